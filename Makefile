@@ -1,0 +1,33 @@
+# lcjxc — the two everyday commands: `make run` and `make test`.
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+
+.PHONY: all deps configure build run test test-engine clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja: deps CMakeLists.txt
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts the program on the embedded SQLite database in the program folder
+# (the build folder unless LCJXC_HOME or ARGS="--home DIR" says otherwise).
+run: build
+	$(BUILD)/lcjxc $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Engine tests only; with LCJXC_TEST_PG set they run against PostgreSQL.
+test-engine: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L engine
+
+clean:
+	rm -rf $(BUILD)

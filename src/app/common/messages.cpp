@@ -1,0 +1,64 @@
+#include "messages.h"
+
+#include <QApplication>
+
+namespace lcjxc::Messages {
+
+namespace {
+
+Handler &handler()
+{
+    static Handler h;
+    return h;
+}
+
+QMessageBox::StandardButton show(QWidget *parent, Shown shown, QMessageBox::Icon icon,
+                                 QMessageBox::StandardButtons buttons)
+{
+    if (handler())
+        return handler()(shown);
+    QMessageBox box(icon, shown.title, shown.text, buttons, parent);
+    if (shown.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(shown.defaultButton);
+    if (buttons & QMessageBox::Cancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (buttons & QMessageBox::No)
+        box.setEscapeButton(QMessageBox::No);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+} // namespace
+
+void setHandler(Handler h) { handler() = std::move(h); }
+
+void info(QWidget *parent, const QString &text, const QString &title)
+{
+    show(parent, {Shown::Info, title, text, QMessageBox::Ok}, QMessageBox::Information, QMessageBox::Ok);
+}
+
+bool question(QWidget *parent, const QString &text, const QString &title, bool defaultYes)
+{
+    const auto def = defaultYes ? QMessageBox::Yes : QMessageBox::No;
+    return show(parent, {Shown::Question, title, text, def}, QMessageBox::Question,
+                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton closeQuestion(QWidget *parent, const QString &text)
+{
+    return show(parent, {Shown::CloseQuestion, QStringLiteral("系统提示"), text, QMessageBox::No},
+                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+bool confirm(QWidget *parent, const QString &text, const QString &title)
+{
+    return show(parent, {Shown::Confirm, title, text, QMessageBox::Ok}, QMessageBox::Question,
+                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool confirmSave(QWidget *parent, const QString &text)
+{
+    return show(parent, {Shown::ConfirmSave, QStringLiteral("系统信息"), text, QMessageBox::Yes},
+                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace lcjxc::Messages

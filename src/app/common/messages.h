@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace lcjxc {
+
+// The system's message boxes. Every window shows its information and
+// questions through these, so titles and default buttons stay the same
+// everywhere and tests can answer them.
+namespace Messages {
+
+// Information box, "系统信息" unless another title is given.
+void info(QWidget *parent, const QString &text, const QString &title = QStringLiteral("系统信息"));
+// Yes/No question, "系统提示" with No as default unless told otherwise.
+bool question(QWidget *parent, const QString &text, const QString &title = QStringLiteral("系统提示"),
+              bool defaultYes = false);
+// Yes/No/Cancel close question "系统提示" with No as default.
+QMessageBox::StandardButton closeQuestion(QWidget *parent, const QString &text);
+// OK/Cancel box titled "确认".
+bool confirm(QWidget *parent, const QString &text, const QString &title = QStringLiteral("确认"));
+// The document save confirmation: "系统信息", Yes as default.
+bool confirmSave(QWidget *parent, const QString &text);
+
+// One box as shown: what tests see and answer.
+struct Shown
+{
+    enum Kind { Info, Question, CloseQuestion, Confirm, ConfirmSave };
+    Kind kind;
+    QString title;
+    QString text;
+    QMessageBox::StandardButton defaultButton;
+};
+// Tests install a handler that receives every box instead of showing it and
+// returns the button pressed (ignored for information boxes). Pass an empty
+// function to show real boxes again.
+using Handler = std::function<QMessageBox::StandardButton(const Shown &)>;
+void setHandler(Handler handler);
+
+} // namespace Messages
+} // namespace lcjxc

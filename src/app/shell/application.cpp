@@ -1,0 +1,57 @@
+#include "application.h"
+
+#include "app/shell/mainwindow.h"
+#include "engine/db/database.h"
+#include "engine/db/programfolder.h"
+#include "engine/db/schema.h"
+#include "engine/shell/context.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLockFile>
+#include <QMessageBox>
+
+namespace lcjxc {
+
+int runApplication(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lcjxc"));
+    QApplication::setApplicationDisplayName(QStringLiteral("岚川商业进销存"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption homeOption(QStringLiteral("home"), QStringLiteral("Program folder."), QStringLiteral("DIR"));
+    parser.addOption(homeOption);
+    parser.process(app);
+
+    const ProgramFolder folder = ProgramFolder::resolve(parser.value(homeOption));
+    folder.prepare();
+
+    // One instance per program folder; a lock left by a crashed run is taken over.
+    QLockFile lock(folder.filePath(QStringLiteral("lcjxc.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return 0;
+    }
+
+    Database db(ConnectionSettings::fromIni(folder.iniPath(), folder.databasePath()));
+    try {
+        db.open();
+        if (schema::isEmpty(db))
+            schema::create(db);
+    } catch (const EngineError &e) {
+        QMessageBox::critical(nullptr, QStringLiteral("系统信息"),
+                              e.message() + (e.detail().isEmpty() ? QString() : QStringLiteral("\n\n") + e.detail()));
+        return 1;
+    }
+
+    Context context(db, folder);
+    TForm1 mainWindow(context);
+    if (!mainWindow.start())
+        return 0;
+    return app.exec();
+}
+
+} // namespace lcjxc

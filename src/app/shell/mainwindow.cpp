@@ -1,0 +1,225 @@
+#include "mainwindow.h"
+
+#include "app/common/messages.h"
+#include "engine/db/database.h"
+#include "engine/shell/context.h"
+#include "engine/shell/operationlog.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lcjxc {
+
+namespace {
+const char *const kTitle = "岚川商业进销存管理系统";
+
+struct ToolDef
+{
+    const char *name;
+    const char *text;
+};
+const ToolDef kTools[] = {
+    {"SpeedButton6", "更换操作员"}, {"ImgBtn1", "单据查询"}, {"ImgBtn2", "经营分析"},
+    {"SpeedButton5", "帮助"},       {"SpeedButton7", "退出系统"},
+};
+const char *const kPageTitles[6] = {"采购管理", "销售管理", "库存管理", "基础资料", "系统维护", "日常管理"};
+} // namespace
+
+TForm1::TForm1(Context &context, QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_title(QString::fromUtf8(kTitle))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(m_title);
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    buildToolbar(central);
+    auto *body = new QWidget(central);
+    auto *bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    outer->addWidget(m_toolbar);
+    outer->addWidget(body, 1);
+    buildNavigator(body);
+    buildPages(body);
+    setCentralWidget(central);
+    buildStatusBar();
+    showPage(1);
+}
+
+TForm1::~TForm1() = default;
+
+QString TForm1::captionFor(const QString &title, const QString &companyName)
+{
+    return title + QString(21, u' ') + QStringLiteral(" [") + companyName + u']';
+}
+
+void TForm1::buildToolbar(QWidget *central)
+{
+    m_toolbar = new QWidget(central);
+    m_toolbar->setObjectName(QStringLiteral("Panel1"));
+    auto *layout = new QHBoxLayout(m_toolbar);
+    layout->setContentsMargins(6, 4, 6, 4);
+    for (const ToolDef &def : kTools) {
+        auto *button = new QToolButton(m_toolbar);
+        button->setObjectName(QString::fromLatin1(def.name));
+        button->setText(QString::fromUtf8(def.text));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setMinimumSize(72, 48);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    connect(toolButton(QStringLiteral("SpeedButton7")), &QToolButton::clicked, this, &QWidget::close);
+}
+
+void TForm1::buildNavigator(QWidget *body)
+{
+    auto *column = new QWidget(body);
+    column->setObjectName(QStringLiteral("Panel2"));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(4, 8, 4, 8);
+    m_navigator = new QButtonGroup(this);
+    m_navigator->setExclusive(true);
+    for (int i = 0; i < 6; ++i) {
+        auto *button = new QToolButton(column);
+        button->setObjectName(QStringLiteral("fcImageBtn%1").arg(i + 1));
+        button->setText(QString::fromUtf8(kPageTitles[i]));
+        button->setCheckable(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setMinimumSize(96, 64);
+        m_navigator->addButton(button, i + 1);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    connect(m_navigator, &QButtonGroup::idClicked, this, &TForm1::showPage);
+    body->layout()->addWidget(column);
+}
+
+void TForm1::buildPages(QWidget *body)
+{
+    m_pages = new QStackedWidget(body);
+    m_pages->setObjectName(QStringLiteral("Notebook1"));
+    for (int i = 0; i < 6; ++i) {
+        auto *page = new QWidget(m_pages);
+        page->setObjectName(QString::number(i + 1));
+        auto *layout = new QVBoxLayout(page);
+        layout->addStretch(i == 3 ? 1 : 2);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        m_panels[i] = new QWidget(page);
+        m_panels[i]->setObjectName(QStringLiteral("page%1Buttons").arg(i + 1));
+        row->addWidget(m_panels[i]);
+        row->addStretch(1);
+        layout->addLayout(row);
+        layout->addStretch(i == 3 ? 1 : 3);
+        if (i < 3) {
+            m_strips[i] = new QWidget(page);
+            m_strips[i]->setObjectName(QStringLiteral("page%1Links").arg(i + 1));
+            layout->addWidget(m_strips[i]);
+        }
+        m_pages->addWidget(page);
+    }
+    body->layout()->addWidget(m_pages);
+}
+
+void TForm1::buildStatusBar()
+{
+    m_operatorPane = new QLabel(this);
+    m_operatorPane->setObjectName(QStringLiteral("RzStatusPane1"));
+    m_operatorPane->setMinimumWidth(160);
+    m_clock = new QLabel(this);
+    m_clock->setObjectName(QStringLiteral("RzClockStatus1"));
+    m_makerPane = new QLabel(QStringLiteral("岚川软件"), this);
+    m_makerPane->setObjectName(QStringLiteral("RzStatusPane3"));
+    m_helpPane = new QLabel(this);
+    m_helpPane->setObjectName(QStringLiteral("RzStatusPane2"));
+    m_helpPane->setText(QStringLiteral("按F1查看帮助文档  ")
+                        + m_context.ini().value(QStringLiteral("install/website")).toString());
+    statusBar()->addWidget(m_operatorPane);
+    statusBar()->addWidget(m_clock);
+    statusBar()->addWidget(m_makerPane);
+    statusBar()->addWidget(m_helpPane, 1);
+    m_clockTimer = new QTimer(this);
+    connect(m_clockTimer, &QTimer::timeout, this, [this] {
+        m_clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")));
+    });
+    m_clockTimer->start(1000);
+    m_clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+QToolButton *TForm1::toolButton(const QString &objectName) const
+{
+    return m_toolbar->findChild<QToolButton *>(objectName);
+}
+
+QWidget *TForm1::buttonPanel(int page) const
+{
+    return page >= 1 && page <= 6 ? m_panels[page - 1] : nullptr;
+}
+
+QWidget *TForm1::linkStrip(int page) const
+{
+    return page >= 1 && page <= 6 ? m_strips[page - 1] : nullptr;
+}
+
+void TForm1::showPage(int page)
+{
+    if (page < 1 || page > 6)
+        return;
+    m_pages->setCurrentIndex(page - 1);
+    if (auto *button = m_navigator->button(page))
+        button->setChecked(true);
+}
+
+int TForm1::currentPage() const { return m_pages->currentIndex() + 1; }
+
+QString TForm1::companyName() const
+{
+    try {
+        return m_context.db().scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString();
+    } catch (const DbError &) {
+        return {};
+    }
+}
+
+bool TForm1::start()
+{
+    showPage(1);
+    setWindowTitle(captionFor(m_title, companyName()));
+    showMaximized();
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (!m_exitConfirmed) {
+        if (!Messages::question(this, QStringLiteral("是否要退出该系统?"))) {
+            event->ignore();
+            return;
+        }
+        m_exitConfirmed = true;
+        try {
+            OperationLog::write(m_context.db(), m_context.session().czyName, QStringLiteral("退出系统"));
+        } catch (const DbError &) {
+            // Leaving must not fail because the log could not be written.
+        }
+    }
+    event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    QMainWindow::keyPressEvent(event);
+}
+
+} // namespace lcjxc

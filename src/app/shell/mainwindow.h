@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QButtonGroup;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QTimer;
+
+namespace lcjxc {
+
+class Context;
+
+// Form1 "岚川商业进销存管理系统": the main window with its toolbar, navigator
+// column, six pages of module buttons and the status bar.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm1(Context &context, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The start-up sequence: caption, login, timers. Returns false when the
+    // operator gave up at the login, in which case the program ends.
+    bool start();
+
+    // "岚川商业进销存管理系统" + 21 blanks + " [company]".
+    static QString captionFor(const QString &title, const QString &companyName);
+
+    Context &context() const { return m_context; }
+    void showPage(int page);
+    int currentPage() const;
+    // The centred panel of picture buttons of page 1 to 6, and the strip of
+    // text links along the bottom of pages 1 to 3 (null elsewhere).
+    QWidget *buttonPanel(int page) const;
+    QWidget *linkStrip(int page) const;
+    QToolButton *toolButton(const QString &objectName) const;
+    QLabel *operatorPane() const { return m_operatorPane; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildToolbar(QWidget *central);
+    void buildNavigator(QWidget *central);
+    void buildPages(QWidget *central);
+    void buildStatusBar();
+    QString companyName() const;
+
+    Context &m_context;
+    QString m_title;
+    QWidget *m_toolbar = nullptr;
+    QButtonGroup *m_navigator = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_panels[6] = {};
+    QWidget *m_strips[6] = {};
+    QLabel *m_operatorPane = nullptr;
+    QLabel *m_clock = nullptr;
+    QLabel *m_makerPane = nullptr;
+    QLabel *m_helpPane = nullptr;
+    QTimer *m_clockTimer = nullptr;
+    bool m_exitConfirmed = false;
+};
+
+} // namespace lcjxc

@@ -1,0 +1,302 @@
+#include "database.h"
+
+#include "money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QDir>
+
+namespace lcjxc {
+
+ConnectionSettings ConnectionSettings::fromIni(const QString &iniPath, const QString &sqlitePath)
+{
+    ConnectionSettings s;
+    s.sqlitePath = sqlitePath;
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("database"));
+    if (ini.value(QStringLiteral("driver")).toString().compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0) {
+        s.backend = Backend::PostgreSQL;
+        s.host = ini.value(QStringLiteral("host"), QStringLiteral("localhost")).toString();
+        s.port = ini.value(QStringLiteral("port"), 5432).toInt();
+        s.name = ini.value(QStringLiteral("name"), QStringLiteral("lcjxc")).toString();
+        s.user = ini.value(QStringLiteral("user")).toString();
+        s.password = ini.value(QStringLiteral("password")).toString();
+    }
+    ini.endGroup();
+    return s;
+}
+
+ConnectionSettings ConnectionSettings::fromKeywords(const QString &keywords)
+{
+    ConnectionSettings s;
+    s.backend = Backend::PostgreSQL;
+    s.host = QStringLiteral("localhost");
+    const auto parts = keywords.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = part.left(eq);
+        const QString value = part.mid(eq + 1);
+        if (key == QLatin1String("host"))
+            s.host = value;
+        else if (key == QLatin1String("port"))
+            s.port = value.toInt();
+        else if (key == QLatin1String("user"))
+            s.user = value;
+        else if (key == QLatin1String("password"))
+            s.password = value;
+        else if (key == QLatin1String("dbname"))
+            s.name = value;
+    }
+    return s;
+}
+
+Database::Database(ConnectionSettings settings, QString connectionName)
+    : m_settings(std::move(settings)), m_name(std::move(connectionName))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && handle().isOpen();
+}
+
+void Database::open()
+{
+    close();
+    if (m_settings.backend == Backend::SQLite) {
+        const QFileInfo info(m_settings.sqlitePath);
+        QDir().mkpath(info.absolutePath());
+        if (info.exists() && !info.isReadable())
+            throw EngineError(QStringLiteral("无法读取数据库文件：%1").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(m_settings.sqlitePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open())
+            throw EngineError(QStringLiteral("无法打开数据库文件：%1").arg(QDir::toNativeSeparators(info.absoluteFilePath())),
+                              db.lastError().text());
+        // Read before anything is written: a damaged or foreign file is
+        // reported and left exactly as it was.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
+            const QString why = probe.lastError().text();
+            probe = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw EngineError(QStringLiteral("数据库文件已损坏或不是本系统的数据库：%1")
+                                  .arg(QDir::toNativeSeparators(info.absoluteFilePath())),
+                              why);
+        }
+        probe.finish();
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        pragma.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        db.setHostName(m_settings.host);
+        db.setPort(m_settings.port);
+        db.setDatabaseName(m_settings.name);
+        db.setUserName(m_settings.user);
+        db.setPassword(m_settings.password);
+        if (!db.open()) {
+            const QString why = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw EngineError(QStringLiteral("无法连接数据库服务器 %1:%2 的数据库 %3。")
+                                  .arg(m_settings.host).arg(m_settings.port).arg(m_settings.name),
+                              why);
+        }
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages = warning"));
+    }
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_depth = 0;
+    m_rollbackOnly = false;
+}
+
+QVariant Database::bindable(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toDouble();
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return value;
+    }
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
+{
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant &p : params)
+                q.addBindValue(bindable(p));
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        throw DbError(q.lastError().text(), sql);
+    return q;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params) const
+{
+    QSqlQuery q = exec(sql, params);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+qint64 Database::insert(const QString &sql, const QVariantList &params) const
+{
+    if (isPostgres()) {
+        QSqlQuery q = exec(sql + QStringLiteral(" RETURNING id"), params);
+        if (!q.next())
+            throw DbError(QStringLiteral("insert returned no id"), sql);
+        return q.value(0).toLongLong();
+    }
+    QSqlQuery q = exec(sql, params);
+    const QVariant id = q.lastInsertId();
+    if (!id.isValid())
+        throw DbError(QStringLiteral("insert returned no id"), sql);
+    return id.toLongLong();
+}
+
+bool Database::tableExists(const QString &table) const
+{
+    if (isPostgres())
+        return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() AND table_name = ?"),
+                      {table.toLower()}).toInt() > 0;
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = ?"),
+                  {table.toLower()}).toInt() > 0;
+}
+
+QStringList Database::columns(const QString &table) const
+{
+    QStringList out;
+    const QSqlRecord rec = handle().record(isPostgres() ? table.toLower() : table);
+    for (int i = 0; i < rec.count(); ++i)
+        out << rec.fieldName(i);
+    return out;
+}
+
+QString Database::ddl(QString text) const
+{
+    if (isPostgres()) {
+        text.replace(QLatin1String("@ID"), QLatin1String("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
+        text.replace(QLatin1String("@MONEY"), QLatin1String("NUMERIC(19,4)"));
+        text.replace(QLatin1String("@FLAG"), QLatin1String("BOOLEAN"));
+        text.replace(QLatin1String("@FALSE"), QLatin1String("FALSE"));
+        text.replace(QLatin1String("@TRUE"), QLatin1String("TRUE"));
+        text.replace(QLatin1String("@DOCNO"), QLatin1String("VARCHAR(50) COLLATE \"C\""));
+    } else {
+        text.replace(QLatin1String("@ID"), QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT"));
+        text.replace(QLatin1String("@MONEY"), QLatin1String("REAL"));
+        text.replace(QLatin1String("@FLAG"), QLatin1String("INTEGER"));
+        text.replace(QLatin1String("@FALSE"), QLatin1String("0"));
+        text.replace(QLatin1String("@TRUE"), QLatin1String("1"));
+        text.replace(QLatin1String("@DOCNO"), QLatin1String("VARCHAR(50)"));
+    }
+    return text;
+}
+
+void Database::resetSequences() const
+{
+    if (!isPostgres())
+        return;
+    QSqlQuery q = exec(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                                      "WHERE table_schema = current_schema() AND is_identity = 'YES'"));
+    QList<QPair<QString, QString>> identities;
+    while (q.next())
+        identities.append({q.value(0).toString(), q.value(1).toString()});
+    for (const auto &[table, column] : identities) {
+        exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
+                            "COALESCE((SELECT max(%2) FROM %1), 0) + 1, false)")
+                 .arg(table, column));
+    }
+}
+
+void Database::beginTransaction()
+{
+    if (m_depth == 0) {
+        if (!handle().transaction())
+            throw DbError(handle().lastError().text(), QStringLiteral("BEGIN"));
+        m_rollbackOnly = false;
+    }
+    ++m_depth;
+}
+
+void Database::commitTransaction()
+{
+    if (m_depth <= 0)
+        return;
+    if (m_depth > 1) {
+        --m_depth;
+        return;
+    }
+    m_depth = 0;
+    if (m_rollbackOnly) {
+        handle().rollback();
+        m_rollbackOnly = false;
+        throw DbError(QStringLiteral("an inner change failed; the transaction was rolled back"));
+    }
+    if (!handle().commit()) {
+        const QString why = handle().lastError().text();
+        handle().rollback();
+        throw DbError(why, QStringLiteral("COMMIT"));
+    }
+}
+
+void Database::rollbackTransaction()
+{
+    if (m_depth <= 0)
+        return;
+    if (m_depth > 1) {
+        --m_depth;
+        m_rollbackOnly = true;
+        return;
+    }
+    m_depth = 0;
+    m_rollbackOnly = false;
+    handle().rollback();
+}
+
+} // namespace lcjxc

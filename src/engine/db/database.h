@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/errors.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace lcjxc {
+
+enum class Backend { SQLite, PostgreSQL };
+
+// Where the database is: the embedded SQLite file, or a PostgreSQL server
+// named in sysint.ini [database].
+struct ConnectionSettings
+{
+    Backend backend = Backend::SQLite;
+    QString sqlitePath;
+    QString host;
+    int port = 5432;
+    QString name;
+    QString user;
+    QString password;
+
+    static ConnectionSettings fromIni(const QString &iniPath, const QString &sqlitePath);
+    // "host=/tmp port=5432 user=postgres [password=..] [dbname=..]", as in
+    // LCJXC_TEST_PG.
+    static ConnectionSettings fromKeywords(const QString &keywords);
+};
+
+// One open connection and the statement helpers every engine class uses.
+// Values always travel as bound parameters ('?' placeholders); Money, QDate
+// and bool are converted to what the backend expects.
+class Database
+{
+public:
+    explicit Database(ConnectionSettings settings, QString connectionName = QStringLiteral("lcjxc"));
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens the connection; throws EngineError with a clear message when the
+    // file is damaged or the server cannot be reached. A missing SQLite file is
+    // created empty (the caller then creates the schema).
+    void open();
+    void close();
+    bool isOpen() const;
+
+    Backend backend() const { return m_settings.backend; }
+    bool isPostgres() const { return m_settings.backend == Backend::PostgreSQL; }
+    const ConnectionSettings &settings() const { return m_settings; }
+    QSqlDatabase handle() const;
+
+    // Runs a statement; throws DbError on failure.
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {}) const;
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
+    // Runs an INSERT into a table with an `id` autonumber and returns the id
+    // the insert gave the row.
+    qint64 insert(const QString &sql, const QVariantList &params = {}) const;
+    bool tableExists(const QString &table) const;
+    QStringList columns(const QString &table) const;
+
+    // Dialect: case-insensitive LIKE operator.
+    QString ilike() const { return isPostgres() ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"); }
+    // Replaces the type tokens of a DDL text: @ID (autonumber primary key),
+    // @MONEY, @FLAG, @FALSE, @TRUE, @DOCNO (document numbers and goods ids).
+    QString ddl(QString text) const;
+    // Moves every identity sequence past the largest id of its table (no-op on
+    // SQLite, whose AUTOINCREMENT follows the rows).
+    void resetSequences() const;
+
+    // Transaction nesting; used by Transaction.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    int transactionDepth() const { return m_depth; }
+
+    static QVariant bindable(const QVariant &value);
+
+private:
+    ConnectionSettings m_settings;
+    QString m_name;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+} // namespace lcjxc

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace lcjxc {
+
+// An error an engine function reports to its window: `message` is the
+// system's own text ("保存失败！"), shown as it stands; `detail` is the
+// technical cause (driver text, statement) for the log and for tests.
+class EngineError : public std::exception
+{
+public:
+    explicit EngineError(QString message, QString detail = {})
+        : m_message(std::move(message)), m_detail(std::move(detail)),
+          m_what((m_message + (m_detail.isEmpty() ? QString() : QStringLiteral(" (") + m_detail + u')')).toUtf8())
+    {
+    }
+    const QString &message() const { return m_message; }
+    const QString &detail() const { return m_detail; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    QString m_detail;
+    QByteArray m_what;
+};
+
+// A statement failed. The message is the driver's text; callers that report
+// to an operator wrap it in the system's message for the action.
+class DbError : public EngineError
+{
+public:
+    using EngineError::EngineError;
+};
+
+} // namespace lcjxc

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/db/database.h"
+#include "engine/db/programfolder.h"
+#include "engine/shell/session.h"
+
+#include <QSettings>
+
+#include <memory>
+
+namespace lcjxc {
+
+// What every window and engine service of a running program shares: the
+// database, the logged-in operator, the program folder and its sysint.ini.
+class Context
+{
+public:
+    Context(Database &db, ProgramFolder folder)
+        : m_db(db), m_folder(std::move(folder)),
+          m_ini(std::make_unique<QSettings>(m_folder.iniPath(), QSettings::IniFormat))
+    {
+    }
+
+    Database &db() const { return m_db; }
+    Session &session() { return m_session; }
+    const Session &session() const { return m_session; }
+    const ProgramFolder &folder() const { return m_folder; }
+    QSettings &ini() const { return *m_ini; }
+
+private:
+    Database &m_db;
+    ProgramFolder m_folder;
+    Session m_session;
+    std::unique_ptr<QSettings> m_ini;
+};
+
+} // namespace lcjxc

@@ -1,0 +1,162 @@
+#include "engine/db/database.h"
+#include "engine/db/money.h"
+#include "engine/db/transaction.h"
+#include "testdb.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lcjxc;
+using lcjxc::test::TestDb;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void insertReturnsNewIds();
+    void transactionRollsBackOnError();
+    void nestedFailureRollsBackOuter();
+    void moneyRoundTrip();
+    void flagsBindAsBool();
+    void upsertOnUniqueKey();
+    void caseInsensitiveMatch();
+    void damagedFileIsRefusedUntouched();
+
+private:
+    std::unique_ptr<TestDb> m_t;
+    void makeTable();
+};
+
+void TestDatabase::init()
+{
+    m_t = std::make_unique<TestDb>(TestDb::Empty);
+    makeTable();
+}
+
+void TestDatabase::cleanup() { m_t.reset(); }
+
+void TestDatabase::makeTable()
+{
+    Database &db = m_t->db();
+    db.exec(db.ddl(QStringLiteral(
+        "CREATE TABLE t (id @ID, mc VARCHAR(50) NOT NULL DEFAULT '', je @MONEY NOT NULL DEFAULT 0, "
+        "flag @FLAG NOT NULL DEFAULT @FALSE, k @DOCNO NOT NULL DEFAULT '')")));
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX t_k ON t (k)"));
+}
+
+void TestDatabase::insertReturnsNewIds()
+{
+    Database &db = m_t->db();
+    db.exec(QStringLiteral("INSERT INTO t (id, mc, k) VALUES (5, 'fixed', 'a')"));
+    db.resetSequences();
+    const qint64 a = db.insert(QStringLiteral("INSERT INTO t (mc, k) VALUES (?, ?)"), {QStringLiteral("x"), QStringLiteral("b")});
+    const qint64 b = db.insert(QStringLiteral("INSERT INTO t (mc, k) VALUES (?, ?)"), {QStringLiteral("y"), QStringLiteral("c")});
+    QVERIFY(a > 5);
+    QCOMPARE(b, a + 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT mc FROM t WHERE id = ?"), {b}).toString(), QStringLiteral("y"));
+}
+
+void TestDatabase::transactionRollsBackOnError()
+{
+    Database &db = m_t->db();
+    try {
+        Transaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO t (mc, k) VALUES ('one', 'dup')"));
+        db.exec(QStringLiteral("INSERT INTO t (mc, k) VALUES ('two', 'dup')"));
+        tx.commit();
+        QFAIL("the duplicate key must fail");
+    } catch (const DbError &) {
+    }
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+    // The connection is usable afterwards.
+    Transaction tx(db);
+    db.exec(QStringLiteral("INSERT INTO t (mc, k) VALUES ('three', 'z')"));
+    tx.commit();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
+}
+
+void TestDatabase::nestedFailureRollsBackOuter()
+{
+    Database &db = m_t->db();
+    Transaction outer(db);
+    db.exec(QStringLiteral("INSERT INTO t (mc, k) VALUES ('outer', 'o')"));
+    {
+        Transaction inner(db);
+        db.exec(QStringLiteral("INSERT INTO t (mc, k) VALUES ('inner', 'i')"));
+        // left without commit
+    }
+    QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+}
+
+void TestDatabase::moneyRoundTrip()
+{
+    Database &db = m_t->db();
+    const Money price = *Money::parse("1234567.8912");
+    db.exec(QStringLiteral("INSERT INTO t (je, k) VALUES (?, 'm')"), {QVariant::fromValue(price)});
+    db.exec(QStringLiteral("UPDATE t SET je = je + ? WHERE k = 'm'"), {QVariant::fromValue(*Money::parse("0.1"))});
+    const Money back = Money::fromVariant(db.scalar(QStringLiteral("SELECT je FROM t WHERE k = 'm'")));
+    QCOMPARE(back.toPlain(), QStringLiteral("1234567.9912"));
+    // Division is not integer division on either backend.
+    db.exec(QStringLiteral("UPDATE t SET je = 7 WHERE k = 'm'"));
+    QCOMPARE(Money::fromVariant(db.scalar(QStringLiteral("SELECT je / 2 FROM t WHERE k = 'm'"))).toPlain(),
+             QStringLiteral("3.5"));
+}
+
+void TestDatabase::flagsBindAsBool()
+{
+    Database &db = m_t->db();
+    db.exec(QStringLiteral("INSERT INTO t (flag, k) VALUES (?, 'f1')"), {true});
+    db.exec(QStringLiteral("INSERT INTO t (flag, k) VALUES (?, 'f2')"), {false});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT k FROM t WHERE flag = ?"), {true}).toString(), QStringLiteral("f1"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT flag FROM t WHERE k = 'f2'")).toBool(), false);
+}
+
+void TestDatabase::upsertOnUniqueKey()
+{
+    Database &db = m_t->db();
+    const QString sql = QStringLiteral("INSERT INTO t (k, je) VALUES (?, ?) "
+                                       "ON CONFLICT (k) DO UPDATE SET je = t.je + excluded.je");
+    db.exec(sql, {QStringLiteral("u"), 2.5});
+    db.exec(sql, {QStringLiteral("u"), 1.25});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
+    QCOMPARE(Money::fromVariant(db.scalar(QStringLiteral("SELECT je FROM t"))).toPlain(), QStringLiteral("3.75"));
+}
+
+void TestDatabase::caseInsensitiveMatch()
+{
+    Database &db = m_t->db();
+    db.exec(QStringLiteral("INSERT INTO t (mc, k) VALUES ('NNai', 'c')"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t WHERE mc %1 ?").arg(db.ilike()), {QStringLiteral("nn%")}).toInt(), 1);
+}
+
+void TestDatabase::damagedFileIsRefusedUntouched()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lcdata.db"));
+    const QByteArray garbage(8192, 'x');
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+    ConnectionSettings s;
+    s.sqlitePath = path;
+    Database db(s, QStringLiteral("damaged"));
+    try {
+        db.open();
+        QFAIL("a damaged file must be refused");
+    } catch (const EngineError &e) {
+        QVERIFY(e.message().contains(QStringLiteral("损坏")));
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), garbage);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
