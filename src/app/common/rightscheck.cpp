@@ -1,0 +1,17 @@
+#include "rightscheck.h"
+
+#include "app/common/messages.h"
+#include "engine/shell/context.h"
+
+namespace lcjxc {
+
+bool ensureRight(QWidget *parent, const Context &context, Rights::Column column, int position,
+                 const QString &refusal)
+{
+    if (Rights::allows(context.session(), column, position))
+        return true;
+    Messages::info(parent, refusal);
+    return false;
+}
+
+} // namespace lcjxc

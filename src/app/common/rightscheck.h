@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/shell/rights.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace lcjxc {
+
+class Context;
+
+// The check every opener runs first: when the logged-in operator lacks the
+// right, shows `refusal` in a "系统信息" box and returns false (the caller
+// then creates no window).
+bool ensureRight(QWidget *parent, const Context &context, Rights::Column column, int position,
+                 const QString &refusal);
+
+} // namespace lcjxc
