@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "app/common/messages.h"
+#include "app/shell/navigator.h"
 #include "engine/db/database.h"
 #include "engine/shell/context.h"
 #include "engine/shell/operationlog.h"
@@ -53,6 +54,7 @@ TForm1::TForm1(Context &context, QWidget *parent)
     buildPages(body);
     setCentralWidget(central);
     buildStatusBar();
+    m_navigator = new Navigator(*this, m_context, standardOpeners());
     showPage(1);
 }
 
@@ -88,8 +90,8 @@ void TForm1::buildNavigator(QWidget *body)
     column->setObjectName(QStringLiteral("Panel2"));
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(4, 8, 4, 8);
-    m_navigator = new QButtonGroup(this);
-    m_navigator->setExclusive(true);
+    m_pageButtons = new QButtonGroup(this);
+    m_pageButtons->setExclusive(true);
     for (int i = 0; i < 6; ++i) {
         auto *button = new QToolButton(column);
         button->setObjectName(QStringLiteral("fcImageBtn%1").arg(i + 1));
@@ -97,11 +99,11 @@ void TForm1::buildNavigator(QWidget *body)
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setMinimumSize(96, 64);
-        m_navigator->addButton(button, i + 1);
+        m_pageButtons->addButton(button, i + 1);
         layout->addWidget(button);
     }
     layout->addStretch(1);
-    connect(m_navigator, &QButtonGroup::idClicked, this, &TForm1::showPage);
+    connect(m_pageButtons, &QButtonGroup::idClicked, this, &TForm1::showPage);
     body->layout()->addWidget(column);
 }
 
@@ -122,11 +124,20 @@ void TForm1::buildPages(QWidget *body)
         row->addStretch(1);
         layout->addLayout(row);
         layout->addStretch(i == 3 ? 1 : 3);
+        auto *bottom = new QHBoxLayout;
         if (i < 3) {
             m_strips[i] = new QWidget(page);
             m_strips[i]->setObjectName(QStringLiteral("page%1Links").arg(i + 1));
-            layout->addWidget(m_strips[i]);
+            bottom->addWidget(m_strips[i], 1);
+        } else {
+            bottom->addStretch(1);
         }
+        m_corners[i] = new QWidget(page);
+        m_corners[i]->setObjectName(QStringLiteral("page%1Corner").arg(i + 1));
+        auto *cornerLayout = new QHBoxLayout(m_corners[i]);
+        cornerLayout->setContentsMargins(0, 0, 0, 0);
+        bottom->addWidget(m_corners[i]);
+        layout->addLayout(bottom);
         m_pages->addWidget(page);
     }
     body->layout()->addWidget(m_pages);
@@ -172,12 +183,17 @@ QWidget *TForm1::linkStrip(int page) const
     return page >= 1 && page <= 6 ? m_strips[page - 1] : nullptr;
 }
 
+QWidget *TForm1::cornerArea(int page) const
+{
+    return page >= 1 && page <= 6 ? m_corners[page - 1] : nullptr;
+}
+
 void TForm1::showPage(int page)
 {
     if (page < 1 || page > 6)
         return;
     m_pages->setCurrentIndex(page - 1);
-    if (auto *button = m_navigator->button(page))
+    if (auto *button = m_pageButtons->button(page))
         button->setChecked(true);
 }
 

@@ -11,6 +11,7 @@ class QTimer;
 namespace lcjxc {
 
 class Context;
+class Navigator;
 
 // Form1 "岚川商业进销存管理系统": the main window with its toolbar, navigator
 // column, six pages of module buttons and the status bar.
@@ -35,6 +36,9 @@ public:
     // text links along the bottom of pages 1 to 3 (null elsewhere).
     QWidget *buttonPanel(int page) const;
     QWidget *linkStrip(int page) const;
+    // The bottom-right corner of a page, holding its current-stock picture.
+    QWidget *cornerArea(int page) const;
+    Navigator *navigator() const { return m_navigator; }
     QToolButton *toolButton(const QString &objectName) const;
     QLabel *operatorPane() const { return m_operatorPane; }
 
@@ -52,10 +56,12 @@ private:
     Context &m_context;
     QString m_title;
     QWidget *m_toolbar = nullptr;
-    QButtonGroup *m_navigator = nullptr;
+    QButtonGroup *m_pageButtons = nullptr;
+    Navigator *m_navigator = nullptr;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_panels[6] = {};
     QWidget *m_strips[6] = {};
+    QWidget *m_corners[6] = {};
     QLabel *m_operatorPane = nullptr;
     QLabel *m_clock = nullptr;
     QLabel *m_makerPane = nullptr;
