@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace lcjxc {
+
+class Context;
+class Database;
+
+// The kinds of numbered documents and vouchers. The enumerator is the kind's
+// two letters at the start of every number of that kind.
+enum class DocumentKind {
+    CJ, // purchase receipt, jhd.id
+    CT, // purchase return, thd.id
+    XS, // sale, lsxsd.id
+    XT, // customer return, xsthd.id
+    DB, // transfer between warehouses, kcdbd.id
+    BS, // loss report, bsd.id
+    BY, // surplus report, byd.id
+    CF, // split, cfd.id
+    KB, // bundle, kbd.id
+    GF, // supplier payment, ghsfk.id
+    KF, // customer receipt, khfk.id
+    JH, // lending of goods, jhgl.jhid
+    HH, // return of lent goods, jhgl.jhid (rows with jh = 'h')
+};
+
+// Where the numbers of one kind are stored.
+struct DocumentKindInfo
+{
+    DocumentKind kind;
+    QString prefix;     // "CJ"
+    QString table;      // "jhd"
+    QString column;     // "id" ("jhid" for lending)
+    QString dateColumn; // "jhrq": the document date of the header
+};
+
+// Document numbers: kind, date as "yymmdd", operator code and a four-digit
+// sequence per kind, day and operator, "CJ" "240501" "01" "0007". There is no
+// counter: the next sequence follows the largest number already stored with
+// the same kind, day and operator code. Saves take the number again inside
+// their own transaction so that two workstations cannot keep the same one (the
+// unique index of the header refuses the second).
+namespace DocumentNumbering {
+
+const DocumentKindInfo &info(DocumentKind kind);
+// Every kind, in the order of the enumeration.
+const QList<DocumentKindInfo> &allKinds();
+// The kind a number starts with, if any.
+std::optional<DocumentKind> kindOf(const QString &number);
+
+// Kind + "yymmdd" + operator code: the characters every number of that day and
+// operator shares.
+QString prefix(DocumentKind kind, const QDate &date, const QString &czyCode);
+
+// The number to give the next document of `kind` dated `date` by the operator
+// with code `czyCode`. One query, nothing is stored or reserved. Stored
+// numbers of the prefix whose remainder is not four digits are passed over.
+// Throws EngineError("当天该类单据已达9999张，不能再增加！") when the day's
+// sequence is used up, and EngineError for an invalid date.
+QString next(Database &db, DocumentKind kind, const QDate &date, const QString &czyCode);
+// The same for the logged-in operator.
+QString next(Context &context, DocumentKind kind, const QDate &date);
+
+// The rule alone: the number following `largest` (empty when the day has
+// none yet) for `prefix`.
+QString after(const QString &prefix, const QString &largest);
+
+} // namespace DocumentNumbering
+} // namespace lcjxc
