@@ -1,0 +1,189 @@
+#include "cashjournal.h"
+
+#include "engine/db/database.h"
+#include "engine/db/transaction.h"
+#include "engine/errors.h"
+
+namespace lcjxc {
+
+namespace CashJournal {
+
+bool isInflow(const QString &kind)
+{
+    return kind == Kind::PurchaseReturn || kind == Kind::Sale || kind == Kind::CustomerReceipt
+        || kind == Kind::Income || kind == Kind::PayIn || kind == Kind::Opening;
+}
+
+Money signedAmount(const QString &kind, Money typedAmount)
+{
+    return isInflow(kind) ? typedAmount : -typedAmount;
+}
+
+void record(Database &db, const Entry &entry)
+{
+    const QString account = entry.account.trimmed();
+    Transaction tx(db);
+    QSqlQuery moved = db.exec(QStringLiteral("UPDATE yhzh SET zje = ROUND(zje + ?, 4) WHERE kmmc = ?"),
+                              {entry.amount, account});
+    if (moved.numRowsAffected() < 1)
+        throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no account named %1").arg(account));
+    db.exec(QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {entry.date, entry.docId, entry.kind, entry.amount, entry.handler, entry.partner, entry.warehouse,
+             account, entry.remark});
+    tx.commit();
+}
+
+int removeDocument(Database &db, const QString &docId, std::optional<Money> amount)
+{
+    const QString match = amount ? QStringLiteral("did = ? AND je = ?") : QStringLiteral("did = ?");
+    QVariantList params{docId};
+    if (amount)
+        params << *amount;
+    Transaction tx(db);
+    db.exec(QStringLiteral("UPDATE yhzh SET zje = ROUND(zje - (SELECT COALESCE(sum(x.je), 0) FROM xjyh x "
+                           "WHERE x.kmmc = yhzh.kmmc AND x.%1), 4) "
+                           "WHERE kmmc IN (SELECT kmmc FROM xjyh WHERE %2)")
+                .arg(QString(match).replace(QLatin1String(" AND "), QLatin1String(" AND x.")), match),
+            params + params);
+    QSqlQuery removed = db.exec(QStringLiteral("DELETE FROM xjyh WHERE %1").arg(match), params);
+    const int count = removed.numRowsAffected();
+    tx.commit();
+    return count;
+}
+
+bool switchedOn(Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT xjyh FROM xtcs")).toBool();
+}
+
+} // namespace CashJournal
+
+namespace CashAccounts {
+
+namespace {
+
+Account fromQuery(const QSqlQuery &q)
+{
+    Account a;
+    a.id = q.value(0).toLongLong();
+    a.group = q.value(1).toString();
+    a.name = q.value(2).toString();
+    a.balance = Money::fromVariant(q.value(3));
+    a.remark = q.value(4).toString();
+    return a;
+}
+
+const QString Columns = QStringLiteral("id, kmlb, kmmc, zje, bz");
+
+Account require(Database &db, qint64 id)
+{
+    const auto account = find(db, id);
+    if (!account)
+        throw EngineError(QStringLiteral("该银行帐户不存在！"), QStringLiteral("no yhzh row %1").arg(id));
+    return *account;
+}
+
+void refuseTakenName(Database &db, const QString &name, qint64 ownId)
+{
+    if (name == CashJournal::CashAccount
+        || db.scalar(QStringLiteral("SELECT count(*) FROM yhzh WHERE kmmc = ? AND id <> ?"), {name, ownId}).toInt() > 0)
+        throw EngineError(QStringLiteral("该银行帐户已经存在！"));
+}
+
+} // namespace
+
+QList<Account> list(Database &db)
+{
+    QList<Account> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM yhzh ORDER BY id").arg(Columns));
+    while (q.next())
+        out << fromQuery(q);
+    return out;
+}
+
+std::optional<Account> find(Database &db, qint64 id)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM yhzh WHERE id = ?").arg(Columns), {id});
+    if (!q.next())
+        return std::nullopt;
+    return fromQuery(q);
+}
+
+QStringList names(Database &db)
+{
+    QStringList out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT kmmc FROM yhzh ORDER BY id"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+qint64 add(Database &db, const QString &name, const QString &remark)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        throw EngineError(QStringLiteral("银行名称不能为空！"));
+    Transaction tx(db);
+    refuseTakenName(db, trimmed, 0);
+    const qint64 id = db.insert(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje, bz) VALUES (?, ?, ?, ?)"),
+                                {CashJournal::BankGroup, trimmed, Money(), remark.trimmed()});
+    tx.commit();
+    return id;
+}
+
+void rename(Database &db, qint64 id, const QString &name, const QString &remark)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        throw EngineError(QStringLiteral("银行名称不能为空！"));
+    Transaction tx(db);
+    const Account account = require(db, id);
+    if (account.isCash())
+        throw EngineError(QStringLiteral("“现金”不能被修改！"));
+    refuseTakenName(db, trimmed, id);
+    db.exec(QStringLiteral("UPDATE xjyh SET kmmc = ? WHERE kmmc = ?"), {trimmed, account.name});
+    db.exec(QStringLiteral("UPDATE yhzh SET kmmc = ?, bz = ? WHERE id = ?"), {trimmed, remark.trimmed(), id});
+    tx.commit();
+}
+
+bool hasMovements(Database &db, qint64 id)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM xjyh WHERE kmmc = (SELECT kmmc FROM yhzh WHERE id = ?) "
+                                    "AND (dlx IS NULL OR dlx <> ?)"),
+                     {id, CashJournal::Kind::Opening})
+               .toInt()
+        > 0;
+}
+
+void remove(Database &db, qint64 id)
+{
+    Transaction tx(db);
+    const Account account = require(db, id);
+    if (account.isCash())
+        throw EngineError(QStringLiteral("“现金”不能被删除！"));
+    if (hasMovements(db, id))
+        throw EngineError(QStringLiteral("该银行帐户已有业务发生，不能删除！"));
+    if (!account.balance.isZero())
+        throw EngineError(QStringLiteral("该银行帐户余额不为零，不能删除！"));
+    db.exec(QStringLiteral("DELETE FROM xjyh WHERE kmmc = ?"), {account.name});
+    db.exec(QStringLiteral("DELETE FROM yhzh WHERE id = ?"), {id});
+    tx.commit();
+}
+
+void setOpening(Database &db, qint64 id, Money amount, const QString &today)
+{
+    Transaction tx(db);
+    const Account account = require(db, id);
+    if (hasMovements(db, id))
+        throw EngineError(QStringLiteral("该银行帐户已有业务发生，不能建立期初帐！"));
+    db.exec(QStringLiteral("UPDATE yhzh SET zje = ? WHERE id = ?"), {amount.rounded(4), id});
+    db.exec(QStringLiteral("DELETE FROM xjyh WHERE kmmc = ? AND dlx = ?"), {account.name, CashJournal::Kind::Opening});
+    if (!amount.isZero())
+        db.exec(QStringLiteral("INSERT INTO xjyh (rq, dlx, je, jbr, kmmc) VALUES (?, ?, ?, ?, ?)"),
+                {today, CashJournal::Kind::Opening, amount, QString(), account.name});
+    tx.commit();
+}
+
+} // namespace CashAccounts
+} // namespace lcjxc

@@ -1,0 +1,172 @@
+#include "payments.h"
+
+#include "engine/accounts/cashjournal.h"
+#include "engine/db/database.h"
+#include "engine/db/transaction.h"
+#include "engine/errors.h"
+#include "engine/shell/numbering.h"
+#include "engine/shell/session.h"
+
+#include <QLocale>
+
+namespace lcjxc::Payments {
+
+QString table(PartnerKind kind)
+{
+    return kind == PartnerKind::Supplier ? QStringLiteral("ghsfk") : QStringLiteral("khfk");
+}
+
+QString partnerColumn(PartnerKind kind)
+{
+    return kind == PartnerKind::Supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+}
+
+QString documentColumn(PartnerKind kind)
+{
+    return kind == PartnerKind::Supplier ? QStringLiteral("jhid") : QStringLiteral("xsid");
+}
+
+QString voucherKind(PartnerKind kind)
+{
+    return kind == PartnerKind::Supplier ? QStringLiteral("GF") : QStringLiteral("KF");
+}
+
+QString openingMethod(PartnerKind kind)
+{
+    return kind == PartnerKind::Supplier ? QStringLiteral("期初应付") : QStringLiteral("期初应收");
+}
+
+namespace {
+
+QString documentTable(PartnerKind kind)
+{
+    return kind == PartnerKind::Supplier ? QStringLiteral("jhd") : QStringLiteral("lsxsd");
+}
+
+void movePartner(Database &db, PartnerKind kind, qint64 partnerId, Money amount, PartnerBalances::Effect effect)
+{
+    if (kind == PartnerKind::Supplier)
+        PartnerBalances::supplierPayment(db, partnerId, amount, effect);
+    else
+        PartnerBalances::customerReceipt(db, partnerId, amount, effect);
+}
+
+QString money2(Money m)
+{
+    return m.toString(2);
+}
+
+} // namespace
+
+QString nextNumber(Database &db, PartnerKind kind, const QDate &date, const QString &operatorCode)
+{
+    return DocumentNumbering::next(db, kind == PartnerKind::Supplier ? DocumentKind::GF : DocumentKind::KF, date,
+                                   operatorCode);
+}
+
+void writeVoucher(Database &db, PartnerKind kind, const Voucher &voucher)
+{
+    const bool settles = !voucher.settledDoc.trimmed().isEmpty();
+    const QString doc = voucher.settledDoc.trimmed();
+    Transaction tx(db);
+    db.exec(QStringLiteral("INSERT INTO %1 (id, %2, fkrq, fkfs, fkje, jbr, bz, czy, %3, je) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(table(kind), partnerColumn(kind), documentColumn(kind)),
+            {voucher.number.trimmed(), voucher.partnerId, voucher.date.toString(QStringLiteral("yyyy-MM-dd")),
+             voucher.method, settles ? Money() : voucher.amount, voucher.handlerId, voucher.remark,
+             voucher.operatorName, doc, settles ? voucher.amount : Money()});
+    movePartner(db, kind, voucher.partnerId, voucher.amount, PartnerBalances::Effect::Save);
+    if (settles) {
+        const QString note = QLocale::system().toString(voucher.date, QLocale::ShortFormat) + QStringLiteral("付款")
+            + money2(voucher.amount) + QStringLiteral("元");
+        QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET sfje = ROUND(sfje + ?, 4), bz = bz || CAST(? AS VARCHAR(1000)) "
+                                             "WHERE id = ? AND %2 = ?")
+                                  .arg(documentTable(kind), partnerColumn(kind)),
+                              {voucher.amount, note, doc, voucher.partnerId});
+        if (q.numRowsAffected() < 1)
+            throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no document %1 of the partner").arg(doc));
+    }
+    tx.commit();
+}
+
+bool removeRecord(Database &db, PartnerKind kind, const QString &number, const QString &settledNote)
+{
+    Transaction tx(db);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1, fkje, %2, je FROM %3 WHERE id = ?")
+                              .arg(partnerColumn(kind), documentColumn(kind), table(kind)),
+                          {number});
+    if (!q.next()) {
+        tx.commit();
+        return false;
+    }
+    const qint64 partner = q.value(0).toLongLong();
+    const Money fkje = Money::fromVariant(q.value(1));
+    const QString doc = q.value(2).toString().trimmed();
+    const Money je = Money::fromVariant(q.value(3));
+    q.finish();
+    if (!doc.isEmpty()) {
+        QSqlQuery settled = db.exec(QStringLiteral("UPDATE %1 SET sfje = ROUND(sfje - ?, 4), bz = bz || CAST(? AS VARCHAR(1000)) "
+                                                   "WHERE id = ?")
+                                        .arg(documentTable(kind)),
+                                    {je, settledNote, doc});
+        // The document's own term carried the money; without the document
+        // there is nothing left to take back from the balance.
+        if (settled.numRowsAffected() > 0)
+            movePartner(db, kind, partner, je, PartnerBalances::Effect::Undo);
+    } else {
+        movePartner(db, kind, partner, fkje, PartnerBalances::Effect::Undo);
+    }
+    CashJournal::removeDocument(db, number);
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table(kind)), {number});
+    tx.commit();
+    return true;
+}
+
+std::optional<Opening> opening(Database &db, PartnerKind kind, qint64 partnerId)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id, fkje FROM %1 WHERE %2 = ? AND fkfs = ? AND jbr = ? ORDER BY id")
+                              .arg(table(kind), partnerColumn(kind)),
+                          {partnerId, openingMethod(kind), SystemHandler});
+    if (!q.next())
+        return std::nullopt;
+    return Opening{q.value(0).toString(), Money::fromVariant(q.value(1))};
+}
+
+Money openingAmount(Database &db, PartnerKind kind, qint64 partnerId)
+{
+    const auto record = opening(db, kind, partnerId);
+    return record ? record->amount() : Money();
+}
+
+void setOpening(Database &db, PartnerKind kind, qint64 partnerId, Money amount, const Session &session,
+                const QDate &today)
+{
+    Transaction tx(db);
+    if (const auto record = opening(db, kind, partnerId)) {
+        db.exec(QStringLiteral("UPDATE %1 SET fkje = ? WHERE id = ?").arg(table(kind)), {-amount, record->number});
+        // One opening record per partner: a second one would count the
+        // opening amount twice.
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND fkfs = ? AND jbr = ? AND id <> ?")
+                    .arg(table(kind), partnerColumn(kind)),
+                {partnerId, openingMethod(kind), SystemHandler, record->number});
+    } else if (!amount.isZero()) {
+        const QString number = nextNumber(db, kind, today, session.czyCode);
+        db.exec(QStringLiteral("INSERT INTO %1 (id, %2, fkrq, fkfs, fkje, jbr, czy) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                    .arg(table(kind), partnerColumn(kind)),
+                {number, partnerId, today.toString(QStringLiteral("yyyy-MM-dd")), openingMethod(kind), -amount,
+                 SystemHandler, session.czyName});
+    }
+    PartnerBalances::recomputeOne(db, kind, partnerId);
+    tx.commit();
+}
+
+void writeCarriedForward(Database &db, PartnerKind kind, const QString &number, qint64 partnerId,
+                         const QDate &date, Money net, const QString &remark, const QString &operatorName)
+{
+    db.exec(QStringLiteral("INSERT INTO %1 (id, %2, fkrq, fkfs, fkje, jbr, bz, czy) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(table(kind), partnerColumn(kind)),
+            {number, partnerId, date.toString(QStringLiteral("yyyy-MM-dd")), QString(), net, SystemHandler, remark,
+             operatorName});
+}
+
+} // namespace lcjxc::Payments

@@ -1,0 +1,262 @@
+#include "partners.h"
+
+#include "engine/accounts/payments.h"
+#include "engine/db/database.h"
+#include "engine/db/transaction.h"
+#include "engine/shell/pinyin.h"
+#include "engine/shell/session.h"
+
+namespace lcjxc {
+
+namespace {
+
+// The texts in which the twins differ.
+struct KindTexts
+{
+    QString noun;         // 供货商 / 客户
+    QString reservedNoun; // 普通供货商 / 普通客户
+    QStringList journalKinds; // tempxsph.bz of the kind's documents
+};
+
+KindTexts texts(PartnerKind kind)
+{
+    if (kind == PartnerKind::Supplier)
+        return {QStringLiteral("供货商"), QStringLiteral("普通供货商"), {QStringLiteral("cj"), QStringLiteral("ct")}};
+    return {QStringLiteral("客户"), QStringLiteral("普通客户"), {QStringLiteral("xs"), QStringLiteral("xt")}};
+}
+
+// Tables whose rows name a partner, with the column that does: a partner
+// named by any of them is not deleted.
+QList<QPair<QString, QString>> referringTables(PartnerKind kind)
+{
+    if (kind == PartnerKind::Supplier)
+        return {{QStringLiteral("jhd"), QStringLiteral("ghs")},   {QStringLiteral("thd"), QStringLiteral("ghs")},
+                {QStringLiteral("ghsfk"), QStringLiteral("ghs")}, {QStringLiteral("htgl"), QStringLiteral("ghs")},
+                {QStringLiteral("ghslx"), QStringLiteral("ghs")}};
+    return {{QStringLiteral("lsxsd"), QStringLiteral("kh")},  {QStringLiteral("xsthd"), QStringLiteral("kh")},
+            {QStringLiteral("pfxsd"), QStringLiteral("kh")},  {QStringLiteral("khfk"), QStringLiteral("kh")},
+            {QStringLiteral("jhgl"), QStringLiteral("khid")}, {QStringLiteral("khhtgl"), QStringLiteral("kh")},
+            {QStringLiteral("khlx"), QStringLiteral("kh")}};
+}
+
+QString like(const QString &text)
+{
+    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+}
+
+} // namespace
+
+Partners::Partners(Database &db, PartnerKind kind) : m_db(db), m_kind(kind) {}
+
+qint64 Partners::reservedId(PartnerKind kind)
+{
+    return kind == PartnerKind::Supplier ? 2 : 11;
+}
+
+QString Partners::table() const
+{
+    return m_kind == PartnerKind::Supplier ? QStringLiteral("ghsxx") : QStringLiteral("khxx");
+}
+
+QString Partners::nameColumn() const
+{
+    return m_kind == PartnerKind::Supplier ? QStringLiteral("ghsmc") : QStringLiteral("khmc");
+}
+
+QString Partners::defaultColumn() const
+{
+    return m_kind == PartnerKind::Supplier ? QStringLiteral("mrghs") : QStringLiteral("mrkh");
+}
+
+QString Partners::selectColumns() const
+{
+    return QStringLiteral("id, %1, jm, lxr, lxdh, lxdz, bz, lwje, %2").arg(nameColumn(), defaultColumn());
+}
+
+QList<PartnerRow> Partners::rows(const QString &where, const QVariantList &params) const
+{
+    QList<PartnerRow> out;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY id").arg(selectColumns(), table(), where),
+                            params);
+    while (q.next()) {
+        PartnerRow r;
+        r.id = q.value(0).toLongLong();
+        r.name = q.value(1).toString();
+        r.code = q.value(2).toString();
+        r.contact = q.value(3).toString();
+        r.phone = q.value(4).toString();
+        r.address = q.value(5).toString();
+        r.remark = q.value(6).toString();
+        r.balance = Money::fromVariant(q.value(7));
+        r.isDefault = q.value(8).toBool();
+        r.shownAmount = m_kind == PartnerKind::Supplier ? -r.balance : r.balance;
+        out << r;
+    }
+    return out;
+}
+
+std::optional<PartnerRow> Partners::find(qint64 id) const
+{
+    const auto found = rows(QStringLiteral("WHERE id = ?"), {id});
+    return found.isEmpty() ? std::nullopt : std::optional<PartnerRow>(found.first());
+}
+
+std::optional<PartnerRow> Partners::findByName(const QString &name) const
+{
+    const auto found = rows(QStringLiteral("WHERE %1 = ?").arg(nameColumn()), {name.trimmed()});
+    return found.isEmpty() ? std::nullopt : std::optional<PartnerRow>(found.first());
+}
+
+std::optional<PartnerRow> Partners::defaultPartner() const
+{
+    const auto found = rows(QStringLiteral("WHERE %1 = ?").arg(defaultColumn()), {true});
+    return found.isEmpty() ? std::nullopt : std::optional<PartnerRow>(found.first());
+}
+
+QList<PartnerRow> Partners::all() const
+{
+    return rows({}, {});
+}
+
+QList<PartnerRow> Partners::search(const PartnerSearch &s) const
+{
+    const QString op = m_db.ilike();
+    return rows(QStringLiteral("WHERE (%1 %2 ? OR jm %2 ?) AND lxr %2 ? AND lxdh %2 ? AND lxdz %2 ?")
+                    .arg(nameColumn(), op),
+                {like(s.name), like(s.name), like(s.contact), like(s.phone), like(s.address)});
+}
+
+QList<PartnerRow> Partners::pick(const QString &text) const
+{
+    const QString op = m_db.ilike();
+    const QString pattern = like(text);
+    return rows(QStringLiteral("WHERE CAST(id AS VARCHAR(20)) %2 ? OR %1 %2 ? OR jm %2 ? OR lxr %2 ? "
+                               "OR lxdh %2 ? OR lxdz %2 ?")
+                    .arg(nameColumn(), op),
+                {pattern, pattern, pattern, pattern, pattern, pattern});
+}
+
+bool Partners::hasBusiness(qint64 id) const
+{
+    const QString sql = m_kind == PartnerKind::Supplier
+        ? QStringLiteral("SELECT count(*) FROM (SELECT ghs FROM jhd WHERE ghs = ? UNION ALL SELECT ghs FROM thd WHERE ghs = ? "
+                         "UNION ALL SELECT ghs FROM ghsfk WHERE ghs = ? AND jbr <> ?) u")
+        : QStringLiteral("SELECT count(*) FROM (SELECT kh FROM lsxsd WHERE kh = ? UNION ALL SELECT kh FROM xsthd WHERE kh = ? "
+                         "UNION ALL SELECT kh FROM khfk WHERE kh = ? AND jbr <> ?) u");
+    return m_db.scalar(sql, {id, id, id, Payments::SystemHandler}).toInt() > 0;
+}
+
+Money Partners::openingAmount(qint64 id) const
+{
+    return Payments::openingAmount(m_db, m_kind, id);
+}
+
+PartnerAccount Partners::account(qint64 id) const
+{
+    const bool supplier = m_kind == PartnerKind::Supplier;
+    const QString docs = supplier
+        ? QStringLiteral("SELECT yfje, sfje FROM jhd WHERE ghs = ? UNION ALL SELECT yfje, sfje FROM thd WHERE ghs = ?")
+        : QStringLiteral("SELECT yfje, sfje FROM lsxsd WHERE kh = ? UNION ALL SELECT yfje, sfje FROM xsthd WHERE kh = ?");
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT COALESCE(sum(u.yfje), 0), COALESCE(sum(u.sfje), 0) FROM (%1) u").arg(docs),
+                            {id, id});
+    PartnerAccount a;
+    if (q.next()) {
+        a.due = Money::fromVariant(q.value(0));
+        a.paid = Money::fromVariant(q.value(1));
+    }
+    a.paid += Money::fromVariant(m_db.scalar(QStringLiteral("SELECT COALESCE(sum(fkje), 0) FROM %1 WHERE %2 = ?")
+                                                 .arg(Payments::table(m_kind), Payments::partnerColumn(m_kind)),
+                                             {id}));
+    return a;
+}
+
+void Partners::validate(const PartnerCard &card, std::optional<qint64> editing) const
+{
+    const KindTexts t = texts(m_kind);
+    const QString name = card.name.trimmed();
+    if (name.isEmpty())
+        throw InputError(t.noun + QStringLiteral("名称不能为空！"), InputError::Name);
+    if (card.isDefault) {
+        const auto current = defaultPartner();
+        if (current && (!editing || current->id != *editing))
+            throw InputError(QStringLiteral("默认") + t.noun + QStringLiteral("只能有一个！"), InputError::DefaultFlag);
+    }
+    const int taken = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND id <> ?").arg(table(), nameColumn()),
+                                  {name, editing.value_or(0)})
+                          .toInt();
+    if (taken > 0)
+        throw InputError(t.noun + QStringLiteral("名称不能重复！"), InputError::Name);
+}
+
+qint64 Partners::add(const PartnerCard &card, const Session &session, const QDate &today)
+{
+    validate(card, std::nullopt);
+    try {
+        Transaction tx(m_db);
+        const qint64 id = m_db.insert(
+            QStringLiteral("INSERT INTO %1 (%2, jm, lxr, lxdh, lxdz, bz, lwje, %3) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(table(), nameColumn(), defaultColumn()),
+            {card.name.trimmed(), Getpy(card.name).left(10), card.contact.trimmed(), card.phone.trimmed(),
+             card.address.trimmed(), card.remark, Money(), card.isDefault});
+        const Money opening = card.opening.value_or(Money());
+        if (!opening.isZero())
+            Payments::setOpening(m_db, m_kind, id, opening, session, today);
+        tx.commit();
+        return id;
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
+}
+
+void Partners::modify(qint64 id, const PartnerCard &card, const Session &session, const QDate &today)
+{
+    validate(card, id);
+    try {
+        Transaction tx(m_db);
+        const auto before = find(id);
+        if (!before)
+            throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no partner %1").arg(id));
+        const QString name = card.name.trimmed();
+        m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, jm = ?, lxr = ?, lxdh = ?, lxdz = ?, bz = ?, %3 = ? WHERE id = ?")
+                      .arg(table(), nameColumn(), defaultColumn()),
+                  {name, Getpy(card.name).left(10), card.contact.trimmed(), card.phone.trimmed(),
+                   card.address.trimmed(), card.remark, card.isDefault, id});
+        if (card.opening && !hasBusiness(id))
+            Payments::setOpening(m_db, m_kind, id, *card.opening, session, today);
+        if (name != before->name) {
+            const QStringList kinds = texts(m_kind).journalKinds;
+            m_db.exec(QStringLiteral("UPDATE tempxsph SET ywf = ? WHERE ywf = ? AND bz IN (?, ?)"),
+                      {name, before->name, kinds.at(0), kinds.at(1)});
+        }
+        tx.commit();
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
+}
+
+void Partners::remove(qint64 id)
+{
+    const KindTexts t = texts(m_kind);
+    if (id == reservedId())
+        throw InputError(t.reservedNoun + QStringLiteral("为系统默认，不能删除！"), InputError::None);
+    QStringList parts;
+    QVariantList params;
+    for (const auto &[tableName, column] : referringTables(m_kind)) {
+        parts << QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(column, tableName);
+        params << id;
+    }
+    try {
+        Transaction tx(m_db);
+        const int uses = m_db.scalar(QStringLiteral("SELECT count(*) FROM (%1) u").arg(parts.join(QStringLiteral(" UNION ALL "))),
+                                     params)
+                             .toInt();
+        if (uses > 0)
+            throw InputError(QStringLiteral("该") + t.noun + QStringLiteral("已经发生过业务，不能删除！"), InputError::None);
+        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table()), {id});
+        tx.commit();
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("删除失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
+}
+
+} // namespace lcjxc

@@ -1,0 +1,150 @@
+#include "staff.h"
+
+#include "engine/db/database.h"
+#include "engine/db/transaction.h"
+#include "engine/shell/pinyin.h"
+
+namespace lcjxc {
+
+namespace {
+
+QString like(const QString &text)
+{
+    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+}
+
+// Every table with a staff column, and that column.
+const QList<QPair<QString, QString>> &staffReferences()
+{
+    static const QList<QPair<QString, QString>> refs{
+        {QStringLiteral("jhd"), QStringLiteral("jbr")},    {QStringLiteral("thd"), QStringLiteral("jbr")},
+        {QStringLiteral("lsxsd"), QStringLiteral("jbr")},  {QStringLiteral("xsthd"), QStringLiteral("jbr")},
+        {QStringLiteral("kcdbd"), QStringLiteral("jbr")},  {QStringLiteral("bsd"), QStringLiteral("jbr")},
+        {QStringLiteral("byd"), QStringLiteral("jbr")},    {QStringLiteral("ghsfk"), QStringLiteral("jbr")},
+        {QStringLiteral("khfk"), QStringLiteral("jbr")},   {QStringLiteral("jhgl"), QStringLiteral("jbr")},
+        {QStringLiteral("cfd"), QStringLiteral("jbr")},    {QStringLiteral("kbd"), QStringLiteral("jbr")},
+        {QStringLiteral("yyfy"), QStringLiteral("jbr")},   {QStringLiteral("htgl"), QStringLiteral("jbr")},
+        {QStringLiteral("khhtgl"), QStringLiteral("jbr")}, {QStringLiteral("ghslx"), QStringLiteral("jbr")},
+        {QStringLiteral("khlx"), QStringLiteral("jbr")},   {QStringLiteral("ywyrz"), QStringLiteral("ywy")},
+    };
+    return refs;
+}
+
+} // namespace
+
+QList<StaffRow> Staff::rows(const QString &where, const QVariantList &params) const
+{
+    QList<StaffRow> out;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT id, ygmc, jm, zw, lxdh, lxdz, bz, cgs, xss FROM ygxx "
+                                           "WHERE id <> ? %1 ORDER BY id")
+                                .arg(where),
+                            QVariantList{SystemHandler} + params);
+    while (q.next()) {
+        StaffRow r;
+        r.id = q.value(0).toLongLong();
+        r.name = q.value(1).toString();
+        r.code = q.value(2).toString();
+        r.post = q.value(3).toString();
+        r.phone = q.value(4).toString();
+        r.address = q.value(5).toString();
+        r.remark = q.value(6).toString();
+        r.purchases = q.value(7).toInt();
+        r.sales = q.value(8).toInt();
+        out << r;
+    }
+    return out;
+}
+
+QList<StaffRow> Staff::all() const
+{
+    return rows({}, {});
+}
+
+QList<StaffRow> Staff::search(const StaffSearch &s) const
+{
+    const QString op = m_db.ilike();
+    return rows(QStringLiteral("AND (ygmc %1 ? OR jm %1 ?) AND zw %1 ? AND lxdh %1 ? AND lxdz %1 ?").arg(op),
+                {like(s.name), like(s.name), like(s.post), like(s.phone), like(s.address)});
+}
+
+std::optional<StaffRow> Staff::find(qint64 id) const
+{
+    const auto found = rows(QStringLiteral("AND id = ?"), {id});
+    return found.isEmpty() ? std::nullopt : std::optional<StaffRow>(found.first());
+}
+
+void Staff::validate(const StaffCard &card, qint64 editing) const
+{
+    const QString name = card.name.trimmed();
+    if (name.isEmpty())
+        throw InputError(QStringLiteral("员工姓名不能为空！"), InputError::Name);
+    if (m_db.scalar(QStringLiteral("SELECT count(*) FROM ygxx WHERE ygmc = ? AND id <> ?"), {name, editing}).toInt() > 0)
+        throw InputError(QStringLiteral("员工姓名不能重复！"), InputError::Name);
+}
+
+qint64 Staff::add(const StaffCard &card)
+{
+    validate(card, 0);
+    try {
+        Transaction tx(m_db);
+        const qint64 id = m_db.insert(QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdh, lxdz, bz, cgs, xss) "
+                                                     "VALUES (?, ?, ?, ?, ?, ?, 0, 0)"),
+                                      {card.name.trimmed(), Getpy(card.name), card.post, card.phone, card.address,
+                                       card.remark});
+        tx.commit();
+        return id;
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
+}
+
+void Staff::modify(qint64 id, const StaffCard &card)
+{
+    if (id == SystemHandler)
+        throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("the system handler is not edited"));
+    validate(card, id);
+    try {
+        Transaction tx(m_db);
+        const auto before = find(id);
+        if (!before)
+            throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no staff member %1").arg(id));
+        const QString name = card.name.trimmed();
+        m_db.exec(QStringLiteral("UPDATE ygxx SET ygmc = ?, jm = ?, zw = ?, lxdh = ?, lxdz = ?, bz = ? WHERE id = ?"),
+                  {name, Getpy(card.name), card.post, card.phone, card.address, card.remark, id});
+        if (name != before->name)
+            m_db.exec(QStringLiteral("UPDATE tempxsph SET jbr = ? WHERE jbr = ?"), {name, before->name});
+        tx.commit();
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
+}
+
+bool Staff::isInUse(qint64 id) const
+{
+    QStringList parts;
+    QVariantList params;
+    for (const auto &[table, column] : staffReferences()) {
+        parts << QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(column, table);
+        params << id;
+    }
+    return m_db.scalar(QStringLiteral("SELECT count(*) FROM (%1) u").arg(parts.join(QStringLiteral(" UNION ALL "))), params)
+               .toInt()
+        > 0;
+}
+
+void Staff::remove(qint64 id)
+{
+    if (id == SystemHandler)
+        throw InputError(QStringLiteral("该员工已经参与过业务，不能删除！"), InputError::None);
+    try {
+        Transaction tx(m_db);
+        if (isInUse(id))
+            throw InputError(QStringLiteral("该员工已经参与过业务，不能删除！"), InputError::None);
+        m_db.exec(QStringLiteral("DELETE FROM ygxx WHERE id = ?"), {id});
+        tx.commit();
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("删除失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
+}
+
+} // namespace lcjxc
