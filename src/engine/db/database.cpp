@@ -151,6 +151,12 @@ QVariant Database::bindable(const QVariant &value)
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QString:
+        // Text columns are NOT NULL DEFAULT '': a null QString (an untouched
+        // field) is stored as empty text, not as NULL.
+        if (value.toString().isNull())
+            return QStringLiteral("");
+        return value;
     default:
         return value;
     }

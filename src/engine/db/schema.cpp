@@ -1,6 +1,8 @@
 #include "schema.h"
 
 #include "database.h"
+#include "schemacatalog.h"
+#include "schemaseeds.h"
 #include "transaction.h"
 
 namespace lcjxc::schema {
@@ -10,11 +12,23 @@ bool isEmpty(Database &db)
     return !db.tableExists(QStringLiteral("ver"));
 }
 
+QStringList tableNames()
+{
+    QStringList out;
+    for (const TableDef &t : tables())
+        out << t.name;
+    return out;
+}
+
 void create(Database &db)
 {
     Transaction tx(db);
-    db.exec(db.ddl(QStringLiteral("CREATE TABLE ver (id @ID, ver INTEGER NOT NULL DEFAULT 0)")));
-    db.exec(QStringLiteral("INSERT INTO ver (ver) VALUES (?)"), {CurrentVersion});
+    createTablesAt(db, CurrentVersion);
+    for (int version = 30; version <= CurrentVersion; ++version)
+        insertSeedRows(db, version);
+    for (int version = 1; version <= CurrentVersion; ++version)
+        db.exec(QStringLiteral("INSERT INTO ver (ver) VALUES (?)"), {version});
+    db.resetSequences();
     tx.commit();
 }
 

@@ -1,0 +1,391 @@
+#include "schemacatalog.h"
+
+#include "database.h"
+
+namespace lcjxc::schema {
+
+namespace {
+
+// Column types. Every numeric column is NOT NULL DEFAULT 0 and every text
+// column NOT NULL DEFAULT '': several writers insert a row with its keys
+// only and then add to its figures, and text is compared with '='.
+const QString ID = QStringLiteral("@ID");
+const QString INT = QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+const QString MONEY = QStringLiteral("@MONEY NOT NULL DEFAULT 0");
+const QString FLAG = QStringLiteral("@FLAG NOT NULL DEFAULT @FALSE");
+const QString DOC = QStringLiteral("@DOCNO NOT NULL DEFAULT ''"); // document numbers, goods numbers
+QString txt(int width) { return QStringLiteral("VARCHAR(%1) NOT NULL DEFAULT ''").arg(width); }
+// Widths: dates 20; operator names and codes 50; names and remarks 200;
+// file paths, log texts, contact notes and the document remarks to which
+// later settlements append their notes 1000.
+const QString DATE = txt(20);
+const QString OPER = txt(50);
+const QString NAME = txt(200);
+const QString LONG = txt(1000);
+
+ColumnDef c(const QString &name, const QString &type) { return ColumnDef{name, type, 0, {}, 0}; }
+ColumnDef added(int version, const QString &name, const QString &type) { return ColumnDef{name, type, version, {}, 0}; }
+ColumnDef widened(int version, const QString &name, const QString &before, const QString &after)
+{
+    return ColumnDef{name, after, 0, before, version};
+}
+
+QList<TableDef> buildTables()
+{
+    // Lines of a sale, a customer return and a wholesale document share
+    // their columns.
+    auto saleLines = [] {
+        return QList<ColumnDef>{c("id", ID), c("xsid", DOC), c("spid", DOC), c("dj", MONEY), c("sl", MONEY),
+                                c("zhje", MONEY), c("dzl", MONEY), c("czy", OPER), c("zje", MONEY)};
+    };
+    auto saleHeader = [] {
+        return QList<ColumnDef>{c("id", DOC), c("kh", INT), c("ck", INT), c("xsrq", DATE), c("yfje", MONEY),
+                                c("sfje", MONEY), c("jbr", INT), c("bz", LONG), c("czy", OPER)};
+    };
+    auto partner = [](const QString &nameCol, const QString &defaultCol) {
+        return QList<ColumnDef>{c("id", ID), c(nameCol, NAME), c("jm", NAME), c("lxr", NAME),
+                                widened(36, "lxdh", txt(20), txt(50)), c("lxdz", NAME), c("bz", NAME),
+                                c("lwje", MONEY), c(defaultCol, FLAG)};
+    };
+    auto contracts = [](const QString &partnerCol) {
+        return QList<ColumnDef>{c("id", ID), c("rq", DATE), c("htmc", NAME), c("lj", LONG), c("jbr", INT),
+                                c(partnerCol, INT), c("htjm", NAME)};
+    };
+    auto contactLog = [](const QString &partnerCol) {
+        return QList<ColumnDef>{c("id", ID), c(partnerCol, INT), c("rq", DATE), c("nr", LONG), c("jbr", INT)};
+    };
+    auto lossHeader = [](const QString &dateCol) {
+        return QList<ColumnDef>{c("id", DOC), c("ck", INT), c(dateCol, DATE), c("jbr", INT), c("bz", NAME),
+                                c("czy", OPER)};
+    };
+    auto lossLines = [](const QString &docCol) {
+        return QList<ColumnDef>{c("id", ID), c(docCol, DOC), c("spid", DOC), c("sl", MONEY), c("bz", NAME),
+                                c("czy", OPER), added(60, "dj", MONEY), added(60, "zje", MONEY)};
+    };
+    auto splitHeader = [](const QString &dateCol) {
+        return QList<ColumnDef>{c("id", DOC), c("ck", INT), c(dateCol, DATE), c("spid", DOC), c("cbj", MONEY),
+                                c("sl", MONEY), c("jbr", INT), c("czy", OPER), c("bz", NAME)};
+    };
+    auto splitLines = [](const QString &docCol) {
+        return QList<ColumnDef>{c("id", ID), c(docCol, DOC), c("spid", DOC), c("dj", MONEY), c("sl", MONEY),
+                                c("zje", MONEY), c("czy", OPER)};
+    };
+    auto payments = [](const QString &partnerCol, const QString &docCol) {
+        return QList<ColumnDef>{c("id", DOC), c(partnerCol, INT), c("fkrq", DATE), c("fkfs", NAME),
+                                c("fkje", MONEY), c("jbr", INT), c("bz", NAME), c("czy", OPER),
+                                added(48, docCol, DOC), added(48, "je", MONEY)};
+    };
+    auto accountSummary = [](const QString &partnerCol, const QString &nameCol) {
+        return QList<ColumnDef>{c("id", ID), c(partnerCol, INT), c(nameCol, NAME), c("yfje", MONEY),
+                                c("sfje", MONEY), c("spxs", MONEY), c("spth", MONEY), c("czy", OPER)};
+    };
+
+    QList<ColumnDef> yearColumns{c("nf", DATE), c("jsrq", DATE)};
+    for (const char *money : {"cgds", "cgtds", "cgsl", "cgje", "cgthsl", "cgthje", "xsds", "xsthds", "xssl", "xsje",
+                              "xsthsl", "xsthje", "dbds", "dbsl", "bsds", "bsje", "byds", "byje"})
+        yearColumns << c(QString::fromLatin1(money), MONEY);
+
+    QList<ColumnDef> lsxsd = saleHeader();
+    lsxsd << c("bid", OPER) << added(48, "yhje", MONEY);
+
+    return {
+        // Administration
+        {"ver", 30, {c("ver", INT)}},
+        {"czy", 30, {c("id", OPER), c("mc", OPER), c("zw", NAME), c("mm", txt(255))}},
+        {"qx", 30, {c("czyid", OPER), c("cggl", OPER), c("xsgl", OPER), c("kcgl", OPER), c("tjbb", OPER),
+                    c("rcgl", OPER), c("qtcz", OPER)}},
+        {"xtcs", 30, {c("cgdj", INT), c("xsdj", INT), c("xgdj", FLAG), c("xs", FLAG), c("ysdh", FLAG),
+                      c("spbh", FLAG), c("ct", FLAG), c("xt", FLAG), added(32, "shtc", FLAG),
+                      added(37, "xjyh", FLAG)}},
+        {"gsxx", 30, {c("gsmc", NAME), c("gsjc", NAME), c("lxdh", NAME), c("lxdz", NAME)}},
+        {"bf", 30, {c("zdbf", FLAG), c("sj", INT), c("lj", LONG)}},
+        {"rz", 30, {c("sj", OPER), c("czy", OPER), c("nr", LONG)}},
+        {"fd", 41, {c("did", txt(20)), c("dm", NAME)}},
+        {"nj", 30, yearColumns},
+        {"hz", 30, {c("id", ID), c("nr", NAME)}},
+        {"mryt", 58, {c("id", ID), c("ts", NAME), c("state", FLAG)}},
+
+        // Master data
+        {"spxx", 30, {c("id", DOC), c("lbid", INT), c("spmc", NAME), c("jm", NAME), c("dw", NAME),
+                      c("ggxh", NAME), c("ys", NAME), c("jj", MONEY), c("sj", MONEY), c("zdkc", INT),
+                      c("tjsp", FLAG), c("sccs", NAME), c("bz", NAME), c("kc", MONEY), c("scjj", MONEY)}},
+        {"lb", 30, {c("id", ID), c("parentid", INT), c("name", NAME), c("jm", NAME)}},
+        {"dw", 30, {c("id", ID), c("dwmc", NAME)}},
+        {"ys", 30, {c("id", ID), c("ys", NAME)}},
+        {"ghsxx", 30, partner("ghsmc", "mrghs")},
+        {"khxx", 30, partner("khmc", "mrkh")},
+        {"ygxx", 30, {c("id", ID), c("ygmc", NAME), c("jm", NAME), c("zw", NAME),
+                      widened(36, "lxdh", txt(20), txt(50)), c("lxdz", NAME), c("bz", NAME),
+                      added(31, "cgs", INT), added(31, "xss", INT)}},
+        {"ckxx", 30, {c("id", ID), c("ckmc", NAME), c("jm", NAME), c("fzr", NAME),
+                      widened(36, "lxdh", txt(20), txt(50)), c("dz", NAME), c("bz", NAME), c("mrck", FLAG)}},
+        {"fkfs", 30, {c("id", ID), c("fkfs", NAME)}},
+        {"fylx", 30, {c("id", ID), c("lxmc", NAME), c("fyfx", INT), added(37, "bz", NAME)}},
+        {"htgl", 30, contracts("ghs")},
+        {"khhtgl", 30, contracts("kh")},
+        {"ghslx", 30, contactLog("ghs")},
+        {"khlx", 30, contactLog("kh")},
+        {"ywyrz", 30, {c("id", ID), c("rq", DATE), c("nr", LONG), c("ywy", INT)}},
+        {"tempsp", 30, {c("id", DOC), c("spmc", NAME), c("czy", OPER)}},
+
+        // Purchasing and the stock model
+        {"jhd", 30, {c("id", DOC), c("ghs", INT), c("ck", INT), c("jhrq", DATE), c("yfje", MONEY),
+                     c("sfje", MONEY), c("jbr", INT), c("bz", LONG), c("czy", OPER), c("bid", OPER),
+                     added(48, "yhje", MONEY)}},
+        {"jhsp", 30, {c("id", ID), c("jhid", DOC), c("spid", DOC), c("dj", MONEY), c("sl", MONEY),
+                      c("zje", MONEY), c("czy", OPER)}},
+        {"thd", 30, {c("id", DOC), c("ghs", INT), c("ck", INT), c("thrq", DATE), c("yfje", MONEY),
+                     c("sfje", MONEY), c("jbr", INT), c("bz", LONG), c("czy", OPER)}},
+        {"thsp", 30, {c("id", ID), c("thid", DOC), c("spid", DOC), c("dj", MONEY), c("sl", MONEY),
+                      c("zje", MONEY), c("czy", OPER)}},
+        {"ckjth", 33, {c("id", ID), c("spid", DOC), c("cksl", MONEY), c("ghs", NAME), c("jt", txt(1))}},
+        // djlx: the kind of document the staged row was picked for.
+        {"tempspxf", 30, {c("id", ID), c("spid", DOC), c("dj", MONEY), c("sl", MONEY), c("zje", MONEY),
+                          c("dzl", MONEY), c("czy", OPER), c("bz", NAME), added(60, "djlx", txt(2))}},
+        {"kc", 30, {c("id", ID), c("spid", DOC), c("sl", MONEY), c("cbj", MONEY), c("ck", INT),
+                    c("xssl", MONEY)}},
+        // The journal copies names; its pinyin column is as wide as the
+        // goods' own so that no long goods name makes a save fail.
+        {"tempxsph", 30, {c("id", ID), c("bz", txt(20)), c("djh", DOC), c("kdrq", DATE), c("spid", DOC),
+                          c("spmc", NAME), widened(49, "jm", txt(20), NAME), c("dw", NAME), c("dj", MONEY),
+                          c("sl", MONEY), c("zje", MONEY), c("lr", MONEY), c("jbr", NAME), c("czy", OPER),
+                          c("ck", NAME), widened(49, "ywf", txt(50), NAME), c("ggxh", NAME), c("ys", NAME)}},
+        {"tempspbd", 30, {c("spid", DOC), c("spmc", NAME), c("cg", MONEY), c("ct", MONEY), c("xs", MONEY),
+                          c("xt", MONEY), c("czy", OPER), c("rq", DATE)}},
+        {"kcjs", 30, {c("id", ID), c("rq", DATE), c("ck", INT), c("sl", MONEY), c("zje", MONEY),
+                      c("cgsl", MONEY), c("cgje", MONEY), c("xssl", MONEY), c("xsje", MONEY), c("xslr", MONEY),
+                      c("xscb", MONEY)}},
+        {"tempyyfx", 30, {c("id", ID), c("rq", DATE), c("czy", OPER), c("cgsl", MONEY), c("cgje", MONEY),
+                          c("xssl", MONEY), c("xsje", MONEY), c("xscb", MONEY), c("xslr", MONEY)}},
+
+        // Sales and lending
+        {"lsxsd", 30, lsxsd},
+        {"lsxssp", 30, saleLines()},
+        {"xsthd", 30, saleHeader()},
+        {"xsthsp", 30, saleLines()},
+        {"pfxsd", 30, saleHeader()},
+        {"pfxssp", 30, saleLines()},
+        {"jhgl", 41, {c("id", ID), c("khid", INT), c("rq", DATE), c("jhid", DOC), c("spid", DOC),
+                      c("dj", MONEY), c("sl", MONEY), c("ckid", INT), c("jbr", INT), c("czy", OPER),
+                      c("bz", NAME), c("jh", txt(2))}},
+
+        // Point of sale
+        {"gnb", 46, {c("id", ID), c("gn", txt(50)), c("jz", INT)}},
+
+        // Stock operations
+        {"kcdbd", 30, {c("id", DOC), c("dcck", INT), c("drck", INT), c("dbrq", DATE), c("jbr", INT),
+                       c("bz", NAME), c("czy", OPER)}},
+        {"dbsp", 30, {c("id", ID), c("dbid", DOC), c("spid", DOC), c("sl", MONEY), c("czy", OPER)}},
+        {"bsd", 30, lossHeader("bsrq")},
+        {"byd", 30, lossHeader("byrq")},
+        {"bssp", 30, lossLines("bsid")},
+        {"bysp", 30, lossLines("byid")},
+        {"cfd", 55, splitHeader("cfrq")},
+        {"cfsp", 55, splitLines("cfid")},
+        {"kbd", 55, splitHeader("kbrq")},
+        {"kbsp", 55, splitLines("kbid")},
+        {"kcpd", 30, {c("id", ID), c("spid", DOC), c("pdsl", MONEY), c("ck", INT), c("czy", OPER)}},
+
+        // Accounts and finance. The cash journal and the asset movements copy
+        // staff and warehouse names, so they are as wide as the names.
+        {"ghsfk", 30, payments("ghs", "jhid")},
+        {"khfk", 30, payments("kh", "xsid")},
+        {"xjyh", 37, {c("rq", DATE), c("did", DOC), c("dlx", txt(50)), c("je", MONEY), c("jbr", NAME),
+                      c("gkmc", NAME), c("ckmc", NAME), c("kmmc", NAME), c("bz", NAME)}},
+        {"yhzh", 37, {c("id", ID), c("kmlb", NAME), c("kmmc", NAME), c("zje", MONEY), c("bz", NAME)}},
+        {"yyfy", 30, {c("id", ID), c("rq", DATE), c("lx", NAME), c("je", MONEY), c("jbr", INT), c("czy", OPER),
+                      c("bz", NAME), added(37, "sc", txt(20))}},
+        {"gdzc", 37, {c("id", ID), c("qcje", MONEY), c("ljje", MONEY)}},
+        {"zcmx", 37, {c("id", ID), c("rq", DATE), c("bz", NAME), c("je", MONEY), c("jbr", NAME),
+                      c("lx", txt(20))}},
+        {"tempghs", 30, accountSummary("ghs", "ghsmc")},
+        {"tempkh", 30, accountSummary("kh", "khmc")},
+
+        // Statistics
+        {"tempjbr", 30, {c("ygid", INT), c("ygmc", NAME), c("czy", OPER), c("xsje", MONEY), c("thje", MONEY),
+                         c("shje", MONEY)}},
+    };
+}
+
+QList<IndexDef> buildIndexes()
+{
+    QList<IndexDef> out;
+    auto unique = [&out](const char *table, const char *columns) {
+        out.append(IndexDef{QString::fromLatin1(table), QString::fromLatin1(columns), true});
+    };
+    auto plain = [&out](const char *table, const char *columns) {
+        out.append(IndexDef{QString::fromLatin1(table), QString::fromLatin1(columns), false});
+    };
+
+    // What must be unique.
+    unique("ver", "ver");
+    unique("czy", "id");
+    unique("czy", "mc");
+    unique("qx", "czyid");
+    unique("nj", "nf");
+    unique("spxx", "id");
+    unique("ghsxx", "ghsmc");
+    unique("khxx", "khmc");
+    unique("ckxx", "ckmc");
+    for (const char *header : {"jhd", "thd", "lsxsd", "xsthd", "pfxsd", "kcdbd", "bsd", "byd", "cfd", "kbd",
+                               "ghsfk", "khfk"})
+        unique(header, "id");
+    unique("kc", "spid, ck");
+    unique("kcpd", "spid, ck");
+    unique("kcjs", "rq, ck");
+    unique("tempyyfx", "rq");
+
+    // Lookups of lines by document, of documents by date and partner, and of
+    // the journals by date and goods.
+    plain("spxx", "lbid");
+    plain("jhd", "jhrq");
+    plain("jhd", "ghs");
+    plain("jhsp", "jhid");
+    plain("jhsp", "spid");
+    plain("thd", "thrq");
+    plain("thd", "ghs");
+    plain("thsp", "thid");
+    plain("thsp", "spid");
+    plain("tempspxf", "czy");
+    plain("tempsp", "czy");
+    plain("tempxsph", "kdrq");
+    plain("tempxsph", "spid");
+    plain("tempxsph", "djh");
+    plain("tempspbd", "spid");
+    plain("tempspbd", "rq");
+    plain("ckjth", "spid");
+    plain("lsxsd", "xsrq");
+    plain("lsxsd", "kh");
+    plain("lsxssp", "xsid");
+    plain("lsxssp", "spid");
+    plain("xsthd", "xsrq");
+    plain("xsthd", "kh");
+    plain("xsthsp", "xsid");
+    plain("xsthsp", "spid");
+    plain("pfxsd", "xsrq");
+    plain("pfxssp", "xsid");
+    plain("jhgl", "jhid");
+    plain("jhgl", "khid");
+    plain("kcdbd", "dbrq");
+    plain("dbsp", "dbid");
+    plain("bsd", "bsrq");
+    plain("bssp", "bsid");
+    plain("byd", "byrq");
+    plain("bysp", "byid");
+    plain("cfd", "cfrq");
+    plain("cfsp", "cfid");
+    plain("kbd", "kbrq");
+    plain("kbsp", "kbid");
+    plain("ghsfk", "ghs");
+    plain("ghsfk", "jhid");
+    plain("khfk", "kh");
+    plain("khfk", "xsid");
+    plain("xjyh", "did");
+    plain("xjyh", "rq");
+    plain("yyfy", "rq");
+    plain("rz", "sj");
+    plain("tempghs", "czy");
+    plain("tempkh", "czy");
+    plain("tempjbr", "czy");
+    plain("htgl", "ghs");
+    plain("khhtgl", "kh");
+    plain("ghslx", "ghs");
+    plain("khlx", "kh");
+    plain("ywyrz", "ywy");
+    return out;
+}
+
+QString bareType(const QString &type)
+{
+    const qsizetype cut = type.indexOf(QLatin1String(" NOT NULL"));
+    return cut < 0 ? type : type.left(cut);
+}
+
+} // namespace
+
+QString IndexDef::name() const
+{
+    QString cols = columns;
+    cols.remove(u' ');
+    cols.replace(u',', u'_');
+    return table + u'_' + cols + (unique ? QStringLiteral("_uq") : QStringLiteral("_ix"));
+}
+
+int IndexDef::since() const
+{
+    const TableDef *t = findTable(table);
+    if (!t)
+        return 30;
+    int v = t->createdIn;
+    const QStringList cols = columns.split(u',');
+    for (const QString &col : cols) {
+        for (const ColumnDef &def : t->columns) {
+            if (def.name == col.trimmed())
+                v = std::max(v, def.addedIn);
+        }
+    }
+    return v;
+}
+
+const QList<TableDef> &tables()
+{
+    static const QList<TableDef> all = buildTables();
+    return all;
+}
+
+const QList<IndexDef> &indexes()
+{
+    static const QList<IndexDef> all = buildIndexes();
+    return all;
+}
+
+const TableDef *findTable(const QString &name)
+{
+    for (const TableDef &t : tables()) {
+        if (t.name == name)
+            return &t;
+    }
+    return nullptr;
+}
+
+QString columnTypeAt(const ColumnDef &column, int version)
+{
+    if (column.widenedIn > version)
+        return column.typeBefore;
+    return column.type;
+}
+
+QString createTableSql(const Database &db, const TableDef &table, int version)
+{
+    QStringList cols;
+    for (const ColumnDef &col : table.columns) {
+        if (col.addedIn <= version)
+            cols << col.name + u' ' + columnTypeAt(col, version);
+    }
+    return db.ddl(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, cols.join(QStringLiteral(", "))));
+}
+
+QString createIndexSql(const IndexDef &index)
+{
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name(), index.table, index.columns);
+}
+
+QString alterColumnTypeSql(const Database &db, const QString &table, const ColumnDef &column)
+{
+    return db.ddl(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column.name, bareType(column.type)));
+}
+
+void createTablesAt(Database &db, int version)
+{
+    for (const TableDef &t : tables()) {
+        if (t.createdIn <= version)
+            db.exec(createTableSql(db, t, version));
+    }
+    for (const IndexDef &i : indexes()) {
+        if (i.since() <= version)
+            db.exec(createIndexSql(i));
+    }
+}
+
+} // namespace lcjxc::schema
