@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QApplication>
+
+namespace lcjxc {
+
+// The hourglass while a long step runs; the normal cursor comes back when
+// the guard goes, also when the step throws.
+//
+//   {
+//       BusyCursor busy;
+//       model->load(db, sql, params);
+//   }
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor()
+    {
+        if (m_active)
+            QApplication::restoreOverrideCursor();
+    }
+    // Gives the normal cursor back early (before a message box).
+    void release()
+    {
+        if (m_active)
+            QApplication::restoreOverrideCursor();
+        m_active = false;
+    }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    bool m_active = true;
+};
+
+} // namespace lcjxc

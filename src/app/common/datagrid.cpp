@@ -1,0 +1,920 @@
+#include "datagrid.h"
+
+#include "datagrid_p.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace lcjxc {
+
+namespace {
+
+bool isNumberType(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return v.metaType() == QMetaType::fromType<Money>();
+    }
+}
+
+bool truthy(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1")
+            || s == QStringLiteral("是");
+    }
+    if (v.typeId() == QMetaType::Double)
+        return v.toDouble() != 0.0;
+    return v.toBool();
+}
+
+const GridColumn &noColumn()
+{
+    static const GridColumn none;
+    return none;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// GridColumnsModel
+
+GridColumnsModel::GridColumnsModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void GridColumnsModel::setSource(QAbstractItemModel *source)
+{
+    beginResetModel();
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    connectSource();
+    resolve();
+    endResetModel();
+}
+
+void GridColumnsModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_explicit = !columns.isEmpty();
+    m_columns = columns;
+    resolve();
+    endResetModel();
+}
+
+void GridColumnsModel::columnChanged(int column)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    if (!m_explicit) {
+        // A change to an automatic column makes the columns explicit.
+        m_explicit = true;
+    }
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+void GridColumnsModel::connectSource()
+{
+    if (!m_source)
+        return;
+    auto *s = m_source;
+    auto add = [this](QMetaObject::Connection c) { m_connections << c; };
+    add(connect(s, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex &p, int first, int last) {
+                    if (!p.isValid())
+                        beginInsertRows({}, first, last);
+                }));
+    add(connect(s, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &p) {
+        if (!p.isValid())
+            endInsertRows();
+    }));
+    add(connect(s, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex &p, int first, int last) {
+                    if (!p.isValid())
+                        beginRemoveRows({}, first, last);
+                }));
+    add(connect(s, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &p) {
+        if (!p.isValid())
+            endRemoveRows();
+    }));
+    // Anything that renumbers rows or columns: start again.
+    auto begin = [this] { beginResetModel(); };
+    auto end = [this] {
+        resolve();
+        endResetModel();
+    };
+    add(connect(s, &QAbstractItemModel::modelAboutToBeReset, this, begin));
+    add(connect(s, &QAbstractItemModel::modelReset, this, end));
+    add(connect(s, &QAbstractItemModel::layoutAboutToBeChanged, this, begin));
+    add(connect(s, &QAbstractItemModel::layoutChanged, this, end));
+    add(connect(s, &QAbstractItemModel::rowsAboutToBeMoved, this, begin));
+    add(connect(s, &QAbstractItemModel::rowsMoved, this, end));
+    add(connect(s, &QAbstractItemModel::columnsAboutToBeInserted, this, begin));
+    add(connect(s, &QAbstractItemModel::columnsInserted, this, end));
+    add(connect(s, &QAbstractItemModel::columnsAboutToBeRemoved, this, begin));
+    add(connect(s, &QAbstractItemModel::columnsRemoved, this, end));
+    add(connect(s, &QAbstractItemModel::columnsAboutToBeMoved, this, begin));
+    add(connect(s, &QAbstractItemModel::columnsMoved, this, end));
+    add(connect(s, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &tl, const QModelIndex &br) {
+                    if (tl.parent().isValid() || columnCount() == 0)
+                        return;
+                    Q_EMIT dataChanged(index(tl.row(), 0), index(br.row(), columnCount() - 1));
+                }));
+    add(connect(s, &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation o) {
+                    if (o != Qt::Horizontal)
+                        return;
+                    if (m_explicit) {
+                        // Field names may have changed: look the columns up again.
+                        resolve();
+                        if (rowCount() > 0 && columnCount() > 0)
+                            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+                    } else {
+                        beginResetModel();
+                        resolve();
+                        endResetModel();
+                    }
+                }));
+    add(connect(s, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_connections.clear();
+        m_source = nullptr;
+        resolve();
+        endResetModel();
+    }));
+}
+
+void GridColumnsModel::resolve()
+{
+    const int sourceColumns = m_source ? m_source->columnCount() : 0;
+    if (!m_explicit) {
+        QList<GridColumn> automatic;
+        for (int c = 0; c < sourceColumns; ++c) {
+            GridColumn col;
+            col.field = m_source->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            col.caption = col.field;
+            col.sourceColumn = c;
+            if (c < m_columns.size())
+                col.width = m_columns.at(c).width;
+            automatic << col;
+        }
+        m_columns = automatic;
+    }
+    m_sourceColumns.clear();
+    for (const GridColumn &col : std::as_const(m_columns)) {
+        int found = -1;
+        if (col.sourceColumn >= 0 && col.sourceColumn < sourceColumns) {
+            found = col.sourceColumn;
+        } else if (!col.field.isEmpty()) {
+            for (int c = 0; c < sourceColumns; ++c) {
+                const QString name = m_source->headerData(c, Qt::Horizontal, Qt::EditRole).toString();
+                if (name.compare(col.field, Qt::CaseInsensitive) == 0) {
+                    found = c;
+                    break;
+                }
+            }
+        }
+        m_sourceColumns << found;
+    }
+}
+
+int GridColumnsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_source ? 0 : m_source->rowCount();
+}
+
+int GridColumnsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridColumnsModel::rawValue(int row, int column) const
+{
+    if (!m_source || column < 0 || column >= m_sourceColumns.size())
+        return {};
+    const int sc = m_sourceColumns.at(column);
+    if (sc < 0)
+        return {};
+    const QModelIndex si = m_source->index(row, sc);
+    QVariant v = m_source->data(si, Qt::EditRole);
+    if (!v.isValid())
+        v = m_source->data(si, Qt::DisplayRole);
+    return v;
+}
+
+bool GridColumnsModel::isChecked(int row, int column) const
+{
+    return truthy(rawValue(row, column));
+}
+
+QString GridColumnsModel::displayText(int row, int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    const GridColumn &col = m_columns.at(column);
+    if (col.isCheckBox)
+        return isChecked(row, column) ? QStringLiteral("True") : QStringLiteral("False");
+    const QVariant raw = rawValue(row, column);
+    if (col.display)
+        return col.display(raw);
+    if (!raw.isValid() || raw.isNull())
+        return {};
+    if (!col.format.isEmpty()) {
+        if (isNumberType(raw))
+            return formatNumber(Money::fromVariant(raw), col.format);
+        if (const auto m = Money::parse(raw.toString()))
+            return formatNumber(*m, col.format);
+        return raw.toString();
+    }
+    if (raw.typeId() == QMetaType::Double || raw.typeId() == QMetaType::Float)
+        return Money::fromVariant(raw).toPlain();
+    const int sc = m_sourceColumns.at(column);
+    return m_source->data(m_source->index(row, sc), Qt::DisplayRole).toString();
+}
+
+QColor GridColumnsModel::rowColor(int row) const
+{
+    if (!m_colorOf || row < 0 || row >= rowCount())
+        return {};
+    return m_colorOf(row);
+}
+
+QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_source || index.column() >= m_columns.size())
+        return {};
+    const GridColumn &col = m_columns.at(index.column());
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+        return col.isCheckBox ? QVariant() : QVariant(displayText(row, index.column()));
+    case Qt::EditRole:
+        return rawValue(row, index.column());
+    case SortRole: {
+        const QVariant raw = rawValue(row, index.column());
+        if (col.isCheckBox)
+            return int(truthy(raw));
+        if (isNumberType(raw))
+            return raw.toDouble();
+        if (col.isNumeric() && !raw.isNull()) {
+            if (const auto m = Money::parse(raw.toString()))
+                return m->toDouble();
+        }
+        if (col.display)
+            return col.display(raw);
+        return raw;
+    }
+    case Qt::CheckStateRole:
+        if (col.isCheckBox)
+            return isChecked(row, index.column()) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (col.alignment)
+            return int(col.alignment | ((col.alignment & Qt::AlignVertical_Mask) ? Qt::Alignment() : Qt::AlignVCenter));
+        if (col.isCheckBox)
+            return int(Qt::AlignCenter);
+        if (col.isNumeric() || isNumberType(rawValue(row, index.column())))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (m_colorOf) {
+            const QColor c = m_colorOf(row);
+            if (c.isValid())
+                return c;
+        }
+        break;
+    default:
+        break;
+    }
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole
+        || role == Qt::ToolTipRole) {
+        const int sc = m_sourceColumns.value(index.column(), -1);
+        if (sc >= 0)
+            return m_source->data(m_source->index(row, sc), role);
+    }
+    return {};
+}
+
+bool GridColumnsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole || index.column() >= m_columns.size())
+        return false;
+    const GridColumn &col = m_columns.at(index.column());
+    if (!col.isCheckBox || !col.checkEditable)
+        return false;
+    const bool checked = value.toInt() == Qt::Checked;
+    const int sc = m_sourceColumns.at(index.column());
+    if (sc >= 0)
+        m_source->setData(m_source->index(index.row(), sc), checked, Qt::EditRole);
+    Q_EMIT checkToggled(index.row(), index.column(), checked);
+    return true;
+}
+
+QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size()) {
+        if (role == Qt::DisplayRole)
+            return m_columns.at(section).caption;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags GridColumnsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() < m_columns.size() && m_columns.at(index.column()).isCheckBox
+        && m_columns.at(index.column()).checkEditable)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+// GridSortProxy
+
+GridSortProxy::GridSortProxy(QObject *parent) : QSortFilterProxyModel(parent)
+{
+    setSortRole(GridColumnsModel::SortRole);
+    setDynamicSortFilter(true);
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+bool GridSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const QVariant l = left.data(GridColumnsModel::SortRole);
+    const QVariant r = right.data(GridColumnsModel::SortRole);
+    const bool lNull = !l.isValid() || l.isNull();
+    const bool rNull = !r.isValid() || r.isNull();
+    if (lNull || rNull)
+        return lNull && !rNull;
+    if (isNumberType(l) && isNumberType(r))
+        return l.toDouble() < r.toDouble();
+    return m_collator.compare(l.toString(), r.toString()) < 0;
+}
+
+bool GridSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    return !m_accept || m_accept(sourceRow);
+}
+
+// ---------------------------------------------------------------------------
+// GridDelegate
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_columns->hasColorizer() && (option->state & QStyle::State_Selected)) {
+        option->state &= ~QStyle::State_Selected;
+        option->palette.setColor(QPalette::Text, Qt::red);
+        option->palette.setColor(QPalette::WindowText, Qt::red);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// GridView
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (onEnter)
+            onEnter(currentIndex());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableView::mouseDoubleClickEvent(event);
+    if (onDoubleClick)
+        onDoubleClick(index);
+}
+
+// ---------------------------------------------------------------------------
+// GridFooterBar
+
+GridFooterBar::GridFooterBar(DataGrid *grid, QTableView *view) : QWidget(grid), m_grid(grid), m_view(view)
+{
+    setObjectName(QStringLiteral("footer"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize GridFooterBar::sizeHint() const
+{
+    return {100, fontMetrics().height() + 8};
+}
+
+void GridFooterBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().button());
+    const QHeaderView *header = m_view->horizontalHeader();
+    const int offset = m_view->viewport()->mapTo(m_grid, QPoint(0, 0)).x() - x();
+    const QRect area = rect().adjusted(offset, 0, 0, 0);
+    p.setClipRect(area);
+    const QPen frame(palette().mid().color());
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const int left = offset + header->sectionViewportPosition(c);
+        const int width = header->sectionSize(c);
+        if (left + width < area.left() || left > area.right())
+            continue;
+        const QRect cell(left, 1, width, height() - 2);
+        p.setPen(frame);
+        p.drawRect(cell.adjusted(1, 1, -2, -1));
+        const QString text = m_grid->footerText(c);
+        if (text.isEmpty())
+            continue;
+        const GridColumn &col = m_grid->column(c);
+        Qt::Alignment align = Qt::AlignLeft;
+        if (col.alignment & Qt::AlignHorizontal_Mask)
+            align = col.alignment & Qt::AlignHorizontal_Mask;
+        else if (col.footer.kind == GridFooter::Sum || col.isNumeric())
+            align = Qt::AlignRight;
+        p.setPen(palette().buttonText().color());
+        p.drawText(cell.adjusted(4, 0, -5, 0), int(align | Qt::AlignVCenter), text);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// DataGrid
+
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
+{
+    m_columnsModel = new GridColumnsModel(this);
+    m_proxy = new GridSortProxy(this);
+    m_proxy->setSourceModel(m_columnsModel);
+
+    auto *view = new GridView(this);
+    m_view = view;
+    m_view->setObjectName(QStringLiteral("view"));
+    m_view->setModel(m_proxy);
+    m_view->setItemDelegate(new GridDelegate(m_columnsModel, m_view));
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    m_view->setAlternatingRowColors(false);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_view->horizontalHeader()->setSortIndicatorClearable(true);
+    m_view->setSortingEnabled(true);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    setFocusProxy(m_view);
+
+    m_footer = new GridFooterBar(this, m_view);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+    m_footer->hide();
+
+    view->onEnter = [this](const QModelIndex &index) {
+        if (index.isValid())
+            Q_EMIT rowActivated(m_proxy->mapToSource(index).row());
+    };
+    view->onDoubleClick = [this](const QModelIndex &index) {
+        const int row = index.isValid() ? m_proxy->mapToSource(index).row() : -1;
+        Q_EMIT doubleClicked(row);
+        if (row >= 0)
+            Q_EMIT rowActivated(row);
+    };
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                const int row = current.isValid() ? m_proxy->mapToSource(current).row() : -1;
+                if (row != m_lastCurrent) {
+                    m_lastCurrent = row;
+                    Q_EMIT currentRowChanged(row);
+                }
+            });
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = m_view->indexAt(pos);
+        if (index.isValid())
+            m_view->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (m_contextMenu)
+            m_contextMenu->exec(m_view->viewport()->mapToGlobal(pos));
+    });
+
+    // Footers follow every change of the rows shown; sorting alone changes none.
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumnLayout();
+        onSourceChanged();
+        m_lastCurrent = -2;
+        ensureCurrentRow();
+    });
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] {
+        onSourceChanged();
+        ensureCurrentRow();
+    });
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] {
+        onSourceChanged();
+        ensureCurrentRow();
+    });
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this, &DataGrid::onSourceChanged);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] {
+        onSourceChanged();
+        ensureCurrentRow();
+    });
+    connect(m_columnsModel, &GridColumnsModel::checkToggled, this,
+            [this](int row, int column, bool checked) { Q_EMIT checkToggled(row, column, checked); });
+
+    // The footer cells move with the columns.
+    QHeaderView *header = m_view->horizontalHeader();
+    auto repaintFooter = [this] { m_footer->update(); };
+    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        m_footer->update();
+        if (m_applyingLayout)
+            return;
+        if (logical >= 0 && logical < m_widths.size() && size > 0) {
+            m_widths[logical] = size;
+            saveWidths();
+        }
+    });
+    connect(header, &QHeaderView::sectionMoved, this, repaintFooter);
+    connect(header, &QHeaderView::geometriesChanged, this, repaintFooter);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_widths.clear();
+    m_fixedFooterTexts.clear();
+    for (const GridColumn &c : columns)
+        m_widths << c.width;
+    m_columnsModel->setColumns(columns);
+    // setColumns resets the model, which lays the columns out again.
+}
+
+QList<GridColumn> DataGrid::columns() const
+{
+    return m_columnsModel->columns();
+}
+
+int DataGrid::columnCount() const
+{
+    return int(m_columnsModel->columns().size());
+}
+
+const GridColumn &DataGrid::column(int column) const
+{
+    const auto &cols = m_columnsModel->columns();
+    if (column < 0 || column >= cols.size())
+        return noColumn();
+    return cols.at(column);
+}
+
+int DataGrid::columnOf(const QString &field) const
+{
+    const auto &cols = m_columnsModel->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        if (cols.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DataGrid::setColumnVisible(int column, bool visible)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_columnsModel->columnRef(column).visible = visible;
+    m_view->setColumnHidden(column, !visible);
+    m_footer->update();
+}
+
+void DataGrid::setColumnCaption(int column, const QString &caption)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_columnsModel->columnRef(column).caption = caption;
+    m_columnsModel->columnChanged(column);
+}
+
+void DataGrid::setModel(QAbstractItemModel *model)
+{
+    m_source = model;
+    m_columnsModel->setSource(model);
+}
+
+int DataGrid::rowCount() const
+{
+    return m_proxy->rowCount();
+}
+
+int DataGrid::sourceRowAt(int visualRow) const
+{
+    if (visualRow < 0 || visualRow >= m_proxy->rowCount())
+        return -1;
+    return m_proxy->mapToSource(m_proxy->index(visualRow, 0)).row();
+}
+
+int DataGrid::visualRowOf(int sourceRow) const
+{
+    if (sourceRow < 0 || sourceRow >= m_columnsModel->rowCount())
+        return -1;
+    return m_proxy->mapFromSource(m_columnsModel->index(sourceRow, 0)).row();
+}
+
+int DataGrid::currentSourceRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return -1;
+    return m_proxy->mapToSource(current).row();
+}
+
+bool DataGrid::selectSourceRow(int sourceRow)
+{
+    const int visual = visualRowOf(sourceRow);
+    if (visual < 0)
+        return false;
+    int column = 0;
+    while (column < columnCount() - 1 && m_view->isColumnHidden(column))
+        ++column;
+    const QModelIndex index = m_proxy->index(visual, column);
+    m_view->selectionModel()->setCurrentIndex(index,
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(index);
+    return true;
+}
+
+QVariant DataGrid::cellValue(int visualRow, int column) const
+{
+    const int row = sourceRowAt(visualRow);
+    return row < 0 ? QVariant() : m_columnsModel->rawValue(row, column);
+}
+
+QString DataGrid::cellText(int visualRow, int column) const
+{
+    const int row = sourceRowAt(visualRow);
+    return row < 0 ? QString() : m_columnsModel->displayText(row, column);
+}
+
+void DataGrid::setRowFilter(std::function<bool(int)> accept)
+{
+    m_proxy->setAccept(std::move(accept));
+    refilter();
+}
+
+void DataGrid::refilter()
+{
+    m_proxy->refilter();
+    markFootersDirty();
+    ensureCurrentRow();
+}
+
+void DataGrid::sortBy(int column, Qt::SortOrder order)
+{
+    m_view->sortByColumn(column, order);
+}
+
+void DataGrid::setSortingEnabled(bool enabled)
+{
+    m_view->setSortingEnabled(enabled);
+}
+
+void DataGrid::setFooterVisible(bool visible)
+{
+    m_footerForcedHidden = !visible;
+    m_footer->setVisible(visible);
+}
+
+bool DataGrid::isFooterVisible() const
+{
+    return !m_footer->isHidden();
+}
+
+QWidget *DataGrid::footerBar() const
+{
+    return m_footer;
+}
+
+void DataGrid::markFootersDirty()
+{
+    m_footersDirty = true;
+    m_footer->update();
+    Q_EMIT footersChanged();
+}
+
+void DataGrid::onSourceChanged()
+{
+    markFootersDirty();
+}
+
+void DataGrid::recomputeFooters() const
+{
+    if (!m_footersDirty)
+        return;
+    m_footersDirty = false;
+    const auto &cols = m_columnsModel->columns();
+    m_footerValues = QList<Money>(cols.size());
+    m_footerTexts = QStringList(cols.size(), QString());
+    const int shown = m_proxy->rowCount();
+    for (int c = 0; c < cols.size(); ++c) {
+        const GridColumn &col = cols.at(c);
+        switch (col.footer.kind) {
+        case GridFooter::None:
+            break;
+        case GridFooter::Text:
+            m_footerTexts[c] = col.footer.format;
+            break;
+        case GridFooter::Count:
+            m_footerValues[c] = Money::fromWhole(shown);
+            m_footerTexts[c] = formatNumber(m_footerValues[c], col.footer.format);
+            break;
+        case GridFooter::Sum: {
+            Money total;
+            for (int r = 0; r < shown; ++r) {
+                const int source = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
+                total += Money::fromVariant(m_columnsModel->rawValue(source, c));
+            }
+            m_footerValues[c] = total;
+            const QString pattern = !col.footer.format.isEmpty() ? col.footer.format
+                                    : !col.format.isEmpty()      ? col.format
+                                                                 : NumberPattern::Plain;
+            m_footerTexts[c] = formatNumber(total, pattern);
+            break;
+        }
+        }
+        if (m_fixedFooterTexts.contains(c))
+            m_footerTexts[c] = m_fixedFooterTexts.value(c);
+    }
+}
+
+Money DataGrid::footerValue(int column) const
+{
+    recomputeFooters();
+    return m_footerValues.value(column);
+}
+
+Money DataGrid::footerValue(const QString &field) const
+{
+    return footerValue(columnOf(field));
+}
+
+QString DataGrid::footerText(int column) const
+{
+    recomputeFooters();
+    return m_footerTexts.value(column);
+}
+
+void DataGrid::setFooterText(int column, const QString &text)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_fixedFooterTexts.insert(column, text);
+    if (!m_footerForcedHidden)
+        m_footer->show();
+    markFootersDirty();
+}
+
+void DataGrid::setRowColorizer(std::function<QColor(int)> colorOf)
+{
+    m_colorizer = colorOf;
+    m_columnsModel->setColorizer(std::move(colorOf));
+    m_view->viewport()->update();
+}
+
+QColor DataGrid::rowColor(int sourceRow) const
+{
+    return m_columnsModel->rowColor(sourceRow);
+}
+
+void DataGrid::ensureCurrentRow()
+{
+    if (m_view->currentIndex().isValid() || m_proxy->rowCount() == 0) {
+        if (m_proxy->rowCount() == 0 && m_lastCurrent != -1) {
+            m_lastCurrent = -1;
+            Q_EMIT currentRowChanged(-1);
+        }
+        return;
+    }
+    selectSourceRow(sourceRowAt(0));
+}
+
+void DataGrid::applyColumnLayout()
+{
+    m_applyingLayout = true;
+    const auto &cols = m_columnsModel->columns();
+    while (m_widths.size() < cols.size())
+        m_widths << cols.at(m_widths.size()).width;
+    bool anyFooter = !m_fixedFooterTexts.isEmpty();
+    for (int c = 0; c < cols.size(); ++c) {
+        m_view->setColumnHidden(c, !cols.at(c).visible);
+        if (m_widths.at(c) > 0)
+            m_view->setColumnWidth(c, m_widths.at(c));
+        anyFooter = anyFooter || cols.at(c).footer.kind != GridFooter::None;
+    }
+    if (!m_footerForcedHidden)
+        m_footer->setVisible(anyFooter);
+    m_applyingLayout = false;
+    m_footer->update();
+}
+
+QString DataGrid::widthsKey() const
+{
+    const QString name = objectName().isEmpty() ? QStringLiteral("grid") : objectName();
+    return m_iniSection + u'/' + name + QStringLiteral("_widths");
+}
+
+void DataGrid::rememberWidths(QSettings *ini, const QString &section)
+{
+    m_ini = ini;
+    m_iniSection = section;
+    if (m_iniSection.isEmpty())
+        m_iniSection = window()->objectName();
+    if (m_iniSection.isEmpty())
+        m_iniSection = QStringLiteral("grids");
+    if (!m_ini)
+        return;
+    const QStringList stored = m_ini->value(widthsKey()).toStringList();
+    const auto &cols = m_columnsModel->columns();
+    for (const QString &entry : stored) {
+        const qsizetype colon = entry.lastIndexOf(u':');
+        if (colon <= 0)
+            continue;
+        const QString key = entry.left(colon);
+        bool ok = false;
+        const int width = entry.mid(colon + 1).toInt(&ok);
+        if (!ok || width <= 0 || width > 5000)
+            continue;
+        for (int c = 0; c < cols.size() && c < m_widths.size(); ++c) {
+            const QString name = cols.at(c).field.isEmpty() ? u'#' + QString::number(c) : cols.at(c).field;
+            if (name.compare(key, Qt::CaseInsensitive) == 0)
+                m_widths[c] = width;
+        }
+    }
+    applyColumnLayout();
+}
+
+void DataGrid::saveWidths()
+{
+    if (!m_ini)
+        return;
+    QStringList entries;
+    const auto &cols = m_columnsModel->columns();
+    for (int c = 0; c < cols.size() && c < m_widths.size(); ++c) {
+        const QString name = cols.at(c).field.isEmpty() ? u'#' + QString::number(c) : cols.at(c).field;
+        entries << name + u':' + QString::number(m_widths.at(c));
+    }
+    m_ini->setValue(widthsKey(), entries);
+}
+
+int DataGrid::columnWidth(int column) const
+{
+    return m_view->columnWidth(column);
+}
+
+void DataGrid::setColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    while (m_widths.size() <= column)
+        m_widths << 80;
+    m_widths[column] = width;
+    m_applyingLayout = true;
+    m_view->setColumnWidth(column, width);
+    m_applyingLayout = false;
+}
+
+void DataGrid::setContextMenu(QMenu *menu)
+{
+    m_contextMenu = menu;
+}
+
+} // namespace lcjxc

@@ -1,0 +1,117 @@
+#include "entermovesfocus.h"
+
+#include "choicefield.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace lcjxc {
+
+EnterMovesFocus::EnterMovesFocus(QWidget *window) : QObject(window), m_window(window)
+{
+    qApp->installEventFilter(this);
+}
+
+EnterMovesFocus::~EnterMovesFocus()
+{
+    qApp->removeEventFilter(this);
+}
+
+void EnterMovesFocus::setNext(QWidget *from, QWidget *to)
+{
+    m_next.insert(from, to);
+    connect(from, &QObject::destroyed, this, [this, from] { m_next.remove(from); });
+}
+
+void EnterMovesFocus::setAction(QWidget *from, std::function<void()> action)
+{
+    m_actions.insert(from, std::move(action));
+    connect(from, &QObject::destroyed, this, [this, from] { m_actions.remove(from); });
+}
+
+void EnterMovesFocus::exclude(QWidget *field)
+{
+    m_excluded.insert(field);
+    connect(field, &QObject::destroyed, this, [this, field] { m_excluded.remove(field); });
+}
+
+QWidget *EnterMovesFocus::listedKey(QWidget *field) const
+{
+    // A route given for a choice field holds for its list and picker too.
+    for (QWidget *w = field; w; w = w->parentWidget()) {
+        if (m_next.contains(w) || m_actions.contains(w) || m_excluded.contains(w))
+            return w;
+        if (!qobject_cast<ChoiceField *>(w->parentWidget()) && !qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+            && !qobject_cast<QComboBox *>(w->parentWidget()))
+            break;
+    }
+    return nullptr;
+}
+
+bool EnterMovesFocus::handles(QWidget *field) const
+{
+    if (qobject_cast<QCheckBox *>(field) || qobject_cast<QRadioButton *>(field))
+        return true;
+    if (qobject_cast<QAbstractItemView *>(field) || qobject_cast<QTextEdit *>(field)
+        || qobject_cast<QPlainTextEdit *>(field))
+        return false;
+    return qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field)
+        || qobject_cast<QAbstractSpinBox *>(field) || qobject_cast<ChoiceField *>(field);
+}
+
+QWidget *EnterMovesFocus::nextField(QWidget *from) const
+{
+    if (!from || !m_window)
+        return nullptr;
+    QWidget *w = from->nextInFocusChain();
+    while (w && w != from) {
+        if (w->window() == m_window && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
+            && w->isEnabled() && w->isVisibleTo(m_window) && !from->isAncestorOf(w))
+            return w;
+        w = w->nextInFocusChain();
+    }
+    return nullptr;
+}
+
+bool EnterMovesFocus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_enabled || !m_window)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    auto *field = qobject_cast<QWidget *>(watched);
+    // Only the first delivery, to the focused control of this window.
+    if (!field || field != QApplication::focusWidget() || field->window() != m_window)
+        return false;
+
+    if (QWidget *listed = listedKey(field)) {
+        if (m_excluded.contains(listed))
+            return false;
+        if (auto action = m_actions.value(listed)) {
+            action();
+            return true;
+        }
+        if (QWidget *to = m_next.value(listed)) {
+            to->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    if (m_onlyListed || !handles(field))
+        return false;
+    if (QWidget *next = nextField(field))
+        next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+} // namespace lcjxc
