@@ -1,0 +1,129 @@
+#include "upgrade.h"
+
+#include "database.h"
+#include "schemacatalog.h"
+#include "schemaseeds.h"
+#include "transaction.h"
+
+namespace lcjxc::Upgrade {
+
+namespace {
+
+using schema::ColumnDef;
+using schema::IndexDef;
+using schema::TableDef;
+
+// Data changes of a step beyond its tables, columns and seed rows. New
+// numeric columns need no filling: their default gives 0 on every
+// existing row (staff counters of 31, discounts of 48, loss and surplus
+// line costs of 60).
+void migrateData(Database &db, int version)
+{
+    if (version == 37) {
+        // Expenses are stored negative from this version on: every existing
+        // expense row gets its direction word and its amount negated, once.
+        db.exec(QStringLiteral("UPDATE yyfy SET sc = ?, je = -je "
+                               "WHERE EXISTS (SELECT 1 FROM fylx WHERE fylx.lxmc = yyfy.lx AND fylx.fyfx = 0)"),
+                {QStringLiteral("费用")});
+        db.exec(QStringLiteral("UPDATE yyfy SET sc = ? "
+                               "WHERE sc = '' AND EXISTS (SELECT 1 FROM fylx WHERE fylx.lxmc = yyfy.lx AND fylx.fyfx = 1)"),
+                {QStringLiteral("收入")});
+    }
+}
+
+// The step of one version: its new tables, its new and widened columns,
+// its indexes, its data changes and its seed rows.
+void applyStep(Database &db, int version)
+{
+    // Versions up to 30 are the base every upgrade starts from: recorded only.
+    if (version <= 30)
+        return;
+    for (const TableDef &t : schema::tables()) {
+        if (t.createdIn == version) {
+            db.exec(schema::createTableSql(db, t, version));
+            continue;
+        }
+        if (t.createdIn > version)
+            continue;
+        for (const ColumnDef &col : t.columns) {
+            if (col.addedIn == version)
+                db.exec(db.ddl(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, col.name, col.type)));
+            // SQLite does not enforce widths: a widening is recorded only.
+            if (col.widenedIn == version && db.isPostgres())
+                db.exec(schema::alterColumnTypeSql(db, t.name, col));
+        }
+    }
+    for (const IndexDef &i : schema::indexes()) {
+        if (i.since() == version)
+            db.exec(schema::createIndexSql(i));
+    }
+    migrateData(db, version);
+    schema::insertSeedRows(db, version);
+}
+
+} // namespace
+
+int currentVersion(Database &db)
+{
+    if (!db.tableExists(QStringLiteral("ver")))
+        return 0;
+    return db.scalar(QStringLiteral("SELECT max(ver) FROM ver")).toInt();
+}
+
+Result run(Database &db, int targetVersion)
+{
+    Result result;
+    if (db.transactionDepth() > 0) {
+        result.ok = false;
+        result.error = QStringLiteral("schema upgrade started inside an open transaction");
+        return result;
+    }
+    if (schema::isEmpty(db)) {
+        try {
+            schema::create(db);
+            result.version = schema::CurrentVersion;
+        } catch (const EngineError &e) {
+            result.ok = false;
+            result.failedVersion = schema::CurrentVersion;
+            result.error = e.message();
+            result.detail = e.detail();
+        }
+        return result;
+    }
+
+    int version = currentVersion(db);
+    result.fromVersion = version;
+    bool changed = false;
+    while (version < targetVersion) {
+        const int next = version + 1;
+        try {
+            Transaction tx(db);
+            applyStep(db, next);
+            db.exec(QStringLiteral("INSERT INTO ver (ver) VALUES (?)"), {next});
+            tx.commit();
+        } catch (const EngineError &e) {
+            result.ok = false;
+            result.failedVersion = next;
+            result.error = e.message();
+            result.detail = e.detail();
+            break;
+        }
+        version = next;
+        changed = true;
+    }
+    result.version = version;
+    if (changed) {
+        try {
+            db.resetSequences();
+        } catch (const EngineError &e) {
+            if (result.ok) {
+                result.ok = false;
+                result.error = e.message();
+                result.detail = e.detail();
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace lcjxc::Upgrade
