@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+namespace lcjxc {
+
+// Hands a web address or a local file to the desktop's default program
+// (browser, HTML viewer), as the system's shell does. Tests install an opener
+// that records the address instead.
+namespace DesktopLinks {
+
+using Opener = std::function<bool(const QUrl &)>;
+
+// Returns what the desktop reports; callers that must not report a failure
+// ignore it.
+bool open(const QUrl &url);
+// Pass an empty function to use the desktop again.
+void setOpener(Opener opener);
+
+} // namespace DesktopLinks
+} // namespace lcjxc
