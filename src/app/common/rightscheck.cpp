@@ -14,4 +14,9 @@ bool ensureRight(QWidget *parent, const Context &context, Rights::Column column,
     return false;
 }
 
+bool ensureRight(QWidget *parent, const Context &context, const Rights::Guard &guard)
+{
+    return ensureRight(parent, context, guard.column, guard.position, guard.refusal.toString());
+}
+
 } // namespace lcjxc

@@ -15,5 +15,8 @@ class Context;
 // then creates no window).
 bool ensureRight(QWidget *parent, const Context &context, Rights::Column column, int position,
                  const QString &refusal);
+// The same for one of the guarded entries named in rights.h
+// (`ensureRight(this, context, Rights::cggl_cgjh)`).
+bool ensureRight(QWidget *parent, const Context &context, const Rights::Guard &guard);
 
 } // namespace lcjxc

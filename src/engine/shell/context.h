@@ -3,6 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/shell/session.h"
+#include "engine/shell/webserver.h"
 
 #include <QSettings>
 
@@ -26,12 +27,20 @@ public:
     const Session &session() const { return m_session; }
     const ProgramFolder &folder() const { return m_folder; }
     QSettings &ini() const { return *m_ini; }
+    // The stock-query web server this program started (if any).
+    WebServer &webServer() const
+    {
+        if (!m_webServer)
+            m_webServer = std::make_unique<WebServer>(m_folder.path());
+        return *m_webServer;
+    }
 
 private:
     Database &m_db;
     ProgramFolder m_folder;
     Session m_session;
     std::unique_ptr<QSettings> m_ini;
+    mutable std::unique_ptr<WebServer> m_webServer;
 };
 
 } // namespace lcjxc

@@ -19,6 +19,8 @@ const QString &stringOf(const Session &s, Column c)
 
 bool allows(const Session &session, Column column, int position)
 {
+    if (session.rightsMissing)
+        return false;
     const QString &rights = stringOf(session, column);
     if (position < 1 || position > rights.size())
         return true;

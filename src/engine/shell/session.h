@@ -21,6 +21,8 @@ struct Session
     QString czyName;     // czy.mc
     QString czyCode;     // czy.id, the code in every document number
     RightsStrings czyRights;
+    // The operator has no rights row: every right is refused.
+    bool rightsMissing = false;
 
     bool loggedIn() const { return !czyName.isEmpty(); }
     bool isAdmin() const { return czyName == QLatin1String("admin"); }
