@@ -1,0 +1,233 @@
+#include "report.h"
+
+#include "engine/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <kainjow/mustache.hpp>
+
+namespace lcjxc::report {
+
+namespace mu = kainjow::mustache;
+
+namespace {
+
+const QString TemplateSuffix = QStringLiteral(".html");
+
+std::string utf8(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+// A variable's value for the renderer: an empty text is "false" so that
+// `{{#name}}…{{/name}}` shows only for a filled variable; `{{name}}` prints
+// nothing for it either way.
+mu::data valueData(const QString &text)
+{
+    if (text.isEmpty())
+        return mu::data(false);
+    return mu::data(utf8(Report::escapeValue(text)));
+}
+
+} // namespace
+
+Report::Report(const ProgramFolder &folder, const QString &templateName)
+    : m_name(baseNameOf(templateName)), m_reportDir(folder.reportDir())
+{
+}
+
+Report Report::fromSource(const QString &source, const QString &baseDir)
+{
+    Report report;
+    report.m_source = source;
+    report.m_fromSource = true;
+    report.m_reportDir = baseDir;
+    return report;
+}
+
+QString Report::baseNameOf(const QString &templateReference)
+{
+    QString name = templateReference.trimmed();
+    name.replace(u'\\', u'/');
+    name = QFileInfo(name).fileName();
+    for (const QString &suffix : {QStringLiteral(".mtf"), TemplateSuffix}) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive)) {
+            name.chop(suffix.size());
+            break;
+        }
+    }
+    return name;
+}
+
+QString Report::fileNameFor(const QString &templateName)
+{
+    return baseNameOf(templateName) + TemplateSuffix;
+}
+
+QString Report::templatePath() const
+{
+    if (m_name.isEmpty())
+        return {};
+    return ProgramFolder::findCaseInsensitive(m_reportDir, fileNameFor(m_name));
+}
+
+QString Report::newTemplatePath() const
+{
+    return QDir(m_reportDir).filePath(fileNameFor(m_name));
+}
+
+QString Report::describeFile() const
+{
+    const QString found = templatePath();
+    return QDir::toNativeSeparators(found.isEmpty() ? newTemplatePath() : found);
+}
+
+void Report::setVariable(const QString &name, const QString &text) { m_variables.insert(name, text); }
+void Report::setVariable(const QString &name, Money amount) { m_variables.insert(name, amount.toString(2)); }
+void Report::setVariable(const QString &name, int number) { m_variables.insert(name, QString::number(number)); }
+
+void Report::setVariable(const QString &name, const QDate &date)
+{
+    m_variables.insert(name, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+}
+
+void Report::setAmount(const QString &name, Money amount, const QString &capitalWords)
+{
+    setVariable(name, amount);
+    if (!capitalWords.isEmpty())
+        setVariable(name + QStringLiteral("_dx"), capitalWords);
+}
+
+void Report::addDataset(const ReportDataset &dataset)
+{
+    for (ReportDataset &existing : m_datasets) {
+        if (existing.name() == dataset.name()) {
+            existing = dataset;
+            return;
+        }
+    }
+    m_datasets.append(dataset);
+}
+
+QString Report::escapeValue(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#39;"); break;
+        case '{': out += QLatin1String("&#123;"); break;
+        case '}': out += QLatin1String("&#125;"); break;
+        case '\n': out += QLatin1String("<br/>"); break;
+        case '\r': break;
+        default:
+            if (c == ReportDocument::PageToken || c == ReportDocument::PageCountToken)
+                break;
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString Report::loadSource() const
+{
+    if (m_fromSource)
+        return m_source;
+    const QString path = templatePath();
+    if (m_name.isEmpty() || path.isEmpty())
+        throw EngineError(QStringLiteral("找不到报表模板文件：%1").arg(describeFile()));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EngineError(QStringLiteral("无法读取报表模板文件：%1").arg(QDir::toNativeSeparators(path)),
+                          file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EngineError(QStringLiteral("无法读取报表模板文件：%1").arg(QDir::toNativeSeparators(path)),
+                          file.errorString());
+    return QString::fromUtf8(bytes);
+}
+
+QString Report::renderHtml() const
+{
+    const QString source = loadSource();
+
+    mu::data root(mu::data::type::object);
+    for (auto it = m_variables.constBegin(); it != m_variables.constEnd(); ++it)
+        root.set(utf8(it.key()), valueData(it.value()));
+    root.set("page", mu::data(utf8(QString(ReportDocument::PageToken))));
+    root.set("pages", mu::data(utf8(QString(ReportDocument::PageCountToken))));
+    if (!m_variables.contains(QStringLiteral("printdate")))
+        root.set("printdate", mu::data(utf8(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
+
+    for (const ReportDataset &set : m_datasets) {
+        mu::data rows(mu::data::type::list);
+        for (int r = 0; r < set.rowCount(); ++r) {
+            mu::data row(mu::data::type::object);
+            for (const QString &field : set.fields())
+                row.set(utf8(field), valueData(set.text(r, field)));
+            row.set("_no", mu::data(std::to_string(r + 1)));
+            rows.push_back(row);
+        }
+        mu::data sums(mu::data::type::object);
+        for (const QString &field : set.fields()) {
+            const Format f = set.format(field);
+            if (f == Format::Money)
+                sums.set(utf8(field), mu::data(utf8(set.sum(field).toString(2))));
+            else if (f == Format::Quantity)
+                sums.set(utf8(field), mu::data(utf8(set.sum(field).toPlain())));
+        }
+        root.set(utf8(set.name()), rows);
+        root.set(utf8(set.name() + QStringLiteral("_sum")), sums);
+        root.set(utf8(set.name() + QStringLiteral("_count")), mu::data(std::to_string(set.rowCount())));
+    }
+
+    mu::mustache tmpl(utf8(source));
+    const QString where = m_fromSource ? QStringLiteral("（设计中的模板）") : describeFile();
+    if (!tmpl.is_valid())
+        throw EngineError(QStringLiteral("报表模板有错误：%1").arg(where), QString::fromStdString(tmpl.error_message()));
+    // Values are escaped above, once; the renderer inserts them as they are.
+    tmpl.set_custom_escape([](const std::string &s) { return s; });
+    const std::string html = tmpl.render(root);
+    if (!tmpl.is_valid())
+        throw EngineError(QStringLiteral("报表模板有错误：%1").arg(where), QString::fromStdString(tmpl.error_message()));
+    return QString::fromUtf8(html.data(), qsizetype(html.size()));
+}
+
+std::unique_ptr<ReportDocument> Report::render() const
+{
+    return std::make_unique<ReportDocument>(renderHtml(), m_reportDir);
+}
+
+bool Report::writePdf(const QString &path) const
+{
+    return render()->writePdf(path, m_name);
+}
+
+bool Report::print(QPrinter &printer) const
+{
+    return render()->print(printer);
+}
+
+bool Report::printToDefaultPrinter() const
+{
+    const auto document = render();
+    if (document->pageCount() == 0)
+        return false;
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        throw EngineError(QStringLiteral("没有找到默认打印机！"));
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(m_name);
+    return document->print(printer);
+}
+
+} // namespace lcjxc::report

@@ -1,0 +1,475 @@
+#include "reportcatalog.h"
+
+#include "engine/report/report.h"
+
+#include <QDate>
+#include <QHash>
+
+namespace lcjxc::report {
+
+namespace {
+
+using Fields = QList<FieldInfo>;
+
+Fields tradeVariables(const QString &partner, const QString &due, const QString &paid, bool withRemark)
+{
+    Fields fields = {
+        {QStringLiteral("id"), QStringLiteral("单号")},
+        {QStringLiteral("kdrq"), QStringLiteral("开单日期")},
+        {QStringLiteral("ck"), QStringLiteral("仓库")},
+        {QStringLiteral("ghsmc"), partner},
+        {QStringLiteral("lxr"), QStringLiteral("联系人")},
+        {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+        {QStringLiteral("lxdz"), QStringLiteral("联系地址")},
+        {QStringLiteral("yfje"), due},
+        {QStringLiteral("sfje"), paid},
+        {QStringLiteral("bz"), QStringLiteral("备注")},
+        {QStringLiteral("jbr"), QStringLiteral("经办人")},
+        {QStringLiteral("czy"), QStringLiteral("操作员")},
+        {QStringLiteral("dwmc"), QStringLiteral("本单位名称")},
+        {QStringLiteral("dwdh"), QStringLiteral("本单位电话")},
+        {QStringLiteral("dwdz"), QStringLiteral("本单位地址")},
+    };
+    if (withRemark)
+        fields.append({QStringLiteral("sm"), QStringLiteral("优惠或欠款说明")});
+    return fields;
+}
+
+Fields goodsLineFields(const QString &key, bool withDiscount)
+{
+    Fields fields = {
+        {QStringLiteral("id"), QStringLiteral("明细编号")},
+        {key, QStringLiteral("单号")},
+        {QStringLiteral("spid"), QStringLiteral("商品编号")},
+        {QStringLiteral("spmc"), QStringLiteral("商品名称")},
+        {QStringLiteral("ggxh"), QStringLiteral("规格型号")},
+        {QStringLiteral("ys"), QStringLiteral("颜色")},
+        {QStringLiteral("dw"), QStringLiteral("单位")},
+        {QStringLiteral("dj"), QStringLiteral("单价")},
+        {QStringLiteral("sl"), QStringLiteral("数量")},
+        {QStringLiteral("zje"), QStringLiteral("金额")},
+        {QStringLiteral("kc"), QStringLiteral("库存数量")},
+        {QStringLiteral("sccs"), QStringLiteral("生产厂商")},
+        {QStringLiteral("bz"), QStringLiteral("商品备注")},
+    };
+    if (withDiscount) {
+        fields.append({QStringLiteral("zhje"), QStringLiteral("折后金额")});
+        fields.append({QStringLiteral("dzl"), QStringLiteral("折扣率")});
+    }
+    return fields;
+}
+
+Fields voucherVariables(const QString &partner)
+{
+    return {
+        {QStringLiteral("id"), QStringLiteral("单号")},
+        {QStringLiteral("rq"), QStringLiteral("日期")},
+        {QStringLiteral("ghsmc"), partner},
+        {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+        {QStringLiteral("lxdz"), QStringLiteral("联系地址")},
+        {QStringLiteral("xxje"), QStringLiteral("金额（小写）")},
+        {QStringLiteral("dxje"), QStringLiteral("金额（大写）")},
+        {QStringLiteral("fkfs"), QStringLiteral("付款方式")},
+        {QStringLiteral("jbr"), QStringLiteral("经办人")},
+        {QStringLiteral("czy"), QStringLiteral("操作员")},
+        {QStringLiteral("bz"), QStringLiteral("备注")},
+        {QStringLiteral("dwjc"), QStringLiteral("本单位简称")},
+        {QStringLiteral("dwmc"), QStringLiteral("本单位名称")},
+        {QStringLiteral("dwdh"), QStringLiteral("本单位电话")},
+        {QStringLiteral("dwdz"), QStringLiteral("本单位地址")},
+    };
+}
+
+Fields financeVariables(const QString &kind, const QString &account)
+{
+    return {
+        {QStringLiteral("dwmc"), QStringLiteral("本单位简称")},
+        {QStringLiteral("rq"), QStringLiteral("日期")},
+        {QStringLiteral("ghsmc"), kind},
+        {QStringLiteral("fkfs"), account},
+        {QStringLiteral("xxje"), QStringLiteral("金额（小写）")},
+        {QStringLiteral("dxje"), QStringLiteral("金额（大写）")},
+        {QStringLiteral("jbr"), QStringLiteral("经办人")},
+        {QStringLiteral("czy"), QStringLiteral("操作员")},
+        {QStringLiteral("bz"), QStringLiteral("备注")},
+    };
+}
+
+Fields stockLineFields(const QString &key, const QString &remark)
+{
+    return {
+        {QStringLiteral("id"), QStringLiteral("明细编号")},
+        {key, QStringLiteral("单号")},
+        {QStringLiteral("spid"), QStringLiteral("商品编号")},
+        {QStringLiteral("spmc"), QStringLiteral("商品名称")},
+        {QStringLiteral("ggxh"), QStringLiteral("规格型号")},
+        {QStringLiteral("ys"), QStringLiteral("颜色")},
+        {QStringLiteral("dw"), QStringLiteral("单位")},
+        {QStringLiteral("sl"), QStringLiteral("数量")},
+        {QStringLiteral("dj"), QStringLiteral("单价")},
+        {QStringLiteral("zje"), QStringLiteral("金额")},
+        {QStringLiteral("jj"), QStringLiteral("进价")},
+        {QStringLiteral("kc"), QStringLiteral("库存数量")},
+        {QStringLiteral("sccs"), QStringLiteral("生产厂商")},
+        {QStringLiteral("spbz"), QStringLiteral("商品备注")},
+        {remark, QStringLiteral("明细备注")},
+    };
+}
+
+Fields splitVariables(const QString &goods)
+{
+    return {
+        {QStringLiteral("id"), QStringLiteral("单号")},
+        {QStringLiteral("kdrq"), QStringLiteral("开单日期")},
+        {QStringLiteral("ck"), QStringLiteral("仓库")},
+        {QStringLiteral("spmc"), goods + QStringLiteral("名称")},
+        {QStringLiteral("ggxh"), goods + QStringLiteral("规格型号")},
+        {QStringLiteral("ys"), goods + QStringLiteral("颜色")},
+        {QStringLiteral("dw"), goods + QStringLiteral("单位")},
+        {QStringLiteral("dj"), goods + QStringLiteral("成本价")},
+        {QStringLiteral("sl"), goods + QStringLiteral("数量")},
+        {QStringLiteral("zje"), goods + QStringLiteral("总金额")},
+        {QStringLiteral("bz"), QStringLiteral("备注")},
+        {QStringLiteral("jbr"), QStringLiteral("经办人")},
+        {QStringLiteral("czy"), QStringLiteral("操作员")},
+    };
+}
+
+Fields splitLineFields()
+{
+    return {
+        {QStringLiteral("spid"), QStringLiteral("商品编号")},
+        {QStringLiteral("spmc"), QStringLiteral("商品名称")},
+        {QStringLiteral("ggxh"), QStringLiteral("规格型号")},
+        {QStringLiteral("ys"), QStringLiteral("颜色")},
+        {QStringLiteral("dw"), QStringLiteral("单位")},
+        {QStringLiteral("dj"), QStringLiteral("单价")},
+        {QStringLiteral("sl"), QStringLiteral("数量")},
+        {QStringLiteral("zje"), QStringLiteral("金额")},
+    };
+}
+
+DatasetInfo rows(const Fields &fields) { return {QStringLiteral("rows"), fields}; }
+
+QList<TemplateInfo> buildCatalog()
+{
+    const QString supplier = QStringLiteral("供货商名称");
+    const QString customer = QStringLiteral("客户名称");
+    QList<TemplateInfo> list;
+    list.append({1, QStringLiteral("采购进货单"), QStringLiteral("rmcgjh"),
+                 tradeVariables(supplier, QStringLiteral("应付金额"), QStringLiteral("实付金额"), true),
+                 {rows(goodsLineFields(QStringLiteral("jhid"), false))}});
+    list.append({2, QStringLiteral("采购退货单"), QStringLiteral("rmcgth"),
+                 tradeVariables(supplier, QStringLiteral("应退金额"), QStringLiteral("实退金额"), false),
+                 {rows(goodsLineFields(QStringLiteral("thid"), false))}});
+    list.append({3, QStringLiteral("供货商付款单"), QStringLiteral("rmghsfk"), voucherVariables(supplier), {}});
+    list.append({4, QStringLiteral("销售单"), QStringLiteral("rmlsxs"),
+                 tradeVariables(customer, QStringLiteral("应收金额"), QStringLiteral("实收金额"), true),
+                 {rows(goodsLineFields(QStringLiteral("xsid"), true))}});
+    list.append({5, QStringLiteral("销售退货单"), QStringLiteral("rmxsth"),
+                 tradeVariables(customer, QStringLiteral("应退金额"), QStringLiteral("实退金额"), false),
+                 {rows(goodsLineFields(QStringLiteral("xsid"), true))}});
+    list.append({6, QStringLiteral("客户付款单"), QStringLiteral("rmkhfk"), voucherVariables(customer), {}});
+    list.append({7, QStringLiteral("POS 销售单"), QStringLiteral("rmposxs"),
+                 {
+                     {QStringLiteral("id"), QStringLiteral("销售单号")},
+                     {QStringLiteral("bt1"), QStringLiteral("小票标题一")},
+                     {QStringLiteral("bt2"), QStringLiteral("小票标题二")},
+                     {QStringLiteral("ghsmc"), customer},
+                     {QStringLiteral("lxr"), QStringLiteral("联系人")},
+                     {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+                     {QStringLiteral("yfje"), QStringLiteral("应收金额")},
+                     {QStringLiteral("sfje"), QStringLiteral("实收金额")},
+                     {QStringLiteral("zl"), QStringLiteral("找零")},
+                     {QStringLiteral("jbr"), QStringLiteral("经办人")},
+                     {QStringLiteral("czy"), QStringLiteral("收银员")},
+                     {QStringLiteral("dwmc"), QStringLiteral("本单位名称")},
+                     {QStringLiteral("dwdh"), QStringLiteral("本单位电话")},
+                     {QStringLiteral("jz1"), QStringLiteral("小票结尾一")},
+                     {QStringLiteral("jz2"), QStringLiteral("小票结尾二")},
+                 },
+                 {rows({
+                     {QStringLiteral("id"), QStringLiteral("明细编号")},
+                     {QStringLiteral("xsid"), QStringLiteral("销售单号")},
+                     {QStringLiteral("spid"), QStringLiteral("商品编号")},
+                     {QStringLiteral("spmc"), QStringLiteral("商品名称")},
+                     {QStringLiteral("dj"), QStringLiteral("单价")},
+                     {QStringLiteral("sl"), QStringLiteral("数量")},
+                     {QStringLiteral("zje"), QStringLiteral("金额")},
+                 })}});
+    list.append({8, QStringLiteral("批发销售单"), QStringLiteral("rmpfxs"),
+                 tradeVariables(customer, QStringLiteral("应收金额"), QStringLiteral("实收金额"), false),
+                 {rows(goodsLineFields(QStringLiteral("xsid"), true))}});
+    list.append({9, QStringLiteral("库存调拨单"), QStringLiteral("rmkcdb"),
+                 {
+                     {QStringLiteral("id"), QStringLiteral("单号")},
+                     {QStringLiteral("rq"), QStringLiteral("日期")},
+                     {QStringLiteral("ck1"), QStringLiteral("调出仓库")},
+                     {QStringLiteral("ck2"), QStringLiteral("调入仓库")},
+                     {QStringLiteral("bz"), QStringLiteral("备注")},
+                     {QStringLiteral("jbr"), QStringLiteral("经办人")},
+                     {QStringLiteral("czy"), QStringLiteral("操作员")},
+                 },
+                 {rows({
+                     {QStringLiteral("id"), QStringLiteral("明细编号")},
+                     {QStringLiteral("dbid"), QStringLiteral("单号")},
+                     {QStringLiteral("spid"), QStringLiteral("商品编号")},
+                     {QStringLiteral("spmc"), QStringLiteral("商品名称")},
+                     {QStringLiteral("ggxh"), QStringLiteral("规格型号")},
+                     {QStringLiteral("ys"), QStringLiteral("颜色")},
+                     {QStringLiteral("dw"), QStringLiteral("单位")},
+                     {QStringLiteral("sl"), QStringLiteral("数量")},
+                     {QStringLiteral("jj"), QStringLiteral("进价")},
+                     {QStringLiteral("kc"), QStringLiteral("库存数量")},
+                     {QStringLiteral("sccs"), QStringLiteral("生产厂商")},
+                     {QStringLiteral("bz"), QStringLiteral("商品备注")},
+                 })}});
+    list.append({10, QStringLiteral("商品拆分单"), QStringLiteral("rmcf"), splitVariables(QStringLiteral("被拆商品")),
+                 {rows(splitLineFields())}});
+    list.append({11, QStringLiteral("商品捆绑单"), QStringLiteral("rmkb"), splitVariables(QStringLiteral("捆绑商品")),
+                 {rows(splitLineFields())}});
+    const Fields lossVariables = {
+        {QStringLiteral("id"), QStringLiteral("单号")},
+        {QStringLiteral("rq"), QStringLiteral("日期")},
+        {QStringLiteral("dcck"), QStringLiteral("仓库")},
+        {QStringLiteral("bz"), QStringLiteral("备注")},
+        {QStringLiteral("jbr"), QStringLiteral("经办人")},
+        {QStringLiteral("czy"), QStringLiteral("操作员")},
+    };
+    list.append({12, QStringLiteral("商品报损单"), QStringLiteral("rmspbs"), lossVariables,
+                 {rows(stockLineFields(QStringLiteral("bsid"), QStringLiteral("bsbz")))}});
+    list.append({13, QStringLiteral("商品报溢单"), QStringLiteral("rmspby"), lossVariables,
+                 {rows(stockLineFields(QStringLiteral("byid"), QStringLiteral("bybz")))}});
+    list.append({14, QStringLiteral("营业费用单"), QStringLiteral("rmfy"),
+                 financeVariables(QStringLiteral("费用类型"), QStringLiteral("付款帐户")), {}});
+    list.append({15, QStringLiteral("营业收入单"), QStringLiteral("rmsr"),
+                 financeVariables(QStringLiteral("收入类型"), QStringLiteral("收款帐户")), {}});
+    list.append({16, QStringLiteral("客户借货单"), QStringLiteral("rmkhjh"),
+                 {
+                     {QStringLiteral("id"), QStringLiteral("单号")},
+                     {QStringLiteral("kdrq"), QStringLiteral("开单日期")},
+                     {QStringLiteral("ck"), QStringLiteral("仓库")},
+                     {QStringLiteral("ghsmc"), customer},
+                     {QStringLiteral("lxr"), QStringLiteral("联系人")},
+                     {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+                     {QStringLiteral("lxdz"), QStringLiteral("联系地址")},
+                     {QStringLiteral("bz"), QStringLiteral("备注")},
+                     {QStringLiteral("jbr"), QStringLiteral("经办人")},
+                     {QStringLiteral("czy"), QStringLiteral("操作员")},
+                     {QStringLiteral("dwmc"), QStringLiteral("本单位名称")},
+                     {QStringLiteral("dwdh"), QStringLiteral("本单位电话")},
+                     {QStringLiteral("dwdz"), QStringLiteral("本单位地址")},
+                 },
+                 {rows({
+                     {QStringLiteral("id"), QStringLiteral("明细编号")},
+                     {QStringLiteral("jhid"), QStringLiteral("单号")},
+                     {QStringLiteral("spid"), QStringLiteral("商品编号")},
+                     {QStringLiteral("spmc"), QStringLiteral("商品名称")},
+                     {QStringLiteral("ggxh"), QStringLiteral("规格型号")},
+                     {QStringLiteral("ys"), QStringLiteral("颜色")},
+                     {QStringLiteral("dw"), QStringLiteral("单位")},
+                     {QStringLiteral("dj"), QStringLiteral("单价")},
+                     {QStringLiteral("sl"), QStringLiteral("借出数量")},
+                     {QStringLiteral("bz"), QStringLiteral("备注")},
+                 })}});
+    list.append({17, QStringLiteral("供货商商品进货单"), QStringLiteral("rmghssp"),
+                 {
+                     {QStringLiteral("ghs"), QStringLiteral("往来单位")},
+                     {QStringLiteral("rq1"), QStringLiteral("起始日期")},
+                     {QStringLiteral("rq2"), QStringLiteral("终止日期")},
+                 },
+                 {rows({
+                     {QStringLiteral("spid"), QStringLiteral("商品编号")},
+                     {QStringLiteral("spmc"), QStringLiteral("商品名称")},
+                     {QStringLiteral("ggxh"), QStringLiteral("规格型号")},
+                     {QStringLiteral("ys"), QStringLiteral("颜色")},
+                     {QStringLiteral("dw"), QStringLiteral("单位")},
+                     {QStringLiteral("sl"), QStringLiteral("数量")},
+                     {QStringLiteral("je"), QStringLiteral("总金额")},
+                     {QStringLiteral("lr"), QStringLiteral("利润")},
+                     {QStringLiteral("lrl"), QStringLiteral("毛利率(%)")},
+                     {QStringLiteral("kc"), QStringLiteral("库存数量")},
+                     {QStringLiteral("sccs"), QStringLiteral("生产厂商")},
+                     {QStringLiteral("bz"), QStringLiteral("备注")},
+                 })}});
+    return list;
+}
+
+// Made-up values by variable name; the per-template prefix of the number
+// comes from the template.
+QString sampleVariable(const TemplateInfo &info, const QString &name)
+{
+    static const QHash<QString, QString> prefixes = {
+        {QStringLiteral("rmcgjh"), QStringLiteral("CJ")}, {QStringLiteral("rmcgth"), QStringLiteral("CT")},
+        {QStringLiteral("rmghsfk"), QStringLiteral("GF")}, {QStringLiteral("rmlsxs"), QStringLiteral("XS")},
+        {QStringLiteral("rmxsth"), QStringLiteral("XT")}, {QStringLiteral("rmkhfk"), QStringLiteral("KF")},
+        {QStringLiteral("rmposxs"), QStringLiteral("XS")}, {QStringLiteral("rmpfxs"), QStringLiteral("PF")},
+        {QStringLiteral("rmkcdb"), QStringLiteral("DB")}, {QStringLiteral("rmcf"), QStringLiteral("CF")},
+        {QStringLiteral("rmkb"), QStringLiteral("KB")}, {QStringLiteral("rmspbs"), QStringLiteral("BS")},
+        {QStringLiteral("rmspby"), QStringLiteral("BY")}, {QStringLiteral("rmkhjh"), QStringLiteral("JH")},
+    };
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const bool customerSide = info.baseName == QLatin1String("rmlsxs") || info.baseName == QLatin1String("rmxsth")
+                              || info.baseName == QLatin1String("rmkhfk") || info.baseName == QLatin1String("rmposxs")
+                              || info.baseName == QLatin1String("rmpfxs") || info.baseName == QLatin1String("rmkhjh");
+    if (name == QLatin1String("id"))
+        return prefixes.value(info.baseName, QStringLiteral("XX"))
+               + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("010001");
+    if (name == QLatin1String("kdrq") || name == QLatin1String("rq") || name == QLatin1String("rq2"))
+        return today;
+    if (name == QLatin1String("rq1"))
+        return QDate::currentDate().addDays(1 - QDate::currentDate().day()).toString(QStringLiteral("yyyy-MM-dd"));
+    if (name == QLatin1String("ghsmc") || name == QLatin1String("ghs")) {
+        if (info.baseName == QLatin1String("rmfy"))
+            return QStringLiteral("水电费");
+        if (info.baseName == QLatin1String("rmsr"))
+            return QStringLiteral("房租收入");
+        return customerSide ? QStringLiteral("东城百货商店") : QStringLiteral("南方日用品批发部");
+    }
+    if (name == QLatin1String("fkfs"))
+        return QStringLiteral("现金");
+    static const QHash<QString, QString> values = {
+        {QStringLiteral("ck"), QStringLiteral("总仓库")},
+        {QStringLiteral("ck1"), QStringLiteral("总仓库")},
+        {QStringLiteral("ck2"), QStringLiteral("门市仓库")},
+        {QStringLiteral("dcck"), QStringLiteral("总仓库")},
+        {QStringLiteral("lxr"), QStringLiteral("王经理")},
+        {QStringLiteral("lxdh"), QStringLiteral("0571-88886666")},
+        {QStringLiteral("lxdz"), QStringLiteral("建设路 18 号")},
+        {QStringLiteral("yfje"), QStringLiteral("1280.00")},
+        {QStringLiteral("sfje"), QStringLiteral("1000.00")},
+        {QStringLiteral("zl"), QStringLiteral("0.00")},
+        {QStringLiteral("sm"), QStringLiteral("此单欠款金额:280元")},
+        {QStringLiteral("bz"), QStringLiteral("货到付款")},
+        {QStringLiteral("jbr"), QStringLiteral("张明")},
+        {QStringLiteral("czy"), QStringLiteral("admin")},
+        {QStringLiteral("dwjc"), QStringLiteral("岚川商行")},
+        {QStringLiteral("dwmc"), QStringLiteral("岚川商贸有限公司")},
+        {QStringLiteral("dwdh"), QStringLiteral("0571-86668888")},
+        {QStringLiteral("dwdz"), QStringLiteral("人民路 100 号")},
+        {QStringLiteral("xxje"), QStringLiteral("1280.00")},
+        {QStringLiteral("dxje"), QStringLiteral("壹仟贰佰捌拾元整")},
+        {QStringLiteral("bt1"), QStringLiteral("岚川便利店")},
+        {QStringLiteral("bt2"), QStringLiteral("欢迎光临")},
+        {QStringLiteral("jz1"), QStringLiteral("谢谢惠顾，欢迎再来")},
+        {QStringLiteral("jz2"), QStringLiteral("请保留小票以便退换")},
+        {QStringLiteral("spmc"), QStringLiteral("礼品套装")},
+        {QStringLiteral("ggxh"), QStringLiteral("6件装")},
+        {QStringLiteral("ys"), QStringLiteral("红色")},
+        {QStringLiteral("dw"), QStringLiteral("套")},
+        {QStringLiteral("dj"), QStringLiteral("64.00")},
+        {QStringLiteral("sl"), QStringLiteral("20")},
+        {QStringLiteral("zje"), QStringLiteral("1280.00")},
+    };
+    return values.value(name, name);
+}
+
+} // namespace
+
+const QList<TemplateInfo> &documentTemplates()
+{
+    static const QList<TemplateInfo> catalog = buildCatalog();
+    return catalog;
+}
+
+const TemplateInfo *findDocumentTemplate(const QString &templateName)
+{
+    const QString base = Report::baseNameOf(templateName);
+    for (const TemplateInfo &info : documentTemplates()) {
+        if (info.baseName.compare(base, Qt::CaseInsensitive) == 0)
+            return &info;
+    }
+    return nullptr;
+}
+
+QList<FieldInfo> commonFields()
+{
+    return {
+        {QStringLiteral("page"), QStringLiteral("页码（页眉页脚中）")},
+        {QStringLiteral("pages"), QStringLiteral("总页数（页眉页脚中）")},
+        {QStringLiteral("printdate"), QStringLiteral("打印日期")},
+    };
+}
+
+void fillSampleData(Report &report, const TemplateInfo &info, int rowCount)
+{
+    for (const FieldInfo &field : info.variables)
+        report.setVariable(field.name, sampleVariable(info, field.name));
+
+    static const QStringList goods = {
+        QStringLiteral("矿泉水"),   QStringLiteral("方便面五连包"), QStringLiteral("洗衣粉"),
+        QStringLiteral("牙膏"),     QStringLiteral("复印纸"),       QStringLiteral("中性笔"),
+        QStringLiteral("保温杯"),   QStringLiteral("五号电池"),     QStringLiteral("纯棉毛巾"),
+        QStringLiteral("酱油"),     QStringLiteral("食用油"),       QStringLiteral("大米"),
+    };
+    static const QStringList models = {QStringLiteral("550ml"), QStringLiteral("5×100g"), QStringLiteral("1kg"),
+                                       QStringLiteral("120g"),  QStringLiteral("A4 70g"), QStringLiteral("0.5mm"),
+                                       QStringLiteral("500ml"), QStringLiteral("4节装"),  QStringLiteral("34×76cm"),
+                                       QStringLiteral("500ml"), QStringLiteral("5L"),     QStringLiteral("10kg")};
+    static const QStringList units = {QStringLiteral("瓶"), QStringLiteral("包"), QStringLiteral("袋"),
+                                      QStringLiteral("支"), QStringLiteral("箱"), QStringLiteral("支"),
+                                      QStringLiteral("个"), QStringLiteral("板"), QStringLiteral("条"),
+                                      QStringLiteral("瓶"), QStringLiteral("桶"), QStringLiteral("袋")};
+    static const QStringList colours = {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                                        QStringLiteral("白色"), QStringLiteral("白色"), QStringLiteral("黑色"),
+                                        QStringLiteral("银色"), QStringLiteral(""), QStringLiteral("蓝色"),
+                                        QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
+    const QString number = sampleVariable(info, QStringLiteral("id"));
+
+    for (const DatasetInfo &datasetInfo : info.datasets) {
+        ReportDataset dataset(datasetInfo.name);
+        for (const FieldInfo &field : datasetInfo.fields)
+            dataset.addField(field.name);
+        for (int i = 0; i < rowCount; ++i) {
+            const int g = i % int(goods.size());
+            const Money price = Money::fromRaw(qint64(25000) + qint64(i) * 17500); // 2.50, 4.25, …
+            const Money quantity = Money(1 + (i * 7) % 12);
+            const Money amount = (price * quantity).rounded(2);
+            QVariantMap values;
+            for (const FieldInfo &field : datasetInfo.fields) {
+                const QString &f = field.name;
+                QVariant v;
+                if (f == QLatin1String("id"))
+                    v = i + 1;
+                else if (f.endsWith(QLatin1String("id")) && f != QLatin1String("spid"))
+                    v = number;
+                else if (f == QLatin1String("spid"))
+                    v = QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+                else if (f == QLatin1String("spmc"))
+                    v = goods[g];
+                else if (f == QLatin1String("ggxh"))
+                    v = models[g];
+                else if (f == QLatin1String("dw"))
+                    v = units[g];
+                else if (f == QLatin1String("ys"))
+                    v = colours[g];
+                else if (f == QLatin1String("dj") || f == QLatin1String("jj"))
+                    v = QVariant::fromValue(price);
+                else if (f == QLatin1String("sl"))
+                    v = QVariant::fromValue(quantity);
+                else if (f == QLatin1String("zje") || f == QLatin1String("zhje") || f == QLatin1String("je"))
+                    v = QVariant::fromValue(amount);
+                else if (f == QLatin1String("lr"))
+                    v = QVariant::fromValue((amount * Money::of("0.18")).rounded(2));
+                else if (f == QLatin1String("lrl"))
+                    v = QStringLiteral("18.00");
+                else if (f == QLatin1String("dzl"))
+                    v = 1;
+                else if (f == QLatin1String("kc"))
+                    v = QVariant::fromValue(Money(30 + (i * 13) % 70));
+                else if (f == QLatin1String("sccs"))
+                    v = QStringLiteral("岚川日化厂");
+                else
+                    v = QString();
+                values.insert(f, v);
+            }
+            QVariantList ordered;
+            for (const FieldInfo &field : datasetInfo.fields)
+                ordered.append(values.value(field.name));
+            dataset.addRow(ordered);
+        }
+        report.addDataset(dataset);
+    }
+}
+
+} // namespace lcjxc::report

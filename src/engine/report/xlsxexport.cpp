@@ -1,0 +1,339 @@
+#include "xlsxexport.h"
+
+#include "engine/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace lcjxc::report {
+
+namespace {
+
+const QString ExportFailed = QStringLiteral("导出Excel文件失败！");
+
+// Display width of a text in spreadsheet characters: CJK characters are two.
+double textWidth(const QString &text)
+{
+    double width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x2E80 ? 2.0 : 1.0;
+    return width;
+}
+
+QString sheetNameOf(const QString &name)
+{
+    QString clean = name;
+    clean.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
+    clean = clean.trimmed().left(31);
+    return clean.isEmpty() ? QStringLiteral("Sheet1") : clean;
+}
+
+std::string utf8(const QString &text)
+{
+    const QByteArray bytes = text.left(32767).toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+bool isNumberType(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return value.metaType() == QMetaType::fromType<Money>();
+    }
+}
+
+// A workbook written to a temporary file beside the target and moved over
+// it once complete, so that a failed export leaves the old file alone.
+class Workbook
+{
+public:
+    explicit Workbook(const QString &path) : m_path(path)
+    {
+        const QFileInfo target(path);
+        if (!target.absoluteDir().exists())
+            throw EngineError(ExportFailed, QStringLiteral("folder does not exist: ") + target.absolutePath());
+        QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".lcjxc-export-XXXXXX.xlsx")));
+        if (!temp.open())
+            throw EngineError(ExportFailed, temp.errorString());
+        m_tempPath = temp.fileName();
+        temp.setAutoRemove(false);
+        temp.close();
+        lxw_workbook_options options = {};
+        options.constant_memory = LXW_FALSE;
+        m_tempDir = QDir::tempPath().toUtf8();
+        options.tmpdir = m_tempDir.data();
+        m_book = workbook_new_opt(QFile::encodeName(m_tempPath).constData(), &options);
+        if (!m_book) {
+            QFile::remove(m_tempPath);
+            throw EngineError(ExportFailed, QStringLiteral("workbook could not be created"));
+        }
+    }
+    ~Workbook()
+    {
+        if (m_book) {
+            workbook_close(m_book);
+            QFile::remove(m_tempPath);
+        }
+    }
+    lxw_workbook *book() { return m_book; }
+
+    void close()
+    {
+        const lxw_error error = workbook_close(m_book);
+        m_book = nullptr;
+        if (error != LXW_NO_ERROR) {
+            QFile::remove(m_tempPath);
+            throw EngineError(ExportFailed, QString::fromUtf8(lxw_strerror(error)));
+        }
+        if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
+            QFile::remove(m_tempPath);
+            throw EngineError(ExportFailed, QStringLiteral("cannot replace ") + m_path);
+        }
+    }
+
+private:
+    QString m_path;
+    QString m_tempPath;
+    QByteArray m_tempDir;
+    lxw_workbook *m_book = nullptr;
+};
+
+void check(lxw_error error)
+{
+    if (error != LXW_NO_ERROR)
+        throw EngineError(ExportFailed, QString::fromUtf8(lxw_strerror(error)));
+}
+
+} // namespace
+
+void writeXlsx(const QString &path, const SheetTable &table)
+{
+    Workbook workbook(path);
+    lxw_workbook *book = workbook.book();
+    lxw_worksheet *sheet = workbook_add_worksheet(book, utf8(sheetNameOf(table.sheetName.isEmpty() ? table.title
+                                                                                                      : table.sheetName))
+                                                            .c_str());
+    if (!sheet)
+        throw EngineError(ExportFailed, QStringLiteral("worksheet could not be added"));
+
+    lxw_format *titleFormat = workbook_add_format(book);
+    format_set_bold(titleFormat);
+    format_set_font_size(titleFormat, 14);
+    lxw_format *headFormat = workbook_add_format(book);
+    format_set_bold(headFormat);
+    format_set_border(headFormat, LXW_BORDER_THIN);
+    format_set_bg_color(headFormat, 0xE8E8E8);
+    format_set_align(headFormat, LXW_ALIGN_CENTER);
+    lxw_format *textFormat = workbook_add_format(book);
+    format_set_border(textFormat, LXW_BORDER_THIN);
+    lxw_format *moneyFormat = workbook_add_format(book);
+    format_set_border(moneyFormat, LXW_BORDER_THIN);
+    format_set_num_format(moneyFormat, "#,##0.00");
+    lxw_format *quantityFormat = workbook_add_format(book);
+    format_set_border(quantityFormat, LXW_BORDER_THIN);
+    format_set_num_format(quantityFormat, "0.####");
+    lxw_format *integerFormat = workbook_add_format(book);
+    format_set_border(integerFormat, LXW_BORDER_THIN);
+    format_set_num_format(integerFormat, "0");
+    lxw_format *generalFormat = workbook_add_format(book);
+    format_set_border(generalFormat, LXW_BORDER_THIN);
+    lxw_format *totalText = workbook_add_format(book);
+    format_set_bold(totalText);
+    format_set_border(totalText, LXW_BORDER_THIN);
+    lxw_format *totalMoney = workbook_add_format(book);
+    format_set_bold(totalMoney);
+    format_set_border(totalMoney, LXW_BORDER_THIN);
+    format_set_num_format(totalMoney, "#,##0.00");
+    lxw_format *totalQuantity = workbook_add_format(book);
+    format_set_bold(totalQuantity);
+    format_set_border(totalQuantity, LXW_BORDER_THIN);
+    format_set_num_format(totalQuantity, "0.####");
+
+    const int columnCount = int(table.columns.size());
+    QList<double> widths(columnCount, 6);
+    lxw_row_t row = 0;
+    if (!table.title.isEmpty()) {
+        if (columnCount > 1)
+            check(worksheet_merge_range(sheet, row, 0, row, lxw_col_t(columnCount - 1), utf8(table.title).c_str(),
+                                        titleFormat));
+        else
+            check(worksheet_write_string(sheet, row, 0, utf8(table.title).c_str(), titleFormat));
+        ++row;
+    }
+    for (const QString &note : table.notes) {
+        check(worksheet_write_string(sheet, row, 0, utf8(note).c_str(), nullptr));
+        ++row;
+    }
+    const lxw_row_t headRow = row;
+    for (int c = 0; c < columnCount; ++c) {
+        check(worksheet_write_string(sheet, row, lxw_col_t(c), utf8(table.columns[c].heading).c_str(), headFormat));
+        widths[c] = qMax(widths[c], textWidth(table.columns[c].heading) + 2);
+    }
+    if (columnCount > 0)
+        ++row;
+
+    auto writeCell = [&](lxw_row_t r, int c, const QVariant &value, bool total) {
+        const Format format = c < columnCount ? table.columns[c].format : Format::Auto;
+        if (!value.isValid() || value.isNull() || (value.metaType().id() == QMetaType::QString && value.toString().isEmpty())) {
+            check(worksheet_write_blank(sheet, r, lxw_col_t(c), total ? totalText : generalFormat));
+            return;
+        }
+        const bool numeric = format == Format::Money || format == Format::Quantity || format == Format::Integer;
+        if (numeric || (format == Format::Auto && isNumberType(value))) {
+            std::optional<Money> amount;
+            if (value.metaType() == QMetaType::fromType<Money>())
+                amount = value.value<Money>();
+            else if (isNumberType(value))
+                amount = Money::fromVariant(value);
+            else
+                amount = Money::parse(value.toString().trimmed());
+            if (amount) {
+                lxw_format *f = generalFormat;
+                if (format == Format::Money || value.metaType() == QMetaType::fromType<Money>())
+                    f = total ? totalMoney : moneyFormat;
+                else if (format == Format::Quantity)
+                    f = total ? totalQuantity : quantityFormat;
+                else if (format == Format::Integer)
+                    f = integerFormat;
+                else if (total)
+                    f = totalQuantity;
+                check(worksheet_write_number(sheet, r, lxw_col_t(c), amount->toDouble(), f));
+                if (c < columnCount)
+                    widths[c] = qMax(widths[c], textWidth(amount->toGrouped(2)) + 2);
+                return;
+            }
+        }
+        const QString text = formatValue(value, format == Format::Auto ? Format::Auto : Format::Text);
+        check(worksheet_write_string(sheet, r, lxw_col_t(c), utf8(text).c_str(), total ? totalText : textFormat));
+        if (c < columnCount)
+            widths[c] = qMax(widths[c], textWidth(text) + 2);
+    };
+
+    for (const QVariantList &values : table.rows) {
+        for (int c = 0; c < values.size(); ++c)
+            writeCell(row, c, values[c], false);
+        ++row;
+    }
+    if (!table.totals.isEmpty()) {
+        for (int c = 0; c < table.totals.size(); ++c)
+            writeCell(row, c, table.totals[c], true);
+        ++row;
+    }
+    for (int c = 0; c < columnCount; ++c) {
+        const double width = table.columns[c].width > 0 ? table.columns[c].width : qMin(widths[c], 50.0);
+        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr));
+    }
+    if (columnCount > 0)
+        worksheet_freeze_panes(sheet, headRow + 1, 0);
+    workbook.close();
+}
+
+namespace {
+
+// Text of a prepared report as rows of cells.
+void collectFrame(const QTextFrame *frame, QList<QVariantList> &rows, QList<bool> &bold)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(child)) {
+                const int headerRows = table->format().headerRowCount();
+                for (int r = 0; r < table->rows(); ++r) {
+                    QVariantList cells;
+                    for (int c = 0; c < table->columns(); ++c) {
+                        const QTextTableCell cell = table->cellAt(r, c);
+                        if (cell.row() != r || cell.column() != c) {
+                            cells.append(QVariant());
+                            continue;
+                        }
+                        QTextCursor cursor = cell.firstCursorPosition();
+                        cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                        cells.append(cursor.selectedText().replace(QChar::ParagraphSeparator, u' ').trimmed());
+                    }
+                    rows.append(cells);
+                    bold.append(r < headerRows);
+                }
+            } else {
+                collectFrame(child, rows, bold);
+            }
+        } else {
+            const QTextBlock block = it.currentBlock();
+            const QString text = block.text().trimmed();
+            if (!text.isEmpty()) {
+                rows.append({text});
+                bold.append(false);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void writeDocumentXlsx(const QString &path, const QTextDocument &document, const QString &sheetName)
+{
+    QList<QVariantList> rows;
+    QList<bool> bold;
+    collectFrame(document.rootFrame(), rows, bold);
+
+    Workbook workbook(path);
+    lxw_workbook *book = workbook.book();
+    lxw_worksheet *sheet = workbook_add_worksheet(book, utf8(sheetNameOf(sheetName)).c_str());
+    if (!sheet)
+        throw EngineError(ExportFailed, QStringLiteral("worksheet could not be added"));
+    lxw_format *boldFormat = workbook_add_format(book);
+    format_set_bold(boldFormat);
+    lxw_format *moneyFormat = workbook_add_format(book);
+    format_set_num_format(moneyFormat, "#,##0.00");
+
+    // Only texts that are plainly amounts become numbers: "1,234.50",
+    // "-12.5". Numbers without a decimal point stay text, so that goods
+    // numbers such as "0001" and phone numbers keep their digits.
+    static const QRegularExpression amount(QStringLiteral("^[-+]?(\\d{1,3}(,\\d{3})+|\\d+)\\.\\d+$"));
+    QList<double> widths;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList &cells = rows[r];
+        for (int c = 0; c < cells.size(); ++c) {
+            const QString text = cells[c].toString();
+            if (widths.size() <= c)
+                widths.append(6);
+            if (text.isEmpty())
+                continue;
+            if (!bold[r] && amount.match(text).hasMatch()) {
+                if (const auto m = Money::parse(text)) {
+                    check(worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), m->toDouble(), moneyFormat));
+                    widths[c] = qMax(widths[c], textWidth(text) + 2);
+                    continue;
+                }
+            }
+            check(worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), utf8(text).c_str(),
+                                         bold[r] ? boldFormat : nullptr));
+            // A single-cell line (title, note) does not widen its column.
+            if (cells.size() > 1)
+                widths[c] = qMax(widths[c], textWidth(text) + 2);
+        }
+    }
+    for (int c = 0; c < widths.size(); ++c)
+        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qMin(widths[c], 50.0), nullptr));
+    workbook.close();
+}
+
+} // namespace lcjxc::report
