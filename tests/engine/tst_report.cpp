@@ -29,7 +29,8 @@ const char *const DocumentTemplate = R"(<html><head>
 <p class="t">{{dwmc}} 采购进货单</p>
 <p>供货商：{{ghsmc}}</p>
 <p>应付金额：{{yfje}}</p>
-<p>大写：{{dxje}}</p>
+<p>大写：{{yfje_dx}}</p>
+<p>金额合计：{{rows_sum_dx.zje}}</p>
 <table border="1" cellspacing="0">
 <thead><tr><th>序号</th><th>商品名称</th><th>数量</th><th>单价</th><th>金额</th></tr></thead>
 {{#rows}}<tr><td>{{_no}}</td><td>{{spmc}}</td><td>{{sl}}</td><td>{{dj}}</td><td>{{zje}}</td></tr>
@@ -125,8 +126,7 @@ void TestReport::pdfHoldsVariablesAndTwentyRows()
     Report report(folder(), QStringLiteral("rmcgjh"));
     report.setVariable(QStringLiteral("dwmc"), QStringLiteral("岚川商贸"));
     report.setVariable(QStringLiteral("ghsmc"), QStringLiteral("王'老五\"<商行> & 分号"));
-    report.setVariable(QStringLiteral("yfje"), Money::of("123.45"));
-    report.setVariable(QStringLiteral("dxje"), QStringLiteral("壹佰贰拾叁元肆角伍分"));
+    report.setAmount(QStringLiteral("yfje"), Money::of("123.45"));
     report.addDataset(goodsLines(20));
 
     const QString pdf = m_home->filePath(QStringLiteral("out.pdf"));
@@ -135,6 +135,7 @@ void TestReport::pdfHoldsVariablesAndTwentyRows()
     QVERIFY2(text.contains(QStringLiteral("供货商：王'老五\"<商行> & 分号")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("应付金额：123.45")));
     QVERIFY(text.contains(QStringLiteral("大写：壹佰贰拾叁元肆角伍分")));
+    QVERIFY(text.contains(QStringLiteral("金额合计：伍仟肆佰玖拾伍元整")));
     QVERIFY(text.contains(QStringLiteral("岚川商贸 采购进货单")));
     for (int i = 1; i <= 20; ++i)
         QVERIFY2(text.contains(QStringLiteral("商品%1号").arg(i)), qPrintable(QString::number(i)));

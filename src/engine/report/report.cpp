@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include "engine/errors.h"
+#include "engine/shell/moneywords.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,11 +97,10 @@ void Report::setVariable(const QString &name, const QDate &date)
     m_variables.insert(name, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
 }
 
-void Report::setAmount(const QString &name, Money amount, const QString &capitalWords)
+void Report::setAmount(const QString &name, Money amount)
 {
     setVariable(name, amount);
-    if (!capitalWords.isEmpty())
-        setVariable(name + QStringLiteral("_dx"), capitalWords);
+    setVariable(name + QStringLiteral("_dx"), DXRmb(amount));
 }
 
 void Report::addDataset(const ReportDataset &dataset)
@@ -178,15 +178,18 @@ QString Report::renderHtml() const
             rows.push_back(row);
         }
         mu::data sums(mu::data::type::object);
+        mu::data words(mu::data::type::object);
         for (const QString &field : set.fields()) {
             const Format f = set.format(field);
-            if (f == Format::Money)
+            if (f == Format::Money) {
                 sums.set(utf8(field), mu::data(utf8(set.sum(field).toString(2))));
-            else if (f == Format::Quantity)
+                words.set(utf8(field), mu::data(utf8(DXRmb(set.sum(field)))));
+            } else if (f == Format::Quantity)
                 sums.set(utf8(field), mu::data(utf8(set.sum(field).toPlain())));
         }
         root.set(utf8(set.name()), rows);
         root.set(utf8(set.name() + QStringLiteral("_sum")), sums);
+        root.set(utf8(set.name() + QStringLiteral("_sum_dx")), words);
         root.set(utf8(set.name() + QStringLiteral("_count")), mu::data(std::to_string(set.rowCount())));
     }
 

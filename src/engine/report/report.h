@@ -22,7 +22,8 @@ namespace lcjxc::report {
 // The template of a name such as "rmcgjh" is the file report/rmcgjh.html of
 // the program folder, found without regard to case. It is HTML with Mustache
 // fields: `{{name}}` prints a variable, `{{#rows}}…{{/rows}}` repeats for
-// each row of the dataset "rows" (see ReportDataset), `{{^rows}}…{{/rows}}`
+// each row of the dataset "rows" (see ReportDataset; its money sums are also
+// in capital money words: `{{rows_sum_dx.zje}}`), `{{^rows}}…{{/rows}}`
 // shows when it has none, and `{{#name}}…{{/name}}` shows when a variable is
 // not empty. Every value is inserted as text, HTML-escaped, never evaluated:
 // a quote, "<" or "&" in a name prints as typed, even in triple braces.
@@ -58,9 +59,9 @@ public:
     void setVariable(const QString &name, Money amount);   // "0.00"
     void setVariable(const QString &name, int number);
     void setVariable(const QString &name, const QDate &date); // "yyyy-MM-dd"
-    // Sets a variable to the amount, and `<name>_dx` to its capital money
-    // words when the caller has them (the routine belongs to the shell).
-    void setAmount(const QString &name, Money amount, const QString &capitalWords = {});
+    // Sets a variable to the amount ("0.00") and `<name>_dx` to the amount in
+    // capital money words ("壹佰贰拾叁元肆角伍分").
+    void setAmount(const QString &name, Money amount);
     const QMap<QString, QString> &variables() const { return m_variables; }
     QString variable(const QString &name) const { return m_variables.value(name); }
 
