@@ -56,10 +56,7 @@ private:
 
 void TestHelpAndTips::init()
 {
-    m_t = std::make_unique<TestDb>(TestDb::Empty);
-    Database &db = m_t->db();
-    if (!db.tableExists(QStringLiteral("mryt")))
-        db.exec(db.ddl(QStringLiteral("CREATE TABLE mryt (id @ID, ts VARCHAR(200), state @FLAG NOT NULL DEFAULT @FALSE)")));
+    m_t = std::make_unique<TestDb>();
     setTips({QStringLiteral("第一贴"), QStringLiteral("第二贴"), QStringLiteral("第三贴"), QStringLiteral("第四贴")},
             {true, false, false, false});
     m_opened.clear();

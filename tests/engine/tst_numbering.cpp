@@ -9,7 +9,7 @@
 using namespace lcjxc;
 using lcjxc::test::TestDb;
 
-Q_DECLARE_METATYPE(lcjxc::DocumentKind)
+Q_DECLARE_METATYPE(lcjxc::NumberKind)
 
 class TestNumbering : public QObject
 {
@@ -28,39 +28,21 @@ private Q_SLOTS:
     void kindOfNumber();
 
 private:
-    void store(DocumentKind kind, const QString &number, const QString &czy = QStringLiteral("admin"),
+    void store(NumberKind kind, const QString &number, const QString &czy = QStringLiteral("admin"),
                const QString &jh = QStringLiteral("j"));
     std::unique_ptr<TestDb> m_t;
 };
 
 void TestNumbering::init()
 {
-    m_t = std::make_unique<TestDb>(TestDb::Empty);
-    Database &db = m_t->db();
-    // The numbered tables with the columns numbering touches: the headers
-    // keep their number unique, lending rows share the number of their
-    // document.
-    QSet<QString> made;
-    for (const DocumentKindInfo &k : DocumentNumbering::allKinds()) {
-        if (made.contains(k.table))
-            continue;
-        made.insert(k.table);
-        if (k.column == QLatin1String("id")) {
-            db.exec(db.ddl(QStringLiteral("CREATE TABLE %1 (id @DOCNO NOT NULL PRIMARY KEY, %2 VARCHAR(20), "
-                                          "czy VARCHAR(50))").arg(k.table, k.dateColumn)));
-        } else {
-            db.exec(db.ddl(QStringLiteral("CREATE TABLE %1 (id @ID, %2 @DOCNO, %3 VARCHAR(20), czy VARCHAR(50), "
-                                          "jh VARCHAR(2))").arg(k.table, k.column, k.dateColumn)));
-            db.exec(QStringLiteral("CREATE INDEX %1_%2 ON %1 (%2)").arg(k.table, k.column));
-        }
-    }
+    m_t = std::make_unique<TestDb>();
 }
 
 void TestNumbering::cleanup() { m_t.reset(); }
 
-void TestNumbering::store(DocumentKind kind, const QString &number, const QString &czy, const QString &jh)
+void TestNumbering::store(NumberKind kind, const QString &number, const QString &czy, const QString &jh)
 {
-    const DocumentKindInfo &k = DocumentNumbering::info(kind);
+    const NumberKindInfo &k = DocumentNumbering::info(kind);
     const QDate date = QDate::fromString(QStringLiteral("20") + number.mid(2, 6), QStringLiteral("yyyyMMdd"));
     const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
     if (k.column == QLatin1String("id")) {
@@ -111,14 +93,14 @@ void TestNumbering::purchaseReceipt()
     QFETCH(QString, code);
     QFETCH(QString, expected);
     for (const QString &number : stored)
-        store(DocumentKind::CJ, number);
-    QCOMPARE(DocumentNumbering::next(m_t->db(), DocumentKind::CJ, date, code), expected);
+        store(NumberKind::CJ, number);
+    QCOMPARE(DocumentNumbering::next(m_t->db(), NumberKind::CJ, date, code), expected);
 }
 
 void TestNumbering::everyKindUsesItsTable_data()
 {
-    QTest::addColumn<DocumentKind>("kind");
-    for (const DocumentKindInfo &k : DocumentNumbering::allKinds())
+    QTest::addColumn<NumberKind>("kind");
+    for (const NumberKindInfo &k : DocumentNumbering::allKinds())
         QTest::newRow(qPrintable(k.prefix)) << k.kind;
 }
 
@@ -126,11 +108,11 @@ void TestNumbering::everyKindUsesItsTable_data()
 // every other kind, stored in every table, are not taken for it.
 void TestNumbering::everyKindUsesItsTable()
 {
-    QFETCH(DocumentKind, kind);
-    for (const DocumentKindInfo &k : DocumentNumbering::allKinds()) {
+    QFETCH(NumberKind, kind);
+    for (const NumberKindInfo &k : DocumentNumbering::allKinds()) {
         const QString seq = k.kind == kind ? QStringLiteral("0004") : QStringLiteral("0042");
         store(k.kind, k.prefix + QStringLiteral("240501") + QStringLiteral("01") + seq, QStringLiteral("admin"),
-              k.kind == DocumentKind::HH ? QStringLiteral("h") : QStringLiteral("j"));
+              k.kind == NumberKind::HH ? QStringLiteral("h") : QStringLiteral("j"));
         // The same kind's number placed in another kind's table is not seen.
         if (k.kind != kind && k.table != DocumentNumbering::info(kind).table)
             store(k.kind, DocumentNumbering::info(kind).prefix + QStringLiteral("24050101") + QStringLiteral("0077"));
@@ -144,26 +126,26 @@ void TestNumbering::everyKindUsesItsTable()
 // number; the sequence of the day goes on after a rename.
 void TestNumbering::sequenceFollowsPrefixAfterOperatorRename()
 {
-    store(DocumentKind::XS, QStringLiteral("XS240501010001"), QStringLiteral("老王"));
-    store(DocumentKind::XS, QStringLiteral("XS240501010002"), QStringLiteral("老王"));
-    QCOMPARE(DocumentNumbering::next(m_t->db(), DocumentKind::XS, QDate(2024, 5, 1), QStringLiteral("01")),
+    store(NumberKind::XS, QStringLiteral("XS240501010001"), QStringLiteral("老王"));
+    store(NumberKind::XS, QStringLiteral("XS240501010002"), QStringLiteral("老王"));
+    QCOMPARE(DocumentNumbering::next(m_t->db(), NumberKind::XS, QDate(2024, 5, 1), QStringLiteral("01")),
              QStringLiteral("XS240501010003"));
     // Another operator who took over the old name has a code of their own.
-    QCOMPARE(DocumentNumbering::next(m_t->db(), DocumentKind::XS, QDate(2024, 5, 1), QStringLiteral("05")),
+    QCOMPARE(DocumentNumbering::next(m_t->db(), NumberKind::XS, QDate(2024, 5, 1), QStringLiteral("05")),
              QStringLiteral("XS240501050001"));
 }
 
 void TestNumbering::lastSequenceOfTheDayIsRefused()
 {
     Database &db = m_t->db();
-    store(DocumentKind::CT, QStringLiteral("CT240501019998"));
-    QCOMPARE(DocumentNumbering::next(db, DocumentKind::CT, QDate(2024, 5, 1), QStringLiteral("01")),
+    store(NumberKind::CT, QStringLiteral("CT240501019998"));
+    QCOMPARE(DocumentNumbering::next(db, NumberKind::CT, QDate(2024, 5, 1), QStringLiteral("01")),
              QStringLiteral("CT240501019999"));
-    store(DocumentKind::CT, QStringLiteral("CT240501019999"));
+    store(NumberKind::CT, QStringLiteral("CT240501019999"));
     const int before = db.scalar(QStringLiteral("SELECT count(*) FROM thd")).toInt();
     try {
         Transaction tx(db);
-        const QString number = DocumentNumbering::next(db, DocumentKind::CT, QDate(2024, 5, 1), QStringLiteral("01"));
+        const QString number = DocumentNumbering::next(db, NumberKind::CT, QDate(2024, 5, 1), QStringLiteral("01"));
         db.exec(QStringLiteral("INSERT INTO thd (id, thrq, czy) VALUES (?, '2024-05-01', 'admin')"), {number});
         tx.commit();
         QFAIL("a tenth thousand document of the day must be refused");
@@ -172,9 +154,9 @@ void TestNumbering::lastSequenceOfTheDayIsRefused()
     }
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM thd")).toInt(), before);
     // The next day and another operator are not affected.
-    QCOMPARE(DocumentNumbering::next(db, DocumentKind::CT, QDate(2024, 5, 2), QStringLiteral("01")),
+    QCOMPARE(DocumentNumbering::next(db, NumberKind::CT, QDate(2024, 5, 2), QStringLiteral("01")),
              QStringLiteral("CT240502010001"));
-    QCOMPARE(DocumentNumbering::next(db, DocumentKind::CT, QDate(2024, 5, 1), QStringLiteral("02")),
+    QCOMPARE(DocumentNumbering::next(db, NumberKind::CT, QDate(2024, 5, 1), QStringLiteral("02")),
              QStringLiteral("CT240501020001"));
 }
 
@@ -185,7 +167,7 @@ void TestNumbering::numbersWithinOneTransaction()
     Database &db = m_t->db();
     Transaction tx(db);
     for (int i = 1; i <= 3; ++i) {
-        const QString number = DocumentNumbering::next(db, DocumentKind::DB, QDate(2024, 12, 31), QStringLiteral("01"));
+        const QString number = DocumentNumbering::next(db, NumberKind::DB, QDate(2024, 12, 31), QStringLiteral("01"));
         QCOMPARE(number, QStringLiteral("DB24123101%1").arg(i, 4, 10, QLatin1Char('0')));
         db.exec(QStringLiteral("INSERT INTO kcdbd (id, dbrq, czy) VALUES (?, '2024-12-31', 'admin')"), {number});
     }
@@ -196,19 +178,19 @@ void TestNumbering::numbersWithinOneTransaction()
 void TestNumbering::loggedInOperatorFromContext()
 {
     Context &ctx = m_t->context();
-    store(DocumentKind::GF, QStringLiteral("GF240501010003"));
-    QCOMPARE(DocumentNumbering::next(ctx, DocumentKind::GF, QDate(2024, 5, 1)), QStringLiteral("GF240501010004"));
+    store(NumberKind::GF, QStringLiteral("GF240501010003"));
+    QCOMPARE(DocumentNumbering::next(ctx, NumberKind::GF, QDate(2024, 5, 1)), QStringLiteral("GF240501010004"));
     ctx.session().czyCode = QStringLiteral("03");
-    QCOMPARE(DocumentNumbering::next(ctx, DocumentKind::GF, QDate(2024, 5, 1)), QStringLiteral("GF240501030001"));
-    QVERIFY_THROWS_EXCEPTION(EngineError, DocumentNumbering::next(ctx, DocumentKind::GF, QDate()));
+    QCOMPARE(DocumentNumbering::next(ctx, NumberKind::GF, QDate(2024, 5, 1)), QStringLiteral("GF240501030001"));
+    QVERIFY_THROWS_EXCEPTION(EngineError, DocumentNumbering::next(ctx, NumberKind::GF, QDate()));
 }
 
 void TestNumbering::kindOfNumber()
 {
-    QCOMPARE(DocumentNumbering::kindOf(QStringLiteral("CJ240501010007")), DocumentKind::CJ);
-    QCOMPARE(DocumentNumbering::kindOf(QStringLiteral("HH240501010001")), DocumentKind::HH);
+    QCOMPARE(DocumentNumbering::kindOf(QStringLiteral("CJ240501010007")), NumberKind::CJ);
+    QCOMPARE(DocumentNumbering::kindOf(QStringLiteral("HH240501010001")), NumberKind::HH);
     QVERIFY(!DocumentNumbering::kindOf(QStringLiteral("ZZ240501010001")).has_value());
-    QCOMPARE(DocumentNumbering::prefix(DocumentKind::KB, QDate(2024, 5, 1), QStringLiteral("01")),
+    QCOMPARE(DocumentNumbering::prefix(NumberKind::KB, QDate(2024, 5, 1), QStringLiteral("01")),
              QStringLiteral("KB24050101"));
 }
 
