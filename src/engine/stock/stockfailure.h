@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/errors.h"
+
+#include <QString>
+
+#include <utility>
+
+namespace lcjxc::stock_detail {
+
+// Runs `work` and turns any failure into the system's message for the action
+// ("保存失败！", "删除失败！"), keeping the technical cause as the detail.
+template <typename Work>
+auto failWith(const QString &message, Work &&work) -> decltype(work())
+{
+    try {
+        return std::forward<Work>(work)();
+    } catch (const EngineError &e) {
+        if (e.message() == message)
+            throw;
+        QString detail = e.message();
+        if (!e.detail().isEmpty())
+            detail += QStringLiteral(" | ") + e.detail();
+        throw EngineError(message, detail);
+    }
+}
+
+inline QString saveFailed() { return QStringLiteral("保存失败！"); }
+inline QString deleteFailed() { return QStringLiteral("删除失败！"); }
+
+} // namespace lcjxc::stock_detail

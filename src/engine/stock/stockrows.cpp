@@ -1,0 +1,110 @@
+#include "stockrows.h"
+
+#include "engine/db/database.h"
+
+#include <QSqlQuery>
+
+namespace lcjxc {
+
+namespace {
+
+const QString RowColumns = QStringLiteral("SELECT id, spid, ck, sl, cbj, xssl FROM kc WHERE spid = ? AND ck = ?");
+
+StockRow rowFrom(const QSqlQuery &q)
+{
+    StockRow row;
+    row.id = q.value(0).toLongLong();
+    row.goodsId = q.value(1).toString();
+    row.warehouse = q.value(2).toInt();
+    row.quantity = Money::fromVariant(q.value(3));
+    row.cost = Money::fromVariant(q.value(4));
+    row.sold = Money::fromVariant(q.value(5));
+    return row;
+}
+
+} // namespace
+
+StockRows::StockRows(Database &db) : m_db(db) {}
+
+std::optional<StockRow> StockRows::find(const QString &goodsId, int warehouse) const
+{
+    QSqlQuery q = m_db.exec(RowColumns, {goodsId.trimmed(), warehouse});
+    if (!q.next())
+        return std::nullopt;
+    return rowFrom(q);
+}
+
+std::optional<StockRow> StockRows::lockRow(const QString &goodsId, int warehouse) const
+{
+    // SQLite holds the database's write lock for the rest of the transaction
+    // once a write statement ran; PostgreSQL locks the row itself.
+    QSqlQuery q = m_db.exec(RowColumns + (m_db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                            {goodsId.trimmed(), warehouse});
+    if (!q.next())
+        return std::nullopt;
+    return rowFrom(q);
+}
+
+StockRow StockRows::require(const QString &goodsId, int warehouse) const
+{
+    if (auto row = find(goodsId, warehouse))
+        return *row;
+    throw DbError(QStringLiteral("stock row missing after write"), goodsId);
+}
+
+Money StockRows::receiptCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount)
+{
+    const Quantity divisor = oldQuantity.abs() + quantity.abs();
+    if (divisor.isZero())
+        return {};
+    return ((oldQuantity * oldCost).abs() + amount.abs()) / divisor;
+}
+
+StockRow StockRows::receive(const QString &goodsId, int warehouse, Quantity quantity, Money price, Money amount)
+{
+    const QString id = goodsId.trimmed();
+    QSqlQuery ins = m_db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (?, ?, ?, ?, 0) "
+                                             "ON CONFLICT (spid, ck) DO NOTHING"),
+                              {id, warehouse, quantity, price});
+    if (ins.numRowsAffected() != 1) {
+        const std::optional<StockRow> old = lockRow(id, warehouse);
+        if (!old)
+            throw DbError(QStringLiteral("stock row neither inserted nor found"), id);
+        const Money cost = receiptCost(old->quantity, old->cost, quantity, amount);
+        m_db.exec(QStringLiteral("UPDATE kc SET sl = ?, cbj = ? WHERE id = ?"), {old->quantity + quantity, cost, old->id});
+    }
+    return require(id, warehouse);
+}
+
+StockRow StockRows::add(const QString &goodsId, int warehouse, Quantity quantityDelta, Quantity soldDelta, Money costIfNew)
+{
+    const QString id = goodsId.trimmed();
+    m_db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (?, ?, ?, ?, ?) "
+                             "ON CONFLICT (spid, ck) DO UPDATE SET sl = round(kc.sl + excluded.sl, 4), "
+                             "xssl = round(kc.xssl + excluded.xssl, 4)"),
+              {id, warehouse, quantityDelta, costIfNew, soldDelta});
+    return require(id, warehouse);
+}
+
+StockRow StockRows::set(const QString &goodsId, int warehouse, Quantity quantity, Money cost)
+{
+    const QString id = goodsId.trimmed();
+    m_db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (?, ?, ?, ?, 0) "
+                             "ON CONFLICT (spid, ck) DO UPDATE SET sl = excluded.sl, cbj = excluded.cbj"),
+              {id, warehouse, quantity, cost});
+    return require(id, warehouse);
+}
+
+WarehouseStock StockRows::warehouseTotals(int warehouse) const
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT COALESCE(sum(sl), 0), COALESCE(sum(sl * cbj), 0) FROM kc WHERE ck = ?"),
+                            {warehouse});
+    WarehouseStock out;
+    if (q.next()) {
+        out.quantity = Money::fromVariant(q.value(0));
+        out.value = Money::fromVariant(q.value(1));
+    }
+    return out;
+}
+
+} // namespace lcjxc
