@@ -60,7 +60,7 @@ QString money2(Money m)
 
 QString nextNumber(Database &db, PartnerKind kind, const QDate &date, const QString &operatorCode)
 {
-    return DocumentNumbering::next(db, kind == PartnerKind::Supplier ? DocumentKind::GF : DocumentKind::KF, date,
+    return DocumentNumbering::next(db, kind == PartnerKind::Supplier ? NumberKind::GF : NumberKind::KF, date,
                                    operatorCode);
 }
 

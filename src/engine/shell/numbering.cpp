@@ -13,27 +13,27 @@ namespace {
 constexpr int SequenceDigits = 4;
 constexpr int LastSequence = 9999;
 
-QList<DocumentKindInfo> makeKinds()
+QList<NumberKindInfo> makeKinds()
 {
-    auto k = [](DocumentKind kind, const char *prefix, const char *table, const char *column,
+    auto k = [](NumberKind kind, const char *prefix, const char *table, const char *column,
                 const char *dateColumn) {
-        return DocumentKindInfo{kind, QString::fromLatin1(prefix), QString::fromLatin1(table),
+        return NumberKindInfo{kind, QString::fromLatin1(prefix), QString::fromLatin1(table),
                                 QString::fromLatin1(column), QString::fromLatin1(dateColumn)};
     };
     return {
-        k(DocumentKind::CJ, "CJ", "jhd", "id", "jhrq"),
-        k(DocumentKind::CT, "CT", "thd", "id", "thrq"),
-        k(DocumentKind::XS, "XS", "lsxsd", "id", "xsrq"),
-        k(DocumentKind::XT, "XT", "xsthd", "id", "xsrq"),
-        k(DocumentKind::DB, "DB", "kcdbd", "id", "dbrq"),
-        k(DocumentKind::BS, "BS", "bsd", "id", "bsrq"),
-        k(DocumentKind::BY, "BY", "byd", "id", "byrq"),
-        k(DocumentKind::CF, "CF", "cfd", "id", "cfrq"),
-        k(DocumentKind::KB, "KB", "kbd", "id", "kbrq"),
-        k(DocumentKind::GF, "GF", "ghsfk", "id", "fkrq"),
-        k(DocumentKind::KF, "KF", "khfk", "id", "fkrq"),
-        k(DocumentKind::JH, "JH", "jhgl", "jhid", "rq"),
-        k(DocumentKind::HH, "HH", "jhgl", "jhid", "rq"),
+        k(NumberKind::CJ, "CJ", "jhd", "id", "jhrq"),
+        k(NumberKind::CT, "CT", "thd", "id", "thrq"),
+        k(NumberKind::XS, "XS", "lsxsd", "id", "xsrq"),
+        k(NumberKind::XT, "XT", "xsthd", "id", "xsrq"),
+        k(NumberKind::DB, "DB", "kcdbd", "id", "dbrq"),
+        k(NumberKind::BS, "BS", "bsd", "id", "bsrq"),
+        k(NumberKind::BY, "BY", "byd", "id", "byrq"),
+        k(NumberKind::CF, "CF", "cfd", "id", "cfrq"),
+        k(NumberKind::KB, "KB", "kbd", "id", "kbrq"),
+        k(NumberKind::GF, "GF", "ghsfk", "id", "fkrq"),
+        k(NumberKind::KF, "KF", "khfk", "id", "fkrq"),
+        k(NumberKind::JH, "JH", "jhgl", "jhid", "rq"),
+        k(NumberKind::HH, "HH", "jhgl", "jhid", "rq"),
     };
 }
 
@@ -50,27 +50,27 @@ bool isSequence(QStringView text)
 
 } // namespace
 
-const QList<DocumentKindInfo> &allKinds()
+const QList<NumberKindInfo> &allKinds()
 {
-    static const QList<DocumentKindInfo> kinds = makeKinds();
+    static const QList<NumberKindInfo> kinds = makeKinds();
     return kinds;
 }
 
-const DocumentKindInfo &info(DocumentKind kind)
+const NumberKindInfo &info(NumberKind kind)
 {
     return allKinds().at(int(kind));
 }
 
-std::optional<DocumentKind> kindOf(const QString &number)
+std::optional<NumberKind> kindOf(const QString &number)
 {
-    for (const DocumentKindInfo &k : allKinds()) {
+    for (const NumberKindInfo &k : allKinds()) {
         if (number.startsWith(k.prefix))
             return k.kind;
     }
     return std::nullopt;
 }
 
-QString prefix(DocumentKind kind, const QDate &date, const QString &czyCode)
+QString prefix(NumberKind kind, const QDate &date, const QString &czyCode)
 {
     return info(kind).prefix + date.toString(QStringLiteral("yyMMdd")) + czyCode.trimmed();
 }
@@ -87,11 +87,11 @@ QString after(const QString &prefix, const QString &largest)
     return prefix + QStringLiteral("%1").arg(sequence + 1, SequenceDigits, 10, QLatin1Char('0'));
 }
 
-QString next(Database &db, DocumentKind kind, const QDate &date, const QString &czyCode)
+QString next(Database &db, NumberKind kind, const QDate &date, const QString &czyCode)
 {
     if (!date.isValid())
         throw EngineError(QStringLiteral("单据日期无效！"), QStringLiteral("invalid document date"));
-    const DocumentKindInfo &k = info(kind);
+    const NumberKindInfo &k = info(kind);
     const QString start = prefix(kind, date, czyCode);
     // A range on the header's unique index: every number that begins with
     // the prefix sorts between the prefix and the prefix followed by '~'
@@ -109,7 +109,7 @@ QString next(Database &db, DocumentKind kind, const QDate &date, const QString &
     return after(start, QString());
 }
 
-QString next(Context &context, DocumentKind kind, const QDate &date)
+QString next(Context &context, NumberKind kind, const QDate &date)
 {
     return next(context.db(), kind, date, context.session().czyCode);
 }

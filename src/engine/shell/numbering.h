@@ -12,7 +12,7 @@ class Database;
 
 // The kinds of numbered documents and vouchers. The enumerator is the kind's
 // two letters at the start of every number of that kind.
-enum class DocumentKind {
+enum class NumberKind {
     CJ, // purchase receipt, jhd.id
     CT, // purchase return, thd.id
     XS, // sale, lsxsd.id
@@ -29,9 +29,9 @@ enum class DocumentKind {
 };
 
 // Where the numbers of one kind are stored.
-struct DocumentKindInfo
+struct NumberKindInfo
 {
-    DocumentKind kind;
+    NumberKind kind;
     QString prefix;     // "CJ"
     QString table;      // "jhd"
     QString column;     // "id" ("jhid" for lending)
@@ -46,24 +46,24 @@ struct DocumentKindInfo
 // unique index of the header refuses the second).
 namespace DocumentNumbering {
 
-const DocumentKindInfo &info(DocumentKind kind);
+const NumberKindInfo &info(NumberKind kind);
 // Every kind, in the order of the enumeration.
-const QList<DocumentKindInfo> &allKinds();
+const QList<NumberKindInfo> &allKinds();
 // The kind a number starts with, if any.
-std::optional<DocumentKind> kindOf(const QString &number);
+std::optional<NumberKind> kindOf(const QString &number);
 
 // Kind + "yymmdd" + operator code: the characters every number of that day and
 // operator shares.
-QString prefix(DocumentKind kind, const QDate &date, const QString &czyCode);
+QString prefix(NumberKind kind, const QDate &date, const QString &czyCode);
 
 // The number to give the next document of `kind` dated `date` by the operator
 // with code `czyCode`. One query, nothing is stored or reserved. Stored
 // numbers of the prefix whose remainder is not four digits are passed over.
 // Throws EngineError("当天该类单据已达9999张，不能再增加！") when the day's
 // sequence is used up, and EngineError for an invalid date.
-QString next(Database &db, DocumentKind kind, const QDate &date, const QString &czyCode);
+QString next(Database &db, NumberKind kind, const QDate &date, const QString &czyCode);
 // The same for the logged-in operator.
-QString next(Context &context, DocumentKind kind, const QDate &date);
+QString next(Context &context, NumberKind kind, const QDate &date);
 
 // The rule alone: the number following `largest` (empty when the day has
 // none yet) for `prefix`.
