@@ -24,6 +24,8 @@ QMessageBox::StandardButton show(QWidget *parent, Shown shown, QMessageBox::Icon
         box.setEscapeButton(QMessageBox::Cancel);
     else if (buttons & QMessageBox::No)
         box.setEscapeButton(QMessageBox::No);
+    else if (buttons == QMessageBox::Ok)
+        box.setEscapeButton(QMessageBox::Ok);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -1,0 +1,392 @@
+#include "app/common/datagrid.h"
+#include "app/common/querymodel.h"
+#include "engine/db/database.h"
+#include "testdb.h"
+
+#include <QHeaderView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lcjxc;
+using lcjxc::test::TestDb;
+
+namespace {
+
+// id, name, quantity, amount, flag
+QueryModel *smallModel(QObject *parent)
+{
+    auto *m = new QueryModel(parent);
+    m->setRows({QStringLiteral("id"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("zje"),
+                QStringLiteral("tjsp")},
+               {
+                   {1, QStringLiteral("苹果"), 9.0, 0.1, 1},
+                   {2, QStringLiteral("香蕉"), 10.0, 0.2, 0},
+                   {3, QStringLiteral("橙子"), -2.5, 1234.5678, QStringLiteral("True")},
+               });
+    return m;
+}
+
+QList<GridColumn> goodsColumns()
+{
+    return {
+        GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 60),
+        GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 120).count(QStringLiteral("记录数：#")),
+        GridColumn(QStringLiteral("sl"), QStringLiteral("数量")).quantity().sum(QStringLiteral("合计：#")),
+        GridColumn(QStringLiteral("zje"), QStringLiteral("总金额")).currency().sum(),
+        GridColumn(QStringLiteral("tjsp"), QStringLiteral("特价商品")).checkBox(),
+    };
+}
+
+QStringList namesOnScreen(const DataGrid &grid)
+{
+    QStringList names;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        names << grid.cellText(r, 1);
+    return names;
+}
+
+} // namespace
+
+class TestKitGrid : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void footersSumAndCountExactly();
+    void footersFollowModelChanges();
+    void sortingKeepsFootersAndRows();
+    void sortingSurvivesReload();
+    void rowFilterCountsRowsShown();
+    void rowColoursAndCheckBoxes();
+    void editableCheckBoxReachesModel();
+    void columnsResolveWhenModelLoadsLater();
+    void enterAndDoubleClickGiveSourceRow();
+    void widthsRememberedPerWindow();
+    void queryModelReadsDatabaseWithParameters();
+};
+
+void TestKitGrid::footersSumAndCountExactly()
+{
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    grid->setColumns(goodsColumns());
+    grid->setModel(smallModel(&window));
+
+    QCOMPARE(grid->footerText(1), QStringLiteral("记录数：3"));
+    QCOMPARE(grid->footerValue(1), Money(3));
+    QCOMPARE(grid->footerValue(QStringLiteral("sl")), Money::of("16.5"));
+    QCOMPARE(grid->footerText(2), QStringLiteral("合计：16.5"));
+    // 0.1 + 0.2 + 1234.5678 in exact four-decimal money, shown as the column shows money.
+    QCOMPARE(grid->footerValue(3), Money::of("1234.8678"));
+    QCOMPARE(grid->footerText(3), QStringLiteral("￥1,234.87"));
+    QCOMPARE(grid->footerText(0), QString());
+    QCOMPARE(grid->footerValue(0), Money());
+    QVERIFY(grid->isFooterVisible() || !window.isVisible());
+    QCOMPARE(grid->cellText(2, 3), QStringLiteral("￥1,234.57"));
+    QCOMPARE(grid->cellText(2, 2), QStringLiteral("-2.5"));
+
+    grid->setFooterText(0, QStringLiteral("合计"));
+    QCOMPARE(grid->footerText(0), QStringLiteral("合计"));
+}
+
+void TestKitGrid::footersFollowModelChanges()
+{
+    QWidget window;
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("mc"), QStringLiteral("je")});
+    auto addRow = [&](const QString &name, double amount) {
+        auto *a = new QStandardItem(name);
+        auto *b = new QStandardItem;
+        b->setData(amount, Qt::EditRole);
+        model.appendRow({a, b});
+    };
+    addRow(QStringLiteral("a"), 1.25);
+    auto *grid = new DataGrid(&window);
+    grid->setColumns({GridColumn(QStringLiteral("mc"), QStringLiteral("名称")).count(QStringLiteral("共#条记录")),
+                      GridColumn(QStringLiteral("je"), QStringLiteral("金额")).amount().sum()});
+    grid->setModel(&model);
+    QSignalSpy changed(grid, &DataGrid::footersChanged);
+
+    QCOMPARE(grid->footerText(0), QStringLiteral("共1条记录"));
+    addRow(QStringLiteral("b"), 2.5);
+    QCOMPARE(grid->footerText(0), QStringLiteral("共2条记录"));
+    QCOMPARE(grid->footerText(1), QStringLiteral("3.75"));
+    model.item(0, 1)->setData(10.0, Qt::EditRole);
+    QCOMPARE(grid->footerValue(1), Money::of("12.5"));
+    model.removeRow(1);
+    QCOMPARE(grid->footerText(1), QStringLiteral("10.00"));
+    model.clear();
+    model.setHorizontalHeaderLabels({QStringLiteral("mc"), QStringLiteral("je")});
+    QCOMPARE(grid->footerText(0), QStringLiteral("共0条记录"));
+    QCOMPARE(grid->footerValue(1), Money());
+    QVERIFY(!changed.isEmpty());
+}
+
+void TestKitGrid::sortingKeepsFootersAndRows()
+{
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    grid->setColumns(goodsColumns());
+    auto *model = smallModel(&window);
+    grid->setModel(model);
+    const QString count = grid->footerText(1);
+    const Money total = grid->footerValue(3);
+
+    // Quantities sort by value: 10 comes after 9 (a text sort would put "10" first).
+    grid->sortBy(2, Qt::AscendingOrder);
+    QCOMPARE(namesOnScreen(*grid), (QStringList{QStringLiteral("橙子"), QStringLiteral("苹果"), QStringLiteral("香蕉")}));
+    grid->sortBy(2, Qt::DescendingOrder);
+    QCOMPARE(namesOnScreen(*grid), (QStringList{QStringLiteral("香蕉"), QStringLiteral("苹果"), QStringLiteral("橙子")}));
+    QCOMPARE(grid->footerText(1), count);
+    QCOMPARE(grid->footerValue(3), total);
+
+    // Rows are named by their model row whatever the order on screen.
+    QCOMPARE(grid->sourceRowAt(0), 1);
+    QVERIFY(grid->selectSourceRow(2));
+    QCOMPARE(grid->currentSourceRow(), 2);
+    QCOMPARE(model->text(grid->currentSourceRow(), QStringLiteral("spmc")), QStringLiteral("橙子"));
+    QCOMPARE(grid->view()->currentIndex().row(), 2);
+
+    // A change of a value re-sorts and the footer follows.
+    model->setValue(2, QStringLiteral("sl"), 100.0);
+    QCOMPARE(grid->sourceRowAt(0), 2);
+    QCOMPARE(grid->footerValue(2), Money::of("119"));
+    QCOMPARE(grid->currentSourceRow(), 2);
+}
+
+void TestKitGrid::sortingSurvivesReload()
+{
+    TestDb t(TestDb::Empty);
+    Database &db = t.db();
+    db.exec(db.ddl(QStringLiteral("CREATE TABLE t (id @ID, mc VARCHAR(20) NOT NULL DEFAULT '', je @MONEY NOT NULL DEFAULT 0)")));
+    for (const auto &[name, amount] : {std::pair{"b", "9"}, {"a", "10"}, {"c", "0.5"}})
+        db.exec(QStringLiteral("INSERT INTO t (mc, je) VALUES (?, ?)"), {QString::fromLatin1(name), Money::of(amount)});
+
+    QWidget window;
+    auto *model = new QueryModel(&window);
+    model->load(db, QStringLiteral("SELECT mc, je FROM t ORDER BY id"));
+    auto *grid = new DataGrid(&window);
+    grid->setColumns({GridColumn(QStringLiteral("mc"), QStringLiteral("名称")).count(QStringLiteral("#")),
+                      GridColumn(QStringLiteral("je"), QStringLiteral("金额")).amount().sum()});
+    grid->setModel(model);
+    grid->sortBy(1, Qt::DescendingOrder);
+    QCOMPARE(grid->cellText(0, 0), QStringLiteral("a"));
+
+    db.exec(QStringLiteral("INSERT INTO t (mc, je) VALUES (?, ?)"), {QStringLiteral("d"), Money::of("99.99")});
+    model->reload();
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(grid->cellText(0, 0), QStringLiteral("d"));
+    QCOMPARE(grid->footerText(1), QStringLiteral("119.49"));
+    // After a reload the first row shown is current.
+    QCOMPARE(grid->currentSourceRow(), grid->sourceRowAt(0));
+}
+
+void TestKitGrid::rowFilterCountsRowsShown()
+{
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    grid->setColumns(goodsColumns());
+    auto *model = smallModel(&window);
+    grid->setModel(model);
+    grid->setRowFilter([model](int row) { return model->money(row, QStringLiteral("sl")) > Money(0); });
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->footerText(1), QStringLiteral("记录数：2"));
+    QCOMPARE(grid->footerValue(2), Money(19));
+    grid->setRowFilter({});
+    QCOMPARE(grid->footerText(1), QStringLiteral("记录数：3"));
+}
+
+void TestKitGrid::rowColoursAndCheckBoxes()
+{
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    grid->setColumns(goodsColumns());
+    auto *model = smallModel(&window);
+    grid->setModel(model);
+    const QColor returned(211, 232, 207), normal(201, 208, 232);
+    grid->setRowColorizer([model, returned, normal](int row) {
+        return model->money(row, QStringLiteral("sl")).isNegative() ? returned : normal;
+    });
+    grid->sortBy(0, Qt::DescendingOrder);
+
+    QAbstractItemModel *shown = grid->view()->model();
+    // Colours follow the model row, not the position on screen.
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const int source = grid->sourceRowAt(r);
+        const QColor expected = source == 2 ? returned : normal;
+        QCOMPARE(shown->index(r, 1).data(Qt::BackgroundRole).value<QColor>(), expected);
+        QCOMPARE(grid->rowColor(source), expected);
+    }
+    // Check boxes: 1, 0 and "True".
+    auto checkOf = [&](int sourceRow) {
+        return shown->index(grid->visualRowOf(sourceRow), 4).data(Qt::CheckStateRole).toInt();
+    };
+    QCOMPARE(checkOf(0), int(Qt::Checked));
+    QCOMPARE(checkOf(1), int(Qt::Unchecked));
+    QCOMPARE(checkOf(2), int(Qt::Checked));
+    QVERIFY(shown->index(0, 4).data(Qt::DisplayRole).toString().isEmpty());
+    QVERIFY(!(shown->flags(shown->index(0, 4)) & Qt::ItemIsUserCheckable));
+}
+
+void TestKitGrid::editableCheckBoxReachesModel()
+{
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    auto columns = goodsColumns();
+    columns[4].checkBox(true);
+    grid->setColumns(columns);
+    auto *model = smallModel(&window);
+    grid->setModel(model);
+    QSignalSpy toggled(grid, &DataGrid::checkToggled);
+    QAbstractItemModel *shown = grid->view()->model();
+    const QModelIndex cell = shown->index(grid->visualRowOf(1), 4);
+    QVERIFY(shown->flags(cell) & Qt::ItemIsUserCheckable);
+    QVERIFY(shown->setData(cell, Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(toggled.at(0).at(0).toInt(), 1);
+    QCOMPARE(toggled.at(0).at(2).toBool(), true);
+    QVERIFY(model->flag(1, QStringLiteral("tjsp")));
+}
+
+void TestKitGrid::columnsResolveWhenModelLoadsLater()
+{
+    QWidget window;
+    auto *model = new QueryModel(&window);
+    auto *grid = new DataGrid(&window);
+    grid->setColumns(goodsColumns() << GridColumn(QStringLiteral("missing"), QStringLiteral("无此列")));
+    grid->setModel(model);
+    QCOMPARE(grid->rowCount(), 0);
+    QCOMPARE(grid->footerText(1), QStringLiteral("记录数：0"));
+    QCOMPARE(grid->currentSourceRow(), -1);
+
+    model->setRows({QStringLiteral("ZJE"), QStringLiteral("SPMC")}, {{5.5, QStringLiteral("x")}});
+    QCOMPARE(grid->rowCount(), 1);
+    // Fields match without regard to case and in any model order.
+    QCOMPARE(grid->cellText(0, 1), QStringLiteral("x"));
+    QCOMPARE(grid->cellText(0, 3), QStringLiteral("￥5.50"));
+    QCOMPARE(grid->cellText(0, 5), QString());
+    QCOMPARE(grid->footerValue(3), Money::of("5.5"));
+    QCOMPARE(grid->currentSourceRow(), 0);
+}
+
+void TestKitGrid::enterAndDoubleClickGiveSourceRow()
+{
+    QWidget window;
+    window.resize(500, 300);
+    auto *grid = new DataGrid(&window);
+    grid->resize(500, 300);
+    grid->setColumns(goodsColumns());
+    grid->setModel(smallModel(&window));
+    grid->sortBy(0, Qt::DescendingOrder);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy activated(grid, &DataGrid::rowActivated);
+    QSignalSpy doubles(grid, &DataGrid::doubleClicked);
+
+    grid->view()->setFocus();
+    // Sorting keeps the current record, wherever it moved.
+    QCOMPARE(grid->currentSourceRow(), 0);
+    QCOMPARE(grid->view()->currentIndex().row(), 2);
+    QVERIFY(grid->selectSourceRow(grid->sourceRowAt(0)));
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).toInt(), 1);
+
+    const QRect cell = grid->view()->visualRect(grid->view()->model()->index(2, 1));
+    QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(doubles.count(), 1);
+    QCOMPARE(doubles.at(0).at(0).toInt(), 0);
+    QCOMPARE(activated.count(), 2);
+    QCOMPARE(activated.at(1).at(0).toInt(), 0);
+
+    // Below the last row: a double click without a row.
+    QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), 280));
+    QCOMPARE(doubles.count(), 2);
+    QCOMPARE(doubles.at(1).at(0).toInt(), -1);
+    QCOMPARE(activated.count(), 2);
+}
+
+void TestKitGrid::widthsRememberedPerWindow()
+{
+    QTemporaryDir dir;
+    const QString iniPath = dir.filePath(QStringLiteral("sysint.ini"));
+    {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        QWidget window;
+        window.setObjectName(QStringLiteral("TFspxx"));
+        auto *grid = new DataGrid(&window);
+        grid->setObjectName(QStringLiteral("dxDBGrid1"));
+        grid->setColumns(goodsColumns());
+        grid->setModel(smallModel(&window));
+        grid->rememberWidths(&ini);
+        QCOMPARE(grid->columnWidth(1), 120);
+        // The operator drags the name column wider.
+        grid->view()->horizontalHeader()->resizeSection(1, 210);
+        QCOMPARE(grid->columnWidth(1), 210);
+    }
+    {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        QVERIFY(ini.value(QStringLiteral("TFspxx/dxDBGrid1_widths")).toStringList().contains(QStringLiteral("spmc:210")));
+        QWidget window;
+        window.setObjectName(QStringLiteral("TFspxx"));
+        auto *grid = new DataGrid(&window);
+        grid->setObjectName(QStringLiteral("dxDBGrid1"));
+        grid->setColumns(goodsColumns());
+        grid->rememberWidths(&ini);
+        auto *model = smallModel(&window);
+        grid->setModel(model);
+        model->reload();
+        QCOMPARE(grid->columnWidth(1), 210);
+        QCOMPARE(grid->columnWidth(0), 60);
+
+        // Another window keeps its own widths.
+        QWidget other;
+        other.setObjectName(QStringLiteral("TFckxx"));
+        auto *otherGrid = new DataGrid(&other);
+        otherGrid->setObjectName(QStringLiteral("dxDBGrid1"));
+        otherGrid->setColumns(goodsColumns());
+        otherGrid->rememberWidths(&ini);
+        QCOMPARE(otherGrid->columnWidth(1), 120);
+    }
+}
+
+void TestKitGrid::queryModelReadsDatabaseWithParameters()
+{
+    TestDb t(TestDb::Empty);
+    Database &db = t.db();
+    db.exec(db.ddl(QStringLiteral("CREATE TABLE g (id @ID, mc VARCHAR(50) NOT NULL DEFAULT '', "
+                                  "je @MONEY NOT NULL DEFAULT 0, tj @FLAG NOT NULL DEFAULT @FALSE)")));
+    const QString quoted = QStringLiteral("O'Brien \"牌\" <a&b>");
+    db.exec(QStringLiteral("INSERT INTO g (mc, je, tj) VALUES (?, ?, ?)"), {quoted, Money::of("12.3456"), true});
+    db.exec(QStringLiteral("INSERT INTO g (mc, je, tj) VALUES (?, ?, ?)"), {QStringLiteral("other"), Money::of("0.0001"), false});
+
+    QueryModel model;
+    QSignalSpy loaded(&model, &QueryModel::loaded);
+    model.load(db, QStringLiteral("SELECT id, mc, je, tj FROM g WHERE mc = ?"), {quoted});
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.text(0, QStringLiteral("MC")), quoted);
+    QCOMPARE(model.money(0, QStringLiteral("je")), Money::of("12.3456"));
+    QVERIFY(model.flag(0, QStringLiteral("tj")));
+    QCOMPARE(model.findRow(QStringLiteral("mc"), quoted), 0);
+    QCOMPARE(model.findRow(QStringLiteral("je"), Money::of("12.3456").toDouble()), 0);
+
+    // The same statement again sees new rows; a sum over the whole table is exact.
+    db.exec(QStringLiteral("INSERT INTO g (mc, je, tj) VALUES (?, ?, ?)"), {quoted, Money::of("0.0002"), false});
+    model.reload();
+    QCOMPARE(model.rowCount(), 2);
+    model.load(db, QStringLiteral("SELECT COALESCE(sum(je),0) AS total, count(*) AS n FROM g"));
+    QCOMPARE(model.money(0, QStringLiteral("total")), Money::of("12.3459"));
+    QCOMPARE(model.integer(0, QStringLiteral("n")), 3);
+
+    // A failing statement throws and leaves no stale rows behind.
+    QVERIFY_THROWS_EXCEPTION(DbError, model.load(db, QStringLiteral("SELECT nothing FROM nowhere")));
+    QCOMPARE(model.rowCount(), 0);
+}
+
+QTEST_MAIN(TestKitGrid)
+#include "tst_kit_grid.moc"
