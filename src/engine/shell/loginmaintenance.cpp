@@ -29,7 +29,7 @@ QString run(Database &db, const QString &operatorName, const QDate &today)
     } catch (const EngineError &e) {
         const QString cause = e.detail().isEmpty() ? e.message() : e.message() + QStringLiteral(" / ") + e.detail();
         try {
-            OperationLog::write(db, operatorName, QStringLiteral("登录维护失败：") + cause);
+            OperationLog::write(db, operatorName, (QStringLiteral("登录维护失败：") + cause).left(1000));
         } catch (const EngineError &) {
             // The warning below still tells the operator.
         }
