@@ -4,6 +4,7 @@
 #include "testdb.h"
 
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -262,7 +263,11 @@ void TestKitGrid::columnsResolveWhenModelLoadsLater()
     QCOMPARE(grid->footerText(1), QStringLiteral("记录数：0"));
     QCOMPARE(grid->currentSourceRow(), -1);
 
-    model->setRows({QStringLiteral("ZJE"), QStringLiteral("SPMC")}, {{5.5, QStringLiteral("x")}});
+    // A column naming a field the model lacks is reported to the developer.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no field \"id\"")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no field \"missing\"")));
+    model->setRows({QStringLiteral("ZJE"), QStringLiteral("SPMC"), QStringLiteral("sl"), QStringLiteral("tjsp")},
+                   {{5.5, QStringLiteral("x"), 1, 0}});
     QCOMPARE(grid->rowCount(), 1);
     // Fields match without regard to case and in any model order.
     QCOMPARE(grid->cellText(0, 1), QStringLiteral("x"));
@@ -335,8 +340,8 @@ void TestKitGrid::widthsRememberedPerWindow()
         window.setObjectName(QStringLiteral("TFspxx"));
         auto *grid = new DataGrid(&window);
         grid->setObjectName(QStringLiteral("dxDBGrid1"));
+        grid->rememberWidths(&ini); // before the columns: they take the stored widths
         grid->setColumns(goodsColumns());
-        grid->rememberWidths(&ini);
         auto *model = smallModel(&window);
         grid->setModel(model);
         model->reload();

@@ -163,6 +163,7 @@ void ChoiceField::startEditing(Qt::FocusReason reason)
     }
     m_stack->setCurrentWidget(editor());
     editor()->setFocus(reason);
+    Q_EMIT editingStarted();
 }
 
 void ChoiceField::finishEditing()

@@ -79,6 +79,8 @@ Q_SIGNALS:
     void chosen(const QString &text, const QVariant &id);
     // The operator changed the date.
     void dateChosen(const QDate &date);
+    // The field was entered: the list or picker is shown and has the focus.
+    void editingStarted();
     // The list or picker was left; its text is back in the flat edit.
     void editingFinished();
 

@@ -194,6 +194,9 @@ void GridColumnsModel::resolve()
                 }
             }
         }
+        if (found < 0 && !col.field.isEmpty() && sourceColumns > 0)
+            qWarning("DataGrid: the model has no field \"%s\" (column \"%s\")", qPrintable(col.field),
+                     qPrintable(col.caption));
         m_sourceColumns << found;
     }
 }
@@ -576,6 +579,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     m_fixedFooterTexts.clear();
     for (const GridColumn &c : columns)
         m_widths << c.width;
+    loadStoredWidths(columns);
     m_columnsModel->setColumns(columns);
     // setColumns resets the model, which lays the columns out again.
 }
@@ -860,10 +864,17 @@ void DataGrid::rememberWidths(QSettings *ini, const QString &section)
         m_iniSection = window()->objectName();
     if (m_iniSection.isEmpty())
         m_iniSection = QStringLiteral("grids");
+    loadStoredWidths(m_columnsModel->columns());
+    applyColumnLayout();
+}
+
+void DataGrid::loadStoredWidths(const QList<GridColumn> &cols)
+{
     if (!m_ini)
         return;
+    while (m_widths.size() < cols.size())
+        m_widths << cols.at(m_widths.size()).width;
     const QStringList stored = m_ini->value(widthsKey()).toStringList();
-    const auto &cols = m_columnsModel->columns();
     for (const QString &entry : stored) {
         const qsizetype colon = entry.lastIndexOf(u':');
         if (colon <= 0)
@@ -873,13 +884,12 @@ void DataGrid::rememberWidths(QSettings *ini, const QString &section)
         const int width = entry.mid(colon + 1).toInt(&ok);
         if (!ok || width <= 0 || width > 5000)
             continue;
-        for (int c = 0; c < cols.size() && c < m_widths.size(); ++c) {
+        for (int c = 0; c < cols.size(); ++c) {
             const QString name = cols.at(c).field.isEmpty() ? u'#' + QString::number(c) : cols.at(c).field;
             if (name.compare(key, Qt::CaseInsensitive) == 0)
                 m_widths[c] = width;
         }
     }
-    applyColumnLayout();
 }
 
 void DataGrid::saveWidths()

@@ -151,6 +151,7 @@ private:
     void ensureCurrentRow();
     void applyColumnLayout();
     void saveWidths();
+    void loadStoredWidths(const QList<GridColumn> &columns);
     void recomputeFooters() const;
     void markFootersDirty();
     QString widthsKey() const;

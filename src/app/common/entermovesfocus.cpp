@@ -91,8 +91,13 @@ bool EnterMovesFocus::eventFilter(QObject *watched, QEvent *event)
     if (key->modifiers() & ~Qt::KeypadModifier)
         return false;
     auto *field = qobject_cast<QWidget *>(watched);
-    // Only the first delivery, to the focused control of this window.
-    if (!field || field != QApplication::focusWidget() || field->window() != m_window)
+    if (!field || field->window() != m_window)
+        return false;
+    // Only the first delivery, to the focused control (a key a control
+    // ignores travels on to its parents); with no focus anywhere (an inactive
+    // window) the control the key was sent to.
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && field != focused)
         return false;
 
     if (QWidget *listed = listedKey(field)) {
