@@ -152,7 +152,7 @@ void TestKitGrid::sortingKeepsFootersAndRows()
     QCOMPARE(grid->view()->currentIndex().row(), 2);
 
     // A change of a value re-sorts and the footer follows.
-    model->setValue(2, QStringLiteral("sl"), 100.0);
+    model->setValue(2, QStringLiteral("sl"), QVariant::fromValue(Money(100)));
     QCOMPARE(grid->sourceRowAt(0), 2);
     QCOMPARE(grid->footerValue(2), Money::of("119"));
     QCOMPARE(grid->currentSourceRow(), 2);

@@ -277,6 +277,8 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
         const QVariant raw = rawValue(row, index.column());
         if (col.isCheckBox)
             return int(truthy(raw));
+        if (raw.metaType() == QMetaType::fromType<Money>())
+            return raw.value<Money>().toDouble();
         if (isNumberType(raw))
             return raw.toDouble();
         if (col.isNumeric() && !raw.isNull()) {

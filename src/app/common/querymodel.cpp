@@ -111,9 +111,15 @@ void QueryModel::setRows(const QStringList &fields, QList<QVariantList> rows)
     beginResetModel();
     m_fields = fields;
     m_rows = std::move(rows);
+    const QMetaType moneyType = QMetaType::fromType<Money>();
     for (QVariantList &r : m_rows) {
         while (r.size() < m_fields.size())
             r << QVariant();
+        // Amounts given as Money are kept as double like those read from the database.
+        for (QVariant &v : r) {
+            if (v.metaType() == moneyType)
+                v = v.value<Money>().toDouble();
+        }
     }
     m_loaded = true;
     endResetModel();
@@ -173,6 +179,8 @@ bool QueryModel::setData(const QModelIndex &index, const QVariant &value, int ro
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_fields.size())
         return false;
     QVariant v = value;
+    if (v.metaType() == QMetaType::fromType<Money>())
+        v = v.value<Money>().toDouble();
     if (role == Qt::CheckStateRole)
         v = (value.toInt() == Qt::Checked);
     else if (role != Qt::EditRole)
