@@ -1,7 +1,6 @@
 #include "app/common/desktoplinks.h"
 #include "app/common/messages.h"
 #include "app/shell/aboutbox.h"
-#include "app/shell/applybranding.h"
 #include "app/shell/helpmenu.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/tipwindow.h"
@@ -383,13 +382,12 @@ void TestHelpAndTips::brandingOnMainWindow()
     const Branding branding = Branding::fromBytes(
         BrandingFile::write({field1, QStringLiteral("某某科技"), {}, QStringLiteral("服务热线 800"), prefix}));
     QVERIFY(branding.oemOn);
+    m_t->context().setBranding(branding);
     TForm1 w(m_t->context());
-    HelpMenu *menu = installHelpMenu(w.toolButton(QStringLiteral("SpeedButton5")), m_t->context(), Branding());
-    applyBranding(w, branding);
-    QCOMPARE(w.windowTitle(), title);
-    QCOMPARE(QApplication::applicationDisplayName(), title);
-    // The caption written again at start with the company name.
-    w.setWindowTitle(TForm1::captionFor(QStringLiteral("岚川商业进销存管理系统"), QStringLiteral("某某商店")));
+    HelpMenu *menu = w.helpMenu();
+    QCOMPARE(w.title(), title);
+    // The caption written at start with the company name.
+    w.setWindowTitle(TForm1::captionFor(w.title(), QStringLiteral("某某商店")));
     QCOMPARE(w.windowTitle(), title + QString(21, u' ') + QStringLiteral(" [某某商店]"));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("RzStatusPane3"))->text(), QStringLiteral("某某科技"));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("RzStatusPane2"))->text(),

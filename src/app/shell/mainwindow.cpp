@@ -1,9 +1,11 @@
 #include "mainwindow.h"
 
 #include "app/common/messages.h"
+#include "app/shell/helpmenu.h"
 #include "app/shell/navigator.h"
 #include "engine/db/database.h"
 #include "engine/shell/context.h"
+#include "engine/shell/helpsettings.h"
 #include "engine/shell/operationlog.h"
 
 #include <QButtonGroup>
@@ -35,7 +37,7 @@ const char *const kPageTitles[6] = {"采购管理", "销售管理", "库存管�
 } // namespace
 
 TForm1::TForm1(Context &context, QWidget *parent)
-    : QMainWindow(parent), m_context(context), m_title(QString::fromUtf8(kTitle))
+    : QMainWindow(parent), m_context(context), m_title(context.branding().mainTitle(QString::fromUtf8(kTitle)))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(m_title);
@@ -55,6 +57,7 @@ TForm1::TForm1(Context &context, QWidget *parent)
     setCentralWidget(central);
     buildStatusBar();
     m_navigator = new Navigator(*this, m_context, standardOpeners());
+    m_helpMenu = installHelpMenu(toolButton(QStringLiteral("SpeedButton5")), m_context, m_context.branding());
     showPage(1);
 }
 
@@ -150,12 +153,12 @@ void TForm1::buildStatusBar()
     m_operatorPane->setMinimumWidth(160);
     m_clock = new QLabel(this);
     m_clock->setObjectName(QStringLiteral("RzClockStatus1"));
-    m_makerPane = new QLabel(QStringLiteral("岚川软件"), this);
+    const Branding &branding = m_context.branding();
+    m_makerPane = new QLabel(branding.makerPaneText(QStringLiteral("岚川软件")), this);
     m_makerPane->setObjectName(QStringLiteral("RzStatusPane3"));
     m_helpPane = new QLabel(this);
     m_helpPane->setObjectName(QStringLiteral("RzStatusPane2"));
-    m_helpPane->setText(QStringLiteral("按F1查看帮助文档  ")
-                        + m_context.ini().value(QStringLiteral("install/website")).toString());
+    m_helpPane->setText(branding.helpPaneText(HelpSettings::makerWebAddress(m_context.ini())));
     statusBar()->addWidget(m_operatorPane);
     statusBar()->addWidget(m_clock);
     statusBar()->addWidget(m_makerPane);

@@ -11,6 +11,7 @@ class QTimer;
 namespace lcjxc {
 
 class Context;
+class HelpMenu;
 class Navigator;
 
 // Form1 "岚川商业进销存管理系统": the main window with its toolbar, navigator
@@ -39,8 +40,12 @@ public:
     // The bottom-right corner of a page, holding its current-stock picture.
     QWidget *cornerArea(int page) const;
     Navigator *navigator() const { return m_navigator; }
+    HelpMenu *helpMenu() const { return m_helpMenu; }
     QToolButton *toolButton(const QString &objectName) const;
     QLabel *operatorPane() const { return m_operatorPane; }
+    // The application title the caption starts with: the product's title or
+    // the branding's.
+    const QString &title() const { return m_title; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -58,6 +63,7 @@ private:
     QWidget *m_toolbar = nullptr;
     QButtonGroup *m_pageButtons = nullptr;
     Navigator *m_navigator = nullptr;
+    HelpMenu *m_helpMenu = nullptr;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_panels[6] = {};
     QWidget *m_strips[6] = {};

@@ -2,6 +2,7 @@
 
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
+#include "engine/shell/branding.h"
 #include "engine/shell/session.h"
 #include "engine/shell/webserver.h"
 
@@ -27,6 +28,9 @@ public:
     const Session &session() const { return m_session; }
     const ProgramFolder &folder() const { return m_folder; }
     QSettings &ini() const { return *m_ini; }
+    // The branding file of the program folder, read once at start.
+    const Branding &branding() const { return m_branding; }
+    void setBranding(Branding branding) { m_branding = std::move(branding); }
     // The stock-query web server this program started (if any).
     WebServer &webServer() const
     {
@@ -39,6 +43,7 @@ private:
     Database &m_db;
     ProgramFolder m_folder;
     Session m_session;
+    Branding m_branding;
     std::unique_ptr<QSettings> m_ini;
     mutable std::unique_ptr<WebServer> m_webServer;
 };
