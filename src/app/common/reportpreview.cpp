@@ -1,0 +1,466 @@
+#include "reportpreview.h"
+
+#include "app/common/busycursor.h"
+#include "app/common/messages.h"
+#include "app/common/reportdesigner.h"
+#include "app/common/shortcuts.h"
+#include "engine/errors.h"
+#include "engine/report/xlsxexport.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace lcjxc {
+
+namespace {
+constexpr int PageGap = 16;
+} // namespace
+
+// The widget inside the scroll area that paints the pages it shows.
+class ReportPageCanvas : public QWidget
+{
+public:
+    explicit ReportPageCanvas(ReportPageView *view) : QWidget(view), m_view(view)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
+        const report::ReportDocument *document = m_view->m_document;
+        if (!document)
+            return;
+        if (document->pageCount() == 0) {
+            painter.setPen(Qt::white);
+            painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("报表没有可打印的内容"));
+            return;
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        for (int i = 0; i < document->pageCount(); ++i) {
+            const QRectF page = m_view->pageRect(i);
+            if (!page.adjusted(-4, -4, 4, 4).intersects(event->rect()))
+                continue;
+            painter.fillRect(page.translated(3, 3), QColor(0x40, 0x40, 0x40));
+            painter.save();
+            painter.translate(page.topLeft());
+            painter.setClipRect(QRectF(QPointF(0, 0), page.size()));
+            painter.scale(m_view->m_zoom, m_view->m_zoom);
+            document->paintPage(painter, i, i == m_view->m_highlightPage ? m_view->m_highlight : QTextCursor());
+            painter.restore();
+        }
+    }
+
+private:
+    ReportPageView *m_view;
+};
+
+ReportPageView::ReportPageView(QWidget *parent) : QScrollArea(parent)
+{
+    m_canvas = new ReportPageCanvas(this);
+    setWidget(m_canvas);
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setBackgroundRole(QPalette::Dark);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Q_EMIT currentPageChanged(currentPage()); });
+    updateCanvasSize();
+}
+
+void ReportPageView::setDocument(const report::ReportDocument *document)
+{
+    m_document = document;
+    m_highlight = QTextCursor();
+    m_highlightPage = -1;
+    updateCanvasSize();
+    m_canvas->update();
+    Q_EMIT currentPageChanged(currentPage());
+}
+
+void ReportPageView::setZoom(qreal zoom)
+{
+    const int page = currentPage();
+    m_zoom = qBound(0.1, zoom, 8.0);
+    updateCanvasSize();
+    showPage(page);
+    m_canvas->update();
+}
+
+qreal ReportPageView::pageWidthZoom() const
+{
+    if (!m_document)
+        return 1.0;
+    const qreal available = viewport()->width() - 2 * PageGap;
+    return qMax(0.1, available / m_document->pageSizePixels().width());
+}
+
+qreal ReportPageView::wholePageZoom() const
+{
+    if (!m_document)
+        return 1.0;
+    const QSizeF page = m_document->pageSizePixels();
+    const qreal byWidth = (viewport()->width() - 2 * PageGap) / page.width();
+    const qreal byHeight = (viewport()->height() - 2 * PageGap) / page.height();
+    return qMax(0.1, qMin(byWidth, byHeight));
+}
+
+QRectF ReportPageView::pageRect(int index) const
+{
+    if (!m_document)
+        return {};
+    const QSizeF size = m_document->pageSizePixels() * m_zoom;
+    const qreal x = qMax(qreal(PageGap), (m_canvas->width() - size.width()) / 2);
+    return QRectF(QPointF(x, PageGap + index * (size.height() + PageGap)), size);
+}
+
+void ReportPageView::updateCanvasSize()
+{
+    if (!m_document || m_document->pageCount() == 0) {
+        m_canvas->resize(viewport()->size());
+        return;
+    }
+    const QSizeF page = m_document->pageSizePixels() * m_zoom;
+    const int pages = m_document->pageCount();
+    const int width = qMax(viewport()->width(), qCeil(page.width()) + 2 * PageGap);
+    const int height = qCeil(pages * (page.height() + PageGap)) + PageGap;
+    m_canvas->resize(width, height);
+}
+
+void ReportPageView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    updateCanvasSize();
+}
+
+void ReportPageView::setHighlight(const QTextCursor &cursor)
+{
+    m_highlight = cursor;
+    m_highlightPage = (m_document && !cursor.isNull()) ? m_document->pageOf(cursor) : -1;
+    if (m_highlightPage >= 0)
+        showPage(m_highlightPage);
+    m_canvas->update();
+}
+
+void ReportPageView::showPage(int index)
+{
+    if (!m_document || m_document->pageCount() == 0)
+        return;
+    index = qBound(0, index, m_document->pageCount() - 1);
+    verticalScrollBar()->setValue(int(pageRect(index).top()) - PageGap / 2);
+    Q_EMIT currentPageChanged(currentPage());
+}
+
+int ReportPageView::currentPage() const
+{
+    if (!m_document || m_document->pageCount() == 0)
+        return 0;
+    const qreal pageHeight = m_document->pageSizePixels().height() * m_zoom + PageGap;
+    const qreal top = verticalScrollBar()->value() + PageGap / 2.0;
+    return qBound(0, int(top / pageHeight), m_document->pageCount() - 1);
+}
+
+// --- ReportPreview ----------------------------------------------------------
+
+ReportPreview::ReportPreview(const report::Report &report, QWidget *parent)
+    : QDialog(parent), m_report(report), m_printer(QPrinter::HighResolution)
+{
+    {
+        BusyCursor busy;
+        m_document = m_report.render();
+    }
+    buildUi();
+    m_view->setDocument(m_document.get());
+    refreshPageLabel();
+}
+
+ReportPreview::~ReportPreview()
+{
+    // The view paints the document: let it go first.
+    m_view->setDocument(nullptr);
+}
+
+void ReportPreview::buildUi()
+{
+    setObjectName(QStringLiteral("RMPreview"));
+    setWindowTitle(QStringLiteral("打印预览"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    resize(980, 760);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto *bar = new QHBoxLayout;
+    layout->addLayout(bar);
+
+    auto button = [&](const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        return b;
+    };
+
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("ZoomBox"));
+    for (int percent : {50, 75, 100, 125, 150, 200})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+    m_zoomBox->addItem(QStringLiteral("页宽"), -1.0);
+    m_zoomBox->addItem(QStringLiteral("整页"), -2.0);
+    m_zoomBox->setCurrentIndex(2);
+    bar->addWidget(new QLabel(QStringLiteral("缩放："), this));
+    bar->addWidget(m_zoomBox);
+    connect(m_zoomBox, &QComboBox::activated, this, &ReportPreview::chooseZoom);
+
+    m_findEdit = new QLineEdit(this);
+    m_findEdit->setObjectName(QStringLiteral("FindEdit"));
+    m_findEdit->setPlaceholderText(QStringLiteral("查找内容"));
+    m_findEdit->setMaximumWidth(160);
+    bar->addWidget(m_findEdit);
+    QPushButton *find = button(QStringLiteral("FindButton"), QStringLiteral("查找(F3)"));
+    connect(find, &QPushButton::clicked, this, &ReportPreview::findClicked);
+    connect(m_findEdit, &QLineEdit::returnPressed, this, &ReportPreview::findClicked);
+
+    connect(button(QStringLiteral("PageSetupButton"), QStringLiteral("页面设置")), &QPushButton::clicked, this,
+            &ReportPreview::pageSetupClicked);
+    m_printButton = button(QStringLiteral("PrintButton"), QStringLiteral("打印"));
+    connect(m_printButton, &QPushButton::clicked, this, &ReportPreview::printClicked);
+    m_pdfButton = button(QStringLiteral("PdfButton"), QStringLiteral("保存PDF"));
+    connect(m_pdfButton, &QPushButton::clicked, this, &ReportPreview::pdfClicked);
+    connect(button(QStringLiteral("ExcelButton"), QStringLiteral("导出Excel")), &QPushButton::clicked, this,
+            &ReportPreview::excelClicked);
+    m_designButton = button(QStringLiteral("DesignButton"), QStringLiteral("设计"));
+    connect(m_designButton, &QPushButton::clicked, this, &ReportPreview::openDesigner);
+    m_designButton->setVisible(!m_report.templateName().isEmpty());
+    connect(button(QStringLiteral("ExitButton"), QStringLiteral("退出")), &QPushButton::clicked, this,
+            &QDialog::accept);
+    bar->addStretch();
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("PageLabel"));
+    bar->addWidget(m_pageLabel);
+
+    m_view = new ReportPageView(this);
+    m_view->setObjectName(QStringLiteral("PageView"));
+    layout->addWidget(m_view, 1);
+    connect(m_view, &ReportPageView::currentPageChanged, this, &ReportPreview::refreshPageLabel);
+
+    addShortcut(this, Qt::Key_F3, this, &ReportPreview::findClicked);
+    addShortcut(this, QKeySequence::Find, [this] {
+        m_findEdit->setFocus();
+        m_findEdit->selectAll();
+    });
+    addShortcut(this, QKeySequence::Print, this, &ReportPreview::printClicked);
+    addShortcut(this, QKeySequence::ZoomIn, [this] { setZoom(m_view->zoom() * 1.25); });
+    addShortcut(this, QKeySequence::ZoomOut, [this] { setZoom(m_view->zoom() / 1.25); });
+}
+
+void ReportPreview::refreshPageLabel()
+{
+    const int pages = m_document ? m_document->pageCount() : 0;
+    m_pageLabel->setText(pages == 0 ? QStringLiteral("共 0 页")
+                                    : QStringLiteral("第 %1 页 / 共 %2 页").arg(m_view->currentPage() + 1).arg(pages));
+    m_printButton->setEnabled(pages > 0);
+    m_pdfButton->setEnabled(pages > 0);
+}
+
+void ReportPreview::setZoom(qreal zoom)
+{
+    m_view->setZoom(zoom);
+}
+
+void ReportPreview::chooseZoom(int index)
+{
+    const qreal value = m_zoomBox->itemData(index).toDouble();
+    if (value == -1.0)
+        setZoom(m_view->pageWidthZoom());
+    else if (value == -2.0)
+        setZoom(m_view->wholePageZoom());
+    else
+        setZoom(value);
+}
+
+bool ReportPreview::findText(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    QTextDocument &body = m_document->body();
+    const QTextCursor from = (text == m_findText && !m_found.isNull()) ? m_found : QTextCursor(&body);
+    QTextCursor hit = body.find(text, from);
+    if (hit.isNull() && !from.atStart())
+        hit = body.find(text, QTextCursor(&body));
+    m_findText = text;
+    m_found = hit;
+    m_view->setHighlight(hit);
+    refreshPageLabel();
+    return !hit.isNull();
+}
+
+void ReportPreview::findClicked()
+{
+    const QString text = m_findEdit->text();
+    if (text.isEmpty()) {
+        m_findEdit->setFocus();
+        return;
+    }
+    if (!findText(text))
+        Messages::info(this, QStringLiteral("没有找到“%1”！").arg(text));
+}
+
+void ReportPreview::savePdf(const QString &path)
+{
+    BusyCursor busy;
+    m_document->writePdf(path, m_report.templateName());
+}
+
+void ReportPreview::exportXlsx(const QString &path)
+{
+    BusyCursor busy;
+    if (m_exporter)
+        m_exporter(path);
+    else
+        report::writeDocumentXlsx(path, m_document->body(), m_report.templateName());
+}
+
+bool ReportPreview::printTo(QPrinter &printer)
+{
+    BusyCursor busy;
+    return m_document->print(printer);
+}
+
+void ReportPreview::pageSetupClicked()
+{
+    m_printer.setPageLayout(m_document->pageLayout());
+    QPageSetupDialog dialog(&m_printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_document->setPageLayout(m_printer.pageLayout());
+    m_view->setDocument(m_document.get());
+    refreshPageLabel();
+}
+
+void ReportPreview::printClicked()
+{
+    if (m_document->pageCount() == 0)
+        return;
+    m_printer.setPageLayout(m_document->pageLayout());
+    m_printer.setDocName(m_report.templateName());
+    QPrintDialog dialog(&m_printer, this);
+    dialog.setMinMax(1, m_document->pageCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        printTo(m_printer);
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+}
+
+namespace {
+QString suggestedPath(const QString &name, const QString &suffix)
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return dir + u'/' + (name.isEmpty() ? QStringLiteral("报表") : name) + suffix;
+}
+
+QString withSuffix(QString path, const QString &suffix)
+{
+    if (!path.endsWith(suffix, Qt::CaseInsensitive))
+        path += suffix;
+    return path;
+}
+} // namespace
+
+void ReportPreview::pdfClicked()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存为PDF文件"),
+                                                suggestedPath(m_report.templateName(), QStringLiteral(".pdf")),
+                                                QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    try {
+        savePdf(withSuffix(path, QStringLiteral(".pdf")));
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+}
+
+void ReportPreview::excelClicked()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出到Excel文件"),
+                                                suggestedPath(m_report.templateName(), QStringLiteral(".xlsx")),
+                                                QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    path = withSuffix(path, QStringLiteral(".xlsx"));
+    try {
+        exportXlsx(path);
+        Messages::info(this, QStringLiteral("数据已导出到：%1").arg(QDir::toNativeSeparators(path)));
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+}
+
+void ReportPreview::openDesigner()
+{
+    if (m_report.templateName().isEmpty())
+        return;
+    ReportDesigner designer(m_report, this);
+    designer.exec();
+    if (designer.wasSaved())
+        reload();
+}
+
+bool ReportPreview::reload()
+{
+    try {
+        BusyCursor busy;
+        auto document = m_report.render();
+        m_view->setDocument(nullptr);
+        m_document = std::move(document);
+        m_found = QTextCursor();
+        m_view->setDocument(m_document.get());
+        refreshPageLabel();
+        return true;
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        return false;
+    }
+}
+
+void ReportPreview::preview(QWidget *parent, const report::Report &report, Exporter exporter)
+{
+    std::unique_ptr<ReportPreview> dialog;
+    try {
+        dialog = std::make_unique<ReportPreview>(report, parent);
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+        return;
+    }
+    dialog->setExporter(std::move(exporter));
+    dialog->exec();
+}
+
+bool ReportPreview::printDirect(QWidget *parent, const report::Report &report)
+{
+    try {
+        BusyCursor busy;
+        return report.printToDefaultPrinter();
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+        return false;
+    }
+}
+
+} // namespace lcjxc

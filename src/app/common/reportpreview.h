@@ -1,0 +1,134 @@
+#pragma once
+
+#include "engine/report/report.h"
+
+#include <QDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QTextCursor>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lcjxc {
+
+class ReportPageCanvas;
+
+// The pages of a prepared report, one under the other, at a zoom.
+class ReportPageView : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit ReportPageView(QWidget *parent = nullptr);
+
+    // Not owned; null shows nothing.
+    void setDocument(const report::ReportDocument *document);
+    const report::ReportDocument *document() const { return m_document; }
+
+    // 1.0 shows the page at its printed size on a 96 dpi screen.
+    void setZoom(qreal zoom);
+    qreal zoom() const { return m_zoom; }
+    // The zoom at which a page fills the width / the whole view.
+    qreal pageWidthZoom() const;
+    qreal wholePageZoom() const;
+
+    // Marks a found text and scrolls its page into view.
+    void setHighlight(const QTextCursor &cursor);
+    void showPage(int index);
+    // The page at the top of the view (0-based).
+    int currentPage() const;
+
+Q_SIGNALS:
+    void currentPageChanged(int index);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class ReportPageCanvas;
+    QRectF pageRect(int index) const;
+    void updateCanvasSize();
+
+    ReportPageCanvas *m_canvas = nullptr;
+    const report::ReportDocument *m_document = nullptr;
+    qreal m_zoom = 1.0;
+    QTextCursor m_highlight;
+    int m_highlightPage = -1;
+};
+
+// RMPreview: the print preview of a prepared report. The operator zooms,
+// finds text in the pages, sets up the page, prints (with the print
+// dialog), saves a PDF, exports to Excel and opens the template's designer.
+//
+//   report::Report report(context.folder(), "rmcgjh");
+//   report.setVariable("id", number); ...
+//   ReportPreview::preview(this, report);         // shows messages itself
+//   ReportPreview::printDirect(this, report);     // default printer, no dialog
+class ReportPreview : public QDialog
+{
+    Q_OBJECT
+public:
+    // Writes the export workbook to a path (list reports write their rows).
+    using Exporter = std::function<void(const QString &path)>;
+
+    // Renders the report; throws EngineError for a missing or broken template.
+    explicit ReportPreview(const report::Report &report, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    // Shows the preview modally. A missing or broken template is reported
+    // ("找不到报表模板文件：…") and nothing is shown.
+    static void preview(QWidget *parent, const report::Report &report, Exporter exporter = {});
+    // Prints on the default printer without a dialog and without preview;
+    // nothing is printed when the report has no page. Errors are reported.
+    // Returns whether pages were printed.
+    static bool printDirect(QWidget *parent, const report::Report &report);
+
+    void setExporter(Exporter exporter) { m_exporter = std::move(exporter); }
+
+    const report::ReportDocument &document() const { return *m_document; }
+    ReportPageView *pageView() const { return m_view; }
+
+    // The actions of the buttons, without their file and printer dialogs.
+    void setZoom(qreal zoom);
+    // Finds the next occurrence after the last one found (wrapping to the
+    // top) and shows its page; false when the text is nowhere.
+    bool findText(const QString &text);
+    void savePdf(const QString &path);
+    void exportXlsx(const QString &path);
+    bool printTo(QPrinter &printer);
+    // Opens the designer on the template and shows the saved design.
+    void openDesigner();
+    // Renders the report again from its template (after a design change).
+    bool reload();
+
+private:
+    void buildUi();
+    void refreshPageLabel();
+    void chooseZoom(int index);
+    void findClicked();
+    void pageSetupClicked();
+    void printClicked();
+    void pdfClicked();
+    void excelClicked();
+
+    report::Report m_report;
+    std::unique_ptr<report::ReportDocument> m_document;
+    Exporter m_exporter;
+    QPrinter m_printer;
+    ReportPageView *m_view = nullptr;
+    QComboBox *m_zoomBox = nullptr;
+    QLineEdit *m_findEdit = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_pdfButton = nullptr;
+    QPushButton *m_designButton = nullptr;
+    QTextCursor m_found;
+    QString m_findText;
+};
+
+} // namespace lcjxc
