@@ -3,6 +3,7 @@
 #include "app/common/messages.h"
 #include "app/shell/helpmenu.h"
 #include "app/shell/navigator.h"
+#include "app/shell/tipwindow.h"
 #include "engine/db/database.h"
 #include "engine/shell/context.h"
 #include "engine/shell/helpsettings.h"
@@ -216,6 +217,7 @@ bool TForm1::start()
     showPage(1);
     setWindowTitle(captionFor(m_title, companyName()));
     showMaximized();
+    TFmryt::scheduleAtStart(m_context, this);
     return true;
 }
 
