@@ -181,8 +181,23 @@ void TestKitGrid::sortingSurvivesReload()
     QCOMPARE(grid->rowCount(), 4);
     QCOMPARE(grid->cellText(0, 0), QStringLiteral("d"));
     QCOMPARE(grid->footerText(1), QStringLiteral("119.49"));
-    // After a reload the first row shown is current.
+    // After a reload the first row shown is current; any row can be made current.
     QCOMPARE(grid->currentSourceRow(), grid->sourceRowAt(0));
+    QSignalSpy current(grid, &DataGrid::currentRowChanged);
+    const int added = model->findRow(QStringLiteral("mc"), QStringLiteral("d"));
+    QCOMPARE(added, 3);
+    QVERIFY(grid->selectSourceRow(1));
+    QCOMPARE(grid->currentSourceRow(), 1);
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(current.at(0).at(0).toInt(), 1);
+    model->setRows(model->fields(), {{QStringLiteral("x"), 1.0}, {QStringLiteral("y"), 2.0}});
+    QCOMPARE(grid->currentSourceRow(), 1); // y: the top row sorted by amount descending
+    QVERIFY(grid->selectSourceRow(0));
+    QCOMPARE(grid->currentSourceRow(), 0);
+    QVERIFY(!grid->selectSourceRow(2));
+    model->clear();
+    QCOMPARE(grid->currentSourceRow(), -1);
+    QCOMPARE(current.last().at(0).toInt(), -1);
 }
 
 void TestKitGrid::rowFilterCountsRowsShown()
