@@ -23,6 +23,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -481,6 +482,12 @@ void TestKitInput::popupNoticeComesAndGoes()
     QCOMPARE(f.window.findChildren<QWidget *>(QStringLiteral("PopupNotice")).size(), 1);
     QCOMPARE(PopupNotice::lastText(), QStringLiteral("已保存"));
     QTRY_VERIFY_WITH_TIMEOUT(!f.window.findChild<QWidget *>(QStringLiteral("PopupNotice")), 5000);
+
+    // Without a window it is a small window of its own, and goes all the same.
+    QPointer<QWidget> alone = PopupNotice::show(nullptr);
+    QVERIFY(alone->isWindow());
+    QVERIFY(alone->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(alone.isNull(), 5000);
     PopupNotice::setTiming(300, 2000, 700);
 }
 
