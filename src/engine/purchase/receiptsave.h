@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/accounts/cashjournal.h"
+#include "engine/db/money.h"
+#include "engine/errors.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace lcjxc {
+
+class Database;
+struct Session;
+
+// A purchase receipt ("CJ") as its window holds it when the operator saves:
+// the header fields as shown and the pending lines the window lists.
+struct PurchaseReceipt
+{
+    QString number;          // the number shown; the lines are pending under it
+    QList<qint64> lineIds;   // the pending lines (jhsp.id) the window lists
+    QString supplierName;    // as typed; must name a supplier exactly (trimmed)
+    QString warehouseName;   // as shown
+    int warehouseId = 0;
+    QString handlerName;     // as shown
+    qint64 handlerId = 0;
+    QDate date;              // the document date
+    Money payable;           // yfje: the lines' total unless a discount lowered it
+    Money paid;              // sfje
+    QString remark;          // bz
+    bool supplierNumberShown = false; // xtcs.ysdh
+    QString supplierNumber;  // bid, kept only while its field is shown
+    QString account = CashJournal::CashAccount; // the account the payment leaves
+};
+
+// The field a refused receipt points the window at.
+enum class ReceiptField { Supplier, Warehouse, Handler, Paid };
+
+// A receipt refused before anything was written: the system's message and the
+// field to correct.
+class ReceiptInputError : public EngineError
+{
+public:
+    ReceiptInputError(QString message, ReceiptField field) : EngineError(std::move(message)), m_field(field) {}
+    ReceiptField field() const { return m_field; }
+
+private:
+    ReceiptField m_field;
+};
+
+// The operator's answer to a short payment (paid below payable).
+enum class ShortPayment {
+    Cancel,   // the difference dialog was left: the save is broken off
+    Debt,     // the shop owes the difference
+    Discount, // the supplier grants the difference
+};
+
+// The two questions a save may ask; the window shows the dialogs.
+struct ReceiptSaveQuestions
+{
+    // Asked only when payable > paid, with the difference payable − paid.
+    std::function<ShortPayment(Money difference)> shortPayment;
+    // The confirmation "单据保存后不能再修改，是否确认保存！…"; true saves.
+    std::function<bool()> confirm;
+};
+
+struct ReceiptSaveResult
+{
+    enum Outcome {
+        Saved,
+        Abandoned, // the difference dialog was left: nothing written
+        Declined,  // the confirmation was answered No: nothing written
+    };
+    Outcome outcome = Abandoned;
+    QString number;   // the number the receipt was saved under
+    qint64 supplierId = 0;
+    Money payable;    // as saved (lowered by a discount)
+    Money paid;
+    Money discount;   // yhje
+};
+
+// The save of a purchase receipt: the checks in the system's order, the
+// short-payment and confirmation questions, then one transaction writing the
+// header and every effect of the receipt (staff counter, supplier balance,
+// purchase prices, stock rows, the four journals, the operation log and the
+// cash journal). The pending lines become the saved lines; the goods totals,
+// which moved when the lines were picked, stay.
+namespace ReceiptSave {
+
+// Messages of the checks.
+inline const QString NoSupplier = QStringLiteral("供货商名称不能为空！");
+inline const QString NoWarehouse = QStringLiteral("仓库名称不能为空！");
+inline const QString NoHandler = QStringLiteral("经办人名称不能为空！");
+inline const QString UnknownSupplier = QStringLiteral("供货商名称不正确，请重新输入！");
+inline const QString NoLines = QStringLiteral("单据中没有业务发生不能保存！");
+inline const QString NegativePaid = QStringLiteral("实付金额不能小于0！");
+inline const QString Confirmation = QStringLiteral("单据保存后不能再修改，是否确认保存！\r管理员可以在往来帐目中整单删除错误的单据！");
+
+// The first four checks (supplier, warehouse, handler, supplier exists by
+// exact name), shared with printing. Returns the supplier's id; throws
+// ReceiptInputError.
+qint64 checkHeader(Database &db, const PurchaseReceipt &receipt);
+// Every check before the questions: checkHeader(), at least one line, and a
+// paid amount not below 0 while the payable is not negative.
+qint64 check(Database &db, const PurchaseReceipt &receipt);
+
+// The difference as the dialog names it: the shortest decimal text ("12.5").
+QString differenceText(Money difference);
+
+// Checks, asks and saves. Throws ReceiptInputError for a refused input and
+// EngineError("保存失败！") when the transaction failed (nothing of it
+// remains; the window may then renumber and save again).
+ReceiptSaveResult save(Database &db, const Session &session, const PurchaseReceipt &receipt,
+                       const ReceiptSaveQuestions &questions);
+
+// The transaction alone, for a receipt already checked and settled:
+// `payable` and `discount` as the difference dialog left them. The number is
+// taken again inside the transaction; when it differs from the shown one the
+// listed lines move to it. Returns the number saved under.
+QString write(Database &db, const Session &session, const PurchaseReceipt &receipt, qint64 supplierId,
+              Money payable, Money discount);
+
+} // namespace ReceiptSave
+} // namespace lcjxc

@@ -1,0 +1,517 @@
+#include "engine/accounts/cashjournal.h"
+#include "engine/db/database.h"
+#include "engine/purchase/receiptlines.h"
+#include "engine/purchase/receiptsave.h"
+#include "engine/shell/numbering.h"
+#include "engine/shell/pinyin.h"
+#include "engine/stock/itemstaging.h"
+#include "engine/stock/journals.h"
+#include "testdb.h"
+#include "tst_stockfixture.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace lcjxc;
+using namespace lcjxc::test;
+
+Q_DECLARE_METATYPE(lcjxc::ShortPayment)
+Q_DECLARE_METATYPE(lcjxc::ReceiptField)
+
+namespace {
+
+const QStringList TouchedTables{
+    QStringLiteral("ygxx"), QStringLiteral("jhd"), QStringLiteral("jhsp"), QStringLiteral("ghsxx"),
+    QStringLiteral("spxx"), QStringLiteral("kc"), QStringLiteral("tempxsph"), QStringLiteral("tempspbd"),
+    QStringLiteral("rz"), QStringLiteral("kcjs"), QStringLiteral("tempyyfx"), QStringLiteral("xjyh"),
+    QStringLiteral("yhzh")};
+
+// Every row of the tables a save writes, as sorted texts.
+QStringList snapshot(Database &db)
+{
+    QStringList out;
+    for (const QString &table : TouchedTables) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + table);
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            rows << table + u':' + cells.join(u'|');
+        }
+        rows.sort();
+        out << rows;
+    }
+    return out;
+}
+
+Money money(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    return Money::fromVariant(db.scalar(sql, params));
+}
+
+} // namespace
+
+// The purchase receipt's save: what each kind of payment writes, the refusals
+// in their order, the purchase-price average, and the failures that must
+// leave nothing behind.
+class TestPurchaseSave : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void savesEveryEffect_data();
+    void savesEveryEffect();
+    void refusals_data();
+    void refusals();
+    void brokenOffWritesNothing_data();
+    void brokenOffWritesNothing();
+    void purchasePriceAverage_data();
+    void purchasePriceAverage();
+    void missingAccountRollsBackEverything();
+    void numberTakenMeanwhileSavesUnderNext();
+    void failureAfterThirdLineChangesNothing();
+    void dateChangeMovesOnlyListedLines();
+
+private:
+    Database &db() { return m_t->db(); }
+    Session &session() { return m_t->context().session(); }
+    // Picks the goods into the operator's staging and confirms them under the
+    // receipt's number, as the picker does.
+    QList<qint64> pick(const QString &number, const QList<std::tuple<QString, Money, Quantity>> &lines);
+    PurchaseReceipt receipt(Money paid);
+
+    std::unique_ptr<TestDb> m_t;
+    qint64 m_supplier = 0;
+    int m_warehouse = 0;
+    qint64 m_staff = 0;
+    QString m_number;
+};
+
+void TestPurchaseSave::init()
+{
+    m_t = std::make_unique<TestDb>();
+    m_supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm) VALUES (?, ?)"),
+                             {QStringLiteral("东方批发"), QStringLiteral("DFPF")});
+    m_warehouse = addWarehouse(db(), QStringLiteral("一号仓"));
+    m_staff = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES (?)"), {QStringLiteral("张三")});
+    db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, dw, ggxh, ys) VALUES (?, ?, ?, ?, ?)"),
+              {QStringLiteral("G1"), QStringLiteral("可口可乐"), QStringLiteral("瓶"), QStringLiteral("500ml"),
+               QStringLiteral("红")});
+    for (const char *id : {"G2", "G3", "G4"})
+        addGoods(db(), QString::fromLatin1(id));
+    m_number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+}
+
+void TestPurchaseSave::cleanup() { m_t.reset(); }
+
+QList<qint64> TestPurchaseSave::pick(const QString &number, const QList<std::tuple<QString, Money, Quantity>> &lines)
+{
+    ItemStaging staging(db(), session().czyName, DocumentKind::PurchaseReceipt);
+    for (const auto &[goods, price, quantity] : lines)
+        staging.stage(StagedItem::priced(goods, price, quantity));
+    staging.commitTo(number);
+    return ReceiptLines::ids(db(), session().czyName, number);
+}
+
+PurchaseReceipt TestPurchaseSave::receipt(Money paid)
+{
+    PurchaseReceipt r;
+    r.number = m_number;
+    r.lineIds = ReceiptLines::ids(db(), session().czyName, m_number);
+    // Typed with stray blanks: the journals must still carry the stored names.
+    r.supplierName = QStringLiteral("东方批发 ");
+    r.warehouseName = QStringLiteral("一号仓 ");
+    r.warehouseId = m_warehouse;
+    r.handlerName = QStringLiteral("张三 ");
+    r.handlerId = m_staff;
+    r.date = QDate::currentDate();
+    r.payable = Money::fromVariant(db().scalar(QStringLiteral("SELECT sum(zje) FROM jhsp WHERE jhid = ?"), {m_number}));
+    r.paid = paid;
+    r.remark = QStringLiteral("第一批");
+    return r;
+}
+
+void TestPurchaseSave::savesEveryEffect_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<ShortPayment>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("yfje");
+    QTest::addColumn<QString>("yhje");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("cash"); // the xjyh amount; "" for no row
+
+    // One line, 10 at 5.00: payable 50.
+    QTest::newRow("paid 50") << "50" << ShortPayment::Debt << false << "50" << "0" << "0" << "-50";
+    QTest::newRow("paid 30, debt") << "30" << ShortPayment::Debt << true << "50" << "0" << "-20" << "-30";
+    QTest::newRow("paid 30, discount") << "30" << ShortPayment::Discount << true << "30" << "20" << "0" << "-30";
+    QTest::newRow("paid 0") << "0" << ShortPayment::Debt << true << "50" << "0" << "-50" << "";
+    QTest::newRow("paid 60") << "60" << ShortPayment::Cancel << false << "50" << "0" << "10" << "-60";
+}
+
+void TestPurchaseSave::savesEveryEffect()
+{
+    QFETCH(QString, paid);
+    QFETCH(ShortPayment, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, yfje);
+    QFETCH(QString, yhje);
+    QFETCH(QString, balance);
+    QFETCH(QString, cash);
+
+    pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)}});
+    QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Money(10)); // moved at pick time
+    const PurchaseReceipt r = receipt(Money::of(paid.toUtf8().constData()));
+
+    bool dialogAsked = false;
+    Money difference;
+    int confirmations = 0;
+    ReceiptSaveQuestions questions;
+    questions.shortPayment = [&](Money d) {
+        dialogAsked = true;
+        difference = d;
+        return answer;
+    };
+    questions.confirm = [&] {
+        ++confirmations;
+        return true;
+    };
+    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), r, questions);
+    QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
+    QCOMPARE(result.number, m_number);
+    QCOMPARE(dialogAsked, asked);
+    if (asked)
+        QCOMPARE(difference, Money(50) - r.paid);
+    QCOMPARE(confirmations, 1);
+
+    // Header.
+    QSqlQuery h = db().exec(QStringLiteral("SELECT ghs, ck, jhrq, yfje, sfje, jbr, bz, czy, bid, yhje FROM jhd WHERE id = ?"),
+                            {m_number});
+    QVERIFY(h.next());
+    QCOMPARE(h.value(0).toLongLong(), m_supplier);
+    QCOMPARE(h.value(1).toInt(), m_warehouse);
+    QCOMPARE(h.value(2).toString(), r.date.toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(Money::fromVariant(h.value(3)), Money::of(yfje.toUtf8().constData()));
+    QCOMPARE(Money::fromVariant(h.value(4)), r.paid);
+    QCOMPARE(h.value(5).toLongLong(), m_staff);
+    QCOMPARE(h.value(6).toString(), QStringLiteral("第一批"));
+    QCOMPARE(h.value(7).toString(), QStringLiteral("admin"));
+    QCOMPARE(h.value(8).toString(), QString());
+    QCOMPARE(Money::fromVariant(h.value(9)), Money::of(yhje.toUtf8().constData()));
+
+    // Supplier balance and staff counter.
+    QCOMPARE(money(db(), QStringLiteral("SELECT lwje FROM ghsxx WHERE id = ?"), {m_supplier}),
+             Money::of(balance.toUtf8().constData()));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT cgs FROM ygxx WHERE id = ?"), {m_staff}).toInt(), 1);
+
+    // Prices, stock row and the goods total (unchanged by the save).
+    QCOMPARE(money(db(), QStringLiteral("SELECT scjj FROM spxx WHERE id = 'G1'")), Money(5));
+    QCOMPARE(money(db(), QStringLiteral("SELECT jj FROM spxx WHERE id = 'G1'")), Money(5));
+    QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Money(10));
+    QSqlQuery k = db().exec(QStringLiteral("SELECT sl, cbj FROM kc WHERE spid = 'G1' AND ck = ?"), {m_warehouse});
+    QVERIFY(k.next());
+    QCOMPARE(Money::fromVariant(k.value(0)), Money(10));
+    QCOMPARE(Money::fromVariant(k.value(1)), Money(5));
+
+    // Journals, with the names as stored.
+    QCOMPARE(count(db(), QStringLiteral("tempxsph")), 1);
+    QSqlQuery j = db().exec(QStringLiteral("SELECT bz, djh, spmc, jm, dw, ggxh, ys, dj, sl, zje, jbr, czy, ck, ywf FROM tempxsph"));
+    QVERIFY(j.next());
+    QCOMPARE(j.value(0).toString(), QStringLiteral("cj"));
+    QCOMPARE(j.value(1).toString(), m_number);
+    QCOMPARE(j.value(2).toString(), QStringLiteral("可口可乐"));
+    QCOMPARE(j.value(3).toString(), Getpy(QStringLiteral("可口可乐")));
+    QCOMPARE(j.value(4).toString(), QStringLiteral("瓶"));
+    QCOMPARE(j.value(5).toString(), QStringLiteral("500ml"));
+    QCOMPARE(j.value(6).toString(), QStringLiteral("红"));
+    QCOMPARE(Money::fromVariant(j.value(7)), Money(5));
+    QCOMPARE(Money::fromVariant(j.value(8)), Money(10));
+    QCOMPARE(Money::fromVariant(j.value(9)), Money(50));
+    QCOMPARE(j.value(10).toString(), QStringLiteral("张三"));
+    QCOMPARE(j.value(11).toString(), QStringLiteral("admin"));
+    QCOMPARE(j.value(12).toString(), QStringLiteral("一号仓"));
+    QCOMPARE(j.value(13).toString(), QStringLiteral("东方批发"));
+    QCOMPARE(money(db(), QStringLiteral("SELECT sum(cg) FROM tempspbd WHERE spid = 'G1'")), Money(10));
+
+    const QString month = MonthlyStock::month(r.date);
+    QSqlQuery m = db().exec(QStringLiteral("SELECT sl, zje, cgsl, cgje FROM kcjs WHERE rq = ? AND ck = ?"),
+                            {month, m_warehouse});
+    QVERIFY(m.next());
+    QCOMPARE(Money::fromVariant(m.value(0)), Money(10));
+    QCOMPARE(Money::fromVariant(m.value(1)), Money(50));
+    QCOMPARE(Money::fromVariant(m.value(2)), Money(10));
+    QCOMPARE(Money::fromVariant(m.value(3)), Money::of(yfje.toUtf8().constData()));
+    QSqlQuery d = db().exec(QStringLiteral("SELECT czy, cgsl, cgje FROM tempyyfx WHERE rq = ?"),
+                            {r.date.toString(QStringLiteral("yyyy-MM-dd"))});
+    QVERIFY(d.next());
+    QCOMPARE(d.value(0).toString(), QStringLiteral("admin"));
+    QCOMPARE(Money::fromVariant(d.value(1)), Money(10));
+    QCOMPARE(Money::fromVariant(d.value(2)), Money::of(yfje.toUtf8().constData()));
+
+    QCOMPARE(db().scalar(QStringLiteral("SELECT nr FROM rz WHERE czy = 'admin'")).toString(),
+             QStringLiteral("增加进货单%1,共1种商品").arg(m_number));
+
+    // Cash journal and the cash account.
+    if (cash.isEmpty()) {
+        QCOMPARE(count(db(), QStringLiteral("xjyh")), 0);
+    } else {
+        QSqlQuery x = db().exec(QStringLiteral("SELECT rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz FROM xjyh"));
+        QVERIFY(x.next());
+        QCOMPARE(x.value(1).toString(), m_number);
+        QCOMPARE(x.value(2).toString(), QStringLiteral("采购进货"));
+        QCOMPARE(Money::fromVariant(x.value(3)), Money::of(cash.toUtf8().constData()));
+        QCOMPARE(x.value(4).toString(), QStringLiteral("张三"));
+        QCOMPARE(x.value(5).toString(), QStringLiteral("东方批发"));
+        QCOMPARE(x.value(6).toString(), QStringLiteral("一号仓"));
+        QCOMPARE(x.value(7).toString(), QStringLiteral("现金"));
+        QCOMPARE(x.value(8).toString(), QStringLiteral("第一批"));
+        QVERIFY(!x.next());
+    }
+    QCOMPARE(money(db(), QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = '现金'")),
+             cash.isEmpty() ? Money() : Money::of(cash.toUtf8().constData()));
+
+    // The lines are now the saved receipt's: nothing is pending any more.
+    QVERIFY(ReceiptLines::ids(db(), session().czyName, m_number).isEmpty());
+    QCOMPARE(DocumentNumbering::next(db(), NumberKind::CJ, r.date, session().czyCode),
+             DocumentNumbering::after(DocumentNumbering::prefix(NumberKind::CJ, r.date, QStringLiteral("01")), m_number));
+}
+
+void TestPurchaseSave::refusals_data()
+{
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("warehouse");
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<bool>("withLines");
+    QTest::addColumn<QString>("payable");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<ReceiptField>("field");
+
+    // The checks run in this order: each row breaks only the rules after the
+    // ones it keeps.
+    QTest::newRow("no supplier") << "  " << "" << "" << false << "50" << "-1" << ReceiptSave::NoSupplier
+                                 << ReceiptField::Supplier;
+    QTest::newRow("no warehouse") << "东方批发" << " " << "" << false << "50" << "-1" << ReceiptSave::NoWarehouse
+                                  << ReceiptField::Warehouse;
+    QTest::newRow("no handler") << "东方批发" << "一号仓" << "" << false << "50" << "-1" << ReceiptSave::NoHandler
+                                << ReceiptField::Handler;
+    QTest::newRow("similar supplier") << "东方批发部" << "一号仓" << "张三" << false << "50" << "-1"
+                                      << ReceiptSave::UnknownSupplier << ReceiptField::Supplier;
+    QTest::newRow("no lines") << "东方批发" << "一号仓" << "张三" << false << "50" << "-1" << ReceiptSave::NoLines
+                              << ReceiptField::Supplier;
+    QTest::newRow("paid below 0") << "东方批发" << "一号仓" << "张三" << true << "50" << "-0.01"
+                                  << ReceiptSave::NegativePaid << ReceiptField::Paid;
+    QTest::newRow("paid below 0 with payable 0") << "东方批发" << "一号仓" << "张三" << true << "0" << "-5"
+                                                 << ReceiptSave::NegativePaid << ReceiptField::Paid;
+    QTest::newRow("negative payable keeps a negative paid") << "东方批发" << "一号仓" << "张三" << true << "-50"
+                                                            << "-50" << QString() << ReceiptField::Supplier;
+}
+
+void TestPurchaseSave::refusals()
+{
+    QFETCH(QString, supplier);
+    QFETCH(QString, warehouse);
+    QFETCH(QString, handler);
+    QFETCH(bool, withLines);
+    QFETCH(QString, payable);
+    QFETCH(QString, paid);
+    QFETCH(QString, message);
+    QFETCH(ReceiptField, field);
+
+    if (withLines)
+        pick(m_number, {{QStringLiteral("G1"), Money(-5), Money(10)}});
+    PurchaseReceipt r = receipt(Money::of(paid.toUtf8().constData()));
+    r.supplierName = supplier;
+    r.warehouseName = warehouse;
+    r.handlerName = handler;
+    r.payable = Money::of(payable.toUtf8().constData());
+    const QStringList before = snapshot(db());
+    bool asked = false;
+    ReceiptSaveQuestions questions;
+    questions.shortPayment = [&](Money) { asked = true; return ShortPayment::Debt; };
+    questions.confirm = [&] { asked = true; return true; };
+    if (message.isEmpty()) {
+        QCOMPARE(ReceiptSave::save(db(), session(), r, questions).outcome, ReceiptSaveResult::Saved);
+        QCOMPARE(money(db(), QStringLiteral("SELECT sfje FROM jhd WHERE id = ?"), {m_number}), Money(-50));
+        return;
+    }
+    try {
+        ReceiptSave::save(db(), session(), r, questions);
+        QFAIL("the receipt was not refused");
+    } catch (const ReceiptInputError &e) {
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.field(), field);
+    }
+    QVERIFY(!asked);
+    QCOMPARE(snapshot(db()), before);
+}
+
+void TestPurchaseSave::brokenOffWritesNothing_data()
+{
+    QTest::addColumn<bool>("leaveDialog");
+    QTest::newRow("difference dialog left") << true;
+    QTest::newRow("confirmation answered No") << false;
+}
+
+void TestPurchaseSave::brokenOffWritesNothing()
+{
+    QFETCH(bool, leaveDialog);
+    pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)}});
+    const PurchaseReceipt r = receipt(Money(30));
+    const QStringList before = snapshot(db());
+    ReceiptSaveQuestions questions;
+    questions.shortPayment = [&](Money) { return leaveDialog ? ShortPayment::Cancel : ShortPayment::Discount; };
+    questions.confirm = [] { return false; };
+    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), r, questions);
+    QCOMPARE(result.outcome, leaveDialog ? ReceiptSaveResult::Abandoned : ReceiptSaveResult::Declined);
+    // A declined discount is forgotten: the window shows the lines' total again.
+    QCOMPARE(result.discount, Money());
+    QCOMPARE(result.payable, Money(50));
+    QCOMPARE(snapshot(db()), before);
+    QCOMPARE(ReceiptLines::ids(db(), session().czyName, m_number), r.lineIds);
+}
+
+void TestPurchaseSave::purchasePriceAverage_data()
+{
+    QTest::addColumn<bool>("lastPrice");
+    QTest::addColumn<QString>("stock");    // S, in the receipt's warehouse
+    QTest::addColumn<QString>("oldPrice"); // jj before
+    QTest::addColumn<QList<QStringList>>("lines"); // price, quantity
+    QTest::addColumn<QString>("jj");
+    QTest::addColumn<QString>("scjj");
+
+    using L = QList<QStringList>;
+    QTest::newRow("S 10 at 4, 10 at 5") << false << "10" << "4" << L{{"5", "10"}} << "4.5" << "5";
+    QTest::newRow("S 10 at 4, 10 at 5 and 10 at 6") << false << "10" << "4" << L{{"5", "10"}, {"6", "10"}} << "5" << "6";
+    QTest::newRow("last price") << true << "10" << "4" << L{{"5", "10"}, {"6", "10"}} << "6" << "6";
+    QTest::newRow("no stock before") << false << "0" << "9" << L{{"5", "2"}, {"8", "2"}} << "6.5" << "8";
+    QTest::newRow("negative stock") << false << "-4" << "10" << L{{"12", "4"}, {"12", "4"}} << "34" << "12";
+    QTest::newRow("S + Q = 0 gives 0") << false << "-10" << "4" << L{{"5", "10"}} << "0" << "5";
+    QTest::newRow("negative line") << false << "10" << "4" << L{{"5", "-5"}} << "13" << "5";
+}
+
+void TestPurchaseSave::purchasePriceAverage()
+{
+    QFETCH(bool, lastPrice);
+    QFETCH(QString, stock);
+    QFETCH(QString, oldPrice);
+    QFETCH(QList<QStringList>, lines);
+    QFETCH(QString, jj);
+    QFETCH(QString, scjj);
+
+    db().exec(QStringLiteral("UPDATE xtcs SET cgdj = ?"), {lastPrice ? 1 : 0});
+    db().exec(QStringLiteral("UPDATE spxx SET jj = ? WHERE id = 'G1'"), {Money::of(oldPrice.toUtf8().constData())});
+    setStockRow(db(), QStringLiteral("G1"), m_warehouse, Money::of(stock.toUtf8().constData()), Money(3));
+    // A stock row of a warehouse that no longer exists does not count.
+    setStockRow(db(), QStringLiteral("G1"), m_warehouse + 100, Money(1000), Money(1));
+    QList<std::tuple<QString, Money, Quantity>> picked;
+    for (const QStringList &l : lines)
+        picked.append({QStringLiteral("G1"), Money::of(l[0].toUtf8().constData()), Money::of(l[1].toUtf8().constData())});
+    pick(m_number, picked);
+    PurchaseReceipt r = receipt(Money());
+    r.paid = r.payable.isNegative() ? r.payable : Money();
+    ReceiptSaveQuestions questions;
+    questions.shortPayment = [](Money) { return ShortPayment::Debt; };
+    QCOMPARE(ReceiptSave::save(db(), session(), r, questions).outcome, ReceiptSaveResult::Saved);
+    QCOMPARE(money(db(), QStringLiteral("SELECT jj FROM spxx WHERE id = 'G1'")), Money::of(jj.toUtf8().constData()));
+    QCOMPARE(money(db(), QStringLiteral("SELECT scjj FROM spxx WHERE id = 'G1'")), Money::of(scjj.toUtf8().constData()));
+}
+
+void TestPurchaseSave::missingAccountRollsBackEverything()
+{
+    const qint64 bank = CashAccounts::add(db(), QStringLiteral("工商银行"), QString());
+    pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)}});
+    PurchaseReceipt r = receipt(Money(50));
+    r.account = QStringLiteral("工商银行");
+    CashAccounts::rename(db(), bank, QStringLiteral("农业银行"), QString());
+    const QStringList before = snapshot(db());
+    try {
+        ReceiptSave::save(db(), session(), r, {});
+        QFAIL("the save did not fail");
+    } catch (const ReceiptInputError &) {
+        QFAIL("an input error instead of the save's failure");
+    } catch (const EngineError &e) {
+        QCOMPARE(e.message(), QStringLiteral("保存失败！"));
+    }
+    QCOMPARE(snapshot(db()), before);
+}
+
+void TestPurchaseSave::numberTakenMeanwhileSavesUnderNext()
+{
+    const QList<qint64> mine = pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)},
+                                              {QStringLiteral("G2"), Money(2), Money(3)}});
+    PurchaseReceipt r = receipt(Money(56));
+    // Another window of the same operator saves its receipt under the shown
+    // number first.
+    const qint64 theirs = db().insert(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) VALUES (?, ?, ?, ?, ?, ?)"),
+                                      {m_number, QStringLiteral("G3"), Money(1), Money(1), Money(1), QStringLiteral("admin")});
+    db().exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, czy) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {m_number, m_supplier, m_warehouse, r.date.toString(QStringLiteral("yyyy-MM-dd")), Money(1), Money(1),
+               m_staff, QStringLiteral("admin")});
+
+    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), r, {});
+    QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
+    const QString next = DocumentNumbering::after(DocumentNumbering::prefix(NumberKind::CJ, r.date, QStringLiteral("01")),
+                                                  m_number);
+    QCOMPARE(result.number, next);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhsp WHERE jhid = ?"), {next}).toInt(), 2);
+    for (qint64 id : mine)
+        QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {id}).toString(), next);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {theirs}).toString(), m_number);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempxsph WHERE djh = ?"), {next}).toInt(), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT did FROM xjyh")).toString(), next);
+    QCOMPARE(money(db(), QStringLiteral("SELECT yfje FROM jhd WHERE id = ?"), {next}), Money(56));
+}
+
+void TestPurchaseSave::failureAfterThirdLineChangesNothing()
+{
+    pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)},
+                    {QStringLiteral("G2"), Money(2), Money(3)},
+                    {QStringLiteral("G3"), Money(4), Money(1)},
+                    {QStringLiteral("G4"), Money(1), Money(7)}});
+    setStockRow(db(), QStringLiteral("G2"), m_warehouse, Money(5), Money(1));
+    // The database refuses the fourth line's journal row.
+    if (db().isPostgres()) {
+        db().exec(QStringLiteral("CREATE FUNCTION forced_failure() RETURNS trigger AS $$ "
+                                 "BEGIN RAISE EXCEPTION 'forced failure'; END; $$ LANGUAGE plpgsql"));
+        db().exec(QStringLiteral("CREATE TRIGGER fail_fourth BEFORE INSERT ON tempxsph FOR EACH ROW "
+                                 "WHEN (NEW.spid = 'G4') EXECUTE FUNCTION forced_failure()"));
+    } else {
+        db().exec(QStringLiteral("CREATE TRIGGER fail_fourth BEFORE INSERT ON tempxsph WHEN NEW.spid = 'G4' "
+                                 "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
+    }
+    const PurchaseReceipt r = receipt(Money(40));
+    const QStringList before = snapshot(db());
+    try {
+        ReceiptSave::save(db(), session(), r, {});
+        QFAIL("the save did not fail");
+    } catch (const EngineError &e) {
+        QCOMPARE(e.message(), QStringLiteral("保存失败！"));
+        QVERIFY2(e.detail().contains(QStringLiteral("forced failure")), qPrintable(e.detail()));
+    }
+    QCOMPARE(snapshot(db()), before);
+    // The receipt can be saved once the cause is gone.
+    db().exec(QStringLiteral("DROP TRIGGER fail_fourth") + (db().isPostgres() ? QStringLiteral(" ON tempxsph") : QString()));
+    QCOMPARE(ReceiptSave::save(db(), session(), r, {}).number, m_number);
+    QCOMPARE(count(db(), QStringLiteral("tempxsph")), 4);
+}
+
+void TestPurchaseSave::dateChangeMovesOnlyListedLines()
+{
+    const QList<qint64> mine = pick(m_number, {{QStringLiteral("G1"), Money(5), Money(2)}});
+    // A line of another window under the same number.
+    const qint64 theirs = db().insert(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) VALUES (?, ?, ?, ?, ?, ?)"),
+                                      {m_number, QStringLiteral("G2"), Money(1), Money(1), Money(1), QStringLiteral("admin")});
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QString moved = ReceiptLines::renumber(db(), session(), m_number, yesterday, mine);
+    QCOMPARE(moved, DocumentNumbering::prefix(NumberKind::CJ, yesterday, QStringLiteral("01")) + QStringLiteral("0001"));
+    QCOMPARE(ReceiptLines::ids(db(), session().czyName, moved), mine);
+    QCOMPARE(ReceiptLines::ids(db(), session().czyName, m_number), QList<qint64>{theirs});
+    QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Money(2));
+}
+
+QTEST_GUILESS_MAIN(TestPurchaseSave)
+#include "tst_purchasesave.moc"
