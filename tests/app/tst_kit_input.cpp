@@ -337,6 +337,12 @@ void TestKitInput::enterRoutesActionsAndExclusions()
     QCOMPARE(saves, 1);
     QCOMPARE(QApplication::focusWidget(), f.remark);
 
+    // A route to a hidden field goes on to the next field that can take the focus.
+    enter->setNext(f.money, f.hiddenEdit);
+    f.money->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.money, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), f.warehouse->comboBox());
+
     // A route given for the choice field holds in its list.
     f.warehouse->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -108,7 +108,12 @@ bool EnterMovesFocus::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (QWidget *to = m_next.value(listed)) {
-            to->setFocus(Qt::TabFocusReason);
+            // A field that is hidden or disabled just now passes Enter on
+            // along the chain ("the document number when shown, else the remark").
+            if (!to->isEnabled() || !to->isVisibleTo(m_window))
+                to = nextField(to);
+            if (to)
+                to->setFocus(Qt::TabFocusReason);
             return true;
         }
     }

@@ -15,7 +15,8 @@ namespace lcjxc {
 // field of the tab chain, the way the system's data entry works:
 //
 //   auto *enter = new EnterMovesFocus(this);      // owned by the window
-//   enter->setNext(ui.ComboBox2, ui.Edit4);       // a route of its own
+//   enter->setNext(ui.ComboBox2, ui.Edit4);       // a route of its own; when Edit4
+//                                                 // is hidden or disabled, the field after it
 //   enter->setAction(ui.Edit7, [this] { save(); }); // Enter in the remark saves
 //   enter->exclude(ui.Edit2);                     // Enter keeps its own meaning
 //                                                 // (the edit's returnPressed)
