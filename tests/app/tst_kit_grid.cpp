@@ -62,6 +62,7 @@ private Q_SLOTS:
     void sortingSurvivesReload();
     void rowFilterCountsRowsShown();
     void rowColoursAndCheckBoxes();
+    void selectedColouredRowShowsRedText();
     void editableCheckBoxReachesModel();
     void columnsResolveWhenModelLoadsLater();
     void enterAndDoubleClickGiveSourceRow();
@@ -245,6 +246,43 @@ void TestKitGrid::rowColoursAndCheckBoxes()
     QCOMPARE(checkOf(2), int(Qt::Checked));
     QVERIFY(shown->index(0, 4).data(Qt::DisplayRole).toString().isEmpty());
     QVERIFY(!(shown->flags(shown->index(0, 4)) & Qt::ItemIsUserCheckable));
+}
+
+void TestKitGrid::selectedColouredRowShowsRedText()
+{
+    QWidget window;
+    window.resize(600, 300);
+    auto *grid = new DataGrid(&window);
+    grid->resize(600, 300);
+    grid->setColumns(goodsColumns());
+    auto *model = smallModel(&window);
+    grid->setModel(model);
+    const QColor normal(201, 208, 232);
+    grid->setRowColorizer([normal](int) { return normal; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(grid->selectSourceRow(1));
+
+    const QImage image = grid->view()->viewport()->grab().toImage();
+    auto rowRect = [&](int visualRow) {
+        QRect r = grid->view()->visualRect(grid->view()->model()->index(visualRow, 1));
+        return r.united(grid->view()->visualRect(grid->view()->model()->index(visualRow, 3)));
+    };
+    auto redPixels = [&](const QRect &r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        return n;
+    };
+    // The selected row keeps its colour behind red text; the others keep black text.
+    const QRect selected = rowRect(1);
+    QCOMPARE(image.pixelColor(selected.left() + 2, selected.top() + 2), normal);
+    QVERIFY(redPixels(selected) > 0);
+    QCOMPARE(redPixels(rowRect(0)), 0);
+    QCOMPARE(image.pixelColor(rowRect(0).left() + 2, rowRect(0).top() + 2), normal);
 }
 
 void TestKitGrid::editableCheckBoxReachesModel()
