@@ -68,6 +68,14 @@ QString readFile(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+// Pictures of the windows for a person to look at, when LCJXC_REPORT_OUT names a folder.
+void keepPicture(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("LCJXC_REPORT_OUT");
+    if (!dir.isEmpty())
+        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
 QString zipMember(const QString &path, const QString &member)
 {
     QProcess process;
@@ -129,6 +137,7 @@ void TestReportWindows::designWindowButtonsInOrderWholesaleHidden()
     TFbbsj window(ctx());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    keepPicture(&window, QStringLiteral("TFbbsj"));
     QCOMPARE(window.windowTitle(), QStringLiteral("常用报表设计"));
 
     QList<QPushButton *> shown;
@@ -164,6 +173,7 @@ void TestReportWindows::designerSavesTemplateThatNextPreviewUses()
         for (const char *f : {"{{ghsmc}}", "{{yfje}}", "{{sm}}", "{{spmc}}", "{{rows_sum.zje}}", "{{page}}"})
             QVERIFY2(fields.contains(QString::fromLatin1(f)), f);
         QVERIFY(designer->previewPageCount() >= 1);
+        keepPicture(designer, QStringLiteral("designer"));
 
         QString source = designer->source();
         source.replace(QStringLiteral("采 购 进 货 单"), QStringLiteral("门市进货单（新版）"));
@@ -331,6 +341,7 @@ void TestReportWindows::previewFindsZoomsSavesAndExports()
 
     QVERIFY(preview.findText(QStringLiteral("商品149号")));
     QCOMPARE(preview.pageView()->currentPage(), pages - 1);
+    keepPicture(&preview, QStringLiteral("preview"));
     QCOMPARE(label->text(), QStringLiteral("第 %1 页 / 共 %1 页").arg(pages));
     QVERIFY(preview.findText(QStringLiteral("商品1号")));
     QCOMPARE(preview.pageView()->currentPage(), 0);

@@ -92,7 +92,8 @@ void ReportDesigner::buildUi()
     m_fields->setObjectName(QStringLiteral("FieldList"));
     m_fields->setColumnCount(2);
     m_fields->setHeaderLabels({QStringLiteral("字段"), QStringLiteral("说明")});
-    m_fields->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_fields->setColumnWidth(0, 150);
+    m_fields->header()->setStretchLastSection(true);
     leftLayout->addWidget(m_fields, 1);
     auto *insert = new QPushButton(QStringLiteral("插入字段"), left);
     insert->setObjectName(QStringLiteral("InsertButton"));
@@ -119,13 +120,13 @@ void ReportDesigner::buildUi()
     rightLayout->addWidget(m_status);
     m_preview = new ReportPageView(right);
     m_preview->setObjectName(QStringLiteral("PreviewView"));
-    m_preview->setZoom(0.6);
+    m_preview->setFitWidth(true);
     rightLayout->addWidget(m_preview, 1);
 
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 3);
     splitter->setStretchFactor(2, 3);
-    splitter->setSizes({250, 500, 450});
+    splitter->setSizes({300, 480, 420});
 
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
@@ -164,8 +165,12 @@ void ReportDesigner::fillFieldList()
         return item;
     };
     auto add = [&](QTreeWidgetItem *parent, const QString &insertText, const QString &caption) {
-        auto *item = new QTreeWidgetItem(parent, {insertText, caption});
+        QString shown = insertText;
+        shown.replace(QRegularExpression(QStringLiteral("\\n+")), QStringLiteral("…"));
+        auto *item = new QTreeWidgetItem(parent, {shown, caption});
         item->setData(0, InsertRole, insertText);
+        item->setToolTip(0, insertText);
+        item->setToolTip(1, caption);
         listed.insert(insertText);
     };
 
@@ -208,6 +213,10 @@ void ReportDesigner::fillFieldList()
         add(band, fieldTag(set.name + QStringLiteral("_count")), QStringLiteral("行数"));
         for (const report::FieldInfo &field : set.fields) {
             const report::Format format = report::ReportDataset::usualFormat(field.name);
+            // A sum of unit prices means nothing.
+            if (field.name == QLatin1String("dj") || field.name == QLatin1String("jj")
+                || field.name == QLatin1String("cbj"))
+                continue;
             if (format == report::Format::Money || format == report::Format::Quantity)
                 add(band, fieldTag(set.name + QStringLiteral("_sum.") + field.name),
                     QStringLiteral("合计：") + (field.caption.isEmpty() ? field.name : field.caption));

@@ -86,6 +86,8 @@ void ReportPageView::setDocument(const report::ReportDocument *document)
     m_document = document;
     m_highlight = QTextCursor();
     m_highlightPage = -1;
+    if (m_fitWidth && m_document)
+        m_zoom = pageWidthZoom();
     updateCanvasSize();
     m_canvas->update();
     Q_EMIT currentPageChanged(currentPage());
@@ -143,7 +145,16 @@ void ReportPageView::updateCanvasSize()
 void ReportPageView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
+    if (m_fitWidth && m_document)
+        m_zoom = pageWidthZoom();
     updateCanvasSize();
+}
+
+void ReportPageView::setFitWidth(bool fit)
+{
+    m_fitWidth = fit;
+    if (fit && m_document)
+        setZoom(pageWidthZoom());
 }
 
 void ReportPageView::setHighlight(const QTextCursor &cursor)

@@ -35,6 +35,8 @@ public:
     qreal zoom() const { return m_zoom; }
     // The zoom at which a page fills the width / the whole view.
     qreal pageWidthZoom() const;
+    // Keeps the zoom at the page width as the view and document change.
+    void setFitWidth(bool fit);
     qreal wholePageZoom() const;
 
     // Marks a found text and scrolls its page into view.
@@ -57,6 +59,7 @@ private:
     ReportPageCanvas *m_canvas = nullptr;
     const report::ReportDocument *m_document = nullptr;
     qreal m_zoom = 1.0;
+    bool m_fitWidth = false;
     QTextCursor m_highlight;
     int m_highlightPage = -1;
 };
