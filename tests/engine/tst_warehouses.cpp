@@ -103,11 +103,11 @@ void TestWarehouses::uniqueNames()
 {
     add(QStringLiteral("总仓"));
     const int second = add(QStringLiteral("分仓"));
-    expectRefusal([&] { add(QStringLiteral(" 总仓 ")); }, QStringLiteral("仓库名称不能重复！"), WarehouseError::Name);
+    expectRefusal([&] { add(QStringLiteral(" 总仓 ")); }, QStringLiteral("仓库名称不能重复！"), WarehouseError::TakenName);
     WarehouseInput in;
     in.id = second;
     in.ckmc = QStringLiteral("总仓");
-    expectRefusal([&] { Warehouses::save(db(), in); }, QStringLiteral("仓库名称不能重复！"), WarehouseError::Name);
+    expectRefusal([&] { Warehouses::save(db(), in); }, QStringLiteral("仓库名称不能重复！"), WarehouseError::TakenName);
     in.ckmc = QStringLiteral("分仓");
     in.dz = QStringLiteral("城东");
     Warehouses::save(db(), in);

@@ -97,7 +97,7 @@ int save(Database &db, const WarehouseInput &input)
                 throw WarehouseError(QStringLiteral("默认仓库只能有一个！"), WarehouseError::Default);
         }
         if (db.scalar(QStringLiteral("SELECT count(*) FROM ckxx WHERE ckmc = ? AND id <> ?"), {name, input.id}).toInt() > 0)
-            throw WarehouseError(QStringLiteral("仓库名称不能重复！"), WarehouseError::Name);
+            throw WarehouseError(QStringLiteral("仓库名称不能重复！"), WarehouseError::TakenName);
         const QVariantList values{name,
                                   text(Getpy(name).left(10)),
                                   text(input.fzr.trimmed()),

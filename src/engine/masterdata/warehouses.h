@@ -49,7 +49,8 @@ struct WarehouseFilter
 class WarehouseError : public EngineError
 {
 public:
-    enum Field { None, Name, Default };
+    // TakenName: the name field, whose text the operator should replace.
+    enum Field { None, Name, TakenName, Default };
     WarehouseError(QString message, Field field, QString detail = {})
         : EngineError(std::move(message), std::move(detail)), m_field(field)
     {

@@ -1,0 +1,78 @@
+#include "openers.h"
+
+#include "app/common/busycursor.h"
+#include "app/common/messages.h"
+#include "app/common/rightscheck.h"
+#include "app/masterdata/goodslist.h"
+#include "app/masterdata/warehousewindows.h"
+#include "engine/masterdata/goods.h"
+#include "engine/shell/context.h"
+
+namespace lcjxc {
+
+namespace {
+
+GoodsChooser &chooser()
+{
+    static GoodsChooser c;
+    return c;
+}
+
+const QString kRefused = QStringLiteral("您没有权限！");
+
+} // namespace
+
+void setNewDatabaseGoodsChooser(GoodsChooser c)
+{
+    chooser() = std::move(c);
+}
+
+void openGoodsList(QWidget *parent, Context &context, int limit)
+{
+    try {
+        BusyCursor busy;
+        TFspxx list(context, parent);
+        list.showFirstGoods(limit);
+        busy.release();
+        list.exec();
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+    }
+}
+
+void SpeedButton8Click(QWidget *parent, Context &context)
+{
+    if (!ensureRight(parent, context, Rights::Column::qtcz, 1, kRefused))
+        return;
+    if (chooser()) {
+        int documents = 0;
+        try {
+            documents = Goods::tradeDocumentCount(context.db());
+        } catch (const EngineError &e) {
+            Messages::info(parent, e.message());
+            return;
+        }
+        if (documents == 0) {
+            chooser()(parent, context);
+            return;
+        }
+    }
+    openGoodsList(parent, context, 500);
+}
+
+void SpeedButton12Click(QWidget *parent, Context &context)
+{
+    if (!ensureRight(parent, context, Rights::Column::qtcz, 5, kRefused))
+        return;
+    try {
+        BusyCursor busy;
+        TFckxx list(context, parent);
+        list.showAll();
+        busy.release();
+        list.exec();
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+    }
+}
+
+} // namespace lcjxc

@@ -1,0 +1,248 @@
+#include "app/common/datagrid.h"
+#include "app/common/listreport.h"
+#include "app/common/messages.h"
+#include "app/common/querymodel.h"
+#include "app/common/reportpreview.h"
+#include "app/masterdata/openers.h"
+#include "app/masterdata/warehousewindows.h"
+#include "engine/db/database.h"
+#include "engine/masterdata/warehouses.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace lcjxc;
+using lcjxc::test::TestDb;
+
+namespace {
+
+// Runs `step` on the modal window of type T once it is shown, after giving it
+// the focus (function keys reach only the active window). Each try is its own
+// timer event, so windows opened from nested modal loops are found too; a
+// window that never comes fails the test and closes whatever is open.
+template <typename T>
+void whenModal(std::function<void(T *)> step, int tries = 300)
+{
+    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
+        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!w) {
+            if (tries > 0) {
+                whenModal<T>(std::move(step), tries - 1);
+                return;
+            }
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
+            return;
+        }
+        w->activateWindow();
+        if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
+            QTest::qFail("the window did not become active", __FILE__, __LINE__);
+        QPointer<T> guard(w);
+        step(w);
+        if (QTest::currentTestFailed() && guard && guard->isVisible())
+            guard->close();
+    });
+}
+
+QLineEdit *edit(QWidget *w, const char *name)
+{
+    auto *e = w->findChild<QLineEdit *>(QString::fromLatin1(name));
+    if (!e)
+        qFatal("no field %s", name);
+    return e;
+}
+
+void click(QWidget *w, const char *name)
+{
+    auto *b = w->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    if (!b)
+        qFatal("no button %s", name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestWarehouseWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void addModifyAndSingleDefault();
+    void findPrintAndDelete();
+    void refusedWithoutRight();
+
+private:
+    std::unique_ptr<TestDb> m_t;
+    QStringList m_shown;
+    bool m_yes = true;
+    Database &db() { return m_t->db(); }
+    Context &ctx() { return m_t->context(); }
+    int add(const QString &name, const QString &person = {});
+};
+
+void TestWarehouseWindows::init()
+{
+    m_t = std::make_unique<TestDb>();
+    m_shown.clear();
+    m_yes = true;
+    Messages::setHandler([this](const Messages::Shown &s) {
+        m_shown.append(s.text);
+        return m_yes ? QMessageBox::Yes : QMessageBox::No;
+    });
+}
+
+void TestWarehouseWindows::cleanup()
+{
+    Messages::setHandler({});
+    m_t.reset();
+}
+
+int TestWarehouseWindows::add(const QString &name, const QString &person)
+{
+    WarehouseInput in;
+    in.ckmc = name;
+    in.fzr = person;
+    return Warehouses::save(db(), in);
+}
+
+void TestWarehouseWindows::addModifyAndSingleDefault()
+{
+    db().exec(QStringLiteral("INSERT INTO tempxsph (spid, ck) VALUES ('1', '分仓')"));
+    bool done = false;
+    whenModal<TFckxx>([&](TFckxx *list) {
+        QCOMPARE(list->windowTitle(), QStringLiteral("仓库设置"));
+        QCOMPARE(list->grid()->rowCount(), 0);
+
+        whenModal<TFck>([&](TFck *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("增加仓库"));
+            edit(d, "Edit1")->setText(QStringLiteral("总仓"));
+            d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+            QTest::keyClick(edit(d, "Edit1"), Qt::Key_F5);
+        });
+        click(list, "SpeedButton1");
+        QCOMPARE(list->grid()->rowCount(), 1);
+
+        // A second default is refused; the dialog stays with what was typed.
+        whenModal<TFck>([&](TFck *d) {
+            auto *box = d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
+            edit(d, "Edit1")->setText(QStringLiteral("分仓"));
+            box->setChecked(true);
+            QTest::keyClick(edit(d, "Edit1"), Qt::Key_F5);
+            QCOMPARE(m_shown, QStringList{QStringLiteral("默认仓库只能有一个！")});
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->focusWidget(), box);
+            QCOMPARE(edit(d, "Edit1")->text(), QStringLiteral("分仓"));
+            box->setChecked(false);
+            // Enter through the fields; Enter in the remark saves.
+            edit(d, "Edit5")->setFocus();
+            QTest::keyClick(edit(d, "Edit5"), Qt::Key_Return);
+        });
+        click(list, "SpeedButton1");
+        QCOMPARE(list->grid()->rowCount(), 2);
+        QCOMPARE(list->grid()->footerText(0), QStringLiteral("合计：2"));
+
+        // Rename the second one: the journal's name follows.
+        QVERIFY(list->grid()->selectSourceRow(list->model()->findRow(QStringLiteral("ckmc"), QStringLiteral("分仓"))));
+        whenModal<TFck>([&](TFck *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("修改仓库"));
+            QCOMPARE(edit(d, "Edit1")->text(), QStringLiteral("分仓"));
+            edit(d, "Edit1")->setText(QStringLiteral("总仓"));
+            QTest::keyClick(edit(d, "Edit1"), Qt::Key_F5);
+            QCOMPARE(m_shown.last(), QStringLiteral("仓库名称不能重复！"));
+            QCOMPARE(edit(d, "Edit1")->selectedText(), QStringLiteral("总仓"));
+            edit(d, "Edit1")->setText(QStringLiteral("二号仓"));
+            edit(d, "Edit2")->setText(QStringLiteral("王五"));
+            QTest::keyClick(edit(d, "Edit1"), Qt::Key_F5);
+        });
+        click(list, "SpeedButton2");
+        QCOMPARE(list->model()->text(list->grid()->currentSourceRow(), QStringLiteral("ckmc")), QStringLiteral("二号仓"));
+        done = true;
+        click(list, "SpeedButton7");
+    });
+    SpeedButton12Click(nullptr, ctx());
+    QVERIFY(done);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT ck FROM tempxsph")).toString(), QStringLiteral("二号仓"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM ckxx WHERE mrck = ?"), {true}).toInt(), 1);
+    QCOMPARE(Warehouses::defaultWarehouse(db())->ckmc, QStringLiteral("总仓"));
+}
+
+void TestWarehouseWindows::findPrintAndDelete()
+{
+    const int full = add(QStringLiteral("总仓"), QStringLiteral("张三"));
+    add(QStringLiteral("分仓"), QStringLiteral("李四"));
+    db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl) VALUES ('1', ?, 0)"), {full});
+    TFckxx list(ctx());
+    list.showAll();
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+
+    whenModal<TFckcx>([&](TFckcx *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("仓库查找"));
+        QTest::keyClicks(edit(d, "Edit1"), QStringLiteral("fc"));
+        edit(d, "Edit4")->setFocus();
+        QTest::keyClick(edit(d, "Edit4"), Qt::Key_Return);
+    });
+    click(&list, "SpeedButton4");
+    QCOMPARE(list.grid()->rowCount(), 1);
+    QCOMPARE(list.model()->text(0, QStringLiteral("ckmc")), QStringLiteral("分仓"));
+    click(&list, "SpeedButton5");
+    QCOMPARE(list.grid()->rowCount(), 2);
+
+    const ListReport report = list.listReport();
+    QCOMPARE(report.title(), QStringLiteral("仓库信息"));
+    QCOMPARE(report.headings(), (QStringList{QStringLiteral("仓库姓名"), QStringLiteral("负责人"), QStringLiteral("联系电话"),
+                                             QStringLiteral("仓库地址"), QStringLiteral("备注")}));
+    QCOMPARE(report.rowCount(), 2);
+    QCOMPARE(report.text(1, 1), QStringLiteral("李四"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ck.xlsx"));
+    whenModal<ReportPreview>([&](ReportPreview *preview) {
+        preview->exportXlsx(path);
+        preview->reject();
+    });
+    click(&list, "SpeedButton6");
+    QVERIFY(QFile::exists(path));
+
+    // Delete: a stock row, even of quantity 0, keeps the warehouse.
+    list.grid()->selectSourceRow(list.model()->findRow(QStringLiteral("id"), full));
+    click(&list, "SpeedButton3");
+    QCOMPARE(m_shown, (QStringList{QStringLiteral("是否要删除该仓库信息?"), QStringLiteral("该仓库中存有商品，不能删除！")}));
+    QCOMPARE(list.grid()->rowCount(), 2);
+    list.grid()->selectSourceRow(list.model()->findRow(QStringLiteral("ckmc"), QStringLiteral("分仓")));
+    m_yes = false;
+    click(&list, "SpeedButton3");
+    QCOMPARE(list.grid()->rowCount(), 2);
+    m_yes = true;
+    click(&list, "SpeedButton3");
+    QCOMPARE(list.grid()->rowCount(), 1);
+    QCOMPARE(Warehouses::names(db()), QStringList{QStringLiteral("总仓")});
+}
+
+void TestWarehouseWindows::refusedWithoutRight()
+{
+    ctx().session().czyRights.qtcz = QStringLiteral("1111011111");
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            opened = true;
+            w->close();
+        }
+    });
+    SpeedButton12Click(nullptr, ctx());
+    QCoreApplication::processEvents();
+    QVERIFY(!opened);
+    QCOMPARE(m_shown, QStringList{QStringLiteral("您没有权限！")});
+}
+
+QTEST_MAIN(TestWarehouseWindows)
+#include "tst_warehousewindows.moc"
