@@ -119,6 +119,7 @@ private Q_SLOTS:
     void treeChoosesGoods();
     void unitAndColourLists();
     void openerChecksRightAndLimits();
+    void newGoodsFromADocument();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -677,6 +678,33 @@ void TestGoodsWindows::openerChecksRightAndLimits()
     whenModal<TFspxx>([&](TFspxx *list) { list->reject(); });
     SpeedButton8Click(nullptr, ctx());
     QCOMPARE(chooserRuns, 1);
+}
+
+void TestGoodsWindows::newGoodsFromADocument()
+{
+    const int cola = category(QStringLiteral("可乐"), category(QStringLiteral("饮料"), 0));
+    ctx().session().czyRights.qtcz = QStringLiteral("0");
+    QCOMPARE(addGoodsFrom(nullptr, ctx(), TFsp::Caller::Purchase), QString());
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("您没有权限！")});
+
+    ctx().session().czyRights.qtcz = QStringLiteral("1");
+    whenModal<TFsp>([&](TFsp *d) {
+        QVERIFY(!d->findChild<QGroupBox *>(QStringLiteral("GroupBox2"))->isVisible());
+        QCOMPARE(CategoryTree::nodeId(d->categoryTree()->topLevelItem(0)), 0);
+        d->categoryTree()->setCurrentItem(CategoryTree::findNodeById(d->categoryTree(), cola));
+        d->chooseCategory();
+        edit(d, "Edit1")->setText(QStringLiteral("6901234567890"));
+        edit(d, "Edit2")->setText(QStringLiteral("雪碧"));
+        child<QComboBox>(d, "ComboBox2")->setCurrentIndex(2);
+        QTest::keyClick(edit(d, "Edit2"), Qt::Key_F5);
+    });
+    QCOMPARE(addGoodsFrom(nullptr, ctx(), TFsp::Caller::Purchase), QStringLiteral("6901234567890"));
+    QCOMPARE(Goods::find(db(), QStringLiteral("6901234567890"))->dw, QStringLiteral("箱"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempsp")).toInt(), 0);
+
+    // Left without saving: nothing.
+    whenModal<TFsp>([&](TFsp *d) { QTest::keyClick(edit(d, "Edit2"), Qt::Key_F4); });
+    QCOMPARE(addGoodsFrom(nullptr, ctx(), TFsp::Caller::Sales), QString());
 }
 
 QTEST_MAIN(TestGoodsWindows)

@@ -60,6 +60,21 @@ void SpeedButton8Click(QWidget *parent, Context &context)
     openGoodsList(parent, context, 500);
 }
 
+QString addGoodsFrom(QWidget *parent, Context &context, TFsp::Caller caller)
+{
+    if (!ensureRight(parent, context, Rights::Column::qtcz, 1, kRefused))
+        return {};
+    try {
+        TFsp dialog(context, parent);
+        dialog.prepareAdd(caller);
+        if (dialog.exec() == QDialog::Accepted)
+            return dialog.savedGoodsId();
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+    }
+    return {};
+}
+
 void SpeedButton12Click(QWidget *parent, Context &context)
 {
     if (!ensureRight(parent, context, Rights::Column::qtcz, 5, kRefused))

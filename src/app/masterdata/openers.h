@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/masterdata/goodsdialog.h"
+
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -23,6 +27,11 @@ void SpeedButton12Click(QWidget *parent, Context &context);
 // The goods list opened on the first `limit` goods (the chooser's first
 // choice opens it on 1000).
 void openGoodsList(QWidget *parent, Context &context, int limit);
+
+// New goods in the middle of a document or a picker (`qtcz` 1 checked
+// first): the goods dialog for `caller` (Purchase or Sales). Returns the
+// number of the goods added, empty when refused or left without saving.
+QString addGoodsFrom(QWidget *parent, Context &context, TFsp::Caller caller);
 
 // Installed by the stock side: the new-database chooser "打开商品信息" /
 // "进行库存商品期初建帐". An empty function removes it.
