@@ -121,30 +121,38 @@ QStringList names(Database &db)
 
 qint64 add(Database &db, const QString &name, const QString &remark)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        throw EngineError(QStringLiteral("银行名称不能为空！"));
-    Transaction tx(db);
-    refuseTakenName(db, trimmed, 0);
-    const qint64 id = db.insert(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje, bz) VALUES (?, ?, ?, ?)"),
-                                {CashJournal::BankGroup, trimmed, Money(), remark.trimmed()});
-    tx.commit();
-    return id;
+    try {
+        const QString trimmed = name.trimmed();
+        if (trimmed.isEmpty())
+            throw EngineError(QStringLiteral("银行名称不能为空！"));
+        Transaction tx(db);
+        refuseTakenName(db, trimmed, 0);
+        const qint64 id = db.insert(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje, bz) VALUES (?, ?, ?, ?)"),
+                                    {CashJournal::BankGroup, trimmed, Money(), remark.trimmed()});
+        tx.commit();
+        return id;
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
 }
 
 void rename(Database &db, qint64 id, const QString &name, const QString &remark)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        throw EngineError(QStringLiteral("银行名称不能为空！"));
-    Transaction tx(db);
-    const Account account = require(db, id);
-    if (account.isCash())
-        throw EngineError(QStringLiteral("“现金”不能被修改！"));
-    refuseTakenName(db, trimmed, id);
-    db.exec(QStringLiteral("UPDATE xjyh SET kmmc = ? WHERE kmmc = ?"), {trimmed, account.name});
-    db.exec(QStringLiteral("UPDATE yhzh SET kmmc = ?, bz = ? WHERE id = ?"), {trimmed, remark.trimmed(), id});
-    tx.commit();
+    try {
+        const QString trimmed = name.trimmed();
+        if (trimmed.isEmpty())
+            throw EngineError(QStringLiteral("银行名称不能为空！"));
+        Transaction tx(db);
+        const Account account = require(db, id);
+        if (account.isCash())
+            throw EngineError(QStringLiteral("“现金”不能被修改！"));
+        refuseTakenName(db, trimmed, id);
+        db.exec(QStringLiteral("UPDATE xjyh SET kmmc = ? WHERE kmmc = ?"), {trimmed, account.name});
+        db.exec(QStringLiteral("UPDATE yhzh SET kmmc = ?, bz = ? WHERE id = ?"), {trimmed, remark.trimmed(), id});
+        tx.commit();
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
 }
 
 bool hasMovements(Database &db, qint64 id)
@@ -156,9 +164,8 @@ bool hasMovements(Database &db, qint64 id)
         > 0;
 }
 
-void remove(Database &db, qint64 id)
+void checkRemovable(Database &db, qint64 id)
 {
-    Transaction tx(db);
     const Account account = require(db, id);
     if (account.isCash())
         throw EngineError(QStringLiteral("“现金”不能被删除！"));
@@ -166,23 +173,44 @@ void remove(Database &db, qint64 id)
         throw EngineError(QStringLiteral("该银行帐户已有业务发生，不能删除！"));
     if (!account.balance.isZero())
         throw EngineError(QStringLiteral("该银行帐户余额不为零，不能删除！"));
-    db.exec(QStringLiteral("DELETE FROM xjyh WHERE kmmc = ?"), {account.name});
-    db.exec(QStringLiteral("DELETE FROM yhzh WHERE id = ?"), {id});
-    tx.commit();
+}
+
+void remove(Database &db, qint64 id)
+{
+    try {
+        Transaction tx(db);
+        checkRemovable(db, id);
+        const Account account = require(db, id);
+        db.exec(QStringLiteral("DELETE FROM xjyh WHERE kmmc = ?"), {account.name});
+        db.exec(QStringLiteral("DELETE FROM yhzh WHERE id = ?"), {id});
+        tx.commit();
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("删除失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
+}
+
+void checkOpening(Database &db, qint64 id)
+{
+    require(db, id);
+    if (hasMovements(db, id))
+        throw EngineError(QStringLiteral("该银行帐户已有业务发生，不能建立期初帐！"));
 }
 
 void setOpening(Database &db, qint64 id, Money amount, const QString &today)
 {
-    Transaction tx(db);
-    const Account account = require(db, id);
-    if (hasMovements(db, id))
-        throw EngineError(QStringLiteral("该银行帐户已有业务发生，不能建立期初帐！"));
-    db.exec(QStringLiteral("UPDATE yhzh SET zje = ? WHERE id = ?"), {amount.rounded(4), id});
-    db.exec(QStringLiteral("DELETE FROM xjyh WHERE kmmc = ? AND dlx = ?"), {account.name, CashJournal::Kind::Opening});
-    if (!amount.isZero())
-        db.exec(QStringLiteral("INSERT INTO xjyh (rq, dlx, je, jbr, kmmc) VALUES (?, ?, ?, ?, ?)"),
-                {today, CashJournal::Kind::Opening, amount, QString(), account.name});
-    tx.commit();
+    try {
+        Transaction tx(db);
+        checkOpening(db, id);
+        const Account account = require(db, id);
+        db.exec(QStringLiteral("UPDATE yhzh SET zje = ? WHERE id = ?"), {amount.rounded(4), id});
+        db.exec(QStringLiteral("DELETE FROM xjyh WHERE kmmc = ? AND dlx = ?"), {account.name, CashJournal::Kind::Opening});
+        if (!amount.isZero())
+            db.exec(QStringLiteral("INSERT INTO xjyh (rq, dlx, je, jbr, kmmc) VALUES (?, ?, ?, ?, ?)"),
+                    {today, CashJournal::Kind::Opening, amount, QString(), account.name});
+        tx.commit();
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
 }
 
 } // namespace CashAccounts

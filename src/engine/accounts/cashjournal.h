@@ -108,12 +108,17 @@ void rename(Database &db, qint64 id, const QString &name, const QString &remark)
 // Whether the account has journal rows other than its opening row.
 bool hasMovements(Database &db, qint64 id);
 
+// Throws the refusal the deletion would give (below), so the window can ask
+// its question only for an account that may go.
+void checkRemovable(Database &db, qint64 id);
 // Deletes an account with its opening row. Refuses the cash account
 // ("“现金”不能被删除！"), an account with movements
 // ("该银行帐户已有业务发生，不能删除！") and an account whose balance is not
 // 0 ("该银行帐户余额不为零，不能删除！"), so no money disappears with it.
 void remove(Database &db, qint64 id);
 
+// Throws the opening amount's refusal for an account with movements.
+void checkOpening(Database &db, qint64 id);
 // Sets the opening amount: the balance becomes the amount and the account
 // keeps at most one "期初金额" row (none for 0), dated `today`. Refused for an
 // account with movements ("该银行帐户已有业务发生，不能建立期初帐！").

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/masterdata/partners.h"
+
+namespace lcjxc {
+
+class QueryModel;
+
+// Fills a list model with partner rows under the partner table's own column
+// names (id, ghsmc/khmc, jm, lxr, lxdh, lxdz, bz, lwje, mrghs/mrkh). The
+// `lwje` column holds the amount the lists show: debt positive (a supplier's
+// payable, a customer's receivable).
+void fillPartnerModel(QueryModel *model, PartnerKind kind, const QList<PartnerRow> &rows);
+
+} // namespace lcjxc

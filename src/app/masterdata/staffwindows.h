@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/masterdata/staff.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace lcjxc {
+
+class ListReport;
+
+class Context;
+class DataGrid;
+class QueryModel;
+
+// TFyg "增加员工" / "修改员工": one staff member.
+class TFyg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFyg(Context &context, QWidget *parent = nullptr);
+
+    void setAddMode();
+    void setModifyMode(qint64 staffId);
+    bool isAddMode() const { return m_id == 0; }
+    // The member saved (after Accepted) or being edited.
+    qint64 staffId() const { return m_savedId ? m_savedId : m_id; }
+
+    // "保存(F5)", also Enter in the remark.
+    void save();
+
+private:
+    Context &m_context;
+    qint64 m_id = 0;
+    qint64 m_savedId = 0;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_post = nullptr;
+    QLineEdit *m_phone = nullptr;
+    QLineEdit *m_address = nullptr;
+    QLineEdit *m_remark = nullptr;
+};
+
+// TFygcx "员工查询": the staff search.
+class TFygcx : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFygcx(QWidget *parent = nullptr);
+    StaffSearch criteria() const;
+
+private:
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_post = nullptr;
+    QLineEdit *m_phone = nullptr;
+    QLineEdit *m_address = nullptr;
+};
+
+// TFygxx "员工信息": the staff list with add, modify, delete, search, show
+// all, print and close. The system handler is never listed.
+class TFygxx : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFygxx(Context &context, QWidget *parent = nullptr);
+
+    DataGrid *grid() const { return m_grid; }
+    qint64 currentId() const;
+    bool selectStaff(qint64 id);
+
+    void addStaff();
+    void modifyStaff();
+    void deleteStaff();
+    void searchStaff();
+    void showAll();
+    void printList();
+    // What "打印" previews: the title, the print date and per member the
+    // name, post, telephone, address and remark.
+    ListReport printedList() const;
+
+private:
+    void reload();
+
+    Context &m_context;
+    std::optional<StaffSearch> m_search;
+    QList<StaffRow> m_rows;
+    DataGrid *m_grid = nullptr;
+    QueryModel *m_model = nullptr;
+};
+
+} // namespace lcjxc

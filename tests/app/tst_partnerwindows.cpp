@@ -1,0 +1,426 @@
+#include "app/common/datagrid.h"
+#include "app/common/listreport.h"
+#include "app/common/messages.h"
+#include "app/common/numberedit.h"
+#include "app/masterdata/partnerdetails.h"
+#include "app/masterdata/partnerdialog.h"
+#include "app/masterdata/partnerlist.h"
+#include "app/masterdata/partneropeners.h"
+#include "app/masterdata/partnerpicker.h"
+#include "engine/accounts/payments.h"
+#include "engine/db/database.h"
+#include "engine/masterdata/partners.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace lcjxc;
+using lcjxc::test::TestDb;
+
+namespace {
+
+// Runs `step` on the modal window of type T as soon as it is shown and
+// active; fails (and closes whatever is open) when it never comes.
+template <typename T>
+void whenModal(std::function<void(T *)> step, int tries = 300)
+{
+    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
+        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!w) {
+            if (tries > 0) {
+                whenModal<T>(std::move(step), tries - 1);
+                return;
+            }
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
+            return;
+        }
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            QTest::qFail("the window did not become active", __FILE__, __LINE__);
+        step(w);
+        // A failed step leaves its window open: close it so nothing hangs.
+        if (QTest::currentTestFailed()) {
+            while (QWidget *open = QApplication::activeModalWidget())
+                open->close();
+        }
+    });
+}
+
+template <typename T>
+T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void typeInto(QWidget *w, const char *name, const QString &text)
+{
+    auto *e = child<QLineEdit>(w, name);
+    e->setFocus();
+    e->selectAll();
+    // QTest types ASCII only; other text goes in as the operator's input.
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii)
+        QTest::keyClicks(e, text);
+    else
+        e->insert(text);
+}
+
+QString labelText(QWidget *w, const char *name) { return child<QLabel>(w, name)->text(); }
+
+} // namespace
+
+class TestPartnerWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void supplierWithOpeningAmountShowsOwedOnCard();
+    void customerOpeningAndAdvanceOnCard();
+    void modifyHidesOpeningOnceThereIsBusiness();
+    void refusalsKeepTheDialogOpen();
+    void pickerChoosesByPinyinAndEnter();
+    void pickerKeysAndModify();
+    void listSearchDeleteAndGeneralPartner();
+    void openersCheckRights();
+
+private:
+    std::unique_ptr<TestDb> m_t;
+    QList<Messages::Shown> m_shown;
+    bool m_yes = true;
+    Database &db() { return m_t->db(); }
+    Context &ctx() { return m_t->context(); }
+    qint64 supplier(const QString &name, Money opening = Money());
+};
+
+void TestPartnerWindows::init()
+{
+    m_t = std::make_unique<TestDb>();
+    m_shown.clear();
+    m_yes = true;
+    Messages::setHandler([this](const Messages::Shown &s) {
+        m_shown.append(s);
+        return m_yes ? QMessageBox::Yes : QMessageBox::No;
+    });
+}
+
+void TestPartnerWindows::cleanup()
+{
+    Messages::setHandler({});
+    m_t.reset();
+}
+
+qint64 TestPartnerWindows::supplier(const QString &name, Money opening)
+{
+    return Partners(db(), PartnerKind::Supplier)
+        .add(PartnerCard{name, {}, {}, {}, {}, false, opening}, ctx().session(), QDate::currentDate());
+}
+
+void TestPartnerWindows::supplierWithOpeningAmountShowsOwedOnCard()
+{
+    TFghsxx list(ctx());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    qint64 added = 0;
+    whenModal<TFghs>([&added](TFghs *dlg) {
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("增加供货商"));
+        QVERIFY(child<QLabel>(dlg, "Label8")->isVisible());
+        typeInto(dlg, "Edit1", QStringLiteral("华东食品"));
+        QTest::keyClick(child<QLineEdit>(dlg, "Edit1"), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(dlg, "Edit2"));
+        typeInto(dlg, "Edit2", QStringLiteral("张三"));
+        typeInto(dlg, "dxCurrencyEdit1", QStringLiteral("500"));
+        QTest::keyClick(child<QLineEdit>(dlg, "Edit2"), Qt::Key_F5);
+        added = dlg->partnerId();
+    });
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton1"), Qt::LeftButton);
+    QVERIFY(added > 0);
+    QVERIFY(m_shown.isEmpty());
+
+    // The list shows what the shop owes, and the new supplier is current.
+    QCOMPARE(list.currentId(), added);
+    DataGrid *grid = list.grid();
+    QCOMPARE(grid->footerValue(QStringLiteral("lwje")), Money(500));
+    QCOMPARE(grid->footerText(0), QStringLiteral("合计：2"));
+
+    TFwldw card(ctx());
+    card.showPartner(PartnerKind::Supplier, added);
+    QCOMPARE(labelText(&card, "Label2"), QStringLiteral("华东食品"));
+    QCOMPARE(labelText(&card, "Label4"), QStringLiteral("张三"));
+    QCOMPARE(labelText(&card, "Label11"), QStringLiteral("0.00元"));
+    QCOMPARE(labelText(&card, "Label13"), QStringLiteral("-500.00元"));
+    QCOMPARE(labelText(&card, "Label14"), QStringLiteral("欠款:"));
+    QCOMPARE(labelText(&card, "Label15"), QStringLiteral("500.00元"));
+    QCOMPARE(Payments::openingAmount(db(), PartnerKind::Supplier, added), Money(500));
+}
+
+void TestPartnerWindows::customerOpeningAndAdvanceOnCard()
+{
+    TFkh dlg(ctx());
+    dlg.setAddMode();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QCOMPARE(child<QLabel>(&dlg, "Label7")->text(), QStringLiteral("期初应收："));
+    typeInto(&dlg, "Edit1", QStringLiteral("城东超市"));
+    typeInto(&dlg, "dxCurrencyEdit1", QStringLiteral("-80"));
+    QTest::mouseClick(child<QPushButton>(&dlg, "Button1"), Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    const qint64 id = dlg.partnerId();
+    QCOMPARE(Partners(db(), PartnerKind::Customer).find(id)->balance, Money(-80));
+
+    TFwldw card(ctx());
+    card.showPartner(PartnerKind::Customer, id);
+    QCOMPARE(labelText(&card, "Label14"), QStringLiteral("预存:"));
+    QCOMPARE(labelText(&card, "Label15"), QStringLiteral("80.00元"));
+    TFwldw plain(ctx());
+    plain.setPlainDifference(true);
+    plain.showPartner(PartnerKind::Customer, id);
+    QCOMPARE(labelText(&plain, "Label14"), QStringLiteral("欠款："));
+    QCOMPARE(labelText(&plain, "Label15"), QStringLiteral("-80.00元"));
+}
+
+void TestPartnerWindows::modifyHidesOpeningOnceThereIsBusiness()
+{
+    const qint64 quiet = supplier(QStringLiteral("无往来"), Money(120));
+    const qint64 busy = supplier(QStringLiteral("有往来"), Money(300));
+    db().exec(QStringLiteral("INSERT INTO jhd (id, ghs, yfje, sfje) VALUES ('CJ1', ?, 100, 100)"), {busy});
+
+    TFghs edit(ctx());
+    edit.setModifyMode(quiet);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowActive(&edit));
+    QCOMPARE(edit.windowTitle(), QStringLiteral("修改供货商"));
+    QVERIFY(edit.isOpeningShown());
+    QVERIFY(!child<QLabel>(&edit, "Label8")->isVisible());
+    QCOMPARE(child<MoneyEdit>(&edit, "dxCurrencyEdit1")->value(), Money(120));
+    typeInto(&edit, "dxCurrencyEdit1", QStringLiteral("150"));
+    QTest::keyClick(&edit, Qt::Key_F5);
+    QCOMPARE(Partners(db(), PartnerKind::Supplier).find(quiet)->balance, Money(-150));
+
+    TFghs fixed(ctx());
+    fixed.setModifyMode(busy);
+    fixed.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fixed));
+    QVERIFY(!fixed.isOpeningShown());
+    QVERIFY(!child<QLabel>(&fixed, "Label7")->isVisible());
+    typeInto(&fixed, "Edit3", QStringLiteral("0571-88"));
+    QTest::keyClick(&fixed, Qt::Key_F5);
+    const auto row = Partners(db(), PartnerKind::Supplier).find(busy);
+    QCOMPARE(row->phone, QStringLiteral("0571-88"));
+    QCOMPARE(Payments::openingAmount(db(), PartnerKind::Supplier, busy), Money(300));
+
+    // The general supplier keeps its name.
+    TFghs general(ctx());
+    general.setModifyMode(2);
+    QVERIFY(!child<QLineEdit>(&general, "Edit1")->isEnabled());
+}
+
+void TestPartnerWindows::refusalsKeepTheDialogOpen()
+{
+    supplier(QStringLiteral("已有"));
+    TFghs dlg(ctx());
+    dlg.setAddMode();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QTest::keyClick(&dlg, Qt::Key_F5);
+    typeInto(&dlg, "Edit1", QStringLiteral(" 已有 "));
+    QTest::keyClick(&dlg, Qt::Key_F5);
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[0].text, QStringLiteral("供货商名称不能为空！"));
+    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_shown[1].text, QStringLiteral("供货商名称不能重复！"));
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&dlg, "Edit1"));
+    QCOMPARE(child<QLineEdit>(&dlg, "Edit1")->selectedText(), QStringLiteral(" 已有 "));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM ghsxx")).toInt(), 2);
+}
+
+void TestPartnerWindows::pickerChoosesByPinyinAndEnter()
+{
+    const qint64 a = supplier(QStringLiteral("华东食品"));
+    supplier(QStringLiteral("华南日化"));
+    supplier(QStringLiteral("南方果蔬"));
+
+    TFcxdw picker(ctx());
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    QCOMPARE(picker.grid()->rowCount(), 4);
+    auto *search = child<QLineEdit>(&picker, "Edit1");
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("dsp"));
+    QCOMPARE(picker.grid()->rowCount(), 1);
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    QCOMPARE(picker.chosenId(), a);
+    QCOMPARE(picker.chosenName(), QStringLiteral("华东食品"));
+
+    // Several matches: Enter goes to the list, Enter there chooses its row.
+    TFcxdw several(ctx());
+    several.show();
+    QVERIFY(QTest::qWaitForWindowActive(&several));
+    auto *field = child<QLineEdit>(&several, "Edit1");
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("hn"));
+    QCOMPARE(several.grid()->rowCount(), 1);
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("n"));
+    QCOMPARE(several.grid()->rowCount(), 2);
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(several.isVisible());
+    QCOMPARE(QApplication::focusWidget(), several.grid()->view());
+    QTest::keyClick(several.grid()->view(), Qt::Key_Down);
+    QTest::keyClick(several.grid()->view(), Qt::Key_Return);
+    QCOMPARE(several.result(), int(QDialog::Accepted));
+    QCOMPARE(several.chosenName(), QStringLiteral("南方果蔬"));
+
+    // Nothing matches: Enter does nothing.
+    TFcxdw none(ctx());
+    none.show();
+    QVERIFY(QTest::qWaitForWindowActive(&none));
+    auto *nothing = child<QLineEdit>(&none, "Edit1");
+    nothing->setFocus();
+    QTest::keyClicks(nothing, QStringLiteral("zzzz"));
+    QTest::keyClick(nothing, Qt::Key_Return);
+    QVERIFY(none.isVisible());
+    QCOMPARE(none.chosenId(), qint64(0));
+}
+
+void TestPartnerWindows::pickerKeysAndModify()
+{
+    Partners(db(), PartnerKind::Customer)
+        .add(PartnerCard{QStringLiteral("城西便利店"), {}, {}, {}, {}, false, {}}, ctx().session(), QDate::currentDate());
+    TFcxkh picker(ctx());
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    auto *search = child<QLineEdit>(&picker, "Edit1");
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("cxbld"));
+    QCOMPARE(picker.grid()->rowCount(), 1);
+    // F8 does nothing while "新增(F8)" is off.
+    QVERIFY(!child<QPushButton>(&picker, "Button3")->isEnabled());
+    QTest::keyClick(search, Qt::Key_F8);
+    QVERIFY(!QApplication::activeModalWidget());
+    // F9 edits the listed customer; the picker shows the change.
+    whenModal<TFkh>([](TFkh *dlg) {
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("修改客户"));
+        typeInto(dlg, "Edit2", QStringLiteral("李四"));
+        QTest::keyClick(dlg, Qt::Key_F5);
+    });
+    QTest::keyClick(search, Qt::Key_F9);
+    QCOMPARE(picker.chosenPartner()->contact, QStringLiteral("李四"));
+    // With "新增(F8)" switched on, F8 adds and the new customer is current.
+    picker.setAddEnabled(true);
+    search->clear();
+    picker.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    whenModal<TFkh>([](TFkh *dlg) {
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("增加客户"));
+        typeInto(dlg, "Edit1", QStringLiteral("新客户"));
+        QTest::keyClick(dlg, Qt::Key_F5);
+    });
+    QTest::keyClick(search, Qt::Key_F8);
+    QCOMPARE(picker.chosenName(), QStringLiteral("新客户"));
+    picker.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    QTest::keyClick(search, Qt::Key_F5);
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+}
+
+void TestPartnerWindows::listSearchDeleteAndGeneralPartner()
+{
+    const qint64 a = supplier(QStringLiteral("华东食品"), Money(300));
+    const qint64 b = supplier(QStringLiteral("南方日化"));
+    db().exec(QStringLiteral("INSERT INTO jhd (id, ghs) VALUES ('CJ1', ?)"), {b});
+    TFghsxx list(ctx());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QCOMPARE(list.grid()->rowCount(), 3);
+
+    whenModal<TFghscx>([](TFghscx *dlg) {
+        typeInto(dlg, "Edit1", QStringLiteral("HDSP"));
+        QTest::keyClick(dlg, Qt::Key_F5);
+    });
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton4"), Qt::LeftButton);
+    QCOMPARE(list.grid()->rowCount(), 1);
+    QCOMPARE(list.currentId(), a);
+    QCOMPARE(list.grid()->footerValue(QStringLiteral("lwje")), Money(300));
+
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton5"), Qt::LeftButton);
+    QCOMPARE(list.grid()->rowCount(), 3);
+
+    // The printed list: title and the five card columns.
+    const ListReport printed = list.printedList();
+    QCOMPARE(printed.title(), QStringLiteral("供货商信息"));
+    QCOMPARE(printed.headings(), (QStringList{QStringLiteral("供货商名称"), QStringLiteral("联系人"), QStringLiteral("联系电话"),
+                                              QStringLiteral("联系地址"), QStringLiteral("备注")}));
+    QCOMPARE(printed.rowCount(), 3);
+    QCOMPARE(printed.text(1, 0), QStringLiteral("华东食品"));
+
+    // No: nothing happens. Yes on the general supplier or one with business:
+    // refused.
+    list.selectPartner(b);
+    m_yes = false;
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
+    m_yes = true;
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
+    list.selectPartner(2);
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
+    QStringList texts;
+    for (const auto &s : m_shown)
+        texts << s.text;
+    QCOMPARE(texts, (QStringList{QStringLiteral("是否要删除该供货商信息?"), QStringLiteral("是否要删除该供货商信息?"),
+                                 QStringLiteral("该供货商已经发生过业务，不能删除！"),
+                                 QStringLiteral("是否要删除该供货商信息?"),
+                                 QStringLiteral("普通供货商为系统默认，不能删除！")}));
+    QCOMPARE(m_shown[0].title, QStringLiteral("系统提示"));
+    QCOMPARE(list.grid()->rowCount(), 3);
+
+    // A supplier with only its opening record is refused as well; a bare one goes.
+    list.selectPartner(a);
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(m_shown.last().text, QStringLiteral("该供货商已经发生过业务，不能删除！"));
+    const qint64 c = supplier(QStringLiteral("空供货商"));
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton5"), Qt::LeftButton);
+    QVERIFY(list.selectPartner(c));
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(list.grid()->rowCount(), 3);
+    QVERIFY(!Partners(db(), PartnerKind::Supplier).find(c));
+}
+
+void TestPartnerWindows::openersCheckRights()
+{
+    ctx().session().czyRights.qtcz = QStringLiteral("1001");
+    QWidget parent;
+    SpeedButton9Click(&parent, ctx());
+    SpeedButton10Click(&parent, ctx());
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[0].text, QStringLiteral("您没有权限！"));
+    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
+    QVERIFY(!parent.findChild<QDialog *>());
+
+    ctx().session().czyRights.qtcz = QStringLiteral("111");
+    whenModal<TFkhxx>([](TFkhxx *list) {
+        QCOMPARE(list->windowTitle(), QStringLiteral("客户信息"));
+        QTest::mouseClick(child<QToolButton>(list, "SpeedButton7"), Qt::LeftButton);
+    });
+    SpeedButton10Click(&parent, ctx());
+    QCOMPARE(m_shown.size(), 2);
+}
+
+QTEST_MAIN(TestPartnerWindows)
+#include "tst_partnerwindows.moc"

@@ -1,0 +1,208 @@
+#include "app/common/datagrid.h"
+#include "app/common/listreport.h"
+#include "app/common/messages.h"
+#include "app/masterdata/partneropeners.h"
+#include "app/masterdata/staffwindows.h"
+#include "engine/db/database.h"
+#include "engine/masterdata/staff.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace lcjxc;
+using lcjxc::test::TestDb;
+
+namespace {
+
+template <typename T>
+void whenModal(std::function<void(T *)> step, int tries = 300)
+{
+    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
+        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!w) {
+            if (tries > 0) {
+                whenModal<T>(std::move(step), tries - 1);
+                return;
+            }
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
+            return;
+        }
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            QTest::qFail("the window did not become active", __FILE__, __LINE__);
+        step(w);
+        if (QTest::currentTestFailed()) {
+            while (QWidget *open = QApplication::activeModalWidget())
+                open->close();
+        }
+    });
+}
+
+template <typename T>
+T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void typeInto(QWidget *w, const char *name, const QString &text)
+{
+    auto *e = child<QLineEdit>(w, name);
+    e->setFocus();
+    e->selectAll();
+    e->insert(text);
+}
+
+} // namespace
+
+class TestStaffWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void addWithEnterThroughTheFields();
+    void modifyRenamesJournalAndRefusesDuplicate();
+    void deleteAndSearch();
+    void openerChecksRight();
+
+private:
+    std::unique_ptr<TestDb> m_t;
+    QList<Messages::Shown> m_shown;
+    bool m_yes = true;
+    Database &db() { return m_t->db(); }
+    Context &ctx() { return m_t->context(); }
+};
+
+void TestStaffWindows::init()
+{
+    m_t = std::make_unique<TestDb>();
+    m_shown.clear();
+    m_yes = true;
+    Messages::setHandler([this](const Messages::Shown &s) {
+        m_shown.append(s);
+        return m_yes ? QMessageBox::Yes : QMessageBox::No;
+    });
+}
+
+void TestStaffWindows::cleanup()
+{
+    Messages::setHandler({});
+    m_t.reset();
+}
+
+void TestStaffWindows::addWithEnterThroughTheFields()
+{
+    TFygxx list(ctx());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QCOMPARE(list.grid()->rowCount(), 0);
+    whenModal<TFyg>([](TFyg *dlg) {
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("增加员工"));
+        typeInto(dlg, "Edit1", QStringLiteral("王五"));
+        QTest::keyClick(child<QLineEdit>(dlg, "Edit1"), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(dlg, "Edit2"));
+        typeInto(dlg, "Edit2", QStringLiteral("采购员"));
+        typeInto(dlg, "Edit5", QStringLiteral("老员工"));
+        // Enter in the remark saves.
+        QTest::keyClick(child<QLineEdit>(dlg, "Edit5"), Qt::Key_Return);
+    });
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(list.grid()->rowCount(), 1);
+    QCOMPARE(list.grid()->footerText(0), QStringLiteral("合计人数：1"));
+    const auto row = Staff(db()).find(list.currentId());
+    QVERIFY(row);
+    QCOMPARE(row->name, QStringLiteral("王五"));
+    QCOMPARE(row->post, QStringLiteral("采购员"));
+    QCOMPARE(row->remark, QStringLiteral("老员工"));
+    QCOMPARE(row->purchases, 0);
+
+    const ListReport printed = list.printedList();
+    QCOMPARE(printed.title(), QStringLiteral("员工信息"));
+    QCOMPARE(printed.headings(), (QStringList{QStringLiteral("员工姓名"), QStringLiteral("职务"), QStringLiteral("联系电话"),
+                                              QStringLiteral("联系地址"), QStringLiteral("备注")}));
+    QCOMPARE(printed.text(0, 1), QStringLiteral("采购员"));
+}
+
+void TestStaffWindows::modifyRenamesJournalAndRefusesDuplicate()
+{
+    Staff staff(db());
+    const qint64 a = staff.add({QStringLiteral("孙七"), {}, {}, {}, {}});
+    staff.add({QStringLiteral("周八"), {}, {}, {}, {}});
+    db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, jbr) VALUES ('cj', 'CJ1', '孙七')"));
+    TFyg dlg(ctx());
+    dlg.setModifyMode(a);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("修改员工"));
+    QCOMPARE(child<QLineEdit>(&dlg, "Edit1")->text(), QStringLiteral("孙七"));
+    typeInto(&dlg, "Edit1", QStringLiteral("周八"));
+    QTest::keyClick(&dlg, Qt::Key_F5);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("员工姓名不能重复！"));
+    QVERIFY(dlg.isVisible());
+    typeInto(&dlg, "Edit1", QStringLiteral("孙小七"));
+    QTest::keyClick(&dlg, Qt::Key_F5);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT jbr FROM tempxsph")).toString(), QStringLiteral("孙小七"));
+}
+
+void TestStaffWindows::deleteAndSearch()
+{
+    Staff staff(db());
+    const qint64 busy = staff.add({QStringLiteral("忙人"), QStringLiteral("销售"), {}, {}, {}});
+    const qint64 idle = staff.add({QStringLiteral("闲人"), QStringLiteral("仓管"), {}, {}, {}});
+    db().exec(QStringLiteral("INSERT INTO ywyrz (ywy) VALUES (?)"), {busy});
+    TFygxx list(ctx());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QCOMPARE(list.grid()->rowCount(), 2);
+
+    list.selectStaff(busy);
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[0].text, QStringLiteral("是否要删除该员工信息?"));
+    QCOMPARE(m_shown[1].text, QStringLiteral("该员工已经参与过业务，不能删除！"));
+    QCOMPARE(list.grid()->rowCount(), 2);
+
+    whenModal<TFygcx>([](TFygcx *dlg) {
+        typeInto(dlg, "Edit2", QStringLiteral("仓"));
+        QTest::keyClick(dlg, Qt::Key_F5);
+    });
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton4"), Qt::LeftButton);
+    QCOMPARE(list.grid()->rowCount(), 1);
+    QCOMPARE(list.currentId(), idle);
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(list.grid()->rowCount(), 0);
+    QVERIFY(!staff.find(idle));
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton5"), Qt::LeftButton);
+    QCOMPARE(list.grid()->rowCount(), 1);
+}
+
+void TestStaffWindows::openerChecksRight()
+{
+    ctx().session().czyRights.qtcz = QStringLiteral("1110");
+    QWidget parent;
+    SpeedButton11Click(&parent, ctx());
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("您没有权限！"));
+    ctx().session().czyRights.qtcz = QStringLiteral("111");
+    whenModal<TFygxx>([](TFygxx *list) {
+        QCOMPARE(list->windowTitle(), QStringLiteral("员工信息"));
+        list->reject();
+    });
+    SpeedButton11Click(&parent, ctx());
+    QCOMPARE(m_shown.size(), 1);
+}
+
+QTEST_MAIN(TestStaffWindows)
+#include "tst_staffwindows.moc"
