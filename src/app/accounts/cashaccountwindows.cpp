@@ -1,0 +1,312 @@
+#include "cashaccountwindows.h"
+
+#include "app/common/datagrid.h"
+#include "app/common/entermovesfocus.h"
+#include "app/common/messages.h"
+#include "app/common/numberedit.h"
+#include "app/common/querymodel.h"
+#include "app/common/shortcuts.h"
+#include "engine/shell/context.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lcjxc {
+
+namespace {
+
+void centre(QWidget *w)
+{
+    if (QScreen *screen = w->screen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
+}
+
+QPushButton *pushButton(QWidget *owner, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, owner);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+// --- TFyh ----------------------------------------------------------------------
+
+TFyh::TFyh(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("Fyh"));
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("银行名称："), this), 0, 0, Qt::AlignRight);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Edit1"));
+    grid->addWidget(m_name, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("备    注："), this), 1, 0, Qt::AlignRight);
+    m_remark = new QLineEdit(this);
+    m_remark->setObjectName(QStringLiteral("Edit2"));
+    grid->addWidget(m_remark, 1, 1);
+    QPushButton *ok = pushButton(this, "Button1", QStringLiteral("确定"));
+    QPushButton *cancel = pushButton(this, "Button2", QStringLiteral("取消"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    auto *enter = new EnterMovesFocus(this);
+    enter->setOnlyListed(true);
+    enter->setNext(m_name, m_remark);
+    enter->setAction(m_remark, [this] { save(); });
+    connect(ok, &QPushButton::clicked, this, &TFyh::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setAddMode();
+    resize(320, sizeHint().height());
+    centre(this);
+}
+
+void TFyh::setAddMode()
+{
+    m_add = true;
+    m_id = 0;
+    setWindowTitle(QStringLiteral("增加银行"));
+    m_name->clear();
+    m_remark->clear();
+}
+
+void TFyh::setModifyMode(qint64 accountId)
+{
+    const auto account = CashAccounts::find(m_context.db(), accountId);
+    if (!account)
+        return;
+    m_add = false;
+    m_id = accountId;
+    setWindowTitle(QStringLiteral("修改"));
+    m_name->setText(account->name.trimmed());
+    m_remark->setText(account->remark.trimmed());
+}
+
+void TFyh::save()
+{
+    try {
+        if (m_add)
+            m_id = CashAccounts::add(m_context.db(), m_name->text(), m_remark->text());
+        else
+            CashAccounts::rename(m_context.db(), m_id, m_name->text(), m_remark->text());
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        m_name->setFocus();
+        m_name->selectAll();
+        return;
+    }
+    accept();
+}
+
+// --- TFqcje --------------------------------------------------------------------
+
+TFqcje::TFqcje(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Fqcje"));
+    setWindowTitle(QStringLiteral("期初金额"));
+    auto *grid = new QGridLayout;
+    m_caption = new QLabel(QStringLiteral("银行帐户："), this);
+    m_caption->setObjectName(QStringLiteral("Label1"));
+    grid->addWidget(m_caption, 0, 0, Qt::AlignRight);
+    m_account = new QLabel(this);
+    m_account->setObjectName(QStringLiteral("Label2"));
+    m_account->setStyleSheet(QStringLiteral("color: red"));
+    grid->addWidget(m_account, 0, 1);
+    auto *amountCaption = new QLabel(QStringLiteral("期初金额："), this);
+    amountCaption->setObjectName(QStringLiteral("Label3"));
+    grid->addWidget(amountCaption, 1, 0, Qt::AlignRight);
+    m_amount = new MoneyEdit(this);
+    m_amount->setObjectName(QStringLiteral("dxCurrencyEdit1"));
+    grid->addWidget(m_amount, 1, 1);
+    QPushButton *ok = pushButton(this, "Button1", QStringLiteral("确定"));
+    QPushButton *cancel = pushButton(this, "Button2", QStringLiteral("取消"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    auto *enter = new EnterMovesFocus(this);
+    enter->setOnlyListed(true);
+    enter->setAction(m_amount, [this] { accept(); });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(300, sizeHint().height());
+    centre(this);
+}
+
+void TFqcje::setAccountName(const QString &name)
+{
+    m_account->setText(name);
+}
+
+void TFqcje::setFixedAssetMode()
+{
+    setWindowTitle(QStringLiteral("固定资产期初建帐"));
+    m_caption->clear();
+    m_account->clear();
+}
+
+void TFqcje::setAmount(Money amount)
+{
+    m_amount->setValue(amount);
+}
+
+Money TFqcje::amount() const
+{
+    return m_amount->value();
+}
+
+// --- TFxjyh --------------------------------------------------------------------
+
+TFxjyh::TFxjyh(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("Fxjyh"));
+    setWindowTitle(QStringLiteral("现金银行期初建帐"));
+    auto *bar = new QHBoxLayout;
+    auto button = [this, bar](const char *name, const QString &text) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setAutoRaise(true);
+        bar->addWidget(b);
+        return b;
+    };
+    QToolButton *add = button("SpeedButton1", QStringLiteral("增加银行"));
+    QToolButton *modify = button("SpeedButton2", QStringLiteral("修改"));
+    QToolButton *remove = button("SpeedButton3", QStringLiteral("删除"));
+    QToolButton *opening = button("SpeedButton4", QStringLiteral("期初金额"));
+    QToolButton *leave = button("SpeedButton5", QStringLiteral("退出"));
+    bar->addStretch();
+
+    m_model = new QueryModel(this);
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
+    m_grid->setColumns({
+        GridColumn(QStringLiteral("kmmc"), QStringLiteral("现金及银行"), 160),
+        GridColumn(QStringLiteral("zje"), QStringLiteral("期初金额"), 110).amount().sum(),
+        GridColumn(QStringLiteral("bz"), QStringLiteral("备注"), 180),
+    });
+    m_grid->setModel(m_model);
+    m_grid->rememberWidths(&context.ini());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_grid, 1);
+    resize(520, 360);
+    centre(this);
+
+    connect(add, &QToolButton::clicked, this, &TFxjyh::addAccount);
+    connect(modify, &QToolButton::clicked, this, &TFxjyh::modifyAccount);
+    connect(remove, &QToolButton::clicked, this, &TFxjyh::deleteAccount);
+    connect(opening, &QToolButton::clicked, this, &TFxjyh::setOpeningAmount);
+    connect(leave, &QToolButton::clicked, this, &QDialog::reject);
+    reload();
+}
+
+void TFxjyh::reload()
+{
+    m_accounts = CashAccounts::list(m_context.db());
+    QList<QVariantList> data;
+    for (const auto &a : m_accounts)
+        data.append({a.id, a.group, a.name, a.balance.toDouble(), a.remark});
+    m_model->setRows({QStringLiteral("id"), QStringLiteral("kmlb"), QStringLiteral("kmmc"), QStringLiteral("zje"),
+                      QStringLiteral("bz")},
+                     std::move(data));
+}
+
+qint64 TFxjyh::currentId() const
+{
+    const int row = m_grid->currentSourceRow();
+    return row >= 0 && row < m_accounts.size() ? m_accounts[row].id : 0;
+}
+
+bool TFxjyh::selectAccount(qint64 id)
+{
+    for (int i = 0; i < m_accounts.size(); ++i)
+        if (m_accounts[i].id == id)
+            return m_grid->selectSourceRow(i);
+    return false;
+}
+
+void TFxjyh::addAccount()
+{
+    TFyh dlg(m_context, this);
+    dlg.setAddMode();
+    const bool saved = dlg.exec() == QDialog::Accepted;
+    reload();
+    if (saved)
+        selectAccount(dlg.accountId());
+}
+
+void TFxjyh::modifyAccount()
+{
+    const qint64 id = currentId();
+    if (!id)
+        return;
+    const auto account = CashAccounts::find(m_context.db(), id);
+    if (account && account->isCash()) {
+        Messages::info(this, QStringLiteral("“现金”不能被修改！"));
+        return;
+    }
+    TFyh dlg(m_context, this);
+    dlg.setModifyMode(id);
+    dlg.exec();
+    reload();
+    selectAccount(id);
+}
+
+void TFxjyh::deleteAccount()
+{
+    const qint64 id = currentId();
+    if (!id)
+        return;
+    try {
+        CashAccounts::checkRemovable(m_context.db(), id);
+        if (!Messages::question(this, QStringLiteral("是否要删除该银行帐户?")))
+            return;
+        CashAccounts::remove(m_context.db(), id);
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        return;
+    }
+    reload();
+}
+
+void TFxjyh::setOpeningAmount()
+{
+    const qint64 id = currentId();
+    if (!id)
+        return;
+    try {
+        CashAccounts::checkOpening(m_context.db(), id);
+        const auto account = CashAccounts::find(m_context.db(), id);
+        TFqcje dlg(this);
+        dlg.setAccountName(account->name);
+        dlg.setAmount(account->balance);
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        CashAccounts::setOpening(m_context.db(), id, dlg.amount(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        return;
+    }
+    reload();
+    selectAccount(id);
+}
+
+} // namespace lcjxc

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/accounts/cashjournal.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+namespace lcjxc {
+
+class Context;
+class DataGrid;
+class MoneyEdit;
+class QueryModel;
+
+// TFyh "增加银行" / "修改": a bank account's name and remark.
+class TFyh : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFyh(Context &context, QWidget *parent = nullptr);
+
+    void setAddMode();
+    // The account to rename, its name and remark prefilled (trimmed).
+    void setModifyMode(qint64 accountId);
+    // The account added or changed (after Accepted).
+    qint64 accountId() const { return m_id; }
+
+    // "确定", also Enter in the remark.
+    void save();
+
+private:
+    Context &m_context;
+    bool m_add = true;
+    qint64 m_id = 0;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_remark = nullptr;
+};
+
+// TFqcje "期初金额": asks for an opening amount; writes nothing itself.
+class TFqcje : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFqcje(QWidget *parent = nullptr);
+
+    // The account shown in red after "银行帐户：".
+    void setAccountName(const QString &name);
+    // The fixed-asset opening: caption "固定资产期初建帐", no account line.
+    void setFixedAssetMode();
+    void setAmount(Money amount);
+    Money amount() const;
+
+private:
+    QLabel *m_caption = nullptr;
+    QLabel *m_account = nullptr;
+    MoneyEdit *m_amount = nullptr;
+};
+
+// TFxjyh "现金银行期初建帐": the cash and bank accounts with add, rename,
+// delete and opening amount.
+class TFxjyh : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFxjyh(Context &context, QWidget *parent = nullptr);
+
+    DataGrid *grid() const { return m_grid; }
+    qint64 currentId() const;
+    bool selectAccount(qint64 id);
+
+    void addAccount();
+    void modifyAccount();
+    void deleteAccount();
+    void setOpeningAmount();
+
+private:
+    void reload();
+
+    Context &m_context;
+    QList<CashAccounts::Account> m_accounts;
+    DataGrid *m_grid = nullptr;
+    QueryModel *m_model = nullptr;
+};
+
+} // namespace lcjxc
