@@ -53,7 +53,10 @@ int runApplication(int argc, char *argv[])
     TForm1 mainWindow(context);
     if (!mainWindow.start())
         return 0;
-    return app.exec();
+    const int exitCode = app.exec();
+    // The stock-query web server started at login ends with the program.
+    context.webServer().stop();
+    return exitCode;
 }
 
 } // namespace lcjxc

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "app/common/messages.h"
+#include "app/shell/adminopeners.h"
 #include "app/shell/helpmenu.h"
 #include "app/shell/navigator.h"
 #include "app/shell/tipwindow.h"
@@ -216,6 +217,10 @@ bool TForm1::start()
 {
     showPage(1);
     setWindowTitle(captionFor(m_title, companyName()));
+    // Nothing is usable before an operator has logged in; giving up ends the
+    // program.
+    if (!showLogin(this, m_context, TFdl::Mode::StartUp))
+        return false;
     showMaximized();
     TFmryt::scheduleAtStart(m_context, this);
     return true;

@@ -1,6 +1,9 @@
 #include "navigator.h"
 
 #include "app/common/messages.h"
+#include "app/masterdata/openers.h"
+#include "app/masterdata/partneropeners.h"
+#include "app/shell/adminopeners.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/moduleicons.h"
 #include "app/shell/openertable.h"
@@ -223,6 +226,9 @@ void Navigator::build()
 ModuleOpeners standardOpeners()
 {
     ModuleOpeners openers;
+    openers.add(QStringLiteral("SpeedButton42Click"), SpeedButton42Click);
+    openers.add(QStringLiteral("SpeedButton1Click"), SpeedButton1Click);
+    openers.add(QStringLiteral("SpeedButton6Click"), SpeedButton6Click);
     return openers;
 }
 

@@ -1,0 +1,96 @@
+#include "adminopeners.h"
+
+#include "app/common/busycursor.h"
+#include "app/common/messages.h"
+#include "app/common/rightscheck.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/operatorlist.h"
+#include "app/shell/othersettings.h"
+#include "engine/shell/context.h"
+#include "engine/shell/operators.h"
+#include "engine/shell/rights.h"
+#include "engine/shell/settings.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace lcjxc {
+
+namespace {
+
+TForm1 *mainWindowOf(QWidget *widget)
+{
+    return widget ? qobject_cast<TForm1 *>(widget->window()) : nullptr;
+}
+
+// The operator list's and the login's database reads fail only when the
+// connection is lost; the operator then gets the driver's text.
+void showFailure(QWidget *parent, const EngineError &e)
+{
+    Messages::info(parent, e.message());
+}
+
+} // namespace
+
+void SpeedButton42Click(QWidget *parent, Context &context)
+{
+    if (!ensureRight(parent, context, Rights::qtcz_czysz))
+        return;
+    try {
+        TFczy list(context, parent);
+        list.exec();
+    } catch (const EngineError &e) {
+        showFailure(parent, e);
+    }
+}
+
+void SpeedButton1Click(QWidget *parent, Context &context)
+{
+    if (!ensureRight(parent, context, Rights::qtcz_qtsz))
+        return;
+    OtherSettings settings;
+    try {
+        BusyCursor busy;
+        settings = OtherSettings::load(context);
+    } catch (const EngineError &e) {
+        showFailure(parent, e);
+        return;
+    }
+    TFqtsz window(context, parent);
+    window.setBrandingInForce(context.branding().oemOn);
+    window.setLocalAddress(localAddress());
+    window.setSettings(settings);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    // The caption carries the company's full name.
+    if (TForm1 *main = mainWindowOf(parent))
+        main->setWindowTitle(TForm1::captionFor(main->title(), window.settings().gsmc.trimmed()));
+}
+
+void SpeedButton6Click(QWidget *parent, Context &context)
+{
+    showLogin(parent, context, TFdl::Mode::ChangeOperator);
+}
+
+bool showLogin(QWidget *parent, Context &context, TFdl::Mode mode)
+{
+    TFdl login(context, parent);
+    login.setMode(mode);
+    login.setBrandingInForce(context.branding().oemOn);
+    try {
+        login.setOperators(Operators::loginNames(context.db()));
+    } catch (const EngineError &e) {
+        showFailure(parent, e);
+        return false;
+    }
+    if (login.exec() != QDialog::Accepted)
+        return false;
+    if (TForm1 *main = mainWindowOf(parent)) {
+        main->operatorPane()->setText(QStringLiteral("操作员:") + context.session().czyName);
+        if (!login.maintenanceWarning().isEmpty())
+            main->statusBar()->showMessage(login.maintenanceWarning(), 30000);
+    }
+    return true;
+}
+
+} // namespace lcjxc

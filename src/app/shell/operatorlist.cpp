@@ -1,0 +1,129 @@
+#include "operatorlist.h"
+
+#include "app/common/datagrid.h"
+#include "app/common/messages.h"
+#include "app/common/querymodel.h"
+#include "app/shell/operatoreditor.h"
+#include "app/shell/passwordchange.h"
+#include "engine/shell/context.h"
+#include "engine/shell/operators.h"
+#include "engine/shell/rights.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lcjxc {
+
+TFczy::TFczy(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("TFczy"));
+    setWindowTitle(QStringLiteral("操作员设置"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(520, 360);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char *name, const char *text) {
+        auto *b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    QPushButton *add = button("SpeedButton1", "增加");
+    QPushButton *modify = button("SpeedButton2", "修改");
+    QPushButton *remove = button("SpeedButton3", "删除");
+    QPushButton *quit = button("SpeedButton4", "退出");
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+
+    m_model = new QueryModel(this);
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
+    m_grid->setColumns({GridColumn(QStringLiteral("id"), QStringLiteral("编号"), 60),
+                        GridColumn(QStringLiteral("mc"), QStringLiteral("用户名称"), 160),
+                        GridColumn(QStringLiteral("zw"), QStringLiteral("所任职务"), 200)});
+    m_grid->setModel(m_model);
+    outer->addWidget(m_grid, 1);
+
+    connect(add, &QPushButton::clicked, this, &TFczy::addOperator);
+    connect(modify, &QPushButton::clicked, this, &TFczy::modifyOperator);
+    connect(remove, &QPushButton::clicked, this, &TFczy::deleteOperator);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
+        if (row >= 0)
+            modifyOperator();
+    });
+    reload();
+}
+
+void TFczy::reload()
+{
+    QList<QVariantList> rows;
+    for (const Operators::Row &r : Operators::list(m_context.db()))
+        rows.append({r.id, r.name, r.post});
+    m_model->setRows({QStringLiteral("id"), QStringLiteral("mc"), QStringLiteral("zw")}, rows);
+}
+
+QString TFczy::currentId() const
+{
+    const int row = m_grid->currentSourceRow();
+    return row < 0 ? QString() : m_model->text(row, QStringLiteral("id"));
+}
+
+void TFczy::addOperator()
+{
+    TFczyzj editor(m_context, TFczyzj::Mode::Add, this);
+    if (editor.exec() == QDialog::Accepted)
+        reload();
+}
+
+void TFczy::modifyOperator()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    if (id == Operators::builtInId) {
+        // Only the built-in operator itself may change its password; nothing
+        // else of it can be edited.
+        if (!Rights::isAdmin(m_context.session())) {
+            Messages::info(this, Rights::adminOnlyBuiltInPassword.toString());
+            return;
+        }
+        TFxgmm password(m_context, this);
+        password.exec();
+        return;
+    }
+    bool found = false;
+    const Operators::Record record = Operators::load(m_context.db(), id, &found);
+    if (!found) {
+        reload();
+        return;
+    }
+    TFczyzj editor(m_context, TFczyzj::Mode::Modify, this);
+    editor.setOperator(record);
+    if (editor.exec() == QDialog::Accepted)
+        reload();
+}
+
+void TFczy::deleteOperator()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    if (id == Operators::builtInId) {
+        Messages::info(this, QStringLiteral("该操作员不能删除！"));
+        return;
+    }
+    if (!Messages::question(this, QStringLiteral("是否要删除该操作员信息?")))
+        return;
+    try {
+        Operators::remove(m_context.db(), id);
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+    reload();
+}
+
+} // namespace lcjxc

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+namespace lcjxc {
+
+class Context;
+class DataGrid;
+class QueryModel;
+
+// TFczy "操作员设置": the list of operators with add, modify, delete.
+class TFczy : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFczy(Context &context, QWidget *parent = nullptr);
+
+    DataGrid *grid() const { return m_grid; }
+    // Reads the operators again.
+    void reload();
+
+    // SpeedButton1 "增加", SpeedButton2 "修改" (also a double click on a row),
+    // SpeedButton3 "删除".
+    void addOperator();
+    void modifyOperator();
+    void deleteOperator();
+
+private:
+    QString currentId() const;
+
+    Context &m_context;
+    QueryModel *m_model = nullptr;
+    DataGrid *m_grid = nullptr; // dxDBGrid1
+};
+
+} // namespace lcjxc

@@ -1,0 +1,431 @@
+#include "app/common/messages.h"
+#include "app/shell/adminopeners.h"
+#include "app/shell/loginwindow.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/operatoreditor.h"
+#include "app/shell/operatorlist.h"
+#include "app/shell/othersettings.h"
+#include "app/shell/passwordchange.h"
+#include "app/common/datagrid.h"
+#include "engine/shell/operators.h"
+#include "engine/shell/rightstable.h"
+#include "engine/shell/settings.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace lcjxc;
+using lcjxc::test::TestDb;
+
+// The login window, the operator windows and the other settings, driven
+// through their controls.
+class TestLoginWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void adminLogsInWithEmptyPassword();
+    void startUpShowsTheLoginFirst();
+    void wrongPasswordKeepsTheWindowOpen();
+    void operatorFromTheEditorLogsInAndIsRefused();
+    void settingsRefusedWithoutTheRight();
+    void changeOfOperatorUpdatesThePane();
+    void editorTreeToggles();
+    void editorKeepsWindowOnRefusal();
+    void listGuardsTheBuiltInOperator();
+    void passwordChangeWindow();
+    void settingsSaveAndExample();
+    void settingsFailureKeepsInput();
+
+private:
+    std::unique_ptr<TestDb> m_t;
+    QList<Messages::Shown> m_shown;
+    QStringList m_modals; // objectNames of the modal windows that appeared
+    Context &ctx() { return m_t->context(); }
+    template <typename T> static T *child(QWidget *w, const char *name)
+    {
+        T *c = w->findChild<T *>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    static void showActive(QWidget *w)
+    {
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    // Closes every modal window that opens while `run` runs, noting its name.
+    void closingModals(const std::function<void()> &run)
+    {
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                m_modals << modal->objectName();
+                modal->close();
+            }
+        });
+        timer.start(20);
+        run();
+    }
+};
+
+void TestLoginWindows::init()
+{
+    m_t = std::make_unique<TestDb>();
+    m_shown.clear();
+    m_modals.clear();
+    Messages::setHandler([this](const Messages::Shown &s) {
+        m_shown.append(s);
+        return QMessageBox::Yes;
+    });
+}
+
+void TestLoginWindows::cleanup()
+{
+    Messages::setHandler({});
+    m_t.reset();
+}
+
+void TestLoginWindows::adminLogsInWithEmptyPassword()
+{
+    QVERIFY(Operators::add(m_t->db(), {QStringLiteral("00"), QStringLiteral("早班"), {}, {}, {}, {}}).ok());
+    ctx().session() = Session();
+    TFdl login(ctx());
+    login.setOperators(Operators::loginNames(m_t->db()));
+    auto *names = child<QComboBox>(&login, "ComboBox1");
+    QCOMPARE(names->count(), 2);
+    QCOMPARE(names->currentText(), QStringLiteral("admin"));
+    QCOMPARE(child<QLabel>(&login, "Label4")->text(), QStringLiteral("         admin初始密码为空"));
+    QVERIFY(child<QLabel>(&login, "Image1")->isVisibleTo(&login));
+    showActive(&login);
+    QTest::keyClick(&login, Qt::Key_F5);
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(ctx().session().czyName, QStringLiteral("admin"));
+    QCOMPARE(ctx().session().czyCode, QStringLiteral("01"));
+    QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT czy FROM rz WHERE nr = '登录系统'")).toString(),
+             QStringLiteral("admin"));
+}
+
+void TestLoginWindows::startUpShowsTheLoginFirst()
+{
+    ctx().session() = Session();
+    {
+        // Giving up ends the program before the main window shows; nothing is logged.
+        TForm1 main(ctx());
+        QTimer::singleShot(0, this, [] {
+            QWidget *modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            QCOMPARE(modal->objectName(), QStringLiteral("TFdl"));
+            child<QPushButton>(modal, "Button2")->click();
+        });
+        QVERIFY(!main.start());
+        QVERIFY(!main.isVisible());
+        QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT COUNT(*) FROM rz")).toInt(), 0);
+    }
+    TForm1 main(ctx());
+    QTimer::singleShot(0, this, [] { child<QPushButton>(QApplication::activeModalWidget(), "Button1")->click(); });
+    QVERIFY(main.start());
+    QVERIFY(main.isVisible());
+    QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:admin"));
+    QCOMPARE(ctx().session().czyCode, QStringLiteral("01"));
+    main.hide();
+}
+
+void TestLoginWindows::wrongPasswordKeepsTheWindowOpen()
+{
+    ctx().session() = Session();
+    TFdl login(ctx());
+    login.setOperators(Operators::loginNames(m_t->db()));
+    showActive(&login);
+    auto *password = child<QLineEdit>(&login, "Edit1");
+    QTest::keyClicks(password, QStringLiteral("x"));
+    QTest::keyClick(password, Qt::Key_Return);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].kind, Messages::Shown::Info);
+    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_shown[0].text, QStringLiteral("密码错误！"));
+    QVERIFY(login.isVisible());
+    QCOMPARE(login.result(), int(QDialog::Rejected));
+    QVERIFY(password->hasFocus());
+    QVERIFY(!ctx().session().loggedIn());
+    QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT COUNT(*) FROM rz")).toInt(), 0);
+}
+
+void TestLoginWindows::operatorFromTheEditorLogsInAndIsRefused()
+{
+    // Created in the editor: every "other operation" except the settings,
+    // every purchasing right, nothing else.
+    TFczyzj editor(ctx(), TFczyzj::Mode::Add);
+    showActive(&editor);
+    QTest::keyClicks(child<QLineEdit>(&editor, "Edit1"), QStringLiteral("02"));
+    child<QLineEdit>(&editor, "Edit2")->setText(QStringLiteral("收银员")); // typed
+    QTest::keyClicks(child<QLineEdit>(&editor, "Edit4"), QStringLiteral("pw"));
+    QTest::keyClicks(child<QLineEdit>(&editor, "Edit5"), QStringLiteral("pw"));
+    editor.moduleNode(6)->setCheckState(0, Qt::Checked);
+    editor.functionNode(6, 7)->setCheckState(0, Qt::Unchecked);
+    editor.moduleNode(1)->setCheckState(0, Qt::Checked);
+    QTest::keyClick(&editor, Qt::Key_F4);
+    QVERIFY2(m_shown.isEmpty(), m_shown.isEmpty() ? "" : qPrintable(m_shown[0].text));
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    const Operators::Record saved = Operators::load(m_t->db(), QStringLiteral("02"));
+    QCOMPARE(saved.rights.qtcz, QStringLiteral("1111110111"));
+    QCOMPARE(saved.rights.cggl, QStringLiteral("11111"));
+    QCOMPARE(saved.rights.xsgl, QStringLiteral("000000"));
+
+    TFdl login(ctx());
+    login.setOperators(Operators::loginNames(m_t->db()));
+    auto *names = child<QComboBox>(&login, "ComboBox1");
+    names->setCurrentText(QStringLiteral("收银员"));
+    showActive(&login);
+    QTest::keyClicks(child<QLineEdit>(&login, "Edit1"), QStringLiteral("pw"));
+    QTest::keyClick(&login, Qt::Key_F5);
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(ctx().session().czyName, QStringLiteral("收银员"));
+    QCOMPARE(ctx().session().czyCode, QStringLiteral("02"));
+
+    QWidget parent;
+    closingModals([&] { SpeedButton1Click(&parent, ctx()); });
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_shown[0].text, QStringLiteral("您没有权限！"));
+    QVERIFY(m_modals.isEmpty());
+    // The operator list is allowed.
+    m_shown.clear();
+    closingModals([&] { SpeedButton42Click(&parent, ctx()); });
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(m_modals, QStringList{QStringLiteral("TFczy")});
+}
+
+void TestLoginWindows::settingsRefusedWithoutTheRight()
+{
+    ctx().session().czyRights.qtcz = QStringLiteral("1111110111");
+    TForm1 main(ctx());
+    const int before = QApplication::topLevelWidgets().size();
+    closingModals([&] { SpeedButton1Click(&main, ctx()); });
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].kind, Messages::Shown::Info);
+    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_shown[0].text, QStringLiteral("您没有权限！"));
+    QVERIFY(m_modals.isEmpty());
+    QVERIFY(!main.findChild<TFqtsz *>());
+    QCOMPARE(QApplication::topLevelWidgets().size(), before);
+}
+
+void TestLoginWindows::changeOfOperatorUpdatesThePane()
+{
+    QVERIFY(Operators::add(m_t->db(), {QStringLiteral("02"), QStringLiteral("张三"), {}, QStringLiteral("pw"),
+                                       QStringLiteral("pw"), RightsTable::allAllowed()})
+                .ok());
+    TForm1 main(ctx());
+    main.operatorPane()->setText(QStringLiteral("操作员:admin"));
+    // Leaving the window changes nothing.
+    QTimer::singleShot(0, this, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        QCOMPARE(modal->objectName(), QStringLiteral("TFdl"));
+        child<QPushButton>(modal, "Button2")->click();
+    });
+    SpeedButton6Click(&main, ctx());
+    QCOMPARE(ctx().session().czyName, QStringLiteral("admin"));
+    QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:admin"));
+
+    // Every operator is offered, admin first.
+    QTimer::singleShot(0, this, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        auto *names = child<QComboBox>(modal, "ComboBox1");
+        QCOMPARE(names->itemText(0), QStringLiteral("admin"));
+        names->setCurrentText(QStringLiteral("张三"));
+        child<QLineEdit>(modal, "Edit1")->setText(QStringLiteral("pw"));
+        child<QPushButton>(modal, "Button1")->click();
+    });
+    SpeedButton6Click(&main, ctx());
+    QCOMPARE(ctx().session().czyName, QStringLiteral("张三"));
+    QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:张三"));
+    QCOMPARE(main.statusBar()->currentMessage(), QString());
+}
+
+void TestLoginWindows::editorTreeToggles()
+{
+    TFczyzj editor(ctx(), TFczyzj::Mode::Modify);
+    Operators::Record r;
+    r.row = {QStringLiteral("03"), QStringLiteral("李四"), QString()};
+    r.rights.cggl = QStringLiteral("11");   // shorter than its five functions
+    r.rights.xsgl = QStringLiteral("111111");
+    r.rights.kcgl = QStringLiteral("1010");
+    editor.setOperator(r);
+    QVERIFY(!child<QLineEdit>(&editor, "Edit1")->isEnabled());
+    QVERIFY(!child<QLabel>(&editor, "Label5")->isVisibleTo(&editor));
+    QCOMPARE(editor.moduleNode(1)->checkState(0), Qt::Checked);
+    QCOMPARE(editor.functionNode(1, 5)->checkState(0), Qt::Unchecked);
+    QCOMPARE(editor.moduleNode(2)->checkState(0), Qt::Checked);
+    QCOMPARE(editor.moduleNode(3)->checkState(0), Qt::Unchecked);
+    QCOMPARE(editor.moduleNode(4)->checkState(0), Qt::Unchecked);
+    QCOMPARE(editor.moduleNode(1)->text(0), QStringLiteral("采购管理"));
+    QCOMPARE(editor.functionNode(3, 3)->text(0), QStringLiteral("库存报损报溢(修正库存)"));
+    QCOMPARE(editor.rights().cggl, QStringLiteral("11000"));
+
+    // A module node gives its state to its functions; a function changes
+    // nothing else.
+    editor.moduleNode(3)->setCheckState(0, Qt::Checked);
+    QCOMPARE(editor.rights().kcgl, QStringLiteral("1111"));
+    editor.functionNode(3, 2)->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(editor.moduleNode(3)->checkState(0), Qt::Checked);
+    QCOMPARE(editor.rights().kcgl, QStringLiteral("1011"));
+    editor.moduleNode(2)->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(editor.rights().xsgl, QStringLiteral("000000"));
+}
+
+void TestLoginWindows::editorKeepsWindowOnRefusal()
+{
+    TFczyzj editor(ctx(), TFczyzj::Mode::Add);
+    QVERIFY(child<QLabel>(&editor, "Label5")->isVisibleTo(&editor));
+    showActive(&editor);
+    auto *number = child<QLineEdit>(&editor, "Edit1");
+    QTest::keyClicks(number, QStringLiteral("7x"));
+    QCOMPARE(number->text(), QStringLiteral("7")); // digits only
+    child<QLineEdit>(&editor, "Edit2")->setText(QStringLiteral("王五"));
+    child<QPushButton>(&editor, "Button1")->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QStringLiteral("用户编号用两位数字表示"));
+    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
+    QVERIFY(number->hasFocus());
+    QVERIFY(editor.isVisible());
+
+    // Differing passwords: the confirmation is emptied, the password selected.
+    QTest::keyClicks(number, QStringLiteral("7"));
+    auto *password = child<QLineEdit>(&editor, "Edit4");
+    auto *confirmation = child<QLineEdit>(&editor, "Edit5");
+    QTest::keyClicks(password, QStringLiteral("a"));
+    QTest::keyClicks(confirmation, QStringLiteral("b"));
+    confirmation->setFocus();
+    QTest::keyClick(confirmation, Qt::Key_Return);
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[1].text, QStringLiteral("密码与验证密码不一致！"));
+    QVERIFY(confirmation->text().isEmpty());
+    QVERIFY(password->hasFocus());
+    QCOMPARE(password->selectedText(), QStringLiteral("a"));
+    QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT COUNT(*) FROM czy")).toInt(), 1);
+}
+
+void TestLoginWindows::listGuardsTheBuiltInOperator()
+{
+    QVERIFY(Operators::add(m_t->db(), {QStringLiteral("02"), QStringLiteral("张三"), {}, {}, {}, {}}).ok());
+    ctx().session().czyName = QStringLiteral("张三");
+    TFczy list(ctx());
+    QCOMPARE(list.grid()->rowCount(), 2);
+    list.grid()->selectSourceRow(0); // "01" admin
+    child<QPushButton>(&list, "SpeedButton3")->click();
+    QCOMPARE(m_shown.size(), 1); // refused before the question
+    QCOMPARE(m_shown[0].text, QStringLiteral("该操作员不能删除！"));
+    child<QPushButton>(&list, "SpeedButton2")->click();
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[1].text, QStringLiteral("只有admin自己才能修改！"));
+
+    // "admin" gets its own password change.
+    ctx().session().czyName = QStringLiteral("admin");
+    closingModals([&] { child<QPushButton>(&list, "SpeedButton2")->click(); });
+    QCOMPARE(m_modals, QStringList{QStringLiteral("TFxgmm")});
+
+    // Deleting another operator asks first.
+    list.grid()->selectSourceRow(1);
+    child<QPushButton>(&list, "SpeedButton3")->click();
+    QCOMPARE(m_shown.last().kind, Messages::Shown::Question);
+    QCOMPARE(m_shown.last().text, QStringLiteral("是否要删除该操作员信息?"));
+    QCOMPARE(m_shown.last().defaultButton, QMessageBox::No);
+    QCOMPARE(list.grid()->rowCount(), 1);
+}
+
+void TestLoginWindows::passwordChangeWindow()
+{
+    TFxgmm window(ctx());
+    QCOMPARE(child<QLabel>(&window, "Label5")->text(), QStringLiteral("admin"));
+    showActive(&window);
+    auto *old = child<QLineEdit>(&window, "Edit1");
+    QTest::keyClicks(old, QStringLiteral("wrong"));
+    QTest::keyClick(&window, Qt::Key_F5);
+    QCOMPARE(m_shown.last().text, QStringLiteral("初始密码错误！"));
+    QVERIFY(old->hasFocus());
+    QVERIFY(window.isVisible());
+
+    old->clear();
+    QTest::keyClick(old, Qt::Key_Return);
+    QTest::keyClicks(child<QLineEdit>(&window, "Edit2"), QStringLiteral("neu"));
+    QTest::keyClick(child<QLineEdit>(&window, "Edit2"), Qt::Key_Return);
+    QTest::keyClicks(child<QLineEdit>(&window, "Edit3"), QStringLiteral("neu"));
+    QTest::keyClick(child<QLineEdit>(&window, "Edit3"), Qt::Key_Return);
+    QCOMPARE(m_shown.last().text, QStringLiteral("密码修改成功！"));
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QVERIFY(Operators::checkPassword(m_t->db(), QStringLiteral("admin"), QStringLiteral("neu")));
+}
+
+void TestLoginWindows::settingsSaveAndExample()
+{
+    TFqtsz window(ctx());
+    OtherSettings loaded = OtherSettings::load(ctx());
+    loaded.xsdj = 1; // hidden: kept as loaded
+    loaded.webport = QStringLiteral("8080");
+    window.setLocalAddress(QStringLiteral("10.0.0.5"));
+    window.setSettings(loaded);
+    auto *example = child<QLabel>(&window, "Label8");
+    QVERIFY(example->text().contains(QStringLiteral("http://10.0.0.5:8080")));
+    QVERIFY(example->text().startsWith(QStringLiteral("例如：端口为8080，本机的IP为：10.0.0.5。")));
+    auto *port = child<QLineEdit>(&window, "Edit5");
+    auto *web = child<QCheckBox>(&window, "CheckBox9");
+    QVERIFY(!port->isEnabled());
+    QVERIFY(!child<QPushButton>(&window, "Button3")->isEnabled());
+    web->click();
+    QVERIFY(port->isEnabled());
+    QVERIFY(child<QPushButton>(&window, "Button3")->isEnabled());
+
+    child<QLineEdit>(&window, "Edit1")->setText(QStringLiteral("某某商店"));
+    child<QComboBox>(&window, "ComboBox1")->setCurrentIndex(1);
+    child<QCheckBox>(&window, "CheckBox2")->setChecked(true);
+    child<QCheckBox>(&window, "CheckBox8")->setChecked(true);
+    showActive(&window);
+    QTest::keyClick(&window, Qt::Key_F5);
+    QCOMPARE(m_shown.last().text, QStringLiteral("保存成功！"));
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+
+    const OtherSettings saved = OtherSettings::load(ctx());
+    QCOMPARE(saved.gsmc, QStringLiteral("某某商店"));
+    QCOMPARE(saved.cgdj, 1);
+    QCOMPARE(saved.xsdj, 1);
+    QVERIFY(saved.xs);
+    QVERIFY(saved.xjyh);
+    QVERIFY(!saved.xgdj);
+    QCOMPARE(saved.webport, QStringLiteral("8080"));
+    QVERIFY(saved.webOpen);
+}
+
+void TestLoginWindows::settingsFailureKeepsInput()
+{
+    TFqtsz window(ctx());
+    window.setSettings(OtherSettings::load(ctx()));
+    child<QLineEdit>(&window, "Edit1")->setText(QStringLiteral("新名字"));
+    m_t->db().exec(QStringLiteral("DROP TABLE xtcs"));
+    showActive(&window);
+    child<QPushButton>(&window, "Button1")->click();
+    QCOMPARE(m_shown.last().text, QStringLiteral("保存失败！"));
+    QVERIFY(window.isVisible());
+    QCOMPARE(child<QLineEdit>(&window, "Edit1")->text(), QStringLiteral("新名字"));
+    // The company part was rolled back with the switches.
+    QVERIFY(m_t->db().scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString() != QStringLiteral("新名字"));
+    QVERIFY(!ctx().ini().contains(QStringLiteral("websvrport/open")));
+}
+
+QTEST_MAIN(TestLoginWindows)
+#include "tst_loginwindows.moc"
