@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace lcjxc;
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void navigatorSwitchesPages();
     void refusedOpenerShowsItsTextAndNoWindow_data();
     void refusedOpenerShowsItsTextAndNoWindow();
+    void builtOpenersOpenTheirWindow();
     void secondInstanceEndsSilently();
 
 private:
@@ -139,6 +141,39 @@ void TestMainWindow::refusedOpenerShowsItsTextAndNoWindow()
     if (!w.navigator()->openers().isAvailable(opener))
         QVERIFY(w.navigator()->open(opener));
     QVERIFY(m_shown.isEmpty());
+}
+
+void TestMainWindow::builtOpenersOpenTheirWindow()
+{
+    // A closed year makes the goods entry open the goods list directly.
+    m_t->db().exec(QStringLiteral("INSERT INTO nj (nf) VALUES ('2020')"));
+    TForm1 w(m_t->context());
+    w.show();
+    int opened = 0;
+    for (const QString &control : {QStringLiteral("SpeedButton8"), QStringLiteral("SpeedButton9"),
+                                   QStringLiteral("SpeedButton10"), QStringLiteral("SpeedButton11"),
+                                   QStringLiteral("SpeedButton12"), QStringLiteral("SpeedButton42"),
+                                   QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton13")}) {
+        QAbstractButton *entry = w.navigator()->entry(control);
+        QVERIFY(entry);
+        if (!entry->isEnabled()) {
+            qDebug() << "not built yet:" << control;
+            continue;
+        }
+        const OpenerGuard *guard = openerGuard(control + QStringLiteral("Click"));
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget *modal = QApplication::activeModalWidget();
+            shown = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        });
+        entry->click();
+        QCOMPARE(shown, QStringLiteral("lcjxc::") + QString::fromLatin1(guard->window));
+        QVERIFY(m_shown.isEmpty());
+        ++opened;
+    }
+    QVERIFY(opened >= 5);
 }
 
 void TestMainWindow::secondInstanceEndsSilently()

@@ -226,9 +226,14 @@ void Navigator::build()
 ModuleOpeners standardOpeners()
 {
     ModuleOpeners openers;
-    openers.add(QStringLiteral("SpeedButton42Click"), SpeedButton42Click);
-    openers.add(QStringLiteral("SpeedButton1Click"), SpeedButton1Click);
     openers.add(QStringLiteral("SpeedButton6Click"), SpeedButton6Click);
+    openers.add(QStringLiteral("SpeedButton1Click"), SpeedButton1Click);
+    openers.add(QStringLiteral("SpeedButton8Click"), SpeedButton8Click);
+    openers.add(QStringLiteral("SpeedButton9Click"), SpeedButton9Click);
+    openers.add(QStringLiteral("SpeedButton10Click"), SpeedButton10Click);
+    openers.add(QStringLiteral("SpeedButton11Click"), SpeedButton11Click);
+    openers.add(QStringLiteral("SpeedButton12Click"), SpeedButton12Click);
+    openers.add(QStringLiteral("SpeedButton42Click"), SpeedButton42Click);
     return openers;
 }
 
