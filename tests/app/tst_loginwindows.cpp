@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +27,16 @@
 
 using namespace lcjxc;
 using lcjxc::test::TestDb;
+
+// Stands in for the browser of the connection test.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
 
 // The login window, the operator windows and the other settings, driven
 // through their controls.
@@ -47,6 +59,8 @@ private Q_SLOTS:
     void passwordChangeWindow();
     void settingsSaveAndExample();
     void settingsFailureKeepsInput();
+    void settingsRestartTheWebServer_data();
+    void settingsRestartTheWebServer();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -425,6 +439,59 @@ void TestLoginWindows::settingsFailureKeepsInput()
     // The company part was rolled back with the switches.
     QVERIFY(m_t->db().scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString() != QStringLiteral("新名字"));
     QVERIFY(!ctx().ini().contains(QStringLiteral("websvrport/open")));
+}
+
+void TestLoginWindows::settingsRestartTheWebServer_data()
+{
+    QTest::addColumn<bool>("webAccess");
+    QTest::addColumn<bool>("branding");
+    QTest::addColumn<bool>("runningAfterSave");
+    QTest::addColumn<bool>("testStarts");
+    QTest::newRow("web access on") << true << false << true << true;
+    QTest::newRow("web access off") << false << false << false << false;
+    QTest::newRow("branding in force") << true << true << false << false;
+}
+
+void TestLoginWindows::settingsRestartTheWebServer()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the stand-in companion is a shell script");
+#endif
+    QFETCH(bool, webAccess);
+    QFETCH(bool, branding);
+    QFETCH(bool, runningAfterSave);
+    QFETCH(bool, testStarts);
+    QFile script(m_t->folder() + QStringLiteral("/lcweb"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    WebServer &server = ctx().webServer();
+    QVERIFY(server.start()); // as the login left it
+
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+    {
+        TFqtsz window(ctx());
+        window.setBrandingInForce(branding);
+        window.setLocalAddress(QStringLiteral("10.0.0.5"));
+        window.setSettings(OtherSettings::load(ctx()));
+        child<QCheckBox>(&window, "CheckBox9")->setChecked(webAccess);
+        showActive(&window);
+        // The connection test: only while web access is ticked.
+        server.stop();
+        QTest::keyClick(&window, Qt::Key_F3);
+        QCOMPARE(server.isRunning(), testStarts);
+        QCOMPARE(browser.opened.size(), webAccess ? 1 : 0);
+        if (webAccess)
+            QCOMPARE(browser.opened[0], QUrl(QStringLiteral("http://10.0.0.5:888")));
+        server.start();
+        child<QPushButton>(&window, "Button1")->click();
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(server.isRunning(), runningAfterSave);
+    server.stop();
 }
 
 QTEST_MAIN(TestLoginWindows)
