@@ -1,0 +1,122 @@
+#include "openingstockdialog.h"
+
+#include "app/common/entermovesfocus.h"
+#include "app/common/numberedit.h"
+#include "app/common/shortcuts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lcjxc {
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, const QString &text = {})
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+} // namespace
+
+TFjzsp::TFjzsp(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFjzsp"));
+    setWindowTitle(QStringLiteral("库存商品初期建帐"));
+
+    auto *group = new QGroupBox(QStringLiteral("商品情况"), this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(label(group, "Label1", QStringLiteral("商品编号：")), 0, 0);
+    grid->addWidget(m_id = label(group, "Label2"), 0, 1);
+    grid->addWidget(label(group, "Label3", QStringLiteral("商品名称：")), 1, 0);
+    grid->addWidget(m_name = label(group, "Label4"), 1, 1);
+    grid->addWidget(label(group, "Label5", QStringLiteral("单    位：")), 2, 0);
+    grid->addWidget(m_unit = label(group, "Label6"), 2, 1);
+    grid->addWidget(label(group, "Label7", QStringLiteral("存入仓库：")), 3, 0);
+    grid->addWidget(m_warehouse = label(group, "Label8"), 3, 1);
+    grid->addWidget(label(group, "Label9", QStringLiteral("初期数量：")), 4, 0);
+    m_quantity = new QLineEdit(QStringLiteral("0"), group);
+    m_quantity->setObjectName(QStringLiteral("Edit1"));
+    m_quantity->installEventFilter(this);
+    grid->addWidget(m_quantity, 4, 1);
+    grid->addWidget(label(group, "Label10", QStringLiteral("成本价：")), 5, 0);
+    m_cost = new MoneyEdit(group);
+    m_cost->setObjectName(QStringLiteral("dxCurrencyEdit1"));
+    grid->addWidget(m_cost, 5, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto *ok = new QPushButton(QStringLiteral("确定(F5)"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    auto *cancel = new QPushButton(QStringLiteral("取消(F4)"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {ok, cancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &TFjzsp::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addShortcut(this, Qt::Key_F5, ok);
+    addShortcut(this, Qt::Key_F4, cancel);
+    auto *enter = new EnterMovesFocus(this);
+    enter->setOnlyListed(true);
+    enter->setNext(m_quantity, m_cost);
+    enter->setAction(m_cost, [this] { confirm(); });
+    m_quantity->setFocus();
+}
+
+void TFjzsp::setGoods(const QString &id, const QString &name, const QString &unit)
+{
+    m_id->setText(id);
+    m_name->setText(name);
+    m_unit->setText(unit);
+}
+
+void TFjzsp::setWarehouse(const QString &name) { m_warehouse->setText(name); }
+
+void TFjzsp::setQuantityText(const QString &text) { m_quantity->setText(text); }
+
+void TFjzsp::setCost(Money cost) { m_cost->setValue(cost); }
+
+QString TFjzsp::quantityText() const { return m_quantity->text(); }
+
+Money TFjzsp::cost() const { return m_cost->value(); }
+
+void TFjzsp::confirm()
+{
+    if (m_quantity->text().trimmed().isEmpty())
+        m_quantity->setText(QStringLiteral("0"));
+    accept();
+}
+
+bool TFjzsp::eventFilter(QObject *watched, QEvent *event)
+{
+    // The quantity takes digits, the point, the signs, "%" and "'".
+    if (watched == m_quantity && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) {
+            for (const QChar c : text) {
+                if (!(c.isDigit() && c.unicode() <= u'9') && !QStringLiteral(".+-%'").contains(c))
+                    return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace lcjxc
