@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QLabel>
+#include <QPixmap>
 #include <QToolButton>
 
 using namespace lcjxc;
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void refusedOpenerShowsItsTextAndNoWindow();
     void builtOpenersOpenTheirWindow();
     void secondInstanceEndsSilently();
+    void rendersAtScreenSize();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -99,26 +102,43 @@ void TestMainWindow::navigatorSwitchesPages()
 void TestMainWindow::refusedOpenerShowsItsTextAndNoWindow_data()
 {
     QTest::addColumn<QString>("opener");
-    const char *const openers[] = {
-        "SpeedButton13Click", "SpeedButton15Click", "SpeedButton14Click", "SpeedButton16Click", "SpeedButton17Click",
-        "SpeedButton23Click", "SpeedButton20Click", "SpeedButton22Click", "SpeedButton19Click", "SpeedButton21Click",
-        "TransparentButton2Click", "SpeedButton24Click", "SpeedButton25Click", "SpeedButton27Click",
-        "SpeedButton28Click", "SpeedButton3Click", "SpeedButton4Click", "SpeedButton29Click", "SpeedButton30Click",
-        "SpeedButton2Click", "SpeedButton31Click", "SpeedButton32Click", "SpeedButton33Click", "SpeedButton34Click",
-        "SpeedButton35Click", "SpeedButton37Click", "SpeedButton38Click", "SpeedButton39Click", "SpeedButton40Click",
-        "SpeedButton36Click", "SpeedButton41Click", "SpeedButton8Click", "SpeedButton9Click", "SpeedButton10Click",
-        "SpeedButton11Click", "SpeedButton12Click", "SpeedButton42Click", "SpeedButton1Click",
+    QTest::addColumn<QString>("refusal");
+    const struct
+    {
+        const char *opener;
+        const char *refusal;
+    } rows[] = {
+        {"SpeedButton13Click", "您没有权限进行采购进货！"}, {"SpeedButton15Click", "您没有权限进行采购退货！"},
+        {"SpeedButton14Click", "您没有权限查看往来帐务！"}, {"SpeedButton16Click", "您没有权限查看采购/退货！"},
+        {"SpeedButton17Click", "您没有权限查看库存！"}, {"SpeedButton23Click", "您没有权限查看库存！"},
+        {"SpeedButton20Click", "您没有权限进行商品销售！"}, {"SpeedButton22Click", "您没有权限进行顾客退货！"},
+        {"SpeedButton19Click", "您没有权限查看往来帐务！"}, {"SpeedButton21Click", "您没有权限查看销售/退货！"},
+        {"TransparentButton2Click", "您没有权限进行POS销售！"}, {"SpeedButton24Click", "您没有权限进行库存调拔！"},
+        {"SpeedButton25Click", "您没有权限进行库存盘点！"}, {"SpeedButton27Click", "您没有权限进行库存报损报溢！"},
+        {"SpeedButton28Click", "您没有权限查询库存报警！"}, {"SpeedButton3Click", "您没有权限统计供货商供货！"},
+        {"SpeedButton4Click", "您没有权限统计商品采购！"}, {"SpeedButton29Click", "您没有权限统计业务员采购情况！"},
+        {"SpeedButton30Click", "您没有权限统计客户销售情况！"}, {"SpeedButton2Click", "您没有权限统计商品销售统计！"},
+        {"SpeedButton31Click", "您没有权限统计业务员销售情况！"}, {"SpeedButton32Click", "您没有权限查看库存商品变动表！"},
+        {"SpeedButton33Click", "您没有权限统计库存成本！"}, {"SpeedButton34Click", "您没有权限查看营业分析！"},
+        {"SpeedButton35Click", "您没有权限查看商品销售排行！"}, {"SpeedButton37Click", "您没有权限进行供货商管理！"},
+        {"SpeedButton38Click", "您没有权限进行客户管理！"}, {"SpeedButton39Click", "您没有权限进行业务员管理！"},
+        {"SpeedButton40Click", "您没有权限进行财务报表管理！"}, {"SpeedButton36Click", "您没有权限进行客户借货管理！"},
+        {"SpeedButton41Click", "您没有权限进行合同管理！"}, {"SpeedButton8Click", "您没有权限！"},
+        {"SpeedButton9Click", "您没有权限！"}, {"SpeedButton10Click", "您没有权限！"},
+        {"SpeedButton11Click", "您没有权限！"}, {"SpeedButton12Click", "您没有权限！"},
+        {"SpeedButton42Click", "您没有权限！"}, {"SpeedButton1Click", "您没有权限！"},
     };
-    for (const char *o : openers)
-        QTest::newRow(o) << QString::fromLatin1(o);
+    for (const auto &r : rows)
+        QTest::newRow(r.opener) << QString::fromLatin1(r.opener) << QString::fromUtf8(r.refusal);
 }
 
 void TestMainWindow::refusedOpenerShowsItsTextAndNoWindow()
 {
     QFETCH(QString, opener);
-    const OpenerGuard *guard = openerGuard(opener);
-    QVERIFY(guard);
-    QVERIFY(guard->position > 0);
+    QFETCH(QString, refusal);
+    const OpenerGuard *o = openerGuard(opener);
+    QVERIFY(o && o->guard);
+    const Rights::Guard *guard = o->guard;
     Session &session = m_t->context().session();
     QString *rights[] = {&session.czyRights.cggl, &session.czyRights.xsgl, &session.czyRights.kcgl,
                          &session.czyRights.tjbb, &session.czyRights.rcgl, &session.czyRights.qtcz};
@@ -132,7 +152,7 @@ void TestMainWindow::refusedOpenerShowsItsTextAndNoWindow()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].kind, Messages::Shown::Info);
     QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
-    QCOMPARE(m_shown[0].text, QString::fromUtf8(guard->refusal));
+    QCOMPARE(m_shown[0].text, refusal);
     QCOMPARE(QApplication::topLevelWidgets().size(), before);
 
     // A rights string too short to hold the position allows.
@@ -160,7 +180,7 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
             qDebug() << "not built yet:" << control;
             continue;
         }
-        const OpenerGuard *guard = openerGuard(control + QStringLiteral("Click"));
+        const OpenerGuard *opener = openerGuard(control + QStringLiteral("Click"));
         QString shown;
         QTimer::singleShot(0, [&shown] {
             QTRY_VERIFY(QApplication::activeModalWidget());
@@ -169,7 +189,7 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
             modal->close();
         });
         entry->click();
-        QCOMPARE(shown, QStringLiteral("lcjxc::") + QString::fromLatin1(guard->window));
+        QCOMPARE(shown, QStringLiteral("lcjxc::") + QString::fromLatin1(opener->window));
         QVERIFY(m_shown.isEmpty());
         ++opened;
     }
@@ -203,6 +223,24 @@ void TestMainWindow::secondInstanceEndsSilently()
     QCOMPARE(third.state(), QProcess::Running);
     third.kill();
     third.waitForFinished();
+}
+
+// Renders the main window at 1280×800; with LCJXC_SCREENSHOT set the picture
+// is written there (the one in docs/ is made this way).
+void TestMainWindow::rendersAtScreenSize()
+{
+    m_t->db().exec(QStringLiteral("UPDATE gsxx SET gsmc = ?"), {QStringLiteral("某某商店")});
+    TForm1 w(m_t->context());
+    w.setWindowTitle(TForm1::captionFor(w.title(), QStringLiteral("某某商店")));
+    w.operatorPane()->setText(QStringLiteral("操作员:admin"));
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QPixmap picture = w.grab();
+    QCOMPARE(picture.size(), QSize(1280, 800));
+    const QString out = qEnvironmentVariable("LCJXC_SCREENSHOT");
+    if (!out.isEmpty())
+        QVERIFY(picture.save(out));
 }
 
 QTEST_MAIN(TestMainWindow)

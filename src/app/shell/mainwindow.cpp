@@ -3,6 +3,7 @@
 #include "app/common/messages.h"
 #include "app/shell/adminopeners.h"
 #include "app/shell/helpmenu.h"
+#include "app/shell/moduleicons.h"
 #include "app/shell/navigator.h"
 #include "app/shell/tipwindow.h"
 #include "engine/db/database.h"
@@ -30,12 +31,21 @@ struct ToolDef
 {
     const char *name;
     const char *text;
+    const char *glyph;
 };
 const ToolDef kTools[] = {
-    {"SpeedButton6", "更换操作员"}, {"ImgBtn1", "单据查询"}, {"ImgBtn2", "经营分析"},
-    {"SpeedButton5", "帮助"},       {"SpeedButton7", "退出系统"},
+    {"SpeedButton6", "更换操作员", "换"}, {"ImgBtn1", "单据查询", "查"}, {"ImgBtn2", "经营分析", "析"},
+    {"SpeedButton5", "帮助", "?"},        {"SpeedButton7", "退出系统", "退"},
 };
-const char *const kPageTitles[6] = {"采购管理", "销售管理", "库存管理", "基础资料", "系统维护", "日常管理"};
+// A page colour washed out towards white, for the page background.
+QColor washed(const QColor &c)
+{
+    auto mix = [](int v) { return 255 - (255 - v) * 14 / 100; };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
+
+const char *const kPageGlyphs[6] = {"采", "销", "库", "统", "基", "日"};
+const char *const kPageTitles[6] = {"采购管理", "销售管理", "库存管理", "统计报表", "基础资料", "日常管理"};
 } // namespace
 
 TForm1::TForm1(Context &context, QWidget *parent)
@@ -74,15 +84,21 @@ void TForm1::buildToolbar(QWidget *central)
 {
     m_toolbar = new QWidget(central);
     m_toolbar->setObjectName(QStringLiteral("Panel1"));
+    m_toolbar->setAttribute(Qt::WA_StyledBackground);
+    m_toolbar->setStyleSheet(QStringLiteral(
+        "#Panel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7fbff, stop:1 #d6e6f5);"
+        " border-bottom: 1px solid #9fb7cf; }"));
     auto *layout = new QHBoxLayout(m_toolbar);
     layout->setContentsMargins(6, 4, 6, 4);
     for (const ToolDef &def : kTools) {
         auto *button = new QToolButton(m_toolbar);
         button->setObjectName(QString::fromLatin1(def.name));
         button->setText(QString::fromUtf8(def.text));
+        button->setIcon(ModuleIcons::tile(QString::fromUtf8(def.glyph), QColor(0x1e, 0x5f, 0x9e), 28));
+        button->setIconSize(QSize(28, 28));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
-        button->setMinimumSize(72, 48);
+        button->setMinimumSize(76, 54);
         layout->addWidget(button);
     }
     layout->addStretch(1);
@@ -93,6 +109,12 @@ void TForm1::buildNavigator(QWidget *body)
 {
     auto *column = new QWidget(body);
     column->setObjectName(QStringLiteral("Panel2"));
+    column->setAttribute(Qt::WA_StyledBackground);
+    column->setStyleSheet(QStringLiteral(
+        "#Panel2 { background: #26394d; }"
+        "#Panel2 QToolButton { color: #dfe8f1; border: none; border-radius: 6px; padding: 4px; }"
+        "#Panel2 QToolButton:hover { background: #34506b; }"
+        "#Panel2 QToolButton:checked { background: #f0f4f8; color: #1b2b3a; font-weight: bold; }"));
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(4, 8, 4, 8);
     m_pageButtons = new QButtonGroup(this);
@@ -101,6 +123,8 @@ void TForm1::buildNavigator(QWidget *body)
         auto *button = new QToolButton(column);
         button->setObjectName(QStringLiteral("fcImageBtn%1").arg(i + 1));
         button->setText(QString::fromUtf8(kPageTitles[i]));
+        button->setIcon(ModuleIcons::tile(QString::fromUtf8(kPageGlyphs[i]), ModuleIcons::pageColor(i + 1), 36));
+        button->setIconSize(QSize(36, 36));
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setMinimumSize(96, 64);
@@ -119,7 +143,17 @@ void TForm1::buildPages(QWidget *body)
     for (int i = 0; i < 6; ++i) {
         auto *page = new QWidget(m_pages);
         page->setObjectName(QString::number(i + 1));
+        page->setAttribute(Qt::WA_StyledBackground);
+        const QColor tint = ModuleIcons::pageColor(i + 1);
+        page->setStyleSheet(QStringLiteral("QWidget#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                           " stop:0 #ffffff, stop:1 %2); }")
+                                .arg(page->objectName(), washed(tint).name()));
         auto *layout = new QVBoxLayout(page);
+        auto *heading = new QLabel(QString::fromUtf8(kPageTitles[i]), page);
+        heading->setObjectName(QStringLiteral("page%1Title").arg(i + 1));
+        heading->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: %1; padding: 12px 16px;")
+                                   .arg(tint.darker(110).name()));
+        layout->addWidget(heading);
         layout->addStretch(i == 3 ? 1 : 2);
         auto *row = new QHBoxLayout;
         row->addStretch(1);

@@ -107,6 +107,34 @@ const struct
 
 const QString kNotYet = QStringLiteral("该功能尚未提供");
 
+// The character on an entry's picture: one that tells entries of a page apart.
+QString glyphFor(const QString &caption)
+{
+    static const QHash<QString, QString> glyphs = {
+        {QStringLiteral("采购进货"), QStringLiteral("进")}, {QStringLiteral("采购退货"), QStringLiteral("退")},
+        {QStringLiteral("往来帐务"), QStringLiteral("账")}, {QStringLiteral("采购查询"), QStringLiteral("查")},
+        {QStringLiteral("库存查询"), QStringLiteral("库")}, {QStringLiteral("当前库存"), QStringLiteral("存")},
+        {QStringLiteral("商品销售"), QStringLiteral("销")}, {QStringLiteral("顾客退货"), QStringLiteral("退")},
+        {QStringLiteral("销售查询"), QStringLiteral("查")}, {QStringLiteral("POS销售"), QStringLiteral("收")},
+        {QStringLiteral("库存调拨"), QStringLiteral("调")}, {QStringLiteral("报损报溢"), QStringLiteral("损")},
+        {QStringLiteral("库存盘点"), QStringLiteral("盘")}, {QStringLiteral("库存报警"), QStringLiteral("警")},
+        {QStringLiteral("库存变动"), QStringLiteral("变")}, {QStringLiteral("拆分捆绑"), QStringLiteral("拆")},
+        {QStringLiteral("供货商供货统计"), QStringLiteral("供")}, {QStringLiteral("商品采购统计"), QStringLiteral("购")},
+        {QStringLiteral("业务员采购统计"), QStringLiteral("员")}, {QStringLiteral("库存成本"), QStringLiteral("本")},
+        {QStringLiteral("业务员销售统计"), QStringLiteral("绩")}, {QStringLiteral("商品销售统计"), QStringLiteral("销")},
+        {QStringLiteral("客户销售统计"), QStringLiteral("客")}, {QStringLiteral("销售排行"), QStringLiteral("排")},
+        {QStringLiteral("营业分析"), QStringLiteral("析")}, {QStringLiteral("商品信息"), QStringLiteral("商")},
+        {QStringLiteral("供货商信息"), QStringLiteral("供")}, {QStringLiteral("操作员设置"), QStringLiteral("操")},
+        {QStringLiteral("其它设置"), QStringLiteral("设")}, {QStringLiteral("系统维护"), QStringLiteral("维")},
+        {QStringLiteral("员工信息"), QStringLiteral("员")}, {QStringLiteral("客户信息"), QStringLiteral("客")},
+        {QStringLiteral("仓库设置"), QStringLiteral("仓")}, {QStringLiteral("供货商管理"), QStringLiteral("供")},
+        {QStringLiteral("财务报表"), QStringLiteral("财")}, {QStringLiteral("业务员管理"), QStringLiteral("员")},
+        {QStringLiteral("客户管理"), QStringLiteral("客")}, {QStringLiteral("客户借货"), QStringLiteral("借")},
+        {QStringLiteral("合同管理"), QStringLiteral("合")},
+    };
+    return glyphs.value(caption, caption.left(1));
+}
+
 } // namespace
 
 ModuleOpeners::ModuleOpeners() = default;
@@ -153,7 +181,7 @@ QAbstractButton *Navigator::makeEntry(QWidget *parent, const QString &control, c
     } else {
         auto *b = new QToolButton(parent);
         b->setText(caption);
-        b->setIcon(ModuleIcons::tile(caption, ModuleIcons::pageColor(page)));
+        b->setIcon(ModuleIcons::tile(glyphFor(caption), ModuleIcons::pageColor(page)));
         b->setIconSize(QSize(48, 48));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);

@@ -2,73 +2,71 @@
 
 #include "app/common/rightscheck.h"
 
-#include <iterator>
-
 namespace lcjxc {
 
 namespace {
-using C = Rights::Column;
-const OpenerGuard kGuards[] = {
-    {"SpeedButton13Click", C::cggl, 1, "您没有权限进行采购进货！", "TFcgjh"},
-    {"SpeedButton15Click", C::cggl, 2, "您没有权限进行采购退货！", "TFcgth"},
-    {"SpeedButton14Click", C::cggl, 3, "您没有权限查看往来帐务！", "TFwlzw"},
-    {"SpeedButton16Click", C::cggl, 4, "您没有权限查看采购/退货！", "TFcgjth"},
-    {"SpeedButton17Click", C::cggl, 5, "您没有权限查看库存！", "TFkccxjh"},
-    {"SpeedButton23Click", C::xsgl, 5, "您没有权限查看库存！", "TFkccxjh"},
-    {"SpeedButton20Click", C::xsgl, 1, "您没有权限进行商品销售！", "TFlsxs"},
-    {"SpeedButton22Click", C::xsgl, 2, "您没有权限进行顾客退货！", "TFxsth"},
-    {"SpeedButton19Click", C::xsgl, 3, "您没有权限查看往来帐务！", "TFkhwlzw"},
-    {"SpeedButton21Click", C::xsgl, 4, "您没有权限查看销售/退货！", "TFxsthcx"},
-    {"TransparentButton2Click", C::xsgl, 6, "您没有权限进行POS销售！", "TFposmain"},
-    {"SpeedButton24Click", C::kcgl, 1, "您没有权限进行库存调拔！", "TFkcdb"},
-    {"SpeedButton25Click", C::kcgl, 2, "您没有权限进行库存盘点！", "TFkcpd"},
-    {"SpeedButton27Click", C::kcgl, 3, "您没有权限进行库存报损报溢！", "TFspbs"},
-    {"SpeedButton28Click", C::kcgl, 4, "您没有权限查询库存报警！", "TFkcbj"},
-    {"TransparentButton3Click", C::kcgl, 0, "", "TFcf"},
-    {"SpeedButton3Click", C::tjbb, 1, "您没有权限统计供货商供货！", "TFwlzw"},
-    {"SpeedButton4Click", C::tjbb, 2, "您没有权限统计商品采购！", "TFspcgtj"},
-    {"SpeedButton29Click", C::tjbb, 3, "您没有权限统计业务员采购情况！", "TFywycgtj"},
-    {"SpeedButton30Click", C::tjbb, 4, "您没有权限统计客户销售情况！", "TFkhwlzw"},
-    {"SpeedButton2Click", C::tjbb, 5, "您没有权限统计商品销售统计！", "TFxstj"},
-    {"SpeedButton31Click", C::tjbb, 6, "您没有权限统计业务员销售情况！", "TFygxs"},
-    {"SpeedButton32Click", C::tjbb, 7, "您没有权限查看库存商品变动表！", "TFkccxjh"},
-    {"SpeedButton33Click", C::tjbb, 8, "您没有权限统计库存成本！", "TFkccb"},
-    {"SpeedButton34Click", C::tjbb, 9, "您没有权限查看营业分析！", "TFyyfx"},
-    {"SpeedButton35Click", C::tjbb, 10, "您没有权限查看商品销售排行！", "TFxsph"},
-    {"SpeedButton37Click", C::rcgl, 1, "您没有权限进行供货商管理！", "TFghsgl"},
-    {"SpeedButton38Click", C::rcgl, 2, "您没有权限进行客户管理！", "TFkhgl"},
-    {"SpeedButton39Click", C::rcgl, 3, "您没有权限进行业务员管理！", "TFyggl"},
-    {"SpeedButton40Click", C::rcgl, 4, "您没有权限进行财务报表管理！", "TFcw"},
-    {"SpeedButton36Click", C::rcgl, 5, "您没有权限进行客户借货管理！", "TFjhcx"},
-    {"SpeedButton41Click", C::rcgl, 6, "您没有权限进行合同管理！", "TFht"},
-    {"SpeedButton8Click", C::qtcz, 1, "您没有权限！", "TFspxx"},
-    {"SpeedButton9Click", C::qtcz, 2, "您没有权限！", "TFghsxx"},
-    {"SpeedButton10Click", C::qtcz, 3, "您没有权限！", "TFkhxx"},
-    {"SpeedButton11Click", C::qtcz, 4, "您没有权限！", "TFygxx"},
-    {"SpeedButton12Click", C::qtcz, 5, "您没有权限！", "TFckxx"},
-    {"SpeedButton42Click", C::qtcz, 6, "您没有权限！", "TFczy"},
-    {"SpeedButton1Click", C::qtcz, 7, "您没有权限！", "TFqtsz"},
-    {"SpeedButton43Click", C::qtcz, 0, "", "TFxtwh"},
-    {"ImgBtn1Click", C::qtcz, 0, "", "TFdjcx"},
-    {"SpeedButton6Click", C::qtcz, 0, "", "TFdl"},
+using namespace Rights;
+const OpenerGuard kOpeners[] = {
+    {"SpeedButton13Click", &cggl_cgjh, "TFcgjh"},
+    {"SpeedButton15Click", &cggl_cgth, "TFcgth"},
+    {"SpeedButton14Click", &cggl_wlzw, "TFwlzw"},
+    {"SpeedButton16Click", &cggl_cgthcx, "TFcgjth"},
+    {"SpeedButton17Click", &cggl_kccx, "TFkccxjh"},
+    {"SpeedButton23Click", &xsgl_kccx, "TFkccxjh"},
+    {"SpeedButton20Click", &xsgl_spxs, "TFlsxs"},
+    {"SpeedButton22Click", &xsgl_gkth, "TFxsth"},
+    {"SpeedButton19Click", &xsgl_wlzw, "TFkhwlzw"},
+    {"SpeedButton21Click", &xsgl_xsthcx, "TFxsthcx"},
+    {"TransparentButton2Click", &xsgl_pos, "TFposmain"},
+    {"SpeedButton24Click", &kcgl_kcdb, "TFkcdb"},
+    {"SpeedButton25Click", &kcgl_kcpd, "TFkcpd"},
+    {"SpeedButton27Click", &kcgl_kcbsby, "TFspbs"},
+    {"SpeedButton28Click", &kcgl_kcbjcx, "TFkcbj"},
+    {"TransparentButton3Click", nullptr, "TFcf"},
+    {"SpeedButton3Click", &tjbb_ghsghtj, "TFwlzw"},
+    {"SpeedButton4Click", &tjbb_spcgtj, "TFspcgtj"},
+    {"SpeedButton29Click", &tjbb_ywycgtj, "TFywycgtj"},
+    {"SpeedButton30Click", &tjbb_khxstj, "TFkhwlzw"},
+    {"SpeedButton2Click", &tjbb_spxstj, "TFxstj"},
+    {"SpeedButton31Click", &tjbb_ywyxstj, "TFygxs"},
+    {"SpeedButton32Click", &tjbb_kcspbdcx, "TFkccxjh"},
+    {"SpeedButton33Click", &tjbb_kccbtj, "TFkccb"},
+    {"SpeedButton34Click", &tjbb_yyfx, "TFyyfx"},
+    {"SpeedButton35Click", &tjbb_spxsph, "TFxsph"},
+    {"SpeedButton37Click", &rcgl_ghsgl, "TFghsgl"},
+    {"SpeedButton38Click", &rcgl_khgl, "TFkhgl"},
+    {"SpeedButton39Click", &rcgl_ywygl, "TFyggl"},
+    {"SpeedButton40Click", &rcgl_cwbbgl, "TFcw"},
+    {"SpeedButton36Click", &rcgl_khjhgl, "TFjhcx"},
+    {"SpeedButton41Click", &rcgl_htgl, "TFht"},
+    {"SpeedButton8Click", &qtcz_spxx, "TFspxx"},
+    {"SpeedButton9Click", &qtcz_ghsxx, "TFghsxx"},
+    {"SpeedButton10Click", &qtcz_khxx, "TFkhxx"},
+    {"SpeedButton11Click", &qtcz_ygxx, "TFygxx"},
+    {"SpeedButton12Click", &qtcz_cksz, "TFckxx"},
+    {"SpeedButton42Click", &qtcz_czysz, "TFczy"},
+    {"SpeedButton1Click", &qtcz_qtsz, "TFqtsz"},
+    {"SpeedButton43Click", nullptr, "TFxtwh"},
+    {"ImgBtn1Click", nullptr, "TFdjcx"},
+    {"SpeedButton6Click", nullptr, "TFdl"},
 };
 } // namespace
 
 const OpenerGuard *openerGuard(const QString &opener)
 {
-    for (const OpenerGuard &g : kGuards) {
-        if (opener == QLatin1String(g.opener))
-            return &g;
+    for (const OpenerGuard &o : kOpeners) {
+        if (opener == QLatin1String(o.opener))
+            return &o;
     }
     return nullptr;
 }
 
 bool ensureOpenerRight(QWidget *parent, const Context &context, const QString &opener)
 {
-    const OpenerGuard *guard = openerGuard(opener);
-    if (!guard || guard->position == 0)
+    const OpenerGuard *o = openerGuard(opener);
+    if (!o || !o->guard)
         return true;
-    return ensureRight(parent, context, guard->column, guard->position, QString::fromUtf8(guard->refusal));
+    return ensureRight(parent, context, *o->guard);
 }
 
 } // namespace lcjxc

@@ -10,14 +10,12 @@ namespace lcjxc {
 
 class Context;
 
-// The right each opener of the main window checks and its refusal text.
+// The right each opener of the main window checks.
 struct OpenerGuard
 {
-    const char *opener;     // e.g. "SpeedButton13Click"
-    Rights::Column column;
-    int position;           // 0: no check
-    const char *refusal;
-    const char *window;     // class of the window it opens
+    const char *opener;           // e.g. "SpeedButton13Click"
+    const Rights::Guard *guard;   // null: no check
+    const char *window;           // class of the window it opens
 };
 
 // The guard of `opener`, or null for a name that is not an opener.
