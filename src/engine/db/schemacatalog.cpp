@@ -254,6 +254,9 @@ QList<IndexDef> buildIndexes()
     plain("tempspbd", "spid");
     plain("tempspbd", "rq");
     plain("ckjth", "spid");
+    // A warehouse's stock totals (Σsl, Σsl × cbj), read by every document
+    // save for the monthly statistics, come from this index alone.
+    plain("kc", "ck, sl, cbj");
     plain("lsxsd", "xsrq");
     plain("lsxsd", "kh");
     plain("lsxssp", "xsid");

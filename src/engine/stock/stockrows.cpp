@@ -63,17 +63,26 @@ Money StockRows::receiptCost(Quantity oldQuantity, Money oldCost, Quantity quant
 StockRow StockRows::receive(const QString &goodsId, int warehouse, Quantity quantity, Money price, Money amount)
 {
     const QString id = goodsId.trimmed();
-    QSqlQuery ins = m_db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (?, ?, ?, ?, 0) "
-                                             "ON CONFLICT (spid, ck) DO NOTHING"),
-                              {id, warehouse, quantity, price});
-    if (ins.numRowsAffected() != 1) {
-        const std::optional<StockRow> old = lockRow(id, warehouse);
+    // Most lines meet a row already there: lock it and update it, and the
+    // row afterwards is known without reading it again. A missing row is
+    // inserted; when another workstation inserted it meanwhile, the insert
+    // does nothing and the row is locked and updated after all.
+    std::optional<StockRow> old = lockRow(id, warehouse);
+    if (!old) {
+        QSqlQuery ins = m_db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (?, ?, ?, ?, 0) "
+                                                 "ON CONFLICT (spid, ck) DO NOTHING"),
+                                  {id, warehouse, quantity, price});
+        if (ins.numRowsAffected() == 1)
+            return require(id, warehouse);
+        old = lockRow(id, warehouse);
         if (!old)
             throw DbError(QStringLiteral("stock row neither inserted nor found"), id);
-        const Money cost = receiptCost(old->quantity, old->cost, quantity, amount);
-        m_db.exec(QStringLiteral("UPDATE kc SET sl = ?, cbj = ? WHERE id = ?"), {old->quantity + quantity, cost, old->id});
     }
-    return require(id, warehouse);
+    StockRow row = *old;
+    row.cost = receiptCost(old->quantity, old->cost, quantity, amount);
+    row.quantity = old->quantity + quantity;
+    m_db.exec(QStringLiteral("UPDATE kc SET sl = ?, cbj = ? WHERE id = ?"), {row.quantity, row.cost, row.id});
+    return row;
 }
 
 StockRow StockRows::add(const QString &goodsId, int warehouse, Quantity quantityDelta, Quantity soldDelta, Money costIfNew)

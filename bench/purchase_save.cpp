@@ -1,0 +1,378 @@
+// Times the save of a 20-line purchase receipt through the engine on a
+// synthetic shop (10,000 goods, 200 suppliers, 3 warehouses), on SQLite in a
+// temporary folder: with no earlier receipts and with 100,000 earlier
+// receipts (bulk-inserted with their lines and journals), against the floor
+// of the same rows written by bare prepared statements in one transaction;
+// and the login maintenance at 100,000 receipts.
+//
+//   bench_purchase_save [runs]      (default 40 saves per measurement)
+#include "engine/db/database.h"
+#include "engine/db/transaction.h"
+#include "engine/purchase/receiptlines.h"
+#include "engine/purchase/receiptsave.h"
+#include "engine/shell/loginmaintenance.h"
+#include "engine/shell/numbering.h"
+#include "engine/stock/itemstaging.h"
+#include "engine/stock/journals.h"
+#include "engine/stock/stockrows.h"
+#include "engine/shell/pinyin.h"
+#include "testdb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <algorithm>
+
+using namespace lcjxc;
+
+namespace {
+
+constexpr int GoodsCount = 10000;
+constexpr int SupplierCount = 200;
+constexpr int LinesPerReceipt = 20;
+constexpr int HistoryReceipts = 100000;
+
+QTextStream out(stdout);
+
+struct Shop
+{
+    qint64 firstSupplier = 0;
+    int warehouse = 0;
+    qint64 staff = 0;
+};
+
+QString goodsId(int i) { return QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+// Numbers 1..n as a recursive table expression named `n(i)`.
+QString series(int n)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
+}
+
+Shop buildShop(Database &db)
+{
+    Shop shop;
+    Transaction tx(db);
+    db.exec(series(GoodsCount)
+            + QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, jj, sj, kc) "
+                             "SELECT 'G' || printf('%05d', i), 1, '商品' || i, 'SP' || i, '个', 10, 15, 300 FROM n"));
+    db.exec(series(SupplierCount)
+            + QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh) SELECT '供货商' || i, 'GHS' || i, '联系人', '1380000' || i FROM n"));
+    shop.firstSupplier = db.scalar(QStringLiteral("SELECT min(id) FROM ghsxx WHERE id <> 2")).toLongLong();
+    for (int i = 1; i <= 3; ++i)
+        db.exec(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("仓库%1").arg(i), i == 1});
+    shop.warehouse = db.scalar(QStringLiteral("SELECT id FROM ckxx WHERE ckmc = '仓库1'")).toInt();
+    db.exec(series(10) + QStringLiteral("INSERT INTO ygxx (ygmc, jm) SELECT '员工' || i, 'YG' || i FROM n"));
+    shop.staff = db.scalar(QStringLiteral("SELECT min(id) FROM ygxx WHERE id <> 4")).toLongLong();
+    db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) SELECT s.id, c.id, 100, 10, 0 FROM spxx s, ckxx c"));
+    tx.commit();
+    return shop;
+}
+
+// 100,000 receipts of the last 1,000 days by five other operators, each with
+// 20 lines and the rows their saves wrote.
+void addHistory(Database &db, const Shop &shop)
+{
+    Transaction tx(db);
+    const QString receipts = series(HistoryReceipts)
+        + QStringLiteral(", h AS (SELECT i, date('now', '-' || (1 + i / 100) || ' days') AS d, "
+                         "'0' || (2 + i % 5) AS op, (i % 100) / 5 + 1 AS seq FROM n) ");
+    // Kind, "yymmdd", operator code and a four-digit sequence.
+    const QString number = QStringLiteral("'CJ' || substr(replace(h.d, '-', ''), 3) || h.op || substr('000' || h.seq, -4)");
+    db.exec(receipts
+            + QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
+                             "SELECT %1, %2 + h.i % %3, %4, h.d, 2000, 2000, %5, '', '操作员' || h.op, '', 0 FROM h")
+                  .arg(number)
+                  .arg(shop.firstSupplier)
+                  .arg(SupplierCount)
+                  .arg(shop.warehouse)
+                  .arg(shop.staff));
+    const QString lines = receipts
+        + QStringLiteral(", k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < %1), "
+                         "l AS (SELECT %2 AS num, h.d, h.op, 'G' || substr('0000' || ((h.i * 37 + k.j * 101) % %3 + 1), -5) "
+                         "AS spid "
+                         "FROM h, k) ")
+              .arg(LinesPerReceipt)
+              .arg(number)
+              .arg(GoodsCount);
+    db.exec(lines + QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) "
+                                   "SELECT num, spid, 10, 10, 100, '操作员' || op FROM l"));
+    db.exec(lines + QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, dj, sl, zje, lr, jbr, czy, ck, ywf, ggxh, ys) "
+                                   "SELECT 'cj', num, d, spid, '商品', 'SP', '个', 10, 10, 100, 0, '员工1', '操作员' || op, "
+                                   "'仓库1', '供货商1', '', '' FROM l"));
+    db.exec(lines + QStringLiteral("INSERT INTO tempspbd (spid, spmc, cg, czy, rq) SELECT spid, '商品', 10, '操作员' || op, d FROM l"));
+    db.exec(receipts + QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
+                                      "SELECT h.d, %1, '采购进货', -2000, '员工1', '供货商1', '仓库1', '现金', '' FROM h")
+                           .arg(number));
+    db.exec(receipts + QStringLiteral("INSERT INTO rz (sj, czy, nr) SELECT h.d || ' 10:00:00', '操作员' || h.op, "
+                                      "'增加进货单' || %1 || ',共20种商品' FROM h")
+                           .arg(number));
+    db.exec(QStringLiteral("INSERT INTO tempyyfx (rq, czy, cgsl, cgje) SELECT jhrq, 'admin', 2000, 200000 FROM jhd "
+                           "WHERE jhrq NOT IN (SELECT rq FROM tempyyfx) GROUP BY jhrq"));
+    db.exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje) "
+                           "SELECT substr(jhrq, 1, 7), ck, 1000000, 10000000, 60000, 6000000 FROM jhd "
+                           "WHERE substr(jhrq, 1, 7) NOT IN (SELECT rq FROM kcjs) GROUP BY substr(jhrq, 1, 7), ck"));
+    tx.commit();
+}
+
+// Twenty different goods for one receipt.
+QList<int> receiptGoods(QRandomGenerator &random)
+{
+    QList<int> goods;
+    while (goods.size() < LinesPerReceipt) {
+        const int g = random.bounded(1, GoodsCount + 1);
+        if (!goods.contains(g))
+            goods << g;
+    }
+    return goods;
+}
+
+// Stages and confirms 20 lines under the next number, as the picker does
+// (not timed), and returns the receipt as the window would hand it over.
+PurchaseReceipt prepareReceipt(Database &db, const Session &session, const Shop &shop, QRandomGenerator &random)
+{
+    PurchaseReceipt r;
+    r.date = QDate::currentDate();
+    r.number = DocumentNumbering::next(db, NumberKind::CJ, r.date, session.czyCode);
+    ItemStaging staging(db, session.czyName, DocumentKind::PurchaseReceipt);
+    {
+        Transaction tx(db);
+        for (int g : receiptGoods(random))
+            staging.stage(StagedItem::priced(goodsId(g), Money(random.bounded(5, 50)), Money(random.bounded(1, 30))));
+        staging.commitTo(r.number);
+        tx.commit();
+    }
+    r.lineIds = ReceiptLines::ids(db, session.czyName, r.number);
+    r.supplierName = QStringLiteral("供货商%1").arg(random.bounded(1, SupplierCount + 1));
+    r.warehouseName = QStringLiteral("仓库1");
+    r.warehouseId = shop.warehouse;
+    r.handlerName = QStringLiteral("员工1");
+    r.handlerId = shop.staff;
+    r.payable = Money::fromVariant(db.scalar(QStringLiteral("SELECT sum(zje) FROM jhsp WHERE jhid = ?"), {r.number}));
+    r.paid = r.payable;
+    r.remark = QStringLiteral("基准");
+    return r;
+}
+
+struct Figures
+{
+    double median = 0;
+    double p95 = 0;
+};
+
+Figures figuresOf(QList<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    Figures f;
+    f.median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+    f.p95 = ms[std::min<qsizetype>(ms.size() - 1, qsizetype(ms.size() * 0.95))];
+    return f;
+}
+
+// The rows one save writes, by bare statements prepared once. The values
+// are worked out before the clock starts (old stock rows and prices read,
+// new cost and prices computed), so the timed part only writes; the monthly
+// statistics row, whose figures are the warehouse's stock totals at the time
+// of writing, is written by one statement that sums them itself, as any
+// statement writing that row must.
+class Floor
+{
+public:
+    explicit Floor(Database &db) : m_db(db)
+    {
+        const auto prepare = [&db](QSqlQuery &q, const char *sql) {
+            q = QSqlQuery(db.handle());
+            if (!q.prepare(QString::fromUtf8(sql)))
+                qFatal("%s: %s", sql, qPrintable(q.lastError().text()));
+        };
+        prepare(m_staff, "UPDATE ygxx SET cgs = cgs + 1 WHERE id = ?");
+        prepare(m_header, "INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        prepare(m_balance, "UPDATE ghsxx SET lwje = lwje + ? WHERE id = ?");
+        prepare(m_prices, "UPDATE spxx SET jj = ?, scjj = ? WHERE id = ?");
+        prepare(m_stock, "UPDATE kc SET sl = ?, cbj = ? WHERE spid = ? AND ck = ?");
+        prepare(m_lineJournal, "INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, dj, sl, zje, lr, jbr, czy, ck, "
+                               "ywf, ggxh, ys) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        prepare(m_movement, "INSERT INTO tempspbd (spid, spmc, cg, czy, rq) VALUES (?, ?, ?, ?, ?)");
+        prepare(m_log, "INSERT INTO rz (sj, czy, nr) VALUES (?, ?, ?)");
+        prepare(m_month, "INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje) "
+                         "SELECT ?, ?, COALESCE(sum(sl), 0), COALESCE(sum(sl * cbj), 0), ?, ? FROM kc WHERE ck = ? "
+                         "ON CONFLICT (rq, ck) DO UPDATE SET sl = excluded.sl, zje = excluded.zje, "
+                         "cgsl = kcjs.cgsl + excluded.cgsl, cgje = kcjs.cgje + excluded.cgje");
+        prepare(m_day, "INSERT INTO tempyyfx (rq, czy, cgsl, cgje) VALUES (?, ?, ?, ?) "
+                       "ON CONFLICT (rq) DO UPDATE SET cgsl = tempyyfx.cgsl + excluded.cgsl, "
+                       "cgje = tempyyfx.cgje + excluded.cgje");
+        prepare(m_cash, "INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        prepare(m_account, "UPDATE yhzh SET zje = zje - ? WHERE kmmc = ?");
+    }
+
+    // Writes the rows of one 20-line receipt; returns the milliseconds.
+    double write(int run, const Shop &shop, QRandomGenerator &random)
+    {
+        struct LineValues
+        {
+            QString goods;
+            double price, quantity, amount, stock, cost, purchasePrice;
+        };
+        QList<LineValues> lines;
+        double total = 0, quantity = 0;
+        for (int g : receiptGoods(random)) {
+            LineValues l;
+            l.goods = goodsId(g);
+            const Money price(random.bounded(5, 50));
+            const Quantity q(random.bounded(1, 30));
+            const StockRow old = *StockRows(m_db).find(l.goods, shop.warehouse);
+            const Money oldPrice = Money::fromVariant(m_db.scalar(QStringLiteral("SELECT jj FROM spxx WHERE id = ?"), {l.goods}));
+            l.price = price.toDouble();
+            l.quantity = q.toDouble();
+            l.amount = (q * price).toDouble();
+            l.stock = (old.quantity + q).toDouble();
+            l.cost = StockRows::receiptCost(old.quantity, old.cost, q, q * price).toDouble();
+            l.purchasePrice = ((oldPrice * old.quantity.abs() + (q * price).abs()) / (old.quantity + q).abs()).toDouble();
+            total += l.amount;
+            quantity += l.quantity;
+            lines << l;
+        }
+        const QString number = QStringLiteral("FL%1").arg(run, 12, 10, QLatin1Char('0'));
+        const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QVariant supplier = shop.firstSupplier + random.bounded(SupplierCount);
+        const QString log = QStringLiteral("增加进货单%1,共20种商品").arg(number);
+
+        QElapsedTimer timer;
+        timer.start();
+        Transaction tx(m_db);
+        run1(m_staff, {shop.staff});
+        run1(m_header, {number, supplier, shop.warehouse, day, total, total, shop.staff, QStringLiteral("基准"),
+                        QStringLiteral("admin"), QStringLiteral(""), 0.0});
+        run1(m_balance, {0.0, supplier});
+        for (const LineValues &l : lines)
+            run1(m_prices, {l.purchasePrice, l.price, l.goods});
+        for (const LineValues &l : lines) {
+            run1(m_stock, {l.stock, l.cost, l.goods, shop.warehouse});
+            run1(m_lineJournal, {QStringLiteral("cj"), number, day, l.goods, QStringLiteral("商品"), QStringLiteral("SP"),
+                                 QStringLiteral("个"), l.price, l.quantity, l.amount, 0.0, QStringLiteral("员工1"),
+                                 QStringLiteral("admin"), QStringLiteral("仓库1"), QStringLiteral("供货商1"),
+                                 QStringLiteral(""), QStringLiteral("")});
+            run1(m_movement, {l.goods, QStringLiteral("商品"), l.quantity, QStringLiteral("admin"), day});
+        }
+        run1(m_log, {day + QStringLiteral(" 10:00:00"), QStringLiteral("admin"), log});
+        run1(m_month, {day.left(7), shop.warehouse, quantity, total, shop.warehouse});
+        run1(m_day, {day, QStringLiteral("admin"), quantity, total});
+        run1(m_cash, {day, number, QStringLiteral("采购进货"), -total, QStringLiteral("员工1"), QStringLiteral("供货商1"),
+                      QStringLiteral("仓库1"), QStringLiteral("现金"), QStringLiteral("基准")});
+        run1(m_account, {total, QStringLiteral("现金")});
+        tx.commit();
+        return timer.nsecsElapsed() / 1e6;
+    }
+
+private:
+    static void run1(QSqlQuery &q, const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            qFatal("floor statement failed: %s", qPrintable(q.lastError().text()));
+    }
+
+    Database &m_db;
+    QSqlQuery m_staff, m_header, m_balance, m_prices, m_stock, m_lineJournal, m_movement, m_log, m_month, m_day,
+        m_cash, m_account;
+};
+
+struct Measured
+{
+    Figures save;
+    Figures floor;
+};
+
+// Saves through the engine and floor writes, taken in turns so that both
+// meet the same conditions (cache, log checkpoints, other load).
+Measured measure(Database &db, const Session &session, const Shop &shop, int runs, QRandomGenerator &random,
+                 int &serial)
+{
+    ReceiptSaveQuestions questions;
+    questions.shortPayment = [](Money) { return ShortPayment::Debt; };
+    questions.confirm = [] { return true; };
+    Floor floor(db);
+    QList<double> saves, floors;
+    for (int run = 0; run < runs + 3; ++run) {
+        const PurchaseReceipt r = prepareReceipt(db, session, shop, random);
+        QElapsedTimer timer;
+        timer.start();
+        const ReceiptSaveResult result = ReceiptSave::save(db, session, r, questions);
+        const double saved = timer.nsecsElapsed() / 1e6;
+        if (result.outcome != ReceiptSaveResult::Saved)
+            qFatal("the receipt was not saved");
+        const double floored = floor.write(++serial, shop, random);
+        if (run >= 3) { // the first runs warm the caches
+            saves << saved;
+            floors << floored;
+        }
+    }
+    return {figuresOf(saves), figuresOf(floors)};
+}
+
+QString f2(double v) { return QString::number(v, 'f', 2); }
+
+void report(const QString &what, const Figures &save, const Figures &floor)
+{
+    out << what << ": save median " << f2(save.median) << " ms, p95 " << f2(save.p95) << " ms\n";
+    out << what << ": floor median " << f2(floor.median) << " ms, p95 " << f2(floor.p95) << " ms\n";
+    out << "ratio save/floor (" << what << "): " << f2(save.median / floor.median) << "\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The benchmark measures the embedded database.
+    qunsetenv("LCJXC_TEST_PG");
+    const int runs = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 40;
+    QRandomGenerator random(20240501);
+
+    test::TestDb t;
+    Database &db = t.db();
+    Session &session = t.context().session();
+    QElapsedTimer fill;
+    fill.start();
+    const Shop shop = buildShop(db);
+    out << "backend: SQLite; shop of " << GoodsCount << " goods, " << SupplierCount << " suppliers, 3 warehouses, "
+        << LinesPerReceipt << "-line receipts, " << runs << " saves per figure (built in " << fill.elapsed() << " ms)\n";
+    out.flush();
+
+    int serial = 0;
+    const Measured m0 = measure(db, session, shop, runs, random, serial);
+    const Figures &save0 = m0.save, &floor0 = m0.floor;
+    report(QStringLiteral("0 earlier receipts"), save0, floor0);
+    out.flush();
+
+    fill.restart();
+    addHistory(db, shop);
+    db.exec(QStringLiteral("ANALYZE"));
+    out << "added " << HistoryReceipts << " earlier receipts with " << HistoryReceipts * LinesPerReceipt
+        << " lines and their journals in " << fill.elapsed() << " ms\n";
+    out.flush();
+
+    const Measured m1 = measure(db, session, shop, runs, random, serial);
+    const Figures &save1 = m1.save, &floor1 = m1.floor;
+    report(QStringLiteral("100000 earlier receipts"), save1, floor1);
+    out << "ratio save/floor: " << f2(std::max(save0.median / floor0.median, save1.median / floor1.median)) << "\n";
+    out << "growth of the save median from 0 to 100000 receipts: " << f2(save1.median / save0.median) << "x\n";
+
+    QList<double> logins;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString warning = LoginMaintenance::run(db, QStringLiteral("admin"));
+        logins << timer.nsecsElapsed() / 1e6;
+        if (!warning.isEmpty())
+            qFatal("login maintenance failed: %s", qPrintable(warning));
+    }
+    out << "login maintenance at 100000 receipts: median " << f2(figuresOf(logins).median) << " ms\n";
+    return 0;
+}
