@@ -30,6 +30,7 @@ private Q_SLOTS:
     void refusedOpenerShowsItsTextAndNoWindow_data();
     void refusedOpenerShowsItsTextAndNoWindow();
     void builtOpenersOpenTheirWindow();
+    void goodsEntryOffersOpeningStockInANewDatabase();
     void secondInstanceEndsSilently();
     void rendersAtScreenSize();
 
@@ -194,6 +195,21 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
         ++opened;
     }
     QVERIFY(opened >= 5);
+}
+
+void TestMainWindow::goodsEntryOffersOpeningStockInANewDatabase()
+{
+    TForm1 w(m_t->context());
+    w.show();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *modal = QApplication::activeModalWidget();
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+    });
+    w.navigator()->entry(QStringLiteral("SpeedButton8"))->click();
+    QCOMPARE(shown, QStringLiteral("lcjxc::TFsk"));
 }
 
 void TestMainWindow::secondInstanceEndsSilently()

@@ -7,6 +7,7 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/moduleicons.h"
 #include "app/shell/openertable.h"
+#include "app/stock/openers.h"
 #include "engine/shell/context.h"
 
 #include <QApplication>
@@ -256,7 +257,7 @@ ModuleOpeners standardOpeners()
     ModuleOpeners openers;
     openers.add(QStringLiteral("SpeedButton6Click"), SpeedButton6Click);
     openers.add(QStringLiteral("SpeedButton1Click"), SpeedButton1Click);
-    openers.add(QStringLiteral("SpeedButton8Click"), SpeedButton8Click);
+    openers.add(QStringLiteral("SpeedButton8Click"), openGoodsEntry);
     openers.add(QStringLiteral("SpeedButton9Click"), SpeedButton9Click);
     openers.add(QStringLiteral("SpeedButton10Click"), SpeedButton10Click);
     openers.add(QStringLiteral("SpeedButton11Click"), SpeedButton11Click);
