@@ -5,69 +5,17 @@
 #include "engine/accounts/cashjournal.h"
 #include "engine/db/database.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace lcjxc;
-using lcjxc::test::TestDb;
-
-namespace {
-
-template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 300)
-{
-    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
-        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) {
-                whenModal<T>(std::move(step), tries - 1);
-                return;
-            }
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
-            return;
-        }
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        step(w);
-        if (QTest::currentTestFailed()) {
-            while (QWidget *open = QApplication::activeModalWidget())
-                open->close();
-        }
-    });
-}
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void typeInto(QWidget *w, const char *name, const QString &text)
-{
-    auto *e = child<QLineEdit>(w, name);
-    e->setFocus();
-    e->selectAll();
-    e->insert(text);
-}
-
-void click(QWidget *w, const char *name)
-{
-    QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
-}
-
-} // namespace
+using namespace lcjxc::test;
 
 class TestCashAccounts : public QObject
 {
@@ -81,33 +29,20 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestDb> m_t;
-    QList<Messages::Shown> m_shown;
-    bool m_yes = true;
+    std::unique_ptr<MessageRecorder> m_boxes;
     Database &db() { return m_t->db(); }
     Context &ctx() { return m_t->context(); }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const auto &s : m_shown)
-            out << s.text;
-        return out;
-    }
 };
 
 void TestCashAccounts::init()
 {
     m_t = std::make_unique<TestDb>();
-    m_shown.clear();
-    m_yes = true;
-    Messages::setHandler([this](const Messages::Shown &s) {
-        m_shown.append(s);
-        return m_yes ? QMessageBox::Yes : QMessageBox::No;
-    });
+    m_boxes = std::make_unique<MessageRecorder>();
 }
 
 void TestCashAccounts::cleanup()
 {
-    Messages::setHandler({});
+    m_boxes.reset();
     m_t.reset();
 }
 
@@ -147,7 +82,7 @@ void TestCashAccounts::addBankAndOpeningAmount()
     CashJournal::record(db(), {QStringLiteral("2024-05-01"), {}, CashJournal::Kind::Expense, Money(-10), {}, {}, {},
                                QStringLiteral("工商银行"), {}});
     click(&window, "SpeedButton4");
-    QCOMPARE(texts(), QStringList{QStringLiteral("该银行帐户已有业务发生，不能建立期初帐！")});
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("该银行帐户已有业务发生，不能建立期初帐！")});
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -163,7 +98,7 @@ void TestCashAccounts::renameRules()
 
     // The cash account (first row) is not renamed.
     click(&window, "SpeedButton2");
-    QCOMPARE(texts(), QStringList{QStringLiteral("“现金”不能被修改！")});
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("“现金”不能被修改！")});
 
     QVERIFY(window.selectAccount(bank));
     whenModal<TFyh>([this](TFyh *dlg) {
@@ -173,8 +108,8 @@ void TestCashAccounts::renameRules()
         for (const QString &taken : {QStringLiteral("现金"), QStringLiteral("中国银行")}) {
             typeInto(dlg, "Edit1", taken);
             click(dlg, "Button1");
-            QCOMPARE(m_shown.last().text, QStringLiteral("该银行帐户已经存在！"));
-            QCOMPARE(m_shown.last().title, QStringLiteral("系统信息"));
+            QCOMPARE(m_boxes->shown().last().text, QStringLiteral("该银行帐户已经存在！"));
+            QCOMPARE(m_boxes->shown().last().title, QStringLiteral("系统信息"));
             QVERIFY(dlg->isVisible());
         }
         typeInto(dlg, "Edit1", QStringLiteral("交行"));
@@ -199,11 +134,11 @@ void TestCashAccounts::deleteRules()
     window.selectAccount(held);
     click(&window, "SpeedButton3");
     window.selectAccount(empty);
-    m_yes = false;
+    m_boxes->answer(MessageRecorder::No);
     click(&window, "SpeedButton3");
-    m_yes = true;
+    m_boxes->answer(MessageRecorder::Yes);
     click(&window, "SpeedButton3");
-    QCOMPARE(texts(), (QStringList{QStringLiteral("“现金”不能被删除！"), QStringLiteral("该银行帐户余额不为零，不能删除！"),
+    QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("“现金”不能被删除！"), QStringLiteral("该银行帐户余额不为零，不能删除！"),
                                    QStringLiteral("是否要删除该银行帐户?"), QStringLiteral("是否要删除该银行帐户?")}));
     QVERIFY(CashAccounts::find(db(), held));
     QVERIFY(!CashAccounts::find(db(), empty));

@@ -12,6 +12,7 @@
 #include "engine/masterdata/goods.h"
 #include "engine/masterdata/unitsandcolours.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,66 +20,15 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace lcjxc;
-using lcjxc::test::TestDb;
+using namespace lcjxc::test;
 
 namespace {
-
-// Runs `step` on the modal window of type T as soon as it is shown and
-// active. Each try is its own timer event, so a window opened from a nested
-// modal loop is found too. When it never comes, the test fails and whatever
-// modal window is open is closed, so nothing hangs.
-template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 300)
-{
-    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
-        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) {
-                whenModal<T>(std::move(step), tries - 1);
-                return;
-            }
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
-            return;
-        }
-        // Function keys reach only the active window; a modal window counts
-        // as active while its parent has the focus, so ask for the focus.
-        w->activateWindow();
-        if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        QPointer<T> guard(w);
-        step(w);
-        // A failed check left the step early: close the window so the test
-        // ends instead of waiting for it.
-        if (QTest::currentTestFailed() && guard && guard->isVisible())
-            guard->close();
-    });
-}
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-QLineEdit *edit(QWidget *w, const char *name) { return child<QLineEdit>(w, name); }
-
-void click(QWidget *w, const char *name)
-{
-    QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
-}
 
 // Types into the in-place editor the tree opened and commits it.
 void typeCaption(CategoryTree *tree, const QString &caption)
@@ -123,11 +73,9 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestDb> m_t;
-    QList<Messages::Shown> m_shown;
-    bool m_yes = true;
+    std::unique_ptr<MessageRecorder> m_boxes;
     Database &db() { return m_t->db(); }
     Context &ctx() { return m_t->context(); }
-    QStringList shownTexts() const;
     int category(const QString &name, int parent);
     void goods(const QString &id, int lbid, const QString &name, const QString &unit = QStringLiteral("瓶"));
 };
@@ -135,14 +83,7 @@ private:
 void TestGoodsWindows::init()
 {
     m_t = std::make_unique<TestDb>();
-    m_shown.clear();
-    m_yes = true;
-    Messages::setHandler([this](const Messages::Shown &s) {
-        m_shown.append(s);
-        if (s.kind == Messages::Shown::Confirm)
-            return m_yes ? QMessageBox::Ok : QMessageBox::Cancel;
-        return m_yes ? QMessageBox::Yes : QMessageBox::No;
-    });
+    m_boxes = std::make_unique<MessageRecorder>();
     db().exec(QStringLiteral("INSERT INTO dw (dwmc) VALUES ('瓶')"));
     db().exec(QStringLiteral("INSERT INTO dw (dwmc) VALUES ('箱')"));
     db().exec(QStringLiteral("INSERT INTO ys (ys) VALUES ('红')"));
@@ -150,18 +91,10 @@ void TestGoodsWindows::init()
 
 void TestGoodsWindows::cleanup()
 {
-    Messages::setHandler({});
+    m_boxes.reset();
     TFspxx::setClosingHook({});
     setNewDatabaseGoodsChooser({});
     m_t.reset();
-}
-
-QStringList TestGoodsWindows::shownTexts() const
-{
-    QStringList out;
-    for (const Messages::Shown &s : m_shown)
-        out << s.text;
-    return out;
 }
 
 int TestGoodsWindows::category(const QString &name, int parent)
@@ -241,7 +174,7 @@ void TestGoodsWindows::threeLevelCategoryTree()
     tree->setCurrentItem(CategoryTree::findNodeById(tree, stored.at(2).id));
     tree->renameAction()->trigger();
     typeCaption(tree, QStringLiteral("  "));
-    QCOMPARE(shownTexts(), QStringList{QStringLiteral("类别名称不能为空！")});
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("类别名称不能为空！")});
     QCOMPARE(Categories::name(db(), stored.at(2).id), QStringLiteral("可乐类"));
     tree->renameAction()->trigger();
     typeCaption(tree, QStringLiteral("可乐"));
@@ -276,32 +209,32 @@ void TestGoodsWindows::categoryDeleteRules()
     CategoryTree *tree = list.categoryTree();
 
     auto deleteNode = [&](int id) {
-        m_shown.clear();
+        m_boxes->clear();
         tree->setCurrentItem(CategoryTree::findNodeById(tree, id));
         tree->deleteAction()->trigger();
     };
     deleteNode(cola);
-    QCOMPARE(shownTexts(), (QStringList{QStringLiteral("该类别将会被删除，确认吗？"), QStringLiteral("该类别下有商品信息，不能删除！")}));
-    QCOMPARE(m_shown.at(0).title, QStringLiteral("确认"));
-    QCOMPARE(m_shown.at(1).title, QStringLiteral("系统信息"));
+    QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("该类别将会被删除，确认吗？"), QStringLiteral("该类别下有商品信息，不能删除！")}));
+    QCOMPARE(m_boxes->shown().at(0).title, QStringLiteral("确认"));
+    QCOMPARE(m_boxes->shown().at(1).title, QStringLiteral("系统信息"));
     deleteNode(soda);
-    QCOMPARE(shownTexts().last(), QStringLiteral("该类别下有子类别不能删除！"));
+    QCOMPARE(m_boxes->texts().last(), QStringLiteral("该类别下有子类别不能删除！"));
     // Cancel keeps it.
-    m_yes = false;
+    m_boxes->answer(MessageRecorder::No);
     deleteNode(tea);
-    QCOMPARE(shownTexts().size(), 1);
+    QCOMPARE(m_boxes->texts().size(), 1);
     QVERIFY(CategoryTree::findNodeById(tree, tea));
-    m_yes = true;
+    m_boxes->answer(MessageRecorder::Yes);
     deleteNode(tea);
     QVERIFY(!CategoryTree::findNodeById(tree, tea));
     QCOMPARE(tree->currentId(), juice);
     QCOMPARE(Categories::all(db()).size(), 4);
     // Nothing selected.
-    m_shown.clear();
+    m_boxes->clear();
     tree->setCurrentItem(nullptr);
     tree->deleteAction()->trigger();
-    QCOMPARE(shownTexts(), QStringList{QStringLiteral("请先选择类别")});
-    QCOMPARE(m_shown.at(0).title, QStringLiteral("警告"));
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("请先选择类别")});
+    QCOMPARE(m_boxes->shown().at(0).title, QStringLiteral("警告"));
 }
 
 void TestGoodsWindows::goodsWithAutomaticNumbersInTwoCategories()
@@ -322,20 +255,20 @@ void TestGoodsWindows::goodsWithAutomaticNumbersInTwoCategories()
     whenModal<TFsp>([&](TFsp *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("增加商品"));
         QVERIFY(child<QGroupBox>(d, "GroupBox2")->isVisible());
-        QCOMPARE(edit(d, "Edit5")->text(), QStringLiteral("可乐"));
-        QCOMPARE(edit(d, "Edit1")->text(), c + QStringLiteral("00001"));
+        QCOMPARE(child<QLineEdit>(d, "Edit5")->text(), QStringLiteral("可乐"));
+        QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), c + QStringLiteral("00001"));
         auto *unit = child<QComboBox>(d, "ComboBox2");
         QCOMPARE(unit->itemText(0), QStringLiteral("增加新单位..."));
-        edit(d, "Edit2")->setText(QStringLiteral("可口可乐"));
+        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("可口可乐"));
         unit->setCurrentIndex(unit->findText(QStringLiteral("瓶")));
-        edit(d, "Edit4")->setText(QStringLiteral("5"));
-        QTest::keyClick(edit(d, "Edit2"), Qt::Key_F5);
-        QCOMPARE(edit(d, "Edit1")->text(), c + QStringLiteral("00002"));
-        QCOMPARE(edit(d, "Edit2")->text(), QString());
-        QCOMPARE(edit(d, "Edit4")->text(), QStringLiteral("0"));
+        child<QLineEdit>(d, "Edit4")->setText(QStringLiteral("5"));
+        QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
+        QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), c + QStringLiteral("00002"));
+        QCOMPARE(child<QLineEdit>(d, "Edit2")->text(), QString());
+        QCOMPARE(child<QLineEdit>(d, "Edit4")->text(), QStringLiteral("0"));
         QCOMPARE(unit->currentText(), QStringLiteral("瓶"));
         QCOMPARE(d->savedGoodsGrid()->rowCount(), 1);
-        edit(d, "Edit2")->setText(QStringLiteral("百事可乐"));
+        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("百事可乐"));
         click(d, "Button1");
 
         // The second category, chosen in the pop-up tree.
@@ -344,23 +277,23 @@ void TestGoodsWindows::goodsWithAutomaticNumbersInTwoCategories()
         auto *popupTree = child<CategoryTree>(d, "TreeView1");
         popupTree->setCurrentItem(CategoryTree::findNodeById(popupTree, drinks));
         click(d, "Button3"); // a category with subcategories is not taken
-        QCOMPARE(edit(d, "Edit5")->text(), QStringLiteral("可乐"));
+        QCOMPARE(child<QLineEdit>(d, "Edit5")->text(), QStringLiteral("可乐"));
         popupTree->setCurrentItem(CategoryTree::findNodeById(popupTree, tea));
         click(d, "Button3");
         QVERIFY(!child<QFrame>(d, "Panel1")->isVisible());
-        QCOMPARE(edit(d, "Edit5")->text(), QStringLiteral("茶"));
-        QCOMPARE(edit(d, "Edit1")->text(), t + QStringLiteral("00001"));
-        edit(d, "Edit2")->setText(QStringLiteral("绿茶"));
-        edit(d, "Edit7")->setFocus();
-        QTest::keyClick(edit(d, "Edit7"), Qt::Key_Return); // Enter in the remark saves
-        QCOMPARE(edit(d, "Edit1")->text(), t + QStringLiteral("00002"));
+        QCOMPARE(child<QLineEdit>(d, "Edit5")->text(), QStringLiteral("茶"));
+        QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), t + QStringLiteral("00001"));
+        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("绿茶"));
+        child<QLineEdit>(d, "Edit7")->setFocus();
+        QTest::keyClick(child<QLineEdit>(d, "Edit7"), Qt::Key_Return); // Enter in the remark saves
+        QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), t + QStringLiteral("00002"));
         QCOMPARE(d->savedGoodsGrid()->rowCount(), 3);
         done = true;
-        QTest::keyClick(edit(d, "Edit2"), Qt::Key_F4);
+        QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F4);
     });
     QTest::keyClick(list.grid()->view(), Qt::Key_F2);
     QVERIFY(done);
-    QVERIFY(shownTexts().isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
 
     QCOMPARE(Goods::find(db(), c + QStringLiteral("00001"))->spmc, QStringLiteral("可口可乐"));
     QCOMPARE(Goods::find(db(), c + QStringLiteral("00001"))->zdkc, 5);
@@ -389,17 +322,17 @@ void TestGoodsWindows::renamedGoodsFollowsInJournal()
     bool done = false;
     whenModal<TFsp>([&](TFsp *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("修改商品"));
-        QVERIFY(!edit(d, "Edit1")->isEnabled());
-        QCOMPARE(edit(d, "Edit5")->text(), QStringLiteral("可乐"));
+        QVERIFY(!child<QLineEdit>(d, "Edit1")->isEnabled());
+        QCOMPARE(child<QLineEdit>(d, "Edit5")->text(), QStringLiteral("可乐"));
         QCOMPARE(child<QComboBox>(d, "ComboBox2")->currentText(), QStringLiteral("瓶"));
         QVERIFY(!child<QGroupBox>(d, "GroupBox2")->isVisible());
-        edit(d, "Edit2")->setText(QStringLiteral("百事可乐"));
+        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("百事可乐"));
         done = true;
-        QTest::keyClick(edit(d, "Edit2"), Qt::Key_F5);
+        QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
     });
     QTest::keyClick(list.grid()->view(), Qt::Key_Return); // Enter in the grid modifies
     QVERIFY(done);
-    QVERIFY(shownTexts().isEmpty());
+    QVERIFY(m_boxes->texts().isEmpty());
     QCOMPARE(db().scalar(QStringLiteral("SELECT spmc FROM tempxsph")).toString(), QStringLiteral("百事可乐"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT jm FROM tempxsph")).toString(), QStringLiteral("BSKL"));
     QCOMPARE(list.currentGoodsId(), QStringLiteral("100001"));
@@ -416,41 +349,41 @@ void TestGoodsWindows::fractionalMinimumStockRefused()
     add.prepareAdd(TFsp::Caller::Purchase, cola);
     add.show();
     QVERIFY(QTest::qWaitForWindowActive(&add));
-    edit(&add, "Edit1")->setText(QStringLiteral("200001"));
-    edit(&add, "Edit2")->setText(QStringLiteral("雪碧"));
+    child<QLineEdit>(&add, "Edit1")->setText(QStringLiteral("200001"));
+    child<QLineEdit>(&add, "Edit2")->setText(QStringLiteral("雪碧"));
     child<QComboBox>(&add, "ComboBox2")->setCurrentIndex(1);
-    edit(&add, "Edit4")->setText(QStringLiteral("1.5"));
+    child<QLineEdit>(&add, "Edit4")->setText(QStringLiteral("1.5"));
     add.save();
-    QCOMPARE(shownTexts(), QStringList{QStringLiteral("库存下限必须为整数！")});
-    QCOMPARE(QApplication::focusWidget(), edit(&add, "Edit4"));
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("库存下限必须为整数！")});
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&add, "Edit4"));
     QVERIFY(add.isVisible());
     QVERIFY(!Goods::find(db(), QStringLiteral("200001")));
     // A taken number.
-    m_shown.clear();
-    edit(&add, "Edit4")->setText(QStringLiteral("3"));
-    edit(&add, "Edit1")->setText(QStringLiteral("100001"));
+    m_boxes->clear();
+    child<QLineEdit>(&add, "Edit4")->setText(QStringLiteral("3"));
+    child<QLineEdit>(&add, "Edit1")->setText(QStringLiteral("100001"));
     add.save();
-    QCOMPARE(shownTexts(), QStringList{QStringLiteral("商品编号已经存在请重新输入！")});
-    QCOMPARE(QApplication::focusWidget(), edit(&add, "Edit1"));
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("商品编号已经存在请重新输入！")});
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&add, "Edit1"));
     // The purchase caller closes with OK and names the goods it added.
-    edit(&add, "Edit1")->setText(QStringLiteral("200001"));
+    child<QLineEdit>(&add, "Edit1")->setText(QStringLiteral("200001"));
     add.save();
     QCOMPARE(add.result(), int(QDialog::Accepted));
     QCOMPARE(add.savedGoodsId(), QStringLiteral("200001"));
 
     // Modify from the stock alarm: only the minimum stock is open.
-    m_shown.clear();
+    m_boxes->clear();
     TFsp alarm(ctx());
     QVERIFY(alarm.prepareModify(QStringLiteral("100001"), TFsp::Caller::StockAlarm));
-    QVERIFY(!edit(&alarm, "Edit2")->isEnabled());
-    QVERIFY(edit(&alarm, "Edit4")->isEnabled());
+    QVERIFY(!child<QLineEdit>(&alarm, "Edit2")->isEnabled());
+    QVERIFY(child<QLineEdit>(&alarm, "Edit4")->isEnabled());
     alarm.show();
     QVERIFY(QTest::qWaitForWindowActive(&alarm));
-    QCOMPARE(QApplication::focusWidget(), edit(&alarm, "Edit4"));
-    edit(&alarm, "Edit4")->setText(QStringLiteral("2.5"));
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&alarm, "Edit4"));
+    child<QLineEdit>(&alarm, "Edit4")->setText(QStringLiteral("2.5"));
     alarm.save();
-    QCOMPARE(shownTexts(), QStringList{QStringLiteral("库存下限必须为整数！")});
-    edit(&alarm, "Edit4")->setText(QStringLiteral("12"));
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("库存下限必须为整数！")});
+    child<QLineEdit>(&alarm, "Edit4")->setText(QStringLiteral("12"));
     alarm.save();
     QCOMPARE(Goods::find(db(), QStringLiteral("100001"))->zdkc, 12);
 }
@@ -473,10 +406,10 @@ void TestGoodsWindows::unitMissingOnModifyOpensUnitList()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialog.save();
-    QCOMPARE(shownTexts(), QStringList{QStringLiteral("商品单位不能为空！")});
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("商品单位不能为空！")});
     QTRY_VERIFY(picked);
     QCOMPARE(child<QComboBox>(&dialog, "ComboBox2")->currentText(), QStringLiteral("箱"));
-    QCOMPARE(dialog.focusWidget(), edit(&dialog, "Edit3"));
+    QCOMPARE(dialog.focusWidget(), child<QLineEdit>(&dialog, "Edit3"));
     dialog.save();
     QCOMPARE(Goods::find(db(), QStringLiteral("100001"))->dw, QStringLiteral("箱"));
 }
@@ -494,15 +427,15 @@ void TestGoodsWindows::deleteGoodsWithStockRefused()
 
     list.grid()->selectSourceRow(list.goodsModel()->findRow(QStringLiteral("id"), QStringLiteral("100001")));
     QTest::keyClick(list.grid()->view(), Qt::Key_F4);
-    QCOMPARE(shownTexts(), (QStringList{QStringLiteral("是否要删除该商品信息?"), QStringLiteral("该商品已经发生过业务，不能删除！")}));
-    QCOMPARE(m_shown.at(0).defaultButton, QMessageBox::No);
+    QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("是否要删除该商品信息?"), QStringLiteral("该商品已经发生过业务，不能删除！")}));
+    QCOMPARE(m_boxes->shown().at(0).defaultButton, QMessageBox::No);
     QVERIFY(Goods::find(db(), QStringLiteral("100001")));
 
     list.grid()->selectSourceRow(list.goodsModel()->findRow(QStringLiteral("id"), QStringLiteral("100002")));
-    m_yes = false;
+    m_boxes->answer(MessageRecorder::No);
     QTest::keyClick(list.grid()->view(), Qt::Key_F4);
     QVERIFY(Goods::find(db(), QStringLiteral("100002")));
-    m_yes = true;
+    m_boxes->answer(MessageRecorder::Yes);
     QTest::keyClick(list.grid()->view(), Qt::Key_F4);
     QVERIFY(!Goods::find(db(), QStringLiteral("100002")));
     QCOMPARE(list.grid()->rowCount(), 1);
@@ -532,11 +465,11 @@ void TestGoodsWindows::searchByPinyinInitials()
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QTest::keyClick(list.grid()->view(), Qt::Key_F6);
-    QCOMPARE(QApplication::focusWidget(), edit(&list, "Edit2"));
-    QTest::keyClicks(edit(&list, "Edit2"), typed);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&list, "Edit2"));
+    QTest::keyClicks(child<QLineEdit>(&list, "Edit2"), typed);
     QCOMPARE(list.grid()->rowCount(), rows);
     if (rows > 0) {
-        QTest::keyClick(edit(&list, "Edit2"), Qt::Key_Down);
+        QTest::keyClick(child<QLineEdit>(&list, "Edit2"), Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), list.grid()->view());
     }
 }
@@ -569,10 +502,10 @@ void TestGoodsWindows::treeChoosesGoods()
 
     // The category search selects the node; the list follows once a key is
     // released in the tree.
-    QTest::keyClicks(edit(&list, "Edit1"), QStringLiteral("tsyl"));
+    QTest::keyClicks(child<QLineEdit>(&list, "Edit1"), QStringLiteral("tsyl"));
     QCOMPARE(tree->currentId(), soda);
     QCOMPARE(list.currentGoodsId(), QStringLiteral("2"));
-    QTest::keyClick(edit(&list, "Edit1"), Qt::Key_Down);
+    QTest::keyClick(child<QLineEdit>(&list, "Edit1"), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), tree);
     QTest::keyRelease(tree, Qt::Key_Down);
     QCOMPARE(list.currentGoodsId(), QStringLiteral("1"));
@@ -599,10 +532,10 @@ void TestGoodsWindows::unitAndColourLists()
     whenModal<TFdw>([&](TFdw *units) {
         whenModal<TFzjdw>([&](TFzjdw *add) {
             QCOMPARE(add->windowTitle(), QStringLiteral("增加单位"));
-            QTest::keyClick(edit(add, "Edit1"), Qt::Key_F5);
-            QCOMPARE(shownTexts(), QStringList{QStringLiteral("单位名称不能为空！")});
-            edit(add, "Edit1")->insert(QStringLiteral(" 打 "));
-            QTest::keyClick(edit(add, "Edit1"), Qt::Key_Return);
+            QTest::keyClick(child<QLineEdit>(add, "Edit1"), Qt::Key_F5);
+            QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("单位名称不能为空！")});
+            child<QLineEdit>(add, "Edit1")->insert(QStringLiteral(" 打 "));
+            QTest::keyClick(child<QLineEdit>(add, "Edit1"), Qt::Key_Return);
         });
         click(units, "SpeedButton1");
         QCOMPARE(units->model()->text(units->grid()->currentSourceRow(), QStringLiteral("name")), QStringLiteral("打"));
@@ -619,7 +552,7 @@ void TestGoodsWindows::unitAndColourLists()
     whenModal<TFdw>([&](TFdw *units) {
         units->grid()->selectSourceRow(units->model()->findRow(QStringLiteral("name"), QStringLiteral("打")));
         click(units, "SpeedButton3");
-        QCOMPARE(shownTexts().last(), QStringLiteral("是否要删除该单位信息?"));
+        QCOMPARE(m_boxes->texts().last(), QStringLiteral("是否要删除该单位信息?"));
         QCOMPARE(units->model()->rowCount(), 2);
         units->grid()->selectSourceRow(units->model()->findRow(QStringLiteral("name"), QStringLiteral("箱")));
         QTest::keyClick(units->grid()->view(), Qt::Key_Escape);
@@ -653,7 +586,7 @@ void TestGoodsWindows::openerChecksRightAndLimits()
     // Refused: the system's text and no window.
     ctx().session().czyRights.qtcz = QStringLiteral("0111111111");
     SpeedButton8Click(nullptr, ctx());
-    QCOMPARE(shownTexts(), QStringList{QStringLiteral("您没有权限！")});
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限！")});
     QVERIFY(!QApplication::activeModalWidget());
 
     ctx().session().czyRights.qtcz = QStringLiteral("1");
@@ -685,7 +618,7 @@ void TestGoodsWindows::newGoodsFromADocument()
     const int cola = category(QStringLiteral("可乐"), category(QStringLiteral("饮料"), 0));
     ctx().session().czyRights.qtcz = QStringLiteral("0");
     QCOMPARE(addGoodsFrom(nullptr, ctx(), TFsp::Caller::Purchase), QString());
-    QCOMPARE(shownTexts(), QStringList{QStringLiteral("您没有权限！")});
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限！")});
 
     ctx().session().czyRights.qtcz = QStringLiteral("1");
     whenModal<TFsp>([&](TFsp *d) {
@@ -693,17 +626,17 @@ void TestGoodsWindows::newGoodsFromADocument()
         QCOMPARE(CategoryTree::nodeId(d->categoryTree()->topLevelItem(0)), 0);
         d->categoryTree()->setCurrentItem(CategoryTree::findNodeById(d->categoryTree(), cola));
         d->chooseCategory();
-        edit(d, "Edit1")->setText(QStringLiteral("6901234567890"));
-        edit(d, "Edit2")->setText(QStringLiteral("雪碧"));
+        child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("6901234567890"));
+        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("雪碧"));
         child<QComboBox>(d, "ComboBox2")->setCurrentIndex(2);
-        QTest::keyClick(edit(d, "Edit2"), Qt::Key_F5);
+        QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
     });
     QCOMPARE(addGoodsFrom(nullptr, ctx(), TFsp::Caller::Purchase), QStringLiteral("6901234567890"));
     QCOMPARE(Goods::find(db(), QStringLiteral("6901234567890"))->dw, QStringLiteral("箱"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempsp")).toInt(), 0);
 
     // Left without saving: nothing.
-    whenModal<TFsp>([&](TFsp *d) { QTest::keyClick(edit(d, "Edit2"), Qt::Key_F4); });
+    whenModal<TFsp>([&](TFsp *d) { QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F4); });
     QCOMPARE(addGoodsFrom(nullptr, ctx(), TFsp::Caller::Sales), QString());
 }
 

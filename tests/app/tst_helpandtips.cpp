@@ -7,6 +7,7 @@
 #include "engine/shell/branding.h"
 #include "engine/shell/helpsettings.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,7 @@
 #include <QToolButton>
 
 using namespace lcjxc;
-using lcjxc::test::TestDb;
+using namespace lcjxc::test;
 
 class TestHelpAndTips : public QObject
 {
@@ -50,7 +51,7 @@ private:
     QList<bool> marks();
     std::unique_ptr<TestDb> m_t;
     QList<QUrl> m_opened;
-    QList<Messages::Shown> m_shown;
+    std::unique_ptr<MessageRecorder> m_boxes;
 };
 
 void TestHelpAndTips::init()
@@ -63,17 +64,13 @@ void TestHelpAndTips::init()
         m_opened.append(url);
         return true;
     });
-    m_shown.clear();
-    Messages::setHandler([this](const Messages::Shown &s) {
-        m_shown.append(s);
-        return QMessageBox::Ok;
-    });
+    m_boxes = std::make_unique<MessageRecorder>();
 }
 
 void TestHelpAndTips::cleanup()
 {
     DesktopLinks::setOpener({});
-    Messages::setHandler({});
+    m_boxes.reset();
     QApplication::setApplicationDisplayName(QString());
     m_t.reset();
 }
@@ -93,11 +90,6 @@ QList<bool> TestHelpAndTips::marks()
     while (q.next())
         result.append(q.value(0).toBool());
     return result;
-}
-
-static QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
 void TestHelpAndTips::opensOnMarkedTip_data()
@@ -126,10 +118,10 @@ void TestHelpAndTips::nextOnLastShowsFirst()
     setTips({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}, {false, true, false});
     TFmryt w(m_t->context());
     QCOMPARE(w.tipText(), QStringLiteral("乙"));
-    QTest::mouseClick(button(&w, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton);
     QCOMPARE(w.tipText(), QStringLiteral("丙"));
     QCOMPARE(marks(), (QList<bool>{false, false, true}));
-    QTest::mouseClick(button(&w, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton);
     QCOMPARE(w.tipText(), QStringLiteral("甲"));
     QCOMPARE(marks(), (QList<bool>{true, false, false}));
 }
@@ -138,10 +130,10 @@ void TestHelpAndTips::previousOnFirstShowsLast()
 {
     setTips({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}, {true, false, false});
     TFmryt w(m_t->context());
-    QTest::mouseClick(button(&w, "Button3"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&w, "Button3"), Qt::LeftButton);
     QCOMPARE(w.tipText(), QStringLiteral("丙"));
     QCOMPARE(marks(), (QList<bool>{false, false, true}));
-    QTest::mouseClick(button(&w, "Button3"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&w, "Button3"), Qt::LeftButton);
     QCOMPARE(w.tipText(), QStringLiteral("乙"));
     QCOMPARE(marks(), (QList<bool>{false, true, false}));
 }
@@ -151,7 +143,7 @@ void TestHelpAndTips::pageKeysWalk()
     TFmryt w(m_t->context());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    button(&w, "Button1")->setFocus();
+    child<QPushButton>(&w, "Button1")->setFocus();
     QTest::keyClick(&w, Qt::Key_PageDown);
     QCOMPARE(w.tipText(), QStringLiteral("第二贴"));
     QTest::keyClick(&w, Qt::Key_PageUp);
@@ -165,10 +157,10 @@ void TestHelpAndTips::tipShownLastIsShownAtNextOpening()
 {
     {
         TFmryt w(m_t->context());
-        QTest::mouseClick(button(&w, "Button2"), Qt::LeftButton);
-        QTest::mouseClick(button(&w, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton);
         QCOMPARE(w.tipText(), QStringLiteral("第三贴"));
-        QTest::mouseClick(button(&w, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "Button1"), Qt::LeftButton);
     }
     m_t->reopen(); // a later run
     TFmryt again(m_t->context());
@@ -195,10 +187,10 @@ void TestHelpAndTips::emptyTipTable()
     setTips({}, {});
     TFmryt w(m_t->context());
     QCOMPARE(w.tipText(), QString());
-    QTest::mouseClick(button(&w, "Button2"), Qt::LeftButton);
-    QTest::mouseClick(button(&w, "Button3"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&w, "Button3"), Qt::LeftButton);
     QCOMPARE(w.tipText(), QString());
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
 }
 
 void TestHelpAndTips::untickingStopsStartUpWindowButMenuStillOpens()
@@ -209,11 +201,11 @@ void TestHelpAndTips::untickingStopsStartUpWindowButMenuStillOpens()
     // At start the window opens; the operator unticks the box and leaves.
     bool seen = false;
     QTimer::singleShot(0, this, [&] {
-        auto *w = qobject_cast<TFmryt *>(QApplication::activeModalWidget());
+        auto *w = activeModal<TFmryt>();
         QVERIFY(w);
         seen = true;
         QTest::mouseClick(w->findChild<QCheckBox *>(QStringLiteral("CheckBox1")), Qt::LeftButton);
-        QTest::mouseClick(button(w, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
     });
     QVERIFY(TFmryt::showAtStart(ctx, nullptr));
     QVERIFY(seen);
@@ -238,7 +230,7 @@ void TestHelpAndTips::untickingStopsStartUpWindowButMenuStillOpens()
     HelpMenu *menu = installHelpMenu(&helpButton, ctx, Branding());
     bool unticked = false;
     QTimer::singleShot(0, this, [&] {
-        auto *w = qobject_cast<TFmryt *>(QApplication::activeModalWidget());
+        auto *w = activeModal<TFmryt>();
         QVERIFY(w);
         unticked = !w->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked();
         w->reject();
@@ -322,7 +314,7 @@ void TestHelpAndTips::helpFileWithF1AndMenu()
     QFile::remove(path);
     menu->entry(QStringLiteral("F11"))->trigger();
     QCOMPARE(m_opened.size(), 3);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
 }
 
 void TestHelpAndTips::supportAddress()
@@ -351,7 +343,7 @@ void TestHelpAndTips::aboutBox()
     HelpMenu *menu = installHelpMenu(&helpButton, ctx, Branding());
     bool checked = false;
     QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<TFabout *>(QApplication::activeModalWidget());
+        auto *box = activeModal<TFabout>();
         QVERIFY(box);
         QCOMPARE(box->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("     标准版"));
         QCOMPARE(box->size(), QSize(379, 172));

@@ -1,13 +1,14 @@
 #include "app/common/messages.h"
+#include "windowtest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace lcjxc;
+using lcjxc::test::whenModal;
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 Q_DECLARE_METATYPE(QMessageBox::StandardButtons)
@@ -29,12 +30,7 @@ struct Seen
 // (NoButton: the Escape key).
 void inspectNextBox(Seen *seen, QMessageBox::StandardButton press)
 {
-    QTimer::singleShot(0, qApp, [seen, press] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            inspectNextBox(seen, press);
-            return;
-        }
+    whenModal<QMessageBox>([seen, press](QMessageBox *box) {
         seen->found = true;
         seen->title = box->windowTitle();
         seen->text = box->text();
@@ -142,17 +138,9 @@ void TestKitMessages::enterTakesTheDefault()
     QFETCH(int, kind);
     QFETCH(QMessageBox::StandardButton, defaultButton);
     bool pressed = false;
-    QTimer::singleShot(0, qApp, [&pressed] {
-        std::function<void()> press = [&pressed, &press] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box) {
-                QTimer::singleShot(0, qApp, press);
-                return;
-            }
-            pressed = true;
-            QTest::keyClick(box, Qt::Key_Return);
-        };
-        press();
+    whenModal<QMessageBox>([&pressed](QMessageBox *box) {
+        pressed = true;
+        QTest::keyClick(box, Qt::Key_Return);
     });
     QCOMPARE(openBox(kind, QStringLiteral("x")), defaultButton);
     QVERIFY(pressed);

@@ -11,6 +11,7 @@
 #include "engine/shell/rightstable.h"
 #include "engine/shell/settings.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +27,7 @@
 #include <QTreeWidget>
 
 using namespace lcjxc;
-using lcjxc::test::TestDb;
+using namespace lcjxc::test;
 
 // Stands in for the browser of the connection test.
 class UrlRecorder : public QObject
@@ -64,16 +65,9 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestDb> m_t;
-    QList<Messages::Shown> m_shown;
+    std::unique_ptr<MessageRecorder> m_boxes;
     QStringList m_modals; // objectNames of the modal windows that appeared
     Context &ctx() { return m_t->context(); }
-    template <typename T> static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
     static void showActive(QWidget *w)
     {
         w->show();
@@ -98,17 +92,13 @@ private:
 void TestLoginWindows::init()
 {
     m_t = std::make_unique<TestDb>();
-    m_shown.clear();
+    m_boxes = std::make_unique<MessageRecorder>();
     m_modals.clear();
-    Messages::setHandler([this](const Messages::Shown &s) {
-        m_shown.append(s);
-        return QMessageBox::Yes;
-    });
 }
 
 void TestLoginWindows::cleanup()
 {
-    Messages::setHandler({});
+    m_boxes.reset();
     m_t.reset();
 }
 
@@ -126,7 +116,7 @@ void TestLoginWindows::adminLogsInWithEmptyPassword()
     showActive(&login);
     QTest::keyClick(&login, Qt::Key_F5);
     QCOMPARE(login.result(), int(QDialog::Accepted));
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(ctx().session().czyName, QStringLiteral("admin"));
     QCOMPARE(ctx().session().czyCode, QStringLiteral("01"));
     QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT czy FROM rz WHERE nr = '登录系统'")).toString(),
@@ -167,10 +157,10 @@ void TestLoginWindows::wrongPasswordKeepsTheWindowOpen()
     auto *password = child<QLineEdit>(&login, "Edit1");
     QTest::keyClicks(password, QStringLiteral("x"));
     QTest::keyClick(password, Qt::Key_Return);
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown[0].kind, Messages::Shown::Info);
-    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
-    QCOMPARE(m_shown[0].text, QStringLiteral("密码错误！"));
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown()[0].kind, Messages::Shown::Info);
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("密码错误！"));
     QVERIFY(login.isVisible());
     QCOMPARE(login.result(), int(QDialog::Rejected));
     QVERIFY(password->hasFocus());
@@ -192,7 +182,7 @@ void TestLoginWindows::operatorFromTheEditorLogsInAndIsRefused()
     editor.functionNode(6, 7)->setCheckState(0, Qt::Unchecked);
     editor.moduleNode(1)->setCheckState(0, Qt::Checked);
     QTest::keyClick(&editor, Qt::Key_F4);
-    QVERIFY2(m_shown.isEmpty(), m_shown.isEmpty() ? "" : qPrintable(m_shown[0].text));
+    QVERIFY2(m_boxes->shown().isEmpty(), m_boxes->shown().isEmpty() ? "" : qPrintable(m_boxes->shown()[0].text));
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     const Operators::Record saved = Operators::load(m_t->db(), QStringLiteral("02"));
     QCOMPARE(saved.rights.qtcz, QStringLiteral("1111110111"));
@@ -212,14 +202,14 @@ void TestLoginWindows::operatorFromTheEditorLogsInAndIsRefused()
 
     QWidget parent;
     closingModals([&] { SpeedButton1Click(&parent, ctx()); });
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
-    QCOMPARE(m_shown[0].text, QStringLiteral("您没有权限！"));
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("您没有权限！"));
     QVERIFY(m_modals.isEmpty());
     // The operator list is allowed.
-    m_shown.clear();
+    m_boxes->clear();
     closingModals([&] { SpeedButton42Click(&parent, ctx()); });
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(m_modals, QStringList{QStringLiteral("TFczy")});
 }
 
@@ -229,10 +219,10 @@ void TestLoginWindows::settingsRefusedWithoutTheRight()
     TForm1 main(ctx());
     const int before = QApplication::topLevelWidgets().size();
     closingModals([&] { SpeedButton1Click(&main, ctx()); });
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown[0].kind, Messages::Shown::Info);
-    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
-    QCOMPARE(m_shown[0].text, QStringLiteral("您没有权限！"));
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown()[0].kind, Messages::Shown::Info);
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("您没有权限！"));
     QVERIFY(m_modals.isEmpty());
     QVERIFY(!main.findChild<TFqtsz *>());
     QCOMPARE(QApplication::topLevelWidgets().size(), before);
@@ -313,9 +303,9 @@ void TestLoginWindows::editorKeepsWindowOnRefusal()
     QCOMPARE(number->text(), QStringLiteral("7")); // digits only
     child<QLineEdit>(&editor, "Edit2")->setText(QStringLiteral("王五"));
     child<QPushButton>(&editor, "Button1")->click();
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown[0].text, QStringLiteral("用户编号用两位数字表示"));
-    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("用户编号用两位数字表示"));
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
     QVERIFY(number->hasFocus());
     QVERIFY(editor.isVisible());
 
@@ -327,8 +317,8 @@ void TestLoginWindows::editorKeepsWindowOnRefusal()
     QTest::keyClicks(confirmation, QStringLiteral("b"));
     confirmation->setFocus();
     QTest::keyClick(confirmation, Qt::Key_Return);
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[1].text, QStringLiteral("密码与验证密码不一致！"));
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown()[1].text, QStringLiteral("密码与验证密码不一致！"));
     QVERIFY(confirmation->text().isEmpty());
     QVERIFY(password->hasFocus());
     QCOMPARE(password->selectedText(), QStringLiteral("a"));
@@ -343,11 +333,11 @@ void TestLoginWindows::listGuardsTheBuiltInOperator()
     QCOMPARE(list.grid()->rowCount(), 2);
     list.grid()->selectSourceRow(0); // "01" admin
     child<QPushButton>(&list, "SpeedButton3")->click();
-    QCOMPARE(m_shown.size(), 1); // refused before the question
-    QCOMPARE(m_shown[0].text, QStringLiteral("该操作员不能删除！"));
+    QCOMPARE(m_boxes->shown().size(), 1); // refused before the question
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("该操作员不能删除！"));
     child<QPushButton>(&list, "SpeedButton2")->click();
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[1].text, QStringLiteral("只有admin自己才能修改！"));
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown()[1].text, QStringLiteral("只有admin自己才能修改！"));
 
     // "admin" gets its own password change.
     ctx().session().czyName = QStringLiteral("admin");
@@ -357,9 +347,9 @@ void TestLoginWindows::listGuardsTheBuiltInOperator()
     // Deleting another operator asks first.
     list.grid()->selectSourceRow(1);
     child<QPushButton>(&list, "SpeedButton3")->click();
-    QCOMPARE(m_shown.last().kind, Messages::Shown::Question);
-    QCOMPARE(m_shown.last().text, QStringLiteral("是否要删除该操作员信息?"));
-    QCOMPARE(m_shown.last().defaultButton, QMessageBox::No);
+    QCOMPARE(m_boxes->shown().last().kind, Messages::Shown::Question);
+    QCOMPARE(m_boxes->shown().last().text, QStringLiteral("是否要删除该操作员信息?"));
+    QCOMPARE(m_boxes->shown().last().defaultButton, QMessageBox::No);
     QCOMPARE(list.grid()->rowCount(), 1);
 }
 
@@ -371,7 +361,7 @@ void TestLoginWindows::passwordChangeWindow()
     auto *old = child<QLineEdit>(&window, "Edit1");
     QTest::keyClicks(old, QStringLiteral("wrong"));
     QTest::keyClick(&window, Qt::Key_F5);
-    QCOMPARE(m_shown.last().text, QStringLiteral("初始密码错误！"));
+    QCOMPARE(m_boxes->shown().last().text, QStringLiteral("初始密码错误！"));
     QVERIFY(old->hasFocus());
     QVERIFY(window.isVisible());
 
@@ -381,7 +371,7 @@ void TestLoginWindows::passwordChangeWindow()
     QTest::keyClick(child<QLineEdit>(&window, "Edit2"), Qt::Key_Return);
     QTest::keyClicks(child<QLineEdit>(&window, "Edit3"), QStringLiteral("neu"));
     QTest::keyClick(child<QLineEdit>(&window, "Edit3"), Qt::Key_Return);
-    QCOMPARE(m_shown.last().text, QStringLiteral("密码修改成功！"));
+    QCOMPARE(m_boxes->shown().last().text, QStringLiteral("密码修改成功！"));
     QCOMPARE(window.result(), int(QDialog::Accepted));
     QVERIFY(Operators::checkPassword(m_t->db(), QStringLiteral("admin"), QStringLiteral("neu")));
 }
@@ -411,7 +401,7 @@ void TestLoginWindows::settingsSaveAndExample()
     child<QCheckBox>(&window, "CheckBox8")->setChecked(true);
     showActive(&window);
     QTest::keyClick(&window, Qt::Key_F5);
-    QCOMPARE(m_shown.last().text, QStringLiteral("保存成功！"));
+    QCOMPARE(m_boxes->shown().last().text, QStringLiteral("保存成功！"));
     QCOMPARE(window.result(), int(QDialog::Accepted));
 
     const OtherSettings saved = OtherSettings::load(ctx());
@@ -433,7 +423,7 @@ void TestLoginWindows::settingsFailureKeepsInput()
     m_t->db().exec(QStringLiteral("DROP TABLE xtcs"));
     showActive(&window);
     child<QPushButton>(&window, "Button1")->click();
-    QCOMPARE(m_shown.last().text, QStringLiteral("保存失败！"));
+    QCOMPARE(m_boxes->shown().last().text, QStringLiteral("保存失败！"));
     QVERIFY(window.isVisible());
     QCOMPARE(child<QLineEdit>(&window, "Edit1")->text(), QStringLiteral("新名字"));
     // The company part was rolled back with the switches.

@@ -11,6 +11,7 @@
 #include "engine/db/database.h"
 #include "engine/masterdata/partners.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,66 +20,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace lcjxc;
-using lcjxc::test::TestDb;
+using namespace lcjxc::test;
 
 namespace {
-
-// Runs `step` on the modal window of type T as soon as it is shown and
-// active; fails (and closes whatever is open) when it never comes.
-template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 300)
-{
-    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
-        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) {
-                whenModal<T>(std::move(step), tries - 1);
-                return;
-            }
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
-            return;
-        }
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        step(w);
-        // A failed step leaves its window open: close it so nothing hangs.
-        if (QTest::currentTestFailed()) {
-            while (QWidget *open = QApplication::activeModalWidget())
-                open->close();
-        }
-    });
-}
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void typeInto(QWidget *w, const char *name, const QString &text)
-{
-    auto *e = child<QLineEdit>(w, name);
-    e->setFocus();
-    e->selectAll();
-    // QTest types ASCII only; other text goes in as the operator's input.
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii)
-        QTest::keyClicks(e, text);
-    else
-        e->insert(text);
-}
 
 QString labelText(QWidget *w, const char *name) { return child<QLabel>(w, name)->text(); }
 
@@ -101,8 +48,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestDb> m_t;
-    QList<Messages::Shown> m_shown;
-    bool m_yes = true;
+    std::unique_ptr<MessageRecorder> m_boxes;
     Database &db() { return m_t->db(); }
     Context &ctx() { return m_t->context(); }
     qint64 supplier(const QString &name, Money opening = Money());
@@ -111,17 +57,12 @@ private:
 void TestPartnerWindows::init()
 {
     m_t = std::make_unique<TestDb>();
-    m_shown.clear();
-    m_yes = true;
-    Messages::setHandler([this](const Messages::Shown &s) {
-        m_shown.append(s);
-        return m_yes ? QMessageBox::Yes : QMessageBox::No;
-    });
+    m_boxes = std::make_unique<MessageRecorder>();
 }
 
 void TestPartnerWindows::cleanup()
 {
-    Messages::setHandler({});
+    m_boxes.reset();
     m_t.reset();
 }
 
@@ -150,7 +91,7 @@ void TestPartnerWindows::supplierWithOpeningAmountShowsOwedOnCard()
     });
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton1"), Qt::LeftButton);
     QVERIFY(added > 0);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
 
     // The list shows what the shop owes, and the new supplier is current.
     QCOMPARE(list.currentId(), added);
@@ -240,10 +181,10 @@ void TestPartnerWindows::refusalsKeepTheDialogOpen()
     QTest::keyClick(&dlg, Qt::Key_F5);
     typeInto(&dlg, "Edit1", QStringLiteral(" 已有 "));
     QTest::keyClick(&dlg, Qt::Key_F5);
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[0].text, QStringLiteral("供货商名称不能为空！"));
-    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
-    QCOMPARE(m_shown[1].text, QStringLiteral("供货商名称不能重复！"));
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("供货商名称不能为空！"));
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_boxes->shown()[1].text, QStringLiteral("供货商名称不能重复！"));
     QVERIFY(dlg.isVisible());
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&dlg, "Edit1"));
     QCOMPARE(child<QLineEdit>(&dlg, "Edit1")->selectedText(), QStringLiteral(" 已有 "));
@@ -374,26 +315,23 @@ void TestPartnerWindows::listSearchDeleteAndGeneralPartner()
     // No: nothing happens. Yes on the general supplier or one with business:
     // refused.
     list.selectPartner(b);
-    m_yes = false;
+    m_boxes->answer(MessageRecorder::No);
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
-    m_yes = true;
+    m_boxes->answer(MessageRecorder::Yes);
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
     list.selectPartner(2);
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
-    QStringList texts;
-    for (const auto &s : m_shown)
-        texts << s.text;
-    QCOMPARE(texts, (QStringList{QStringLiteral("是否要删除该供货商信息?"), QStringLiteral("是否要删除该供货商信息?"),
-                                 QStringLiteral("该供货商已经发生过业务，不能删除！"),
-                                 QStringLiteral("是否要删除该供货商信息?"),
-                                 QStringLiteral("普通供货商为系统默认，不能删除！")}));
-    QCOMPARE(m_shown[0].title, QStringLiteral("系统提示"));
+    QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("是否要删除该供货商信息?"), QStringLiteral("是否要删除该供货商信息?"),
+                                         QStringLiteral("该供货商已经发生过业务，不能删除！"),
+                                         QStringLiteral("是否要删除该供货商信息?"),
+                                         QStringLiteral("普通供货商为系统默认，不能删除！")}));
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统提示"));
     QCOMPARE(list.grid()->rowCount(), 3);
 
     // A supplier with only its opening record is refused as well; a bare one goes.
     list.selectPartner(a);
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
-    QCOMPARE(m_shown.last().text, QStringLiteral("该供货商已经发生过业务，不能删除！"));
+    QCOMPARE(m_boxes->shown().last().text, QStringLiteral("该供货商已经发生过业务，不能删除！"));
     const qint64 c = supplier(QStringLiteral("空供货商"));
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton5"), Qt::LeftButton);
     QVERIFY(list.selectPartner(c));
@@ -408,9 +346,9 @@ void TestPartnerWindows::openersCheckRights()
     QWidget parent;
     SpeedButton9Click(&parent, ctx());
     SpeedButton10Click(&parent, ctx());
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[0].text, QStringLiteral("您没有权限！"));
-    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("您没有权限！"));
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
     QVERIFY(!parent.findChild<QDialog *>());
 
     ctx().session().czyRights.qtcz = QStringLiteral("111");
@@ -419,7 +357,7 @@ void TestPartnerWindows::openersCheckRights()
         QTest::mouseClick(child<QToolButton>(list, "SpeedButton7"), Qt::LeftButton);
     });
     SpeedButton10Click(&parent, ctx());
-    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_boxes->shown().size(), 2);
 }
 
 QTEST_MAIN(TestPartnerWindows)

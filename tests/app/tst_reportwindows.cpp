@@ -10,13 +10,13 @@
 #include "app/shell/reportdesign.h"
 #include "engine/report/reportcatalog.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -25,40 +25,9 @@
 #include <QTimer>
 
 using namespace lcjxc;
-using lcjxc::test::TestDb;
+using namespace lcjxc::test;
 
 namespace {
-
-// Runs `step` on the modal window of type T as soon as it is shown. When it
-// never comes the test fails and whatever modal window is open is closed.
-template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 300)
-{
-    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
-        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) {
-                whenModal<T>(std::move(step), tries - 1);
-                return;
-            }
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
-            return;
-        }
-        QPointer<T> guard(w);
-        step(w);
-        if (QTest::currentTestFailed() && guard && guard->isVisible())
-            guard->close();
-    });
-}
-
-void click(QWidget *w, const char *name)
-{
-    auto *button = w->findChild<QPushButton *>(QString::fromLatin1(name));
-    QVERIFY2(button, name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 QString readFile(const QString &path)
 {
@@ -110,25 +79,19 @@ private:
     QString reportDir() const { return QDir(m_db->folder()).filePath(QStringLiteral("report")); }
 
     std::unique_ptr<TestDb> m_db;
-    QList<Messages::Shown> m_shown;
-    QList<QMessageBox::StandardButton> m_answers;
+    std::unique_ptr<MessageRecorder> m_boxes;
 };
 
 void TestReportWindows::init()
 {
     m_db = std::make_unique<TestDb>(TestDb::Empty);
     ProgramFolder(m_db->folder()).prepare();
-    m_shown.clear();
-    m_answers.clear();
-    Messages::setHandler([this](const Messages::Shown &shown) {
-        m_shown.append(shown);
-        return m_answers.isEmpty() ? shown.defaultButton : m_answers.takeFirst();
-    });
+    m_boxes = std::make_unique<MessageRecorder>(MessageRecorder::DefaultButton);
 }
 
 void TestReportWindows::cleanup()
 {
-    Messages::setHandler({});
+    m_boxes.reset();
     m_db.reset();
 }
 
@@ -188,7 +151,7 @@ void TestReportWindows::designerSavesTemplateThatNextPreviewUses()
     });
     window.BtnCli(1);
     QVERIFY(designed);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
     QVERIFY(readFile(QDir(reportDir()).filePath(QStringLiteral("rmcgjh.html"))).contains(QStringLiteral("门市进货单（新版）")));
 
     report::Report receipt(ctx().folder(), QStringLiteral("report\\RMcgjh.mtf"));
@@ -222,7 +185,7 @@ void TestReportWindows::missingTemplateOpensEmptyDesignerAndSaveCreatesIt()
     });
     window.BtnCli(11);
     QVERIFY(designed);
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
 
     report::Report bundle(ctx().folder(), QStringLiteral("RMkb"));
     bundle.setVariable(QStringLiteral("id"), QStringLiteral("KB0001"));
@@ -240,32 +203,32 @@ void TestReportWindows::closingChangedDesignerAsksFirst()
     bool stayedOpen = false;
     whenModal<ReportDesigner>([&](ReportDesigner *designer) {
         designer->setSource(QStringLiteral("<p>改过的</p>"));
-        m_answers = {QMessageBox::Cancel};
+        m_boxes->answerNext(QMessageBox::Cancel);
         designer->reject();
         stayedOpen = designer->isVisible();
-        m_answers = {QMessageBox::No};
+        m_boxes->answerNext(QMessageBox::No);
         designer->reject();
     });
     window.BtnCli(14);
     QVERIFY(stayedOpen);
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[0].kind, Messages::Shown::CloseQuestion);
-    QCOMPARE(m_shown[0].text, QStringLiteral("报表模板已经修改，是否保存？"));
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown()[0].kind, Messages::Shown::CloseQuestion);
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("报表模板已经修改，是否保存？"));
     QCOMPARE(readFile(path), before);
 
     // A template the renderer cannot read is saved only after a Yes.
-    m_shown.clear();
+    m_boxes->clear();
     whenModal<ReportDesigner>([&](ReportDesigner *designer) {
         designer->setSource(QStringLiteral("<p>{{#rows}}未结束</p>"));
-        m_answers = {QMessageBox::No};
+        m_boxes->answerNext(QMessageBox::No);
         QVERIFY(!designer->save());
         QVERIFY(!designer->previewError().isEmpty());
-        m_answers = {QMessageBox::No};
+        m_boxes->answerNext(QMessageBox::No);
         designer->reject();
     });
     window.BtnCli(14);
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[0].kind, Messages::Shown::Question);
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown()[0].kind, Messages::Shown::Question);
     QCOMPARE(readFile(path), before);
 }
 
@@ -308,10 +271,10 @@ void TestReportWindows::previewOfMissingTemplateIsReportedAndNotShown()
     guard.start(3000);
     ReportPreview::preview(nullptr, report::Report(ctx().folder(), QStringLiteral("rmnothere")));
     QVERIFY(guard.isActive());
-    QCOMPARE(m_shown.size(), 1);
-    QVERIFY(m_shown[0].text.startsWith(QStringLiteral("找不到报表模板文件：")));
-    QVERIFY(m_shown[0].text.contains(QStringLiteral("rmnothere.html")));
-    QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QVERIFY(m_boxes->shown()[0].text.startsWith(QStringLiteral("找不到报表模板文件：")));
+    QVERIFY(m_boxes->shown()[0].text.contains(QStringLiteral("rmnothere.html")));
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
 }
 
 void TestReportWindows::previewFindsZoomsSavesAndExports()
@@ -458,19 +421,19 @@ void TestReportWindows::directPrintWithoutPagesOrPrinter()
 {
     report::Report empty = report::Report::fromSource(QStringLiteral("<html><body>{{#rows}}{{spmc}}{{/rows}}</body></html>"));
     QVERIFY(!ReportPreview::printDirect(nullptr, empty));
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_boxes->shown().isEmpty());
 
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer");
     report::Report receipt(ctx().folder(), QStringLiteral("rmcgjh"));
     QVERIFY(!ReportPreview::printDirect(nullptr, receipt));
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown[0].text, QStringLiteral("没有找到默认打印机！"));
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("没有找到默认打印机！"));
 
     // A missing template is reported before any printer is looked for.
-    m_shown.clear();
+    m_boxes->clear();
     QVERIFY(!ReportPreview::printDirect(nullptr, report::Report(ctx().folder(), QStringLiteral("rmnothere"))));
-    QVERIFY(m_shown.value(0).text.startsWith(QStringLiteral("找不到报表模板文件：")));
+    QVERIFY(m_boxes->shown().value(0).text.startsWith(QStringLiteral("找不到报表模板文件：")));
 }
 
 QTEST_MAIN(TestReportWindows)

@@ -6,63 +6,16 @@
 #include "engine/db/database.h"
 #include "engine/masterdata/staff.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace lcjxc;
-using lcjxc::test::TestDb;
-
-namespace {
-
-template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 300)
-{
-    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
-        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) {
-                whenModal<T>(std::move(step), tries - 1);
-                return;
-            }
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
-            return;
-        }
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        step(w);
-        if (QTest::currentTestFailed()) {
-            while (QWidget *open = QApplication::activeModalWidget())
-                open->close();
-        }
-    });
-}
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void typeInto(QWidget *w, const char *name, const QString &text)
-{
-    auto *e = child<QLineEdit>(w, name);
-    e->setFocus();
-    e->selectAll();
-    e->insert(text);
-}
-
-} // namespace
+using namespace lcjxc::test;
 
 class TestStaffWindows : public QObject
 {
@@ -77,8 +30,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestDb> m_t;
-    QList<Messages::Shown> m_shown;
-    bool m_yes = true;
+    std::unique_ptr<MessageRecorder> m_boxes;
     Database &db() { return m_t->db(); }
     Context &ctx() { return m_t->context(); }
 };
@@ -86,17 +38,12 @@ private:
 void TestStaffWindows::init()
 {
     m_t = std::make_unique<TestDb>();
-    m_shown.clear();
-    m_yes = true;
-    Messages::setHandler([this](const Messages::Shown &s) {
-        m_shown.append(s);
-        return m_yes ? QMessageBox::Yes : QMessageBox::No;
-    });
+    m_boxes = std::make_unique<MessageRecorder>();
 }
 
 void TestStaffWindows::cleanup()
 {
-    Messages::setHandler({});
+    m_boxes.reset();
     m_t.reset();
 }
 
@@ -147,8 +94,8 @@ void TestStaffWindows::modifyRenamesJournalAndRefusesDuplicate()
     QCOMPARE(child<QLineEdit>(&dlg, "Edit1")->text(), QStringLiteral("孙七"));
     typeInto(&dlg, "Edit1", QStringLiteral("周八"));
     QTest::keyClick(&dlg, Qt::Key_F5);
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown[0].text, QStringLiteral("员工姓名不能重复！"));
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("员工姓名不能重复！"));
     QVERIFY(dlg.isVisible());
     typeInto(&dlg, "Edit1", QStringLiteral("孙小七"));
     QTest::keyClick(&dlg, Qt::Key_F5);
@@ -169,9 +116,9 @@ void TestStaffWindows::deleteAndSearch()
 
     list.selectStaff(busy);
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[0].text, QStringLiteral("是否要删除该员工信息?"));
-    QCOMPARE(m_shown[1].text, QStringLiteral("该员工已经参与过业务，不能删除！"));
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("是否要删除该员工信息?"));
+    QCOMPARE(m_boxes->shown()[1].text, QStringLiteral("该员工已经参与过业务，不能删除！"));
     QCOMPARE(list.grid()->rowCount(), 2);
 
     whenModal<TFygcx>([](TFygcx *dlg) {
@@ -193,15 +140,15 @@ void TestStaffWindows::openerChecksRight()
     ctx().session().czyRights.qtcz = QStringLiteral("1110");
     QWidget parent;
     SpeedButton11Click(&parent, ctx());
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown[0].text, QStringLiteral("您没有权限！"));
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("您没有权限！"));
     ctx().session().czyRights.qtcz = QStringLiteral("111");
     whenModal<TFygxx>([](TFygxx *list) {
         QCOMPARE(list->windowTitle(), QStringLiteral("员工信息"));
         list->reject();
     });
     SpeedButton11Click(&parent, ctx());
-    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_boxes->shown().size(), 1);
 }
 
 QTEST_MAIN(TestStaffWindows)

@@ -8,68 +8,19 @@
 #include "engine/db/database.h"
 #include "engine/masterdata/warehouses.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 using namespace lcjxc;
-using lcjxc::test::TestDb;
-
-namespace {
-
-// Runs `step` on the modal window of type T once it is shown, after giving it
-// the focus (function keys reach only the active window). Each try is its own
-// timer event, so windows opened from nested modal loops are found too; a
-// window that never comes fails the test and closes whatever is open.
-template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 300)
-{
-    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
-        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) {
-                whenModal<T>(std::move(step), tries - 1);
-                return;
-            }
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
-            return;
-        }
-        w->activateWindow();
-        if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        QPointer<T> guard(w);
-        step(w);
-        if (QTest::currentTestFailed() && guard && guard->isVisible())
-            guard->close();
-    });
-}
-
-QLineEdit *edit(QWidget *w, const char *name)
-{
-    auto *e = w->findChild<QLineEdit *>(QString::fromLatin1(name));
-    if (!e)
-        qFatal("no field %s", name);
-    return e;
-}
-
-void click(QWidget *w, const char *name)
-{
-    auto *b = w->findChild<QAbstractButton *>(QString::fromLatin1(name));
-    if (!b)
-        qFatal("no button %s", name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-} // namespace
+using namespace lcjxc::test;
 
 class TestWarehouseWindows : public QObject
 {
@@ -83,8 +34,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestDb> m_t;
-    QStringList m_shown;
-    bool m_yes = true;
+    std::unique_ptr<MessageRecorder> m_boxes;
     Database &db() { return m_t->db(); }
     Context &ctx() { return m_t->context(); }
     int add(const QString &name, const QString &person = {});
@@ -93,17 +43,12 @@ private:
 void TestWarehouseWindows::init()
 {
     m_t = std::make_unique<TestDb>();
-    m_shown.clear();
-    m_yes = true;
-    Messages::setHandler([this](const Messages::Shown &s) {
-        m_shown.append(s.text);
-        return m_yes ? QMessageBox::Yes : QMessageBox::No;
-    });
+    m_boxes = std::make_unique<MessageRecorder>();
 }
 
 void TestWarehouseWindows::cleanup()
 {
-    Messages::setHandler({});
+    m_boxes.reset();
     m_t.reset();
 }
 
@@ -125,9 +70,9 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
 
         whenModal<TFck>([&](TFck *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("增加仓库"));
-            edit(d, "Edit1")->setText(QStringLiteral("总仓"));
+            child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("总仓"));
             d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
-            QTest::keyClick(edit(d, "Edit1"), Qt::Key_F5);
+            QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
         });
         click(list, "SpeedButton1");
         QCOMPARE(list->grid()->rowCount(), 1);
@@ -135,17 +80,17 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
         // A second default is refused; the dialog stays with what was typed.
         whenModal<TFck>([&](TFck *d) {
             auto *box = d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
-            edit(d, "Edit1")->setText(QStringLiteral("分仓"));
+            child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("分仓"));
             box->setChecked(true);
-            QTest::keyClick(edit(d, "Edit1"), Qt::Key_F5);
-            QCOMPARE(m_shown, QStringList{QStringLiteral("默认仓库只能有一个！")});
+            QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
+            QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("默认仓库只能有一个！")});
             QVERIFY(d->isVisible());
             QCOMPARE(d->focusWidget(), box);
-            QCOMPARE(edit(d, "Edit1")->text(), QStringLiteral("分仓"));
+            QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("分仓"));
             box->setChecked(false);
             // Enter through the fields; Enter in the remark saves.
-            edit(d, "Edit5")->setFocus();
-            QTest::keyClick(edit(d, "Edit5"), Qt::Key_Return);
+            child<QLineEdit>(d, "Edit5")->setFocus();
+            QTest::keyClick(child<QLineEdit>(d, "Edit5"), Qt::Key_Return);
         });
         click(list, "SpeedButton1");
         QCOMPARE(list->grid()->rowCount(), 2);
@@ -155,14 +100,14 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
         QVERIFY(list->grid()->selectSourceRow(list->model()->findRow(QStringLiteral("ckmc"), QStringLiteral("分仓"))));
         whenModal<TFck>([&](TFck *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("修改仓库"));
-            QCOMPARE(edit(d, "Edit1")->text(), QStringLiteral("分仓"));
-            edit(d, "Edit1")->setText(QStringLiteral("总仓"));
-            QTest::keyClick(edit(d, "Edit1"), Qt::Key_F5);
-            QCOMPARE(m_shown.last(), QStringLiteral("仓库名称不能重复！"));
-            QCOMPARE(edit(d, "Edit1")->selectedText(), QStringLiteral("总仓"));
-            edit(d, "Edit1")->setText(QStringLiteral("二号仓"));
-            edit(d, "Edit2")->setText(QStringLiteral("王五"));
-            QTest::keyClick(edit(d, "Edit1"), Qt::Key_F5);
+            QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("分仓"));
+            child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("总仓"));
+            QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
+            QCOMPARE(m_boxes->texts().last(), QStringLiteral("仓库名称不能重复！"));
+            QCOMPARE(child<QLineEdit>(d, "Edit1")->selectedText(), QStringLiteral("总仓"));
+            child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("二号仓"));
+            child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("王五"));
+            QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
         });
         click(list, "SpeedButton2");
         QCOMPARE(list->model()->text(list->grid()->currentSourceRow(), QStringLiteral("ckmc")), QStringLiteral("二号仓"));
@@ -188,9 +133,9 @@ void TestWarehouseWindows::findPrintAndDelete()
 
     whenModal<TFckcx>([&](TFckcx *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("仓库查找"));
-        QTest::keyClicks(edit(d, "Edit1"), QStringLiteral("fc"));
-        edit(d, "Edit4")->setFocus();
-        QTest::keyClick(edit(d, "Edit4"), Qt::Key_Return);
+        QTest::keyClicks(child<QLineEdit>(d, "Edit1"), QStringLiteral("fc"));
+        child<QLineEdit>(d, "Edit4")->setFocus();
+        QTest::keyClick(child<QLineEdit>(d, "Edit4"), Qt::Key_Return);
     });
     click(&list, "SpeedButton4");
     QCOMPARE(list.grid()->rowCount(), 1);
@@ -216,13 +161,13 @@ void TestWarehouseWindows::findPrintAndDelete()
     // Delete: a stock row, even of quantity 0, keeps the warehouse.
     list.grid()->selectSourceRow(list.model()->findRow(QStringLiteral("id"), full));
     click(&list, "SpeedButton3");
-    QCOMPARE(m_shown, (QStringList{QStringLiteral("是否要删除该仓库信息?"), QStringLiteral("该仓库中存有商品，不能删除！")}));
+    QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("是否要删除该仓库信息?"), QStringLiteral("该仓库中存有商品，不能删除！")}));
     QCOMPARE(list.grid()->rowCount(), 2);
     list.grid()->selectSourceRow(list.model()->findRow(QStringLiteral("ckmc"), QStringLiteral("分仓")));
-    m_yes = false;
+    m_boxes->answer(MessageRecorder::No);
     click(&list, "SpeedButton3");
     QCOMPARE(list.grid()->rowCount(), 2);
-    m_yes = true;
+    m_boxes->answer(MessageRecorder::Yes);
     click(&list, "SpeedButton3");
     QCOMPARE(list.grid()->rowCount(), 1);
     QCOMPARE(Warehouses::names(db()), QStringList{QStringLiteral("总仓")});
@@ -241,7 +186,7 @@ void TestWarehouseWindows::refusedWithoutRight()
     SpeedButton12Click(nullptr, ctx());
     QCoreApplication::processEvents();
     QVERIFY(!opened);
-    QCOMPARE(m_shown, QStringList{QStringLiteral("您没有权限！")});
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限！")});
 }
 
 QTEST_MAIN(TestWarehouseWindows)
