@@ -5,6 +5,7 @@
 #include "engine/shell/numbering.h"
 #include "engine/shell/session.h"
 #include "engine/stock/documentkind.h"
+#include "engine/stock/pendinglines.h"
 #include "engine/stock/stockfailure.h"
 
 #include <QStringList>
@@ -54,6 +55,17 @@ int rekey(Database &db, const QString &operatorName, const QList<qint64> &lineId
                               .arg(marks.join(u',')),
                           params);
     return q.numRowsAffected();
+}
+
+void discard(Database &db, const QString &operatorName, const QList<qint64> &lineIds)
+{
+    PendingLines lines(db, DocumentKind::PurchaseReceipt, operatorName);
+    stock_detail::failWith(stock_detail::deleteFailed(), [&] {
+        Transaction tx(db);
+        for (qint64 id : lineIds)
+            lines.remove(id);
+        tx.commit();
+    });
 }
 
 QString renumber(Database &db, const Session &session, const QString &shownNumber, const QDate &date,

@@ -33,6 +33,11 @@ QList<qint64> ids(Database &db, const QString &operatorName, const QString &numb
 int rekey(Database &db, const QString &operatorName, const QList<qint64> &lineIds, const QString &oldNumber,
           const QString &newNumber);
 
+// The close question answered No: gives each listed line's quantity back to
+// its goods total and deletes the line, all in one transaction. Throws
+// EngineError("删除失败！") when that fails; nothing is changed then.
+void discard(Database &db, const QString &operatorName, const QList<qint64> &lineIds);
+
 // The number of a receipt dated `date` for the logged-in operator, with the
 // listed lines moved from `shownNumber` to it, in one transaction. Used when
 // the date changes and after a save the database refused. Throws

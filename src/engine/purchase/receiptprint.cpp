@@ -1,0 +1,57 @@
+#include "receiptprint.h"
+
+#include "engine/db/database.h"
+#include "engine/db/programfolder.h"
+#include "engine/purchase/receiptlines.h"
+#include "engine/report/reportdataset.h"
+
+namespace lcjxc::ReceiptPrint {
+
+report::Report build(Database &db, const ProgramFolder &folder, const ReceiptPrintout &p)
+{
+    report::Report r(folder, TemplateName);
+    r.setVariable(QStringLiteral("id"), p.number.trimmed());
+    r.setVariable(QStringLiteral("ck"), p.warehouseName);
+    r.setVariable(QStringLiteral("kdrq"), p.dateText);
+    r.setVariable(QStringLiteral("bz"), p.remark);
+    r.setVariable(QStringLiteral("yfje"), p.payable);
+    r.setVariable(QStringLiteral("sfje"), p.paid);
+    r.setVariable(QStringLiteral("jbr"), p.handlerName);
+    r.setVariable(QStringLiteral("czy"), p.operatorName);
+    r.setVariable(QStringLiteral("sm"), QString());
+
+    QString name, contact, phone, address;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT ghsmc, lxr, lxdh, lxdz FROM ghsxx WHERE ghsmc = ?"),
+                              {p.supplierName.trimmed()});
+        if (q.next()) {
+            name = q.value(0).toString();
+            contact = q.value(1).toString();
+            phone = q.value(2).toString();
+            address = q.value(3).toString();
+        }
+    }
+    r.setVariable(QStringLiteral("ghsmc"), name);
+    r.setVariable(QStringLiteral("lxr"), contact);
+    r.setVariable(QStringLiteral("lxdh"), phone);
+    r.setVariable(QStringLiteral("lxdz"), address);
+
+    QString company, companyPhone, companyAddress;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT gsmc, lxdh, lxdz FROM gsxx"));
+        if (q.next()) {
+            company = q.value(0).toString();
+            companyPhone = q.value(1).toString();
+            companyAddress = q.value(2).toString();
+        }
+    }
+    r.setVariable(QStringLiteral("dwmc"), company);
+    r.setVariable(QStringLiteral("dwdh"), companyPhone);
+    r.setVariable(QStringLiteral("dwdz"), companyAddress);
+
+    QSqlQuery lines = ReceiptLines::select(db, p.operatorName, p.number);
+    r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
+    return r;
+}
+
+} // namespace lcjxc::ReceiptPrint
