@@ -70,9 +70,9 @@ private Q_SLOTS:
     void brokenOffWritesNothing();
     void purchasePriceAverage_data();
     void purchasePriceAverage();
-    void missingAccountRollsBackEverything();
+    void failureLeavesNothing_data();
+    void failureLeavesNothing();
     void numberTakenMeanwhileSavesUnderNext();
-    void failureAfterThirdLineChangesNothing();
     void dateChangeMovesOnlyListedLines();
 
 private:
@@ -420,13 +420,41 @@ void TestPurchaseSave::purchasePriceAverage()
     QCOMPARE(money(db(), QStringLiteral("SELECT scjj FROM spxx WHERE id = 'G1'")), Money::of(scjj.toUtf8().constData()));
 }
 
-void TestPurchaseSave::missingAccountRollsBackEverything()
+void TestPurchaseSave::failureLeavesNothing_data()
 {
-    const qint64 bank = CashAccounts::add(db(), QStringLiteral("工商银行"), QString());
-    pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)}});
-    PurchaseReceipt r = receipt(Money(50));
-    r.account = QStringLiteral("工商银行");
-    CashAccounts::rename(db(), bank, QStringLiteral("农业银行"), QString());
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("account renamed away before the save") << "account";
+    QTest::newRow("forced failure after the third line") << "fourth line";
+}
+
+void TestPurchaseSave::failureLeavesNothing()
+{
+    QFETCH(QString, cause);
+    pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)},
+                    {QStringLiteral("G2"), Money(2), Money(3)},
+                    {QStringLiteral("G3"), Money(4), Money(1)},
+                    {QStringLiteral("G4"), Money(1), Money(7)}});
+    setStockRow(db(), QStringLiteral("G2"), m_warehouse, Money(5), Money(1));
+    PurchaseReceipt r = receipt(Money(40));
+    QString expectedDetail;
+    if (cause == QLatin1String("account")) {
+        const qint64 bank = CashAccounts::add(db(), QStringLiteral("工商银行"), QString());
+        r.account = QStringLiteral("工商银行");
+        CashAccounts::rename(db(), bank, QStringLiteral("农业银行"), QString());
+        expectedDetail = QStringLiteral("工商银行");
+    } else {
+        // The database refuses the fourth line's journal row.
+        if (db().isPostgres()) {
+            db().exec(QStringLiteral("CREATE FUNCTION forced_failure() RETURNS trigger AS $$ "
+                                     "BEGIN RAISE EXCEPTION 'forced failure'; END; $$ LANGUAGE plpgsql"));
+            db().exec(QStringLiteral("CREATE TRIGGER fail_fourth BEFORE INSERT ON tempxsph FOR EACH ROW "
+                                     "WHEN (NEW.spid = 'G4') EXECUTE FUNCTION forced_failure()"));
+        } else {
+            db().exec(QStringLiteral("CREATE TRIGGER fail_fourth BEFORE INSERT ON tempxsph WHEN NEW.spid = 'G4' "
+                                     "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
+        }
+        expectedDetail = QStringLiteral("forced failure");
+    }
     const QStringList before = snapshot(db());
     try {
         ReceiptSave::save(db(), session(), r, {});
@@ -435,8 +463,17 @@ void TestPurchaseSave::missingAccountRollsBackEverything()
         QFAIL("an input error instead of the save's failure");
     } catch (const EngineError &e) {
         QCOMPARE(e.message(), QStringLiteral("保存失败！"));
+        QVERIFY2(e.detail().contains(expectedDetail), qPrintable(e.detail()));
     }
     QCOMPARE(snapshot(db()), before);
+
+    // Once the cause is gone the same receipt saves.
+    if (cause == QLatin1String("account"))
+        r.account = QStringLiteral("农业银行");
+    else
+        db().exec(QStringLiteral("DROP TRIGGER fail_fourth") + (db().isPostgres() ? QStringLiteral(" ON tempxsph") : QString()));
+    QCOMPARE(ReceiptSave::save(db(), session(), r, {}).number, m_number);
+    QCOMPARE(count(db(), QStringLiteral("tempxsph")), 4);
 }
 
 void TestPurchaseSave::numberTakenMeanwhileSavesUnderNext()
@@ -464,39 +501,6 @@ void TestPurchaseSave::numberTakenMeanwhileSavesUnderNext()
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempxsph WHERE djh = ?"), {next}).toInt(), 2);
     QCOMPARE(db().scalar(QStringLiteral("SELECT did FROM xjyh")).toString(), next);
     QCOMPARE(money(db(), QStringLiteral("SELECT yfje FROM jhd WHERE id = ?"), {next}), Money(56));
-}
-
-void TestPurchaseSave::failureAfterThirdLineChangesNothing()
-{
-    pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)},
-                    {QStringLiteral("G2"), Money(2), Money(3)},
-                    {QStringLiteral("G3"), Money(4), Money(1)},
-                    {QStringLiteral("G4"), Money(1), Money(7)}});
-    setStockRow(db(), QStringLiteral("G2"), m_warehouse, Money(5), Money(1));
-    // The database refuses the fourth line's journal row.
-    if (db().isPostgres()) {
-        db().exec(QStringLiteral("CREATE FUNCTION forced_failure() RETURNS trigger AS $$ "
-                                 "BEGIN RAISE EXCEPTION 'forced failure'; END; $$ LANGUAGE plpgsql"));
-        db().exec(QStringLiteral("CREATE TRIGGER fail_fourth BEFORE INSERT ON tempxsph FOR EACH ROW "
-                                 "WHEN (NEW.spid = 'G4') EXECUTE FUNCTION forced_failure()"));
-    } else {
-        db().exec(QStringLiteral("CREATE TRIGGER fail_fourth BEFORE INSERT ON tempxsph WHEN NEW.spid = 'G4' "
-                                 "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
-    }
-    const PurchaseReceipt r = receipt(Money(40));
-    const QStringList before = snapshot(db());
-    try {
-        ReceiptSave::save(db(), session(), r, {});
-        QFAIL("the save did not fail");
-    } catch (const EngineError &e) {
-        QCOMPARE(e.message(), QStringLiteral("保存失败！"));
-        QVERIFY2(e.detail().contains(QStringLiteral("forced failure")), qPrintable(e.detail()));
-    }
-    QCOMPARE(snapshot(db()), before);
-    // The receipt can be saved once the cause is gone.
-    db().exec(QStringLiteral("DROP TRIGGER fail_fourth") + (db().isPostgres() ? QStringLiteral(" ON tempxsph") : QString()));
-    QCOMPARE(ReceiptSave::save(db(), session(), r, {}).number, m_number);
-    QCOMPARE(count(db(), QStringLiteral("tempxsph")), 4);
 }
 
 void TestPurchaseSave::dateChangeMovesOnlyListedLines()
