@@ -3,6 +3,7 @@
 #include "app/common/messages.h"
 #include "app/masterdata/openers.h"
 #include "app/masterdata/partneropeners.h"
+#include "app/purchase/openers.h"
 #include "app/shell/adminopeners.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/moduleicons.h"
@@ -263,6 +264,7 @@ ModuleOpeners standardOpeners()
     openers.add(QStringLiteral("SpeedButton11Click"), SpeedButton11Click);
     openers.add(QStringLiteral("SpeedButton12Click"), SpeedButton12Click);
     openers.add(QStringLiteral("SpeedButton42Click"), SpeedButton42Click);
+    openers.add(QStringLiteral("SpeedButton13Click"), SpeedButton13Click);
     return openers;
 }
 
