@@ -388,6 +388,24 @@ void TestItemEntry::priceWarnings()
     price->setValue(10);
     quantity->setFocus(Qt::TabFocusReason);
     QVERIFY(m_shown.isEmpty());
+
+    // A click on "确定(F5)" leaves the price first: No keeps the dialog open
+    // with the cursor in the price, the click confirms nothing.
+    price->setFocus(Qt::MouseFocusReason);
+    price->setValue(8);
+    m_yes = false;
+    QTest::mouseClick(child<QPushButton>(dlg.get(), "Button1"), Qt::LeftButton);
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("售价小于进价,继续销售吗?")});
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dlg->result(), int(QDialog::Rejected));
+    QCOMPARE(QApplication::focusWidget(), price);
+    // Answered Yes, the click goes on and confirms.
+    QCoreApplication::processEvents();
+    m_yes = true;
+    m_shown.clear();
+    QTest::mouseClick(child<QPushButton>(dlg.get(), "Button1"), Qt::LeftButton);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
 }
 
 void TestItemEntry::enterRoutes()

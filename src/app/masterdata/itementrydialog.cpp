@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lcjxc {
@@ -498,8 +499,10 @@ void TFzjspxx::checkPriceOnLeave()
     m_checking = true;
     const bool goOn = Messages::question(this, QStringLiteral("售价小于进价,继续销售吗?"));
     m_checking = false;
-    if (!goOn)
+    if (!goOn) {
         m_price->setFocus(Qt::OtherFocusReason);
+        leaveRefused();
+    }
 }
 
 void TFzjspxx::checkRateOnLeave()
@@ -522,11 +525,23 @@ void TFzjspxx::checkRateOnLeave()
     } else {
         m_rate->setFocus(Qt::OtherFocusReason);
         m_rate->selectAll();
+        leaveRefused();
     }
+}
+
+void TFzjspxx::leaveRefused()
+{
+    // A mouse click on "确定(F5)" first takes the focus from the price or
+    // the rate, which asks; the click itself arrives after the answer. The
+    // refusal holds until the events of that click are through.
+    m_leaveRefused = true;
+    QTimer::singleShot(0, this, [this] { m_leaveRefused = false; });
 }
 
 void TFzjspxx::confirm()
 {
+    if (m_leaveRefused)
+        return;
     const ItemEntry::QuantityReading q = ItemEntry::readQuantity(m_quantity->text());
     switch (q.problem) {
     case ItemEntry::QuantityProblem::Zero:

@@ -140,6 +140,7 @@ private:
     bool remarkShown() const;
     void setRateShown(bool shown);
     void takeHistory(int sourceRow);
+    void leaveRefused();
 
     Context &m_context;
     Layout m_layout = Layout::PurchaseLine;
@@ -147,6 +148,9 @@ private:
     QString m_goodsId;
     QString m_unit;
     bool m_checking = false;
+    // A price question answered No while the cursor was leaving for
+    // "确定(F5)": the click that moved it there must not confirm.
+    bool m_leaveRefused = false;
 
     QGroupBox *m_entryGroup = nullptr;
     QLabel *m_name = nullptr;
