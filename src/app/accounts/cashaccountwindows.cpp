@@ -5,7 +5,8 @@
 #include "app/common/messages.h"
 #include "app/common/numberedit.h"
 #include "app/common/querymodel.h"
-#include "app/common/shortcuts.h"
+#include "app/common/recordrows.h"
+#include "app/common/windowparts.h"
 #include "engine/shell/context.h"
 
 #include <QDate>
@@ -14,29 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lcjxc {
-
-namespace {
-
-void centre(QWidget *w)
-{
-    if (QScreen *screen = w->screen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
-}
-
-QPushButton *pushButton(QWidget *owner, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, owner);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 // --- TFyh ----------------------------------------------------------------------
 
@@ -44,33 +26,20 @@ TFyh::TFyh(Context &context, QWidget *parent) : QDialog(parent), m_context(conte
 {
     setObjectName(QStringLiteral("Fyh"));
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("银行名称："), this), 0, 0, Qt::AlignRight);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("Edit1"));
-    grid->addWidget(m_name, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("备    注："), this), 1, 0, Qt::AlignRight);
-    m_remark = new QLineEdit(this);
-    m_remark->setObjectName(QStringLiteral("Edit2"));
-    grid->addWidget(m_remark, 1, 1);
-    QPushButton *ok = pushButton(this, "Button1", QStringLiteral("确定"));
-    QPushButton *cancel = pushButton(this, "Button2", QStringLiteral("取消"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    m_name = addCaptionedEdit(this, grid, 0, QStringLiteral("银行名称："), "Edit1");
+    m_remark = addCaptionedEdit(this, grid, 1, QStringLiteral("备    注："), "Edit2");
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("确定"), QStringLiteral("取消"));
 
     auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);
     enter->setNext(m_name, m_remark);
     enter->setAction(m_remark, [this] { save(); });
-    connect(ok, &QPushButton::clicked, this, &TFyh::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFyh::save);
     setAddMode();
     resize(320, sizeHint().height());
-    centre(this);
+    centreOnScreen(this);
 }
 
 void TFyh::setAddMode()
@@ -130,23 +99,16 @@ TFqcje::TFqcje(QWidget *parent) : QDialog(parent)
     m_amount = new MoneyEdit(this);
     m_amount->setObjectName(QStringLiteral("dxCurrencyEdit1"));
     grid->addWidget(m_amount, 1, 1);
-    QPushButton *ok = pushButton(this, "Button1", QStringLiteral("确定"));
-    QPushButton *cancel = pushButton(this, "Button2", QStringLiteral("取消"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("确定"), QStringLiteral("取消"));
 
     auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);
     enter->setAction(m_amount, [this] { accept(); });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
     resize(300, sizeHint().height());
-    centre(this);
+    centreOnScreen(this);
 }
 
 void TFqcje::setAccountName(const QString &name)
@@ -178,19 +140,11 @@ TFxjyh::TFxjyh(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     setObjectName(QStringLiteral("Fxjyh"));
     setWindowTitle(QStringLiteral("现金银行期初建帐"));
     auto *bar = new QHBoxLayout;
-    auto button = [this, bar](const char *name, const QString &text) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        bar->addWidget(b);
-        return b;
-    };
-    QToolButton *add = button("SpeedButton1", QStringLiteral("增加银行"));
-    QToolButton *modify = button("SpeedButton2", QStringLiteral("修改"));
-    QToolButton *remove = button("SpeedButton3", QStringLiteral("删除"));
-    QToolButton *opening = button("SpeedButton4", QStringLiteral("期初金额"));
-    QToolButton *leave = button("SpeedButton5", QStringLiteral("退出"));
+    QToolButton *add = addToolButton(this, bar, "SpeedButton1", QStringLiteral("增加银行"));
+    QToolButton *modify = addToolButton(this, bar, "SpeedButton2", QStringLiteral("修改"));
+    QToolButton *remove = addToolButton(this, bar, "SpeedButton3", QStringLiteral("删除"));
+    QToolButton *opening = addToolButton(this, bar, "SpeedButton4", QStringLiteral("期初金额"));
+    QToolButton *leave = addToolButton(this, bar, "SpeedButton5", QStringLiteral("退出"));
     bar->addStretch();
 
     m_model = new QueryModel(this);
@@ -208,7 +162,7 @@ TFxjyh::TFxjyh(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     layout->addLayout(bar);
     layout->addWidget(m_grid, 1);
     resize(520, 360);
-    centre(this);
+    centreOnScreen(this);
 
     connect(add, &QToolButton::clicked, this, &TFxjyh::addAccount);
     connect(modify, &QToolButton::clicked, this, &TFxjyh::modifyAccount);
@@ -231,16 +185,12 @@ void TFxjyh::reload()
 
 qint64 TFxjyh::currentId() const
 {
-    const int row = m_grid->currentSourceRow();
-    return row >= 0 && row < m_accounts.size() ? m_accounts[row].id : 0;
+    return currentRecordId(*m_grid, m_accounts);
 }
 
 bool TFxjyh::selectAccount(qint64 id)
 {
-    for (int i = 0; i < m_accounts.size(); ++i)
-        if (m_accounts[i].id == id)
-            return m_grid->selectSourceRow(i);
-    return false;
+    return selectRecord(*m_grid, m_accounts, id);
 }
 
 void TFxjyh::addAccount()

@@ -6,6 +6,7 @@
 #include "app/common/numberedit.h"
 #include "app/common/querymodel.h"
 #include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
 #include "app/masterdata/categorytree.h"
 #include "app/masterdata/unitandcolourwindows.h"
 #include "engine/masterdata/categories.h"
@@ -119,16 +120,10 @@ TFsp::TFsp(Context &context, QWidget *parent)
     form->addWidget(m_remark, 6, 1, 1, 3);
     form->addWidget(m_special, 7, 1);
 
-    m_save = new QPushButton(QStringLiteral("保存(F5)"), this);
-    m_save->setObjectName(QStringLiteral("Button1"));
-    m_leave = new QPushButton(QStringLiteral("退出(F4)"), this);
-    m_leave->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {m_save, m_leave})
-        b->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_leave);
+    m_save = addPushButton(this, buttons, "Button1", QStringLiteral("保存(F5)"));
+    m_leave = addPushButton(this, buttons, "Button2", QStringLiteral("退出(F4)"));
     buttons->addStretch();
 
     auto *left = new QVBoxLayout;
@@ -218,16 +213,9 @@ void TFsp::buildCategoryPanel()
     m_tree->enableEditing(m_context);
     layout->addWidget(m_tree);
     auto *buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char *name, const char *text) {
-        auto *b = new QPushButton(QString::fromUtf8(text), m_panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    QPushButton *ok = button("Button3", "确认");
-    QPushButton *leave = button("Button4", "退出");
-    QPushButton *menu = button("Button5", "操作");
+    QPushButton *ok = addPushButton(m_panel, buttons, "Button3", QStringLiteral("确认"));
+    QPushButton *leave = addPushButton(m_panel, buttons, "Button4", QStringLiteral("退出"));
+    QPushButton *menu = addPushButton(m_panel, buttons, "Button5", QStringLiteral("操作"));
     layout->addLayout(buttons);
     m_panel->resize(260, 320);
     m_panel->hide();

@@ -5,6 +5,7 @@
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
 #include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
 #include "app/masterdata/categorytree.h"
 #include "app/masterdata/goodsdialog.h"
 #include "engine/masterdata/categories.h"
@@ -69,17 +70,10 @@ TFspxx::TFspxx(Context &context, QWidget *parent)
     auto *goods = new QGroupBox(QStringLiteral("商品列表"), this);
     auto *right = new QVBoxLayout(goods);
     auto *bar = new QHBoxLayout;
-    auto button = [goods, bar](const char *name, const char *text) {
-        auto *b = new QPushButton(QString::fromUtf8(text), goods);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-        return b;
-    };
-    QPushButton *add = button("Button1", " 增加(F2)");
-    QPushButton *modify = button("Button2", "修改(F3)");
-    QPushButton *remove = button("Button3", "删除(F4)");
-    QPushButton *leave = button("Button4", "退出(F5)");
+    QPushButton *add = addPushButton(goods, bar, "Button1", QStringLiteral(" 增加(F2)"));
+    QPushButton *modify = addPushButton(goods, bar, "Button2", QStringLiteral("修改(F3)"));
+    QPushButton *remove = addPushButton(goods, bar, "Button3", QStringLiteral("删除(F4)"));
+    QPushButton *leave = addPushButton(goods, bar, "Button4", QStringLiteral("退出(F5)"));
     bar->addStretch();
     bar->addWidget(new QLabel(QStringLiteral("商品编号(F6)："), goods));
     m_goodsSearch = new QLineEdit(goods);

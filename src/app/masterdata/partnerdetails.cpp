@@ -1,6 +1,7 @@
 #include "partnerdetails.h"
 
 #include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
 #include "engine/masterdata/partners.h"
 #include "engine/shell/context.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace lcjxc {
@@ -64,20 +64,16 @@ TFwldw::TFwldw(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     figures->addWidget(m_difference = label("Label15"), 2, 1);
     figures->setColumnStretch(1, 1);
 
-    auto *leave = new QPushButton(QStringLiteral("退出(F4)"), this);
-    leave->setObjectName(QStringLiteral("Button1"));
-    leave->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(leave);
+    QPushButton *leave = addPushButton(this, buttons, "Button1", QStringLiteral("退出(F4)"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(basic);
     layout->addWidget(account);
     layout->addLayout(buttons);
     resize(360, sizeHint().height());
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
     addShortcut(this, Qt::Key_F4, leave);

@@ -3,19 +3,17 @@
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
 #include "app/common/numberedit.h"
-#include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
 #include "engine/masterdata/partners.h"
 #include "engine/shell/context.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace lcjxc {
@@ -27,17 +25,10 @@ PartnerDialog::PartnerDialog(Context &context, PartnerKind kind, QWidget *parent
     setObjectName(supplier ? QStringLiteral("Fghs") : QStringLiteral("Fkh"));
 
     auto *grid = new QGridLayout;
-    auto field = [this, grid](int row, const QString &caption, const char *name) {
-        grid->addWidget(new QLabel(caption, this), row, 0, Qt::AlignRight);
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(edit, row, 1, 1, 2);
-        return edit;
-    };
-    m_name = field(0, noun() + QStringLiteral("名称："), "Edit1");
-    m_contact = field(1, QStringLiteral("联系人："), "Edit2");
-    m_phone = field(2, QStringLiteral("联系电话："), "Edit3");
-    m_address = field(3, QStringLiteral("联系地址："), "Edit4");
+    m_name = addCaptionedEdit(this, grid, 0, noun() + QStringLiteral("名称："), "Edit1", 2);
+    m_contact = addCaptionedEdit(this, grid, 1, QStringLiteral("联系人："), "Edit2", 2);
+    m_phone = addCaptionedEdit(this, grid, 2, QStringLiteral("联系电话："), "Edit3", 2);
+    m_address = addCaptionedEdit(this, grid, 3, QStringLiteral("联系地址："), "Edit4", 2);
     grid->addWidget(new QLabel(QStringLiteral("备    注："), this), 4, 0, Qt::AlignRight | Qt::AlignTop);
     m_remark = new QPlainTextEdit(this);
     m_remark->setObjectName(QStringLiteral("Memo1"));
@@ -64,20 +55,10 @@ PartnerDialog::PartnerDialog(Context &context, PartnerKind kind, QWidget *parent
     m_openingNote->hide();
     grid->addWidget(m_openingNote, 6, 0, 1, 3);
 
-    auto *save = new QPushButton(QStringLiteral("保存(F5)"), this);
-    save->setObjectName(QStringLiteral("Button1"));
-    save->setAutoDefault(false);
-    auto *leave = new QPushButton(QStringLiteral("退出(F4)"), this);
-    leave->setObjectName(QStringLiteral("Button2"));
-    leave->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(leave);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("保存(F5)"), QStringLiteral("退出(F4)"),
+                                                   Qt::Key_F5, Qt::Key_F4);
 
     setTabOrder(m_name, m_contact);
     setTabOrder(m_contact, m_phone);
@@ -85,8 +66,8 @@ PartnerDialog::PartnerDialog(Context &context, PartnerKind kind, QWidget *parent
     setTabOrder(m_address, m_remark);
     setTabOrder(m_remark, m_opening);
     setTabOrder(m_opening, m_default);
-    setTabOrder(m_default, save);
-    setTabOrder(save, leave);
+    setTabOrder(m_default, buttons.ok);
+    setTabOrder(buttons.ok, buttons.leave);
 
     auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);
@@ -95,15 +76,11 @@ PartnerDialog::PartnerDialog(Context &context, PartnerKind kind, QWidget *parent
     enter->setNext(m_phone, m_address);
     enter->setNext(m_address, m_remark);
 
-    connect(save, &QPushButton::clicked, this, &PartnerDialog::save);
-    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
-    addShortcut(this, Qt::Key_F5, save);
-    addShortcut(this, Qt::Key_F4, leave);
+    connect(buttons.ok, &QPushButton::clicked, this, &PartnerDialog::save);
 
     setAddMode();
     resize(420, sizeHint().height());
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 QString PartnerDialog::noun() const

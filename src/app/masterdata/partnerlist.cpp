@@ -1,88 +1,37 @@
 #include "partnerlist.h"
 
 #include "app/common/datagrid.h"
-#include "app/common/entermovesfocus.h"
 #include "app/common/listreport.h"
-#include "app/common/messages.h"
 #include "app/common/querymodel.h"
-#include "app/common/shortcuts.h"
+#include "app/common/recordrows.h"
+#include "app/common/windowparts.h"
+#include "app/masterdata/listtoolbar.h"
 #include "app/masterdata/partnerdialog.h"
 #include "app/masterdata/partnermodel.h"
 #include "engine/shell/context.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lcjxc {
 
-namespace {
-
-void centre(QWidget *w)
-{
-    if (QScreen *screen = w->screen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
-}
-
-} // namespace
-
 // --- Search dialog -----------------------------------------------------------
 
-PartnerSearchDialog::PartnerSearchDialog(PartnerKind kind, QWidget *parent) : QDialog(parent)
+PartnerSearchDialog::PartnerSearchDialog(PartnerKind kind, QWidget *parent)
+    : FieldSearchDialog(kind == PartnerKind::Supplier ? QStringLiteral("Fghscx") : QStringLiteral("Fkhcx"),
+                        kind == PartnerKind::Supplier ? QStringLiteral("供货商查找") : QStringLiteral("客户查找"),
+                        {kind == PartnerKind::Supplier ? QStringLiteral("供货商名称：") : QStringLiteral("客户名称："),
+                         QStringLiteral("联系人："), QStringLiteral("联系电话："), QStringLiteral("联系地址：")},
+                        parent)
 {
-    const bool supplier = kind == PartnerKind::Supplier;
-    setObjectName(supplier ? QStringLiteral("Fghscx") : QStringLiteral("Fkhcx"));
-    setWindowTitle(supplier ? QStringLiteral("供货商查找") : QStringLiteral("客户查找"));
-    auto *grid = new QGridLayout;
-    auto field = [this, grid](int row, const QString &caption, const char *name) {
-        grid->addWidget(new QLabel(caption, this), row, 0, Qt::AlignRight);
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(edit, row, 1);
-        return edit;
-    };
-    m_name = field(0, supplier ? QStringLiteral("供货商名称：") : QStringLiteral("客户名称："), "Edit1");
-    m_name->setToolTip(supplier ? QStringLiteral("可以输入供货商名称或拼音简码") : QStringLiteral("可以输入客户名称或拼音简码"));
-    m_contact = field(1, QStringLiteral("联系人："), "Edit2");
-    m_phone = field(2, QStringLiteral("联系电话："), "Edit3");
-    m_address = field(3, QStringLiteral("联系地址："), "Edit4");
-
-    auto *ok = new QPushButton(QStringLiteral("确定(F5)"), this);
-    ok->setObjectName(QStringLiteral("Button1"));
-    ok->setAutoDefault(false);
-    auto *leave = new QPushButton(QStringLiteral("退出(F4)"), this);
-    leave->setObjectName(QStringLiteral("Button2"));
-    leave->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(leave);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-
-    auto *enter = new EnterMovesFocus(this);
-    enter->setOnlyListed(true);
-    enter->setNext(m_name, m_contact);
-    enter->setNext(m_contact, m_phone);
-    enter->setNext(m_phone, m_address);
-    enter->setAction(m_address, [this] { confirm(); });
-    connect(ok, &QPushButton::clicked, this, &PartnerSearchDialog::confirm);
-    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
-    addShortcut(this, Qt::Key_F5, ok);
-    addShortcut(this, Qt::Key_F4, leave);
-    resize(340, sizeHint().height());
-    centre(this);
+    field(0)->setToolTip(kind == PartnerKind::Supplier ? QStringLiteral("可以输入供货商名称或拼音简码")
+                                                       : QStringLiteral("可以输入客户名称或拼音简码"));
 }
 
 PartnerSearch PartnerSearchDialog::criteria() const
 {
-    return PartnerSearch{m_name->text(), m_contact->text(), m_phone->text(), m_address->text()};
+    return PartnerSearch{text(0), text(1), text(2), text(3)};
 }
 
 TFghscx::TFghscx(QWidget *parent) : PartnerSearchDialog(PartnerKind::Supplier, parent) {}
@@ -98,23 +47,8 @@ PartnerListWindow::PartnerListWindow(Context &context, PartnerKind kind, QWidget
     setObjectName(supplier ? QStringLiteral("Fghsxx") : QStringLiteral("Fkhxx"));
     setWindowTitle(supplier ? QStringLiteral("供货商信息") : QStringLiteral("客户信息"));
 
-    auto *bar = new QHBoxLayout;
-    auto button = [this, bar](const char *name, const QString &text) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        bar->addWidget(b);
-        return b;
-    };
-    QToolButton *add = button("SpeedButton1", QStringLiteral("增加"));
-    QToolButton *modify = button("SpeedButton2", QStringLiteral("修改"));
-    QToolButton *remove = button("SpeedButton3", QStringLiteral("删除"));
-    QToolButton *find = button("SpeedButton4", QStringLiteral("查找"));
-    QToolButton *all = button("SpeedButton5", QStringLiteral("全部"));
-    QToolButton *print = button("SpeedButton6", QStringLiteral("打印"));
-    QToolButton *leave = button("SpeedButton7", QStringLiteral("退出"));
-    bar->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    const ListToolbar bar = addListToolbar(this, layout);
 
     m_model = new QueryModel(this);
     m_grid = new DataGrid(this);
@@ -137,19 +71,17 @@ PartnerListWindow::PartnerListWindow(Context &context, PartnerKind kind, QWidget
     m_grid->setModel(m_model);
     m_grid->rememberWidths(&context.ini());
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
     layout->addWidget(m_grid, 1);
     resize(820, 480);
-    centre(this);
+    centreOnScreen(this);
 
-    connect(add, &QToolButton::clicked, this, &PartnerListWindow::addPartner);
-    connect(modify, &QToolButton::clicked, this, &PartnerListWindow::modifyPartner);
-    connect(remove, &QToolButton::clicked, this, &PartnerListWindow::deletePartner);
-    connect(find, &QToolButton::clicked, this, &PartnerListWindow::searchPartners);
-    connect(all, &QToolButton::clicked, this, &PartnerListWindow::showAll);
-    connect(print, &QToolButton::clicked, this, &PartnerListWindow::printList);
-    connect(leave, &QToolButton::clicked, this, &QDialog::reject);
+    connect(bar.add, &QToolButton::clicked, this, &PartnerListWindow::addPartner);
+    connect(bar.modify, &QToolButton::clicked, this, &PartnerListWindow::modifyPartner);
+    connect(bar.remove, &QToolButton::clicked, this, &PartnerListWindow::deletePartner);
+    connect(bar.find, &QToolButton::clicked, this, &PartnerListWindow::searchPartners);
+    connect(bar.all, &QToolButton::clicked, this, &PartnerListWindow::showAll);
+    connect(bar.print, &QToolButton::clicked, this, &PartnerListWindow::printList);
+    connect(bar.leave, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
         if (row >= 0)
             modifyPartner();
@@ -167,16 +99,12 @@ void PartnerListWindow::reload()
 
 qint64 PartnerListWindow::currentId() const
 {
-    const int row = m_grid->currentSourceRow();
-    return row >= 0 && row < m_rows.size() ? m_rows[row].id : 0;
+    return currentRecordId(*m_grid, m_rows);
 }
 
 bool PartnerListWindow::selectPartner(qint64 id)
 {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].id == id)
-            return m_grid->selectSourceRow(i);
-    return false;
+    return selectRecord(*m_grid, m_rows, id);
 }
 
 void PartnerListWindow::addPartner()
@@ -203,15 +131,10 @@ void PartnerListWindow::deletePartner()
     if (!id)
         return;
     const bool supplier = m_kind == PartnerKind::Supplier;
-    if (!Messages::question(this, supplier ? QStringLiteral("是否要删除该供货商信息?") : QStringLiteral("是否要删除该客户信息?")))
-        return;
-    try {
-        Partners(m_context.db(), m_kind).remove(id);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return;
-    }
-    reload();
+    if (removeAfterQuestion(this,
+                            supplier ? QStringLiteral("是否要删除该供货商信息?") : QStringLiteral("是否要删除该客户信息?"),
+                            [&] { Partners(m_context.db(), m_kind).remove(id); }))
+        reload();
 }
 
 void PartnerListWindow::searchPartners()

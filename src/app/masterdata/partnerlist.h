@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/masterdata/searchdialog.h"
 #include "engine/masterdata/partners.h"
 
 #include <QDialog>
 
 #include <optional>
-
-class QLineEdit;
 
 namespace lcjxc {
 
@@ -18,22 +17,14 @@ class QueryModel;
 
 // The search dialog of a partner list: name or pinyin code, contact,
 // telephone and address, each matched as a part of the column.
-class PartnerSearchDialog : public QDialog
+class PartnerSearchDialog : public FieldSearchDialog
 {
     Q_OBJECT
 public:
     PartnerSearch criteria() const;
-    // "确定(F5)" (also Enter in the address): closes with Accepted.
-    void confirm() { accept(); }
 
 protected:
     PartnerSearchDialog(PartnerKind kind, QWidget *parent);
-
-private:
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_contact = nullptr;
-    QLineEdit *m_phone = nullptr;
-    QLineEdit *m_address = nullptr;
 };
 
 // TFghscx "供货商查找".

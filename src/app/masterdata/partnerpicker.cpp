@@ -2,7 +2,9 @@
 
 #include "app/common/datagrid.h"
 #include "app/common/querymodel.h"
+#include "app/common/recordrows.h"
 #include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
 #include "app/masterdata/partnerdialog.h"
 #include "app/masterdata/partnermodel.h"
 #include "engine/shell/context.h"
@@ -47,16 +49,10 @@ PartnerPicker::PartnerPicker(Context &context, PartnerKind kind, QWidget *parent
     m_grid->setFooterVisible(false);
     m_grid->setModel(m_model);
 
-    auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton *ok = button("Button1", QStringLiteral("确定(F5)"));
-    QPushButton *leave = button("Button2", QStringLiteral("退出(F4)"));
-    m_add = button("Button3", QStringLiteral("新增(F8)"));
-    QPushButton *modify = button("Button4", QStringLiteral("修改(F9)"));
+    QPushButton *ok = addPushButton(this, nullptr, "Button1", QStringLiteral("确定(F5)"));
+    QPushButton *leave = addPushButton(this, nullptr, "Button2", QStringLiteral("退出(F4)"));
+    m_add = addPushButton(this, nullptr, "Button3", QStringLiteral("新增(F8)"));
+    QPushButton *modify = addPushButton(this, nullptr, "Button4", QStringLiteral("修改(F9)"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_add);
     buttons->addWidget(modify);
@@ -119,22 +115,16 @@ void PartnerPicker::search()
 
 void PartnerPicker::selectId(qint64 id)
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].id == id) {
-            m_grid->selectSourceRow(i);
-            return;
-        }
-    }
+    selectRecord(*m_grid, m_rows, id);
 }
 
 std::optional<PartnerRow> PartnerPicker::chosenPartner() const
 {
     if (m_chosen)
         return m_chosen;
-    const int row = m_grid->currentSourceRow();
-    if (row < 0 || row >= m_rows.size())
-        return std::nullopt;
-    return m_rows[row];
+    if (const PartnerRow *row = currentRecord(*m_grid, m_rows))
+        return *row;
+    return std::nullopt;
 }
 
 qint64 PartnerPicker::chosenId() const
@@ -151,10 +141,10 @@ QString PartnerPicker::chosenName() const
 
 void PartnerPicker::choose()
 {
-    const int row = m_grid->currentSourceRow();
-    if (row < 0 || row >= m_rows.size())
+    const PartnerRow *row = currentRecord(*m_grid, m_rows);
+    if (!row)
         return;
-    m_chosen = m_rows[row];
+    m_chosen = *row;
     accept();
 }
 

@@ -5,63 +5,18 @@
 #include "app/common/listreport.h"
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
-#include "app/common/shortcuts.h"
+#include "app/common/recordrows.h"
+#include "app/common/windowparts.h"
+#include "app/masterdata/listtoolbar.h"
 #include "engine/shell/context.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lcjxc {
-
-namespace {
-
-void centre(QWidget *w)
-{
-    if (QScreen *screen = w->screen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
-}
-
-// Rows of fields with their captions, and the two buttons below them.
-struct FieldForm
-{
-    QGridLayout *grid;
-    QWidget *owner;
-    QLineEdit *add(int row, const QString &caption, const char *name)
-    {
-        grid->addWidget(new QLabel(caption, owner), row, 0, Qt::AlignRight);
-        auto *edit = new QLineEdit(owner);
-        edit->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(edit, row, 1);
-        return edit;
-    }
-};
-
-QPair<QPushButton *, QPushButton *> addButtons(QDialog *dialog, QVBoxLayout *layout, const QString &okText)
-{
-    auto *ok = new QPushButton(okText, dialog);
-    ok->setObjectName(QStringLiteral("Button1"));
-    ok->setAutoDefault(false);
-    auto *leave = new QPushButton(QStringLiteral("退出(F4)"), dialog);
-    leave->setObjectName(QStringLiteral("Button2"));
-    leave->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(leave);
-    layout->addLayout(buttons);
-    QObject::connect(leave, &QPushButton::clicked, dialog, &QDialog::reject);
-    addShortcut(dialog, Qt::Key_F5, ok);
-    addShortcut(dialog, Qt::Key_F4, leave);
-    return {ok, leave};
-}
-
-} // namespace
 
 // --- TFyg ----------------------------------------------------------------------
 
@@ -69,17 +24,16 @@ TFyg::TFyg(Context &context, QWidget *parent) : QDialog(parent), m_context(conte
 {
     setObjectName(QStringLiteral("Fyg"));
     auto *grid = new QGridLayout;
-    FieldForm form{grid, this};
-    m_name = form.add(0, QStringLiteral("员工姓名："), "Edit1");
-    m_post = form.add(1, QStringLiteral("所任职务："), "Edit2");
-    m_phone = form.add(2, QStringLiteral("联系电话："), "Edit3");
-    m_address = form.add(3, QStringLiteral("联系地址："), "Edit4");
-    m_remark = form.add(4, QStringLiteral("备    注："), "Edit5");
+    m_name = addCaptionedEdit(this, grid, 0, QStringLiteral("员工姓名："), "Edit1");
+    m_post = addCaptionedEdit(this, grid, 1, QStringLiteral("所任职务："), "Edit2");
+    m_phone = addCaptionedEdit(this, grid, 2, QStringLiteral("联系电话："), "Edit3");
+    m_address = addCaptionedEdit(this, grid, 3, QStringLiteral("联系地址："), "Edit4");
+    m_remark = addCaptionedEdit(this, grid, 4, QStringLiteral("备    注："), "Edit5");
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    auto [ok, leave] = addButtons(this, layout, QStringLiteral("保存(F5)"));
-    Q_UNUSED(leave);
-    connect(ok, &QPushButton::clicked, this, &TFyg::save);
+    const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("保存(F5)"), QStringLiteral("退出(F4)"),
+                                                   Qt::Key_F5, Qt::Key_F4);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFyg::save);
 
     auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);
@@ -91,7 +45,7 @@ TFyg::TFyg(Context &context, QWidget *parent) : QDialog(parent), m_context(conte
 
     setAddMode();
     resize(340, sizeHint().height());
-    centre(this);
+    centreOnScreen(this);
 }
 
 void TFyg::setAddMode()
@@ -136,36 +90,18 @@ void TFyg::save()
 
 // --- TFygcx --------------------------------------------------------------------
 
-TFygcx::TFygcx(QWidget *parent) : QDialog(parent)
+TFygcx::TFygcx(QWidget *parent)
+    : FieldSearchDialog(QStringLiteral("Fygcx"), QStringLiteral("员工查询"),
+                        {QStringLiteral("员工姓名："), QStringLiteral("所任职务："), QStringLiteral("联系电话："),
+                         QStringLiteral("联系地址：")},
+                        parent)
 {
-    setObjectName(QStringLiteral("Fygcx"));
-    setWindowTitle(QStringLiteral("员工查询"));
-    auto *grid = new QGridLayout;
-    FieldForm form{grid, this};
-    m_name = form.add(0, QStringLiteral("员工姓名："), "Edit1");
-    m_name->setToolTip(QStringLiteral("可以输入员工姓名或拼音简码"));
-    m_post = form.add(1, QStringLiteral("所任职务："), "Edit2");
-    m_phone = form.add(2, QStringLiteral("联系电话："), "Edit3");
-    m_address = form.add(3, QStringLiteral("联系地址："), "Edit4");
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    auto [ok, leave] = addButtons(this, layout, QStringLiteral("确定(F5)"));
-    Q_UNUSED(leave);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto *enter = new EnterMovesFocus(this);
-    enter->setOnlyListed(true);
-    enter->setNext(m_name, m_post);
-    enter->setNext(m_post, m_phone);
-    enter->setNext(m_phone, m_address);
-    enter->setAction(m_address, [this] { accept(); });
-    resize(320, sizeHint().height());
-    centre(this);
+    field(0)->setToolTip(QStringLiteral("可以输入员工姓名或拼音简码"));
 }
 
 StaffSearch TFygcx::criteria() const
 {
-    return StaffSearch{m_name->text(), m_post->text(), m_phone->text(), m_address->text()};
+    return StaffSearch{text(0), text(1), text(2), text(3)};
 }
 
 // --- TFygxx --------------------------------------------------------------------
@@ -175,23 +111,8 @@ TFygxx::TFygxx(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     setObjectName(QStringLiteral("Fygxx"));
     setWindowTitle(QStringLiteral("员工信息"));
 
-    auto *bar = new QHBoxLayout;
-    auto button = [this, bar](const char *name, const QString &text) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        bar->addWidget(b);
-        return b;
-    };
-    QToolButton *add = button("SpeedButton1", QStringLiteral("增加"));
-    QToolButton *modify = button("SpeedButton2", QStringLiteral("修改"));
-    QToolButton *remove = button("SpeedButton3", QStringLiteral("删除"));
-    QToolButton *find = button("SpeedButton4", QStringLiteral("查找"));
-    QToolButton *all = button("SpeedButton5", QStringLiteral("全部"));
-    QToolButton *print = button("SpeedButton6", QStringLiteral("打印"));
-    QToolButton *leave = button("SpeedButton7", QStringLiteral("退出"));
-    bar->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    const ListToolbar bar = addListToolbar(this, layout);
 
     m_model = new QueryModel(this);
     m_grid = new DataGrid(this);
@@ -206,19 +127,17 @@ TFygxx::TFygxx(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     m_grid->setModel(m_model);
     m_grid->rememberWidths(&context.ini());
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
     layout->addWidget(m_grid, 1);
     resize(640, 420);
-    centre(this);
+    centreOnScreen(this);
 
-    connect(add, &QToolButton::clicked, this, &TFygxx::addStaff);
-    connect(modify, &QToolButton::clicked, this, &TFygxx::modifyStaff);
-    connect(remove, &QToolButton::clicked, this, &TFygxx::deleteStaff);
-    connect(find, &QToolButton::clicked, this, &TFygxx::searchStaff);
-    connect(all, &QToolButton::clicked, this, &TFygxx::showAll);
-    connect(print, &QToolButton::clicked, this, &TFygxx::printList);
-    connect(leave, &QToolButton::clicked, this, &QDialog::reject);
+    connect(bar.add, &QToolButton::clicked, this, &TFygxx::addStaff);
+    connect(bar.modify, &QToolButton::clicked, this, &TFygxx::modifyStaff);
+    connect(bar.remove, &QToolButton::clicked, this, &TFygxx::deleteStaff);
+    connect(bar.find, &QToolButton::clicked, this, &TFygxx::searchStaff);
+    connect(bar.all, &QToolButton::clicked, this, &TFygxx::showAll);
+    connect(bar.print, &QToolButton::clicked, this, &TFygxx::printList);
+    connect(bar.leave, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
         if (row >= 0)
             modifyStaff();
@@ -240,16 +159,12 @@ void TFygxx::reload()
 
 qint64 TFygxx::currentId() const
 {
-    const int row = m_grid->currentSourceRow();
-    return row >= 0 && row < m_rows.size() ? m_rows[row].id : 0;
+    return currentRecordId(*m_grid, m_rows);
 }
 
 bool TFygxx::selectStaff(qint64 id)
 {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].id == id)
-            return m_grid->selectSourceRow(i);
-    return false;
+    return selectRecord(*m_grid, m_rows, id);
 }
 
 void TFygxx::addStaff()
@@ -279,15 +194,8 @@ void TFygxx::deleteStaff()
     const qint64 id = currentId();
     if (!id)
         return;
-    if (!Messages::question(this, QStringLiteral("是否要删除该员工信息?")))
-        return;
-    try {
-        Staff(m_context.db()).remove(id);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return;
-    }
-    reload();
+    if (removeAfterQuestion(this, QStringLiteral("是否要删除该员工信息?"), [&] { Staff(m_context.db()).remove(id); }))
+        reload();
 }
 
 void TFygxx::searchStaff()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/masterdata/searchdialog.h"
 #include "engine/masterdata/staff.h"
 
 #include <QDialog>
@@ -44,18 +45,12 @@ private:
 };
 
 // TFygcx "员工查询": the staff search.
-class TFygcx : public QDialog
+class TFygcx : public FieldSearchDialog
 {
     Q_OBJECT
 public:
     explicit TFygcx(QWidget *parent = nullptr);
     StaffSearch criteria() const;
-
-private:
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_post = nullptr;
-    QLineEdit *m_phone = nullptr;
-    QLineEdit *m_address = nullptr;
 };
 
 // TFygxx "员工信息": the staff list with add, modify, delete, search, show

@@ -3,7 +3,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
-#include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
 #include "engine/masterdata/unitsandcolours.h"
 #include "engine/shell/context.h"
 
@@ -27,19 +27,10 @@ NameListWindow::NameListWindow(Context &context, const NameList &list, const Tex
     setWindowTitle(QString::fromUtf8(texts.caption));
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    auto button = [this, bar](const char *name, const char *text) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setAutoRaise(true);
-        bar->addWidget(b);
-        return b;
-    };
-    QToolButton *add = button("SpeedButton1", "增加");
-    QToolButton *remove = button("SpeedButton3", "删除");
-    QToolButton *leave = button("SpeedButton7", "退出");
-    QToolButton *ok = button("SpeedButton2", "确定");
+    QToolButton *add = addToolButton(this, bar, "SpeedButton1", QStringLiteral("增加"));
+    QToolButton *remove = addToolButton(this, bar, "SpeedButton3", QStringLiteral("删除"));
+    QToolButton *leave = addToolButton(this, bar, "SpeedButton7", QStringLiteral("退出"));
+    QToolButton *ok = addToolButton(this, bar, "SpeedButton2", QStringLiteral("确定"));
     bar->addStretch();
     layout->addLayout(bar);
 
@@ -198,23 +189,10 @@ NameAddDialog::NameAddDialog(Context &context, const NameList &list, const QStri
     m_edit->setObjectName(QStringLiteral("Edit1"));
     row->addWidget(m_edit);
     layout->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    auto *save = new QPushButton(QStringLiteral("保存(F5)"), this);
-    save->setObjectName(QStringLiteral("Button1"));
-    save->setAutoDefault(false);
-    auto *leave = new QPushButton(QStringLiteral("退出(F4)"), this);
-    leave->setObjectName(QStringLiteral("Button2"));
-    leave->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(leave);
-    layout->addLayout(buttons);
-
-    connect(save, &QPushButton::clicked, this, &NameAddDialog::save);
-    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("保存(F5)"), QStringLiteral("退出(F4)"),
+                                                   Qt::Key_F5, Qt::Key_F4);
+    connect(buttons.ok, &QPushButton::clicked, this, &NameAddDialog::save);
     connect(m_edit, &QLineEdit::returnPressed, this, &NameAddDialog::save);
-    addShortcut(this, Qt::Key_F5, save);
-    addShortcut(this, Qt::Key_F4, leave);
 }
 
 void NameAddDialog::save()

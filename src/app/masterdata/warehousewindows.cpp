@@ -6,13 +6,12 @@
 #include "app/common/listreport.h"
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
-#include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
+#include "app/masterdata/listtoolbar.h"
 #include "engine/shell/context.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -25,21 +24,6 @@ namespace {
 const QStringList kFields{QStringLiteral("id"), QStringLiteral("ckmc"), QStringLiteral("fzr"), QStringLiteral("lxdh"),
                           QStringLiteral("dz"), QStringLiteral("mrck"), QStringLiteral("bz")};
 
-QPushButton *dialogButton(QWidget *parent, const char *name, const char *text)
-{
-    auto *b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit *field(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
 } // namespace
 
 // --- TFckxx ----------------------------------------------------------------
@@ -50,25 +34,7 @@ TFckxx::TFckxx(Context &context, QWidget *parent)
     setObjectName(QStringLiteral("Fckxx"));
     setWindowTitle(QStringLiteral("仓库设置"));
     auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    auto button = [this, bar](const char *name, const char *text) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setAutoRaise(true);
-        bar->addWidget(b);
-        return b;
-    };
-    QToolButton *add = button("SpeedButton1", "增加");
-    QToolButton *modify = button("SpeedButton2", "修改");
-    QToolButton *remove = button("SpeedButton3", "删除");
-    QToolButton *find = button("SpeedButton4", "查找");
-    QToolButton *all = button("SpeedButton5", "全部");
-    QToolButton *print = button("SpeedButton6", "打印");
-    QToolButton *leave = button("SpeedButton7", "退出");
-    bar->addStretch();
-    layout->addLayout(bar);
+    const ListToolbar bar = addListToolbar(this, layout);
 
     m_model = new QueryModel(this);
     m_grid = new DataGrid(this);
@@ -86,13 +52,13 @@ TFckxx::TFckxx(Context &context, QWidget *parent)
     layout->addWidget(m_grid);
     resize(720, 420);
 
-    connect(add, &QToolButton::clicked, this, &TFckxx::addWarehouse);
-    connect(modify, &QToolButton::clicked, this, &TFckxx::modifyWarehouse);
-    connect(remove, &QToolButton::clicked, this, &TFckxx::deleteWarehouse);
-    connect(find, &QToolButton::clicked, this, &TFckxx::findWarehouses);
-    connect(all, &QToolButton::clicked, this, &TFckxx::showAll);
-    connect(print, &QToolButton::clicked, this, &TFckxx::printList);
-    connect(leave, &QToolButton::clicked, this, &QDialog::reject);
+    connect(bar.add, &QToolButton::clicked, this, &TFckxx::addWarehouse);
+    connect(bar.modify, &QToolButton::clicked, this, &TFckxx::modifyWarehouse);
+    connect(bar.remove, &QToolButton::clicked, this, &TFckxx::deleteWarehouse);
+    connect(bar.find, &QToolButton::clicked, this, &TFckxx::findWarehouses);
+    connect(bar.all, &QToolButton::clicked, this, &TFckxx::showAll);
+    connect(bar.print, &QToolButton::clicked, this, &TFckxx::printList);
+    connect(bar.leave, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
         if (row >= 0)
             modifyWarehouse();
@@ -163,15 +129,8 @@ void TFckxx::deleteWarehouse()
     const int id = currentId();
     if (id == 0)
         return;
-    if (!Messages::question(this, QStringLiteral("是否要删除该仓库信息?")))
-        return;
-    try {
-        Warehouses::remove(m_context.db(), id);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return;
-    }
-    reload();
+    if (removeAfterQuestion(this, QStringLiteral("是否要删除该仓库信息?"), [&] { Warehouses::remove(m_context.db(), id); }))
+        reload();
 }
 
 void TFckxx::findWarehouses()
@@ -210,40 +169,27 @@ TFck::TFck(Context &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("Fck"));
     setWindowTitle(QStringLiteral("增加仓库"));
-    m_name = field(this, "Edit1");
-    m_person = field(this, "Edit2");
-    m_phone = field(this, "Edit3");
-    m_address = field(this, "Edit4");
-    m_remark = field(this, "Edit5");
+    auto *grid = new QGridLayout;
+    m_name = addCaptionedEdit(this, grid, 0, QStringLiteral("仓库名称："), "Edit1");
+    m_person = addCaptionedEdit(this, grid, 1, QStringLiteral("负责人："), "Edit2");
+    m_phone = addCaptionedEdit(this, grid, 2, QStringLiteral("联系电话："), "Edit3");
+    m_address = addCaptionedEdit(this, grid, 3, QStringLiteral("仓库地址："), "Edit4");
+    m_remark = addCaptionedEdit(this, grid, 4, QStringLiteral("备    注："), "Edit5");
     m_default = new QCheckBox(QStringLiteral("默认仓库"), this);
     m_default->setObjectName(QStringLiteral("CheckBox1"));
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("仓库名称："), m_name);
-    form->addRow(QStringLiteral("负责人："), m_person);
-    form->addRow(QStringLiteral("联系电话："), m_phone);
-    form->addRow(QStringLiteral("仓库地址："), m_address);
-    form->addRow(QStringLiteral("备    注："), m_remark);
-    form->addRow(QString(), m_default);
-    QPushButton *save = dialogButton(this, "Button1", "保存(F5)");
-    QPushButton *leave = dialogButton(this, "Button2", "退出(F4)");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(leave);
+    grid->addWidget(m_default, 5, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(grid);
+    const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("保存(F5)"), QStringLiteral("退出(F4)"),
+                                                   Qt::Key_F5, Qt::Key_F4);
 
     auto *enter = new EnterMovesFocus(this);
     enter->setNext(m_name, m_person);
     enter->setNext(m_person, m_phone);
     enter->setNext(m_phone, m_address);
     enter->setNext(m_address, m_remark);
-    enter->setAction(m_remark, [this] { this->save(); });
-    addShortcut(this, Qt::Key_F5, save);
-    addShortcut(this, Qt::Key_F4, leave);
-    connect(save, &QPushButton::clicked, this, &TFck::save);
-    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+    enter->setAction(m_remark, [this] { save(); });
+    connect(buttons.ok, &QPushButton::clicked, this, &TFck::save);
 }
 
 void TFck::prepareAdd()
@@ -304,44 +250,17 @@ void TFck::save()
 // --- TFckcx ----------------------------------------------------------------
 
 TFckcx::TFckcx(QWidget *parent)
-    : QDialog(parent)
+    : FieldSearchDialog(QStringLiteral("Fckcx"), QStringLiteral("仓库查找"),
+                        {QStringLiteral("仓库名称："), QStringLiteral("负责人："), QStringLiteral("联系电话："),
+                         QStringLiteral("仓库地址：")},
+                        parent)
 {
-    setObjectName(QStringLiteral("Fckcx"));
-    setWindowTitle(QStringLiteral("仓库查找"));
-    m_name = field(this, "Edit1");
-    m_name->setToolTip(QStringLiteral("可以输入仓库名称或拼音简码"));
-    m_person = field(this, "Edit2");
-    m_phone = field(this, "Edit3");
-    m_address = field(this, "Edit4");
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("仓库名称："), m_name);
-    form->addRow(QStringLiteral("负责人："), m_person);
-    form->addRow(QStringLiteral("联系电话："), m_phone);
-    form->addRow(QStringLiteral("仓库地址："), m_address);
-    QPushButton *ok = dialogButton(this, "Button1", "确定(F5)");
-    QPushButton *leave = dialogButton(this, "Button2", "退出(F4)");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(leave);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-
-    auto *enter = new EnterMovesFocus(this);
-    enter->setNext(m_name, m_person);
-    enter->setNext(m_person, m_phone);
-    enter->setNext(m_phone, m_address);
-    enter->setAction(m_address, [this] { accept(); });
-    addShortcut(this, Qt::Key_F5, ok);
-    addShortcut(this, Qt::Key_F4, leave);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+    field(0)->setToolTip(QStringLiteral("可以输入仓库名称或拼音简码"));
 }
 
 WarehouseFilter TFckcx::filter() const
 {
-    return {m_name->text(), m_person->text(), m_phone->text(), m_address->text()};
+    return {text(0), text(1), text(2), text(3)};
 }
 
 } // namespace lcjxc

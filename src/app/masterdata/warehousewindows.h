@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/masterdata/searchdialog.h"
 #include "engine/masterdata/warehouses.h"
 
 #include <QDialog>
@@ -79,19 +80,13 @@ private:
 };
 
 // TFckcx "仓库查找": the four search fields of the warehouse list.
-class TFckcx : public QDialog
+class TFckcx : public FieldSearchDialog
 {
     Q_OBJECT
 public:
     explicit TFckcx(QWidget *parent = nullptr);
     // The fields as typed; the list searches with them after OK.
     WarehouseFilter filter() const;
-
-private:
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_person = nullptr;
-    QLineEdit *m_phone = nullptr;
-    QLineEdit *m_address = nullptr;
 };
 
 } // namespace lcjxc

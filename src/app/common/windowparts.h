@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+#include <functional>
+
+class QBoxLayout;
+class QDialog;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace lcjxc {
+
+// Small building blocks the list and entry windows share. Every control
+// gets its system control name as objectName.
+
+// Puts a window in the middle of the screen it is on.
+void centreOnScreen(QWidget *window);
+
+// A flat text button of a window's toolbar, appended to `bar`.
+QToolButton *addToolButton(QWidget *owner, QBoxLayout *bar, const char *name, const QString &text);
+
+// A push button that Enter in a field does not press by default, appended to
+// `row` when one is given.
+QPushButton *addPushButton(QWidget *owner, QBoxLayout *row, const char *name, const QString &text);
+
+// A right-aligned caption in column 0 and a line edit named `name` beside it.
+QLineEdit *addCaptionedEdit(QWidget *owner, QGridLayout *grid, int row, const QString &caption, const char *name,
+                            int columnSpan = 1);
+
+// The two buttons at the bottom right of a dialog: "Button1" does what the
+// dialog is for (the caller connects it), "Button2" leaves it (rejects).
+// Given keys press them from any control of the dialog.
+struct DialogButtons
+{
+    QPushButton *ok = nullptr;
+    QPushButton *leave = nullptr;
+};
+DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout, const QString &okText, const QString &leaveText,
+                               const QKeySequence &okKey = {}, const QKeySequence &leaveKey = {});
+
+// The delete of a list window: asks `question` ("系统提示", No as default)
+// and after Yes runs `remove`; an engine refusal is shown in its own words.
+// True when the record was removed.
+bool removeAfterQuestion(QWidget *parent, const QString &question, const std::function<void()> &remove);
+
+} // namespace lcjxc
