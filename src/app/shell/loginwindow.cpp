@@ -3,14 +3,13 @@
 #include "app/common/busycursor.h"
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
-#include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
 #include "engine/shell/context.h"
 #include "engine/shell/login.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,24 +70,9 @@ TFdl::TFdl(Context &context, QWidget *parent) : QDialog(parent), m_context(conte
     m_hint->setStyleSheet(QStringLiteral("color: red;"));
     outer->addWidget(m_hint);
 
-    auto *buttons = new QHBoxLayout;
-    auto *login = new QPushButton(QStringLiteral("登录(F5)"), this);
-    login->setObjectName(QStringLiteral("Button1"));
-    auto *quit = new QPushButton(QStringLiteral("退出(F4)"), this);
-    quit->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {login, quit}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(login);
-    buttons->addWidget(quit);
-    outer->addLayout(buttons);
-
-    connect(login, &QPushButton::clicked, this, &TFdl::logIn);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    addShortcut(this, Qt::Key_F5, this, &TFdl::logIn);
-    addShortcut(this, Qt::Key_F4, this, &QDialog::reject);
+    const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("登录(F5)"), QStringLiteral("退出(F4)"),
+                                                   Qt::Key_F5, Qt::Key_F4);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFdl::logIn);
     auto *enter = new EnterMovesFocus(this);
     enter->setNext(m_names, m_password);
     enter->setAction(m_password, [this] { logIn(); });

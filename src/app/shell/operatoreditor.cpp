@@ -2,7 +2,7 @@
 
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
-#include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
 #include "engine/shell/context.h"
 #include "engine/shell/rightstable.h"
 
@@ -72,22 +72,10 @@ TFczyzj::TFczyzj(Context &context, Mode mode, QWidget *parent) : QDialog(parent)
     groups->addWidget(rightsBox, 1);
     buildTree();
 
-    auto *buttons = new QHBoxLayout;
-    auto *saveButton = new QPushButton(QStringLiteral("保存(F4)"), this);
-    saveButton->setObjectName(QStringLiteral("Button1"));
-    auto *quit = new QPushButton(QStringLiteral("退出(F5)"), this);
-    quit->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {saveButton, quit})
-        b->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(saveButton);
-    buttons->addWidget(quit);
-    outer->addLayout(buttons);
-
-    connect(saveButton, &QPushButton::clicked, this, &TFczyzj::save);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    addShortcut(this, Qt::Key_F4, this, &TFczyzj::save);
-    addShortcut(this, Qt::Key_F5, this, &QDialog::reject);
+    // Here F4 saves and F5 leaves.
+    const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("保存(F4)"), QStringLiteral("退出(F5)"),
+                                                   Qt::Key_F4, Qt::Key_F5);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFczyzj::save);
 
     auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);

@@ -3,6 +3,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
+#include "app/common/windowparts.h"
 #include "app/shell/operatoreditor.h"
 #include "app/shell/passwordchange.h"
 #include "engine/shell/context.h"
@@ -24,17 +25,10 @@ TFczy::TFczy(Context &context, QWidget *parent) : QDialog(parent), m_context(con
 
     auto *outer = new QVBoxLayout(this);
     auto *buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char *name, const char *text) {
-        auto *b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    QPushButton *add = button("SpeedButton1", "增加");
-    QPushButton *modify = button("SpeedButton2", "修改");
-    QPushButton *remove = button("SpeedButton3", "删除");
-    QPushButton *quit = button("SpeedButton4", "退出");
+    QPushButton *add = addPushButton(this, buttons, "SpeedButton1", QStringLiteral("增加"));
+    QPushButton *modify = addPushButton(this, buttons, "SpeedButton2", QStringLiteral("修改"));
+    QPushButton *remove = addPushButton(this, buttons, "SpeedButton3", QStringLiteral("删除"));
+    QPushButton *quit = addPushButton(this, buttons, "SpeedButton4", QStringLiteral("退出"));
     buttons->addStretch(1);
     outer->addLayout(buttons);
 

@@ -3,6 +3,7 @@
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
 #include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
 #include "engine/shell/context.h"
 
 #include <QCheckBox>
@@ -100,25 +101,12 @@ TFqtsz::TFqtsz(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     webLayout->addStretch(1);
     m_pages->addTab(webPage, QStringLiteral("远程访问设置"));
 
-    auto *buttons = new QHBoxLayout;
-    auto *saveButton = new QPushButton(QStringLiteral("保存(F5)"), this);
-    saveButton->setObjectName(QStringLiteral("Button1"));
-    auto *quit = new QPushButton(QStringLiteral("退出(F4)"), this);
-    quit->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {saveButton, quit})
-        b->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(saveButton);
-    buttons->addWidget(quit);
-    outer->addLayout(buttons);
-
-    connect(saveButton, &QPushButton::clicked, this, &TFqtsz::save);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("保存(F5)"), QStringLiteral("退出(F4)"),
+                                                   Qt::Key_F5, Qt::Key_F4);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFqtsz::save);
     connect(m_test, &QPushButton::clicked, this, &TFqtsz::testConnection);
     connect(m_webAccess, &QCheckBox::toggled, this, &TFqtsz::webAccessToggled);
     connect(m_port, &QLineEdit::editingFinished, this, &TFqtsz::portLeft);
-    addShortcut(this, Qt::Key_F5, this, &TFqtsz::save);
-    addShortcut(this, Qt::Key_F4, this, &QDialog::reject);
     addShortcut(this, Qt::Key_F3, this, &TFqtsz::testConnection);
 
     auto *enter = new EnterMovesFocus(this);

@@ -2,12 +2,11 @@
 
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
-#include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
 #include "engine/shell/context.h"
 #include "engine/shell/operators.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,22 +41,9 @@ TFxgmm::TFxgmm(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     form->addRow(QStringLiteral("验证密码："), m_confirmation);
     outer->addLayout(form);
 
-    auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(QStringLiteral("确认(F5)"), this);
-    ok->setObjectName(QStringLiteral("Button1"));
-    auto *quit = new QPushButton(QStringLiteral("退出(F4)"), this);
-    quit->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {ok, quit})
-        b->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(quit);
-    outer->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &TFxgmm::confirm);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    addShortcut(this, Qt::Key_F5, this, &TFxgmm::confirm);
-    addShortcut(this, Qt::Key_F4, this, &QDialog::reject);
+    const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("确认(F5)"), QStringLiteral("退出(F4)"),
+                                                   Qt::Key_F5, Qt::Key_F4);
+    connect(buttons.ok, &QPushButton::clicked, this, &TFxgmm::confirm);
     auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);
     enter->setNext(m_old, m_new);
