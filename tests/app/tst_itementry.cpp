@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -199,6 +200,9 @@ void TestItemEntry::layouts()
     auto *history = child<QGroupBox>(dlg.get(), "GroupBox2");
     QVERIFY(history->isVisible());
     QCOMPARE(history->title(), historyTitle);
+    // The window grows to show every history column.
+    QTableView *historyView = child<DataGrid>(dlg.get(), "dxDBGrid1")->view();
+    QTRY_COMPARE(historyView->horizontalScrollBar()->maximum(), 0);
     dlg->takeHistoryRow();
     auto *quantity = child<QLineEdit>(dlg.get(), "Edit2");
     QCOMPARE(quantity->text(), QStringLiteral("3"));

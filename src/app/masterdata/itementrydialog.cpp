@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -395,6 +397,14 @@ void TFzjspxx::setHistory(const QList<ItemHistoryRow> &rows, const QString &titl
                             data);
     m_historyGrid->setModel(m_historyModel);
     m_historyGrid->sortBy(0, Qt::DescendingOrder);
+    // The window grows so that every history column shows without scrolling.
+    QTableView *view = m_historyGrid->view();
+    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    if (view->verticalHeader()->isVisible())
+        width += view->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < m_historyGrid->columnCount(); ++c)
+        width += m_historyGrid->columnWidth(c);
+    m_historyGrid->setMinimumWidth(width);
     if (!title.isEmpty())
         m_historyGroup->setTitle(title);
     m_historyGroup->show();
