@@ -8,9 +8,11 @@
 #include "engine/report/reportcatalog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +27,10 @@ private Q_SLOTS:
     void catalogIsComplete();
     void rendersWithSampleData_data();
     void rendersWithSampleData();
+    void fieldsAreThoseTheWindowsPass_data();
+    void fieldsAreThoseTheWindowsPass();
+    void salesPrintTheDiscountedAmount_data();
+    void salesPrintTheDiscountedAmount();
 
 private:
     QTemporaryDir m_home;
@@ -98,6 +104,94 @@ void TestReportTemplates::rendersWithSampleData()
     const QImage page = document->pageImage(0, 96);
     QVERIFY(!page.isNull());
     QVERIFY(page.save(QDir(m_out).filePath(name + QStringLiteral(".png"))));
+}
+
+void TestReportTemplates::fieldsAreThoseTheWindowsPass_data()
+{
+    rendersWithSampleData_data();
+}
+
+// Every field a shipped template prints is one its windows pass (a variable,
+// a line field inside the band, a sum of a line field) or one every report
+// has. A misspelt field would print nothing and no error would show it.
+void TestReportTemplates::fieldsAreThoseTheWindowsPass()
+{
+    QFETCH(QString, name);
+    const TemplateInfo *info = findDocumentTemplate(name);
+    QVERIFY(info);
+    QFile file(ProgramFolder::findCaseInsensitive(ProgramFolder::shippedTemplatesDir(), Report::fileNameFor(name)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString source = QString::fromUtf8(file.readAll());
+
+    QSet<QString> variables;
+    for (const FieldInfo &f : info->variables)
+        variables.insert(f.name);
+    for (const FieldInfo &f : commonFields())
+        variables.insert(f.name);
+    // The company heading shows where a window passes the company name.
+    variables.insert(QStringLiteral("dwmc"));
+    QHash<QString, QSet<QString>> lineFields;
+    for (const DatasetInfo &set : info->datasets) {
+        QSet<QString> fields{QStringLiteral("_no")};
+        for (const FieldInfo &f : set.fields)
+            fields.insert(f.name);
+        lineFields.insert(set.name, fields);
+        variables.insert(set.name + QStringLiteral("_count"));
+        for (const FieldInfo &f : set.fields) {
+            variables.insert(set.name + QStringLiteral("_sum.") + f.name);
+            variables.insert(set.name + QStringLiteral("_sum_dx.") + f.name);
+        }
+    }
+
+    static const QRegularExpression tag(QStringLiteral("\\{\\{\\s*([#^/]?)\\s*([^}\\s]+)\\s*\\}\\}"));
+    QStringList open; // the bands the tag stands in
+    auto it = tag.globalMatch(source);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString kind = m.captured(1);
+        const QString field = m.captured(2);
+        if (kind == u'/') {
+            QVERIFY2(!open.isEmpty() && open.last() == field, qPrintable(name + u' ' + field));
+            open.removeLast();
+            continue;
+        }
+        bool known = variables.contains(field) || lineFields.contains(field);
+        for (const QString &band : std::as_const(open))
+            known = known || lineFields.value(band).contains(field);
+        QVERIFY2(known, qPrintable(name + QStringLiteral(": unknown field ") + field));
+        if (!kind.isEmpty())
+            open.append(field);
+    }
+    QVERIFY2(open.isEmpty(), qPrintable(name + QStringLiteral(": band left open")));
+}
+
+void TestReportTemplates::salesPrintTheDiscountedAmount_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("sale") << QStringLiteral("rmlsxs");
+    QTest::newRow("customer return") << QStringLiteral("rmxsth");
+    QTest::newRow("wholesale") << QStringLiteral("rmpfxs");
+}
+
+// A discounted sales line prints its rate and the amount after discount, and
+// the total in words is what the customer pays, not the list amount.
+void TestReportTemplates::salesPrintTheDiscountedAmount()
+{
+    QFETCH(QString, name);
+    Report report(ProgramFolder(m_home.path()), name);
+    report.setVariable(QStringLiteral("yfje"), Money(90));
+    ReportDataset rows;
+    for (const QString &field : {QStringLiteral("spmc"), QStringLiteral("dj"), QStringLiteral("sl"),
+                                 QStringLiteral("zje"), QStringLiteral("dzl"), QStringLiteral("zhje")})
+        rows.addField(field);
+    rows.addRow(QVariantList{QStringLiteral("毛巾"), QVariant::fromValue(Money(10)), QVariant::fromValue(Money(10)),
+                             QVariant::fromValue(Money(100)), 0.9, QVariant::fromValue(Money(90))});
+    report.addDataset(rows);
+    const QString text = report.render()->body().toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("0.9")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("90.00")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("玖拾元整")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("壹佰元整")), qPrintable(text));
 }
 
 // Laying out text needs fonts, which need a GUI application (no widgets).

@@ -425,6 +425,8 @@ void fillSampleData(Report &report, const TemplateInfo &info, int rowCount)
             const Money price = Money::fromRaw(qint64(25000) + qint64(i) * 17500); // 2.50, 4.25, …
             const Money quantity = Money(1 + (i * 7) % 12);
             const Money amount = (price * quantity).rounded(2);
+            // Every fourth sales line has a discount of 10 %.
+            const Money rate = i % 4 == 3 ? Money::of("0.9") : Money(1);
             QVariantMap values;
             for (const FieldInfo &field : datasetInfo.fields) {
                 const QString &f = field.name;
@@ -447,14 +449,16 @@ void fillSampleData(Report &report, const TemplateInfo &info, int rowCount)
                     v = QVariant::fromValue(price);
                 else if (f == QLatin1String("sl"))
                     v = QVariant::fromValue(quantity);
-                else if (f == QLatin1String("zje") || f == QLatin1String("zhje") || f == QLatin1String("je"))
+                else if (f == QLatin1String("zje") || f == QLatin1String("je"))
                     v = QVariant::fromValue(amount);
+                else if (f == QLatin1String("zhje"))
+                    v = QVariant::fromValue((amount * rate).rounded(2));
                 else if (f == QLatin1String("lr"))
                     v = QVariant::fromValue((amount * Money::of("0.18")).rounded(2));
                 else if (f == QLatin1String("lrl"))
                     v = QStringLiteral("18.00");
                 else if (f == QLatin1String("dzl"))
-                    v = 1;
+                    v = rate.toDouble();
                 else if (f == QLatin1String("kc"))
                     v = QVariant::fromValue(Money(30 + (i * 13) % 70));
                 else if (f == QLatin1String("sccs"))
