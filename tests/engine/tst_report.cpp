@@ -250,6 +250,23 @@ void TestReport::longListRunsOverPagesWithNumbers()
     QCOMPARE(text.count(QStringLiteral("商品名称")), pages);
     QCOMPARE(text.count(QRegularExpression(QStringLiteral("商品\\d+号"))), 150);
     QCOMPARE(text.count(QChar(u'\f')) + (text.endsWith(u'\f') ? 0 : 1), pages);
+
+    // A page range chosen in the print dialog prints those pages only.
+    const QString printed = m_home->filePath(QStringLiteral("range.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    QVERIFY(document->print(printer));
+    QString range = pdfText(printed);
+    QCOMPARE(range.count(QStringLiteral("商品名称")), 1);
+    range.remove(QRegularExpression(QStringLiteral("[ \\t]")));
+    QVERIFY2(range.contains(QStringLiteral("第2页/共%1页").arg(pages)), qPrintable(range.right(200)));
+    QVERIFY(!range.contains(QStringLiteral("第1页/")));
+    // A range past the last page prints nothing.
+    printer.setFromTo(pages + 1, pages + 2);
+    QVERIFY(!document->print(printer));
 }
 
 void TestReport::emptyReportPrintsNothing()

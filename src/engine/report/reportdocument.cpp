@@ -327,15 +327,22 @@ QImage ReportDocument::pageImage(int index, int dpi) const
 
 bool ReportDocument::paintAll(QPagedPaintDevice &device) const
 {
-    if (m_pageCount == 0)
+    return paintPages(device, 0, m_pageCount - 1);
+}
+
+bool ReportDocument::paintPages(QPagedPaintDevice &device, int first, int last) const
+{
+    first = qMax(first, 0);
+    last = qMin(last, m_pageCount - 1);
+    if (first > last)
         return false;
     QPainter painter;
     if (!painter.begin(&device))
         throw EngineError(QStringLiteral("打印失败！"), QStringLiteral("the output device could not be opened"));
     const qreal sx = qreal(device.logicalDpiX()) / LayoutDpi;
     const qreal sy = qreal(device.logicalDpiY()) / LayoutDpi;
-    for (int i = 0; i < m_pageCount; ++i) {
-        if (i > 0)
+    for (int i = first; i <= last; ++i) {
+        if (i > first)
             device.newPage();
         painter.save();
         painter.scale(sx, sy);
@@ -380,9 +387,17 @@ bool ReportDocument::print(QPrinter &printer) const
 {
     if (m_pageCount == 0)
         return false;
+    int first = 0;
+    int last = m_pageCount - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage() - 1;
+        last = printer.toPage() > 0 ? printer.toPage() - 1 : last;
+    }
+    if (first > last || first >= m_pageCount)
+        return false;
     printer.setFullPage(true);
     printer.setPageLayout(fullPage(m_layout));
-    return paintAll(printer);
+    return paintPages(printer, first, last);
 }
 
 } // namespace lcjxc::report

@@ -67,12 +67,16 @@ public:
     // Paints every page on a paged device (printer, PDF writer) whose page
     // layout the caller has set; returns false when there is no page.
     bool paintAll(QPagedPaintDevice &device) const;
+    // Paints pages `first` to `last` (0-based, within the pages); false when
+    // the range holds no page.
+    bool paintPages(QPagedPaintDevice &device, int first, int last) const;
     // Writes the pages to a PDF file (replacing it only when the whole file
     // was written). Returns false and writes nothing when there is no page;
     // throws EngineError when the file cannot be written.
     bool writePdf(const QString &path, const QString &title = {}) const;
-    // Prints every page on `printer` with the report's page layout. Nothing
-    // is printed when there is no page (returns false).
+    // Prints on `printer` with the report's page layout: every page, or the
+    // pages of the range chosen in the print dialog. Nothing is printed when
+    // there is no page to print (returns false).
     bool print(QPrinter &printer) const;
 
 private:
