@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -275,6 +276,9 @@ void TestOpeningStock::addAndModifyRows()
     QCOMPARE(Money::fromVariant(db().scalar(QStringLiteral("SELECT sl FROM kc WHERE spid = 'A001'"))), Money::of("2.5"));
     QCOMPARE(Money::fromVariant(db().scalar(QStringLiteral("SELECT cbj FROM kc WHERE spid = 'A001'"))), Money::of("3.2"));
     QCOMPARE(total("A001"), Money::of("3.5"));
+    // Both lists show all their columns without scrolling sideways.
+    QTRY_COMPARE(goods->view()->horizontalScrollBar()->maximum(), 0);
+    QTRY_COMPARE(stock->view()->horizontalScrollBar()->maximum(), 0);
 
     // Adding it again offers to change it: Yes, then 4 at 3.00 moves the
     // total by the change of quantity only.

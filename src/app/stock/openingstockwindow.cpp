@@ -16,12 +16,14 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -60,7 +62,7 @@ TFkcspjz::TFkcspjz(Context &context, QWidget *parent) : QDialog(parent), m_conte
     setObjectName(QStringLiteral("TFkcspjz"));
     setWindowTitle(QStringLiteral("库存商品期初建帐"));
     buildWindow();
-    resize(900, 560);
+    resize(1040, 600);
 }
 
 void TFkcspjz::buildWindow()
@@ -144,6 +146,12 @@ void TFkcspjz::buildWindow()
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(goodsBox, 1);
     layout->addWidget(stockBox, 1);
+    // Both lists wide enough for their columns without scrolling sideways.
+    for (DataGrid *grid : {m_goodsGrid, m_stockGrid}) {
+        QTableView *view = grid->view();
+        grid->setMinimumWidth(view->horizontalHeader()->length() + 2 * view->frameWidth()
+                              + view->verticalScrollBar()->sizeHint().width());
+    }
 
     for (QPushButton *b : {add, modify, leave}) {
         b->setAutoDefault(false);

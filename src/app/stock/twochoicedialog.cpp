@@ -32,6 +32,7 @@ TFsk::TFsk(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_first);
     layout->addWidget(m_second);
     layout->addLayout(buttons);
+    setMinimumWidth(280);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
