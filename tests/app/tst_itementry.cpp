@@ -410,6 +410,15 @@ void TestItemEntry::priceWarnings()
     QTest::mouseClick(child<QPushButton>(dlg.get(), "Button1"), Qt::LeftButton);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
+
+    // "退出(F4)" clicked from a low price leaves without a question.
+    auto leaving = open(Layout::SaleLine);
+    child<MoneyEdit>(leaving.get(), "dxCurrencyEdit1")->setValue(8);
+    m_shown.clear();
+    QTest::mouseClick(child<QPushButton>(leaving.get(), "Button2"), Qt::LeftButton);
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(leaving->result(), int(QDialog::Rejected));
+    QVERIFY(!leaving->isVisible());
 }
 
 void TestItemEntry::enterRoutes()

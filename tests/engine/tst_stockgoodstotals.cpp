@@ -1,5 +1,6 @@
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
+#include "engine/shell/loginmaintenance.h"
 #include "engine/stock/goodstotals.h"
 #include "engine/stock/itemstaging.h"
 #include "engine/stock/pendinglines.h"
@@ -90,14 +91,14 @@ void TestStockGoodsTotals::openItemsSurviveTheLoginAndDiscardBack()
     GoodsTotals::rebuildAll(db());
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Quantity(10));
 
-    // Pick 5, then a new login rebuilds the totals.
+    // Pick 5, then a new login (its maintenance rebuilds the totals).
     ItemStaging staging(db(), QStringLiteral("admin"), kind);
     staging.stage(StagedItem::priced(QStringLiteral("G1"), 2, 5));
     if (confirmed)
         staging.commitTo(QStringLiteral("N1"));
     const Quantity picked = Quantity(10) + Quantity(5) * DocumentKinds::pickSign(kind);
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), picked);
-    GoodsTotals::rebuildAll(db());
+    QCOMPARE(LoginMaintenance::run(db(), QStringLiteral("admin")), QString());
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), picked);
 
     // The close question answered No: the total is the stock rows again.
