@@ -1,5 +1,6 @@
 #include "engine/db/database.h"
 #include "engine/db/money.h"
+#include "engine/db/schema.h"
 #include "engine/db/transaction.h"
 #include "testdb.h"
 
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void upsertOnUniqueKey();
     void caseInsensitiveMatch();
     void damagedFileIsRefusedUntouched();
+    void brokenPagesAreRefusedUntouched();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -156,6 +158,48 @@ void TestDatabase::damagedFileIsRefusedUntouched()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), garbage);
     QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+}
+
+void TestDatabase::brokenPagesAreRefusedUntouched()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lcdata.db"));
+    ConnectionSettings s;
+    s.sqlitePath = path;
+    {
+        Database db(s, QStringLiteral("whole"));
+        db.open();
+        schema::create(db);
+        for (int i = 0; i < 300; ++i)
+            db.exec(QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES (?, ?, ?)"),
+                    {QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("admin"), QString(200, u'日')});
+        db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+    // Pages in the middle overwritten; the first page, with the table list,
+    // is intact, so the file opens and lists its tables.
+    QByteArray content;
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 40000);
+        QVERIFY(f.seek(f.size() / 2));
+        f.write(QByteArray(8192, '\xff'));
+        QVERIFY(f.seek(0));
+        content = f.readAll();
+    }
+    Database db(s, QStringLiteral("truncated"));
+    try {
+        db.open();
+        QFAIL("a file with broken pages must be refused");
+    } catch (const EngineError &e) {
+        QVERIFY(e.message().contains(QStringLiteral("损坏")));
+        QVERIFY(e.message().contains(QStringLiteral("lcdata.db")));
+    }
+    QVERIFY(!db.isOpen());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), content);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

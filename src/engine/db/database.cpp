@@ -91,10 +91,18 @@ void Database::open()
             throw EngineError(QStringLiteral("无法打开数据库文件：%1").arg(QDir::toNativeSeparators(info.absoluteFilePath())),
                               db.lastError().text());
         // Read before anything is written: a damaged or foreign file is
-        // reported and left exactly as it was.
+        // reported and left exactly as it was. The quick check reads every
+        // page, so a file cut short or with broken pages is refused here and
+        // not half-way through some later work.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
-            const QString why = probe.lastError().text();
+        bool sound = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next()
+                     && probe.exec(QStringLiteral("PRAGMA quick_check")) && probe.next();
+        QString why = probe.lastError().text();
+        if (sound && probe.value(0).toString() != QLatin1String("ok")) {
+            sound = false;
+            why = probe.value(0).toString();
+        }
+        if (!sound) {
             probe = QSqlQuery();
             db.close();
             db = QSqlDatabase();
