@@ -3,15 +3,19 @@
 // temporary folder: with no earlier receipts and with 100,000 earlier
 // receipts (bulk-inserted with their lines and journals), against the floor
 // of the same rows written by bare prepared statements in one transaction;
-// and the login maintenance at 100,000 receipts.
+// and the login maintenance at 100,000 receipts. Build it as Release for
+// figures worth comparing: the floor is nearly all database work, the save
+// also runs this program's own code.
 //
 //   bench_purchase_save [runs]      (default 40 saves per measurement)
+#include "engine/accounts/partnerbalances.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/purchase/receiptlines.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/shell/loginmaintenance.h"
 #include "engine/shell/numbering.h"
+#include "engine/stock/goodstotals.h"
 #include "engine/stock/itemstaging.h"
 #include "engine/stock/journals.h"
 #include "engine/stock/stockrows.h"
@@ -283,23 +287,24 @@ private:
         m_cash, m_account;
 };
 
-struct Measured
+// One shop with its session, its floor writer and the times measured on it.
+struct Bench
 {
-    Figures save;
-    Figures floor;
-};
+    Database &db;
+    Session &session;
+    Shop shop;
+    Floor floor;
+    QList<double> saves;
+    QList<double> floors;
+    int serial = 0;
 
-// Saves through the engine and floor writes, taken in turns so that both
-// meet the same conditions (cache, log checkpoints, other load).
-Measured measure(Database &db, const Session &session, const Shop &shop, int runs, QRandomGenerator &random,
-                 int &serial)
-{
-    ReceiptSaveQuestions questions;
-    questions.shortPayment = [](Money) { return ShortPayment::Debt; };
-    questions.confirm = [] { return true; };
-    Floor floor(db);
-    QList<double> saves, floors;
-    for (int run = 0; run < runs + 3; ++run) {
+    Bench(Database &d, Session &s, const Shop &sh) : db(d), session(s), shop(sh), floor(d) {}
+
+    void round(QRandomGenerator &random, bool keep)
+    {
+        ReceiptSaveQuestions questions;
+        questions.shortPayment = [](Money) { return ShortPayment::Debt; };
+        questions.confirm = [] { return true; };
         const PurchaseReceipt r = prepareReceipt(db, session, shop, random);
         QElapsedTimer timer;
         timer.start();
@@ -308,13 +313,12 @@ Measured measure(Database &db, const Session &session, const Shop &shop, int run
         if (result.outcome != ReceiptSaveResult::Saved)
             qFatal("the receipt was not saved");
         const double floored = floor.write(++serial, shop, random);
-        if (run >= 3) { // the first runs warm the caches
+        if (keep) {
             saves << saved;
             floors << floored;
         }
     }
-    return {figuresOf(saves), figuresOf(floors)};
-}
+};
 
 QString f2(double v) { return QString::number(v, 'f', 2); }
 
@@ -335,35 +339,44 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 40;
     QRandomGenerator random(20240501);
 
-    test::TestDb t;
-    Database &db = t.db();
-    Session &session = t.context().session();
+    // Two shops: one without earlier receipts and one with 100,000. Their
+    // saves are measured in turns, so that both meet the same conditions on
+    // the machine (other load, caches); the floor is written in the same
+    // rounds.
+    test::TestDb fresh;
+    test::TestDb grown;
     QElapsedTimer fill;
     fill.start();
-    const Shop shop = buildShop(db);
+    const Shop freshShop = buildShop(fresh.db());
+    const Shop grownShop = buildShop(grown.db());
     out << "backend: SQLite; shop of " << GoodsCount << " goods, " << SupplierCount << " suppliers, 3 warehouses, "
-        << LinesPerReceipt << "-line receipts, " << runs << " saves per figure (built in " << fill.elapsed() << " ms)\n";
-    out.flush();
-
-    int serial = 0;
-    const Measured m0 = measure(db, session, shop, runs, random, serial);
-    const Figures &save0 = m0.save, &floor0 = m0.floor;
-    report(QStringLiteral("0 earlier receipts"), save0, floor0);
-    out.flush();
-
-    fill.restart();
-    addHistory(db, shop);
-    db.exec(QStringLiteral("ANALYZE"));
+        << LinesPerReceipt << "-line receipts, " << runs << " saves per figure\n";
+    addHistory(grown.db(), grownShop);
+    for (Database *db : {&fresh.db(), &grown.db()}) {
+        db->exec(QStringLiteral("ANALYZE"));
+        // The bulk load leaves a log of its own size; a shop that grew
+        // receipt by receipt has had it checkpointed long ago.
+        db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
     out << "added " << HistoryReceipts << " earlier receipts with " << HistoryReceipts * LinesPerReceipt
         << " lines and their journals in " << fill.elapsed() << " ms\n";
     out.flush();
 
-    const Measured m1 = measure(db, session, shop, runs, random, serial);
-    const Figures &save1 = m1.save, &floor1 = m1.floor;
+    Bench b0(fresh.db(), fresh.context().session(), freshShop);
+    Bench b1(grown.db(), grown.context().session(), grownShop);
+    for (int round = 0; round < runs + 3; ++round) {
+        const bool keep = round >= 3; // the first rounds warm the caches
+        b0.round(random, keep);
+        b1.round(random, keep);
+    }
+    const Figures save0 = figuresOf(b0.saves), floor0 = figuresOf(b0.floors);
+    const Figures save1 = figuresOf(b1.saves), floor1 = figuresOf(b1.floors);
+    report(QStringLiteral("0 earlier receipts"), save0, floor0);
     report(QStringLiteral("100000 earlier receipts"), save1, floor1);
     out << "ratio save/floor: " << f2(std::max(save0.median / floor0.median, save1.median / floor1.median)) << "\n";
     out << "growth of the save median from 0 to 100000 receipts: " << f2(save1.median / save0.median) << "x\n";
 
+    Database &db = grown.db();
     QList<double> logins;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
@@ -374,5 +387,18 @@ int main(int argc, char **argv)
             qFatal("login maintenance failed: %s", qPrintable(warning));
     }
     out << "login maintenance at 100000 receipts: median " << f2(figuresOf(logins).median) << " ms\n";
+    // Its two big parts, for whoever tunes it.
+    QList<double> totals, balances;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        GoodsTotals::rebuildAll(db);
+        totals << timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        PartnerBalances::recomputeAll(db);
+        balances << timer.nsecsElapsed() / 1e6;
+    }
+    out << "  of which goods totals " << f2(figuresOf(totals).median) << " ms, partner balances "
+        << f2(figuresOf(balances).median) << " ms\n";
     return 0;
 }
