@@ -42,6 +42,7 @@ private Q_SLOTS:
     void helpButtonPopsUpMenuBelowIt();
     void helpFileWithF1AndMenu();
     void supportAddress();
+    void aboutBox_data();
     void aboutBox();
     void brandingOnMainWindow_data();
     void brandingOnMainWindow();
@@ -335,13 +336,24 @@ void TestHelpAndTips::supportAddress()
     QCOMPARE(ini.value(QStringLiteral("install/forum")).toString(), QStringLiteral("https://bbs.example.org/lcjxc"));
 }
 
+// A click anywhere on the picture closes the box, also on the edition text
+// printed on it.
+void TestHelpAndTips::aboutBox_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("picture") << "Image1";
+    QTest::newRow("edition on the picture") << "Label2";
+}
+
 void TestHelpAndTips::aboutBox()
 {
+    QFETCH(QString, clicked);
     Context &ctx = m_t->context();
     HelpSettings::setMakerWebAddress(ctx.ini(), QStringLiteral("https://www.example.com/"));
     QToolButton helpButton;
     HelpMenu *menu = installHelpMenu(&helpButton, ctx, Branding());
     bool checked = false;
+    bool closedByClick = false;
     QTimer::singleShot(0, this, [&] {
         auto *box = activeModal<TFabout>();
         QVERIFY(box);
@@ -350,10 +362,14 @@ void TestHelpAndTips::aboutBox()
         QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(box->findChild<QLabel *>(QStringLiteral("Label1"))->text().contains(QStringLiteral("https://www.example.com/")));
         checked = true;
-        QTest::mouseClick(box->findChild<QLabel *>(QStringLiteral("Image1")), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(box->findChild<QLabel *>(clicked), Qt::LeftButton, {}, QPoint(10, 10));
+        closedByClick = !box->isVisible();
+        if (!closedByClick)
+            box->reject();
     });
     menu->entry(QStringLiteral("N4"))->trigger();
     QVERIFY(checked);
+    QVERIFY(closedByClick);
     QVERIFY(!QApplication::activeModalWidget());
 }
 

@@ -66,6 +66,9 @@ TFabout::TFabout(Context &context, QWidget *parent)
     bold.setBold(true);
     m_edition->setFont(bold);
     m_edition->setStyleSheet(QStringLiteral("color: white;"));
+    // The edition is printed on the picture: a click on it is a click on the
+    // picture.
+    m_edition->installEventFilter(this);
     m_edition->setGeometry(Width - 220, 100, 200, 24);
 
     m_link = new QLabel(this);
@@ -93,7 +96,7 @@ QString TFabout::edition() const { return m_edition->text(); }
 
 bool TFabout::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == m_picture || watched == m_edition) && event->type() == QEvent::MouseButtonRelease) {
         accept();
         return true;
     }
