@@ -319,7 +319,6 @@ void TFcgjh::buildWindow()
     connect(m_supplier, &QLineEdit::textEdited, this, &TFcgjh::searchSuppliers);
     m_supplier->installEventFilter(this);
     connect(m_allSuppliers, &QToolButton::clicked, this, &TFcgjh::listAllSuppliers);
-    connect(m_warehouse, &ChoiceField::chosen, this, [](const QString &, const QVariant &) {});
     connect(m_dateField, &ChoiceField::dateChosen, this, &TFcgjh::changeDate);
     connect(m_handler, &ChoiceField::chosen, this, &TFcgjh::chooseHandler);
     connect(m_handler, &ChoiceField::editingStarted, this, &TFcgjh::hideAccountChooser);
