@@ -430,6 +430,27 @@ void TestReportWindows::directPrintWithoutPagesOrPrinter()
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("没有找到默认打印机！"));
 
+    // The preview's print button prints straight away, without a print
+    // dialog; with no printer it says so and nothing else opens.
+    m_boxes->clear();
+    {
+        ReportPreview preview(receipt);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        bool dialogOpened = false;
+        QTimer::singleShot(0, [&dialogOpened, &preview] {
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != &preview) {
+                dialogOpened = true;
+                modal->close();
+            }
+        });
+        preview.findChild<QPushButton *>(QStringLiteral("PrintButton"))->click();
+        QApplication::processEvents();
+        QVERIFY(!dialogOpened);
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("没有找到默认打印机！"));
+    }
+
     // A missing template is reported before any printer is looked for.
     m_boxes->clear();
     QVERIFY(!ReportPreview::printDirect(nullptr, report::Report(ctx().folder(), QStringLiteral("rmnothere"))));

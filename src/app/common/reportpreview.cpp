@@ -15,7 +15,6 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -365,12 +364,13 @@ void ReportPreview::printClicked()
 {
     if (m_document->pageCount() == 0)
         return;
-    m_printer.setPageLayout(m_document->pageLayout());
-    m_printer.setDocName(m_report.templateName());
-    QPrintDialog dialog(&m_printer, this);
-    dialog.setMinMax(1, m_document->pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    // Printing goes straight to the current printer (the default printer,
+    // with the paper of the page setup), without a print dialog.
+    if (m_printer.printerName().isEmpty()) {
+        Messages::info(this, QStringLiteral("没有找到默认打印机！"));
         return;
+    }
+    m_printer.setDocName(m_report.templateName());
     try {
         printTo(m_printer);
     } catch (const EngineError &e) {

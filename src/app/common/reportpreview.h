@@ -65,8 +65,9 @@ private:
 };
 
 // RMPreview: the print preview of a prepared report. The operator zooms,
-// finds text in the pages, sets up the page, prints (with the print
-// dialog), saves a PDF, exports to Excel and opens the template's designer.
+// finds text in the pages, sets up the page, prints (straight to the
+// default printer, no print dialog), saves a PDF, exports to Excel and opens
+// the template's designer.
 //
 //   report::Report report(context.folder(), "rmcgjh");
 //   report.setVariable("id", number); ...
