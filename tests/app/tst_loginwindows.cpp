@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void cleanup();
 
     void adminLogsInWithEmptyPassword();
+    void loginKeys();
     void startUpShowsTheLoginFirst();
     void wrongPasswordKeepsTheWindowOpen();
     void operatorFromTheEditorLogsInAndIsRefused();
@@ -59,6 +61,10 @@ private Q_SLOTS:
     void listGuardsTheBuiltInOperator();
     void passwordChangeWindow();
     void settingsSaveAndExample();
+    void settingsExample_data();
+    void settingsExample();
+    void settingsEnterOrder();
+    void settingsSaveRenewsCaption();
     void settingsFailureKeepsInput();
     void settingsRestartTheWebServer_data();
     void settingsRestartTheWebServer();
@@ -121,6 +127,35 @@ void TestLoginWindows::adminLogsInWithEmptyPassword()
     QCOMPARE(ctx().session().czyCode, QStringLiteral("01"));
     QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT czy FROM rz WHERE nr = '登录系统'")).toString(),
              QStringLiteral("admin"));
+}
+
+// Enter in the name list goes to the password, Enter there logs in; F4 leaves.
+void TestLoginWindows::loginKeys()
+{
+    ctx().session() = Session();
+    {
+        TFdl login(ctx());
+        login.setOperators(Operators::loginNames(m_t->db()));
+        showActive(&login);
+        auto *names = child<QComboBox>(&login, "ComboBox1");
+        auto *password = child<QLineEdit>(&login, "Edit1");
+        names->setFocus();
+        QTest::keyClick(names, Qt::Key_Return);
+        QVERIFY(password->hasFocus());
+        QVERIFY(!ctx().session().loggedIn());
+        QTest::keyClick(password, Qt::Key_Return);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QCOMPARE(ctx().session().czyName, QStringLiteral("admin"));
+    }
+    ctx().session() = Session();
+    TFdl login(ctx());
+    login.setOperators(Operators::loginNames(m_t->db()));
+    showActive(&login);
+    QTest::keyClick(&login, Qt::Key_F4);
+    QCOMPARE(login.result(), int(QDialog::Rejected));
+    QVERIFY(!login.isVisible());
+    QVERIFY(!ctx().session().loggedIn());
+    QVERIFY(m_boxes->shown().isEmpty());
 }
 
 void TestLoginWindows::startUpShowsTheLoginFirst()
@@ -413,6 +448,98 @@ void TestLoginWindows::settingsSaveAndExample()
     QVERIFY(!saved.xgdj);
     QCOMPARE(saved.webport, QStringLiteral("8080"));
     QVERIFY(saved.webOpen);
+}
+
+// The example names the configured port, with or without a workstation
+// address, and follows the port field when it is left.
+void TestLoginWindows::settingsExample_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("shownAddress");
+    QTest::newRow("address, port 8080") << "10.0.0.5" << "8080" << "10.0.0.5";
+    QTest::newRow("no address, port 8080") << "" << "8080" << "192.168.0.1";
+    QTest::newRow("no address, default port") << "" << "888" << "192.168.0.1";
+}
+
+void TestLoginWindows::settingsExample()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QString, shownAddress);
+    OtherSettings loaded = OtherSettings::load(ctx());
+    loaded.webport = port;
+    loaded.webOpen = true;
+    TFqtsz window(ctx());
+    window.setLocalAddress(address);
+    window.setSettings(loaded);
+    auto *example = child<QLabel>(&window, "Label8");
+    QCOMPARE(example->text(), webAccessExample(shownAddress, port));
+    QVERIFY(example->text().startsWith(QStringLiteral("例如：端口为") + port + QStringLiteral("，本机的IP为：")));
+    QVERIFY(example->text().endsWith(QStringLiteral("http://") + shownAddress + u':' + port));
+
+    // Leaving the port field writes the example anew, with the address the
+    // workstation has (none here when it has none).
+    showActive(&window);
+    child<QTabWidget>(&window, "PageControl1")->setCurrentIndex(2);
+    auto *portField = child<QLineEdit>(&window, "Edit5");
+    portField->setFocus();
+    portField->selectAll();
+    QTest::keyClicks(portField, QStringLiteral("9090"));
+    QTest::keyClick(portField, Qt::Key_Return);
+    QCOMPARE(example->text(), webAccessExample(address, QStringLiteral("9090")));
+}
+
+// Enter walks the company fields and saves from the fourth; on the switches
+// page it goes from the price source to the first two switches and saves.
+void TestLoginWindows::settingsEnterOrder()
+{
+    {
+        TFqtsz window(ctx());
+        window.setSettings(OtherSettings::load(ctx()));
+        showActive(&window);
+        auto *first = child<QLineEdit>(&window, "Edit1");
+        first->setFocus();
+        for (const char *next : {"Edit2", "Edit3", "Edit4"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY2(child<QLineEdit>(&window, next)->hasFocus(), next);
+        }
+        QVERIFY(m_boxes->shown().isEmpty());
+        QTest::keyClick(child<QLineEdit>(&window, "Edit4"), Qt::Key_Return);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存成功！")});
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+    m_boxes->clear();
+    TFqtsz window(ctx());
+    window.setSettings(OtherSettings::load(ctx()));
+    showActive(&window);
+    child<QTabWidget>(&window, "PageControl1")->setCurrentIndex(1);
+    auto *priceSource = child<QComboBox>(&window, "ComboBox1");
+    priceSource->setFocus();
+    QTest::keyClick(priceSource, Qt::Key_Return);
+    QVERIFY(child<QCheckBox>(&window, "CheckBox1")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(child<QCheckBox>(&window, "CheckBox2")->hasFocus());
+    QVERIFY(m_boxes->shown().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存成功！")});
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+// After a save through the main window's opener the caption carries only the
+// new company name, trimmed.
+void TestLoginWindows::settingsSaveRenewsCaption()
+{
+    TForm1 main(ctx());
+    main.setWindowTitle(TForm1::captionFor(main.title(), QStringLiteral("旧商店")));
+    whenModal<TFqtsz>([](TFqtsz *window) {
+        child<QLineEdit>(window, "Edit1")->setText(QStringLiteral(" 新商店 "));
+        QTest::keyClick(window, Qt::Key_F5);
+    });
+    SpeedButton1Click(&main, ctx());
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存成功！")});
+    QCOMPARE(main.windowTitle(), TForm1::captionFor(main.title(), QStringLiteral("新商店")));
+    QVERIFY(!main.windowTitle().contains(QStringLiteral("旧商店")));
 }
 
 void TestLoginWindows::settingsFailureKeepsInput()

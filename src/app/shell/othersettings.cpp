@@ -83,6 +83,7 @@ TFqtsz::TFqtsz(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     m_port->setObjectName(QStringLiteral("Edit5"));
     m_port->setMaxLength(5);
     m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_port));
+    m_port->setMaximumWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
     portRow->addWidget(m_port);
     m_test = new QPushButton(QStringLiteral("测试连接(F3)"), webPage);
     m_test->setObjectName(QStringLiteral("Button3"));
@@ -120,6 +121,8 @@ TFqtsz::TFqtsz(Context &context, QWidget *parent) : QDialog(parent), m_context(c
 
     webAccessToggled(false);
     m_pages->setCurrentIndex(0);
+    // Wide enough for each line of the example to stay whole.
+    setMinimumWidth(480);
 }
 
 void TFqtsz::setSettings(const OtherSettings &s)
@@ -137,15 +140,21 @@ void TFqtsz::setSettings(const OtherSettings &s)
     m_port->setText(s.webport);
     m_webAccess->setChecked(s.webOpen);
     webAccessToggled(s.webOpen);
-    if (!m_address.isEmpty())
-        m_example->setText(webAccessExample(m_address, m_port->text()));
+    showExample();
+}
+
+void TFqtsz::showExample()
+{
+    // Without an address of its own the workstation gets the sample one,
+    // still with the port that is set.
+    m_example->setText(m_address.isEmpty() ? webAccessDesignExample(m_port->text())
+                                           : webAccessExample(m_address, m_port->text()));
 }
 
 void TFqtsz::setLocalAddress(const QString &address)
 {
     m_address = address;
-    if (!address.isEmpty())
-        m_example->setText(webAccessExample(address, m_port->text()));
+    showExample();
 }
 
 OtherSettings TFqtsz::settings() const

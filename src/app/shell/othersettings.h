@@ -38,6 +38,7 @@ public:
 private:
     void webAccessToggled(bool on);
     void portLeft();
+    void showExample();
 
     Context &m_context;
     OtherSettings m_loaded;

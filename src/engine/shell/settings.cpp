@@ -98,7 +98,10 @@ QString webAccessExample(const QString &address, const QString &port)
         + u':' + port;
 }
 
-QString webAccessDesignExample() { return webAccessExample(QStringLiteral("192.168.0.1"), kDefaultPort); }
+QString webAccessDesignExample(const QString &port)
+{
+    return webAccessExample(QStringLiteral("192.168.0.1"), port.trimmed().isEmpty() ? kDefaultPort : port.trimmed());
+}
 
 QString localAddress()
 {

@@ -45,8 +45,9 @@ struct OtherSettings
 // The example of how to reach the stock query from another machine, for the
 // workstation address `address` and `port`.
 QString webAccessExample(const QString &address, const QString &port);
-// The example shown while this workstation has no address.
-QString webAccessDesignExample();
+// The example shown while this workstation has no address: a sample private
+// address with the configured `port` (888 when none is set).
+QString webAccessDesignExample(const QString &port = QString());
 // This workstation's address on the local network: the last IPv4 address of
 // an interface that is up and not the loopback; empty when there is none.
 QString localAddress();
