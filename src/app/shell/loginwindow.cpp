@@ -78,6 +78,8 @@ TFdl::TFdl(Context &context, QWidget *parent) : QDialog(parent), m_context(conte
     enter->setAction(m_password, [this] { logIn(); });
     enter->setOnlyListed(true);
 
+    // Room for the product picture's text and a long operator name.
+    setMinimumWidth(320);
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

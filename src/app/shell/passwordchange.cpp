@@ -18,6 +18,7 @@ TFxgmm::TFxgmm(Context &context, QWidget *parent) : QDialog(parent), m_context(c
 {
     setObjectName(QStringLiteral("TFxgmm"));
     setWindowTitle(QStringLiteral("修改密码"));
+    setMinimumWidth(300);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto *outer = new QVBoxLayout(this);
