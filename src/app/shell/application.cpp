@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QLockFile>
 #include <QMessageBox>
 
@@ -34,13 +35,21 @@ int runApplication(int argc, char *argv[])
     if (!lock.tryLock(0)) {
         if (lock.error() == QLockFile::LockFailedError)
             return 0;
+        QMessageBox::critical(nullptr, QStringLiteral("系统信息"),
+                              QStringLiteral("无法在程序目录中建立文件：%1")
+                                  .arg(QDir::toNativeSeparators(folder.path())));
+        return 1;
     }
 
     Database db(ConnectionSettings::fromIni(folder.iniPath(), folder.databasePath()));
     try {
         db.open();
-        if (schema::isEmpty(db))
+        if (schema::isEmpty(db)) {
+            // Tables of another program are never written into.
+            if (!db.handle().tables().isEmpty())
+                throw EngineError(QStringLiteral("该数据库不是本系统的数据库，不能打开！"));
             schema::create(db);
+        }
     } catch (const EngineError &e) {
         QMessageBox::critical(nullptr, QStringLiteral("系统信息"),
                               e.message() + (e.detail().isEmpty() ? QString() : QStringLiteral("\n\n") + e.detail()));
