@@ -70,6 +70,7 @@ private Q_SLOTS:
     void unitAndColourLists();
     void openerChecksRightAndLimits();
     void newGoodsFromADocument();
+    void goodsDialogShowsEveryControl();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -638,6 +639,28 @@ void TestGoodsWindows::newGoodsFromADocument()
     // Left without saving: nothing.
     whenModal<TFsp>([&](TFsp *d) { QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F4); });
     QCOMPARE(addGoodsFrom(nullptr, ctx(), TFsp::Caller::Sales), QString());
+}
+
+void TestGoodsWindows::goodsDialogShowsEveryControl()
+{
+    const int drinks = category(QStringLiteral("饮料"), 0);
+    TFsp dialog(ctx());
+    dialog.prepareAdd(TFsp::Caller::GoodsList, drinks);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // The fields beside a wide neighbour are wide enough to read.
+    for (const char *name : {"Edit5", "Edit1", "ComboBox2", "Edit3", "ComboBox3", "dxCurrencyEdit1",
+                             "dxCurrencyEdit2", "Edit4"})
+        QVERIFY2(child<QWidget>(&dialog, name)->width() >= 100, name);
+
+    // The pop-up category panel fits in the dialog with its three buttons.
+    dialog.showCategoryPanel();
+    QCoreApplication::processEvents();
+    for (const char *name : {"Button3", "Button4", "Button5"}) {
+        QWidget *button = child<QWidget>(&dialog, name);
+        const QRect shown(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+        QVERIFY2(dialog.rect().contains(shown), name);
+    }
 }
 
 QTEST_MAIN(TestGoodsWindows)

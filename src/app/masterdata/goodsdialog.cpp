@@ -119,6 +119,13 @@ TFsp::TFsp(Context &context, QWidget *parent)
     form->addWidget(label("备    注："), 6, 0);
     form->addWidget(m_remark, 6, 1, 1, 3);
     form->addWidget(m_special, 7, 1);
+    // Both field columns share the width, so no field is squeezed to
+    // nothing beside a wide neighbour.
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_category, m_number, m_unit, m_model, m_colour,
+                                                       m_purchasePrice, m_salePrice, m_minimum})
+        w->setMinimumWidth(120);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -334,6 +341,12 @@ void TFsp::proposeNumber()
 void TFsp::showCategoryPanel()
 {
     const QPoint below = m_category->mapTo(this, QPoint(0, m_category->height()));
+    // The panel hangs below the category field and must fit in the dialog
+    // with its buttons: the dialog grows when it is too short for it.
+    const int wanted = qMax(m_panel->minimumSizeHint().height(), 240);
+    if (below.y() + wanted > height())
+        resize(width(), below.y() + wanted);
+    m_panel->resize(m_panel->width(), qMin(320, height() - below.y()));
     const int x = qMax(0, qMin(below.x(), width() - m_panel->width()));
     m_panel->move(x, below.y());
     m_panel->show();
