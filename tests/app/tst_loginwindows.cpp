@@ -66,6 +66,8 @@ private Q_SLOTS:
     void settingsEnterOrder();
     void settingsSaveRenewsCaption();
     void settingsFailureKeepsInput();
+    void settingsRefusesBadPort_data();
+    void settingsRefusesBadPort();
     void settingsRestartTheWebServer_data();
     void settingsRestartTheWebServer();
 
@@ -556,6 +558,43 @@ void TestLoginWindows::settingsFailureKeepsInput()
     // The company part was rolled back with the switches.
     QVERIFY(m_t->db().scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString() != QStringLiteral("新名字"));
     QVERIFY(!ctx().ini().contains(QStringLiteral("websvrport/open")));
+}
+
+// With web access on, a port the server cannot listen on is refused before
+// anything is written, and the port field is shown for correction.
+void TestLoginWindows::settingsRefusesBadPort_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("empty") << "";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("too large") << "65536";
+}
+
+void TestLoginWindows::settingsRefusesBadPort()
+{
+    QFETCH(QString, port);
+    const QString before = m_t->db().scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString();
+    TFqtsz window(ctx());
+    window.setSettings(OtherSettings::load(ctx()));
+    showActive(&window);
+    child<QLineEdit>(&window, "Edit1")->setText(QStringLiteral("新名字"));
+    child<QCheckBox>(&window, "CheckBox9")->setChecked(true);
+    auto *portField = child<QLineEdit>(&window, "Edit5");
+    portField->setText(port);
+    QTest::keyClick(&window, Qt::Key_F5);
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("远程访问端口应为1到65535之间的数字！")});
+    QVERIFY(window.isVisible());
+    QCOMPARE(child<QTabWidget>(&window, "PageControl1")->currentIndex(), 2);
+    QVERIFY(portField->hasFocus());
+    QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString(), before);
+    QVERIFY(!ctx().ini().contains(QStringLiteral("websvrport/open")));
+
+    // Without web access the port is not the server's concern yet.
+    m_boxes->clear();
+    child<QCheckBox>(&window, "CheckBox9")->setChecked(false);
+    QTest::keyClick(&window, Qt::Key_F5);
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存成功！")});
+    QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
 void TestLoginWindows::settingsRestartTheWebServer_data()
