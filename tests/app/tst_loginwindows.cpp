@@ -56,6 +56,7 @@ private Q_SLOTS:
     void operatorFromTheEditorLogsInAndIsRefused();
     void settingsRefusedWithoutTheRight();
     void changeOfOperatorUpdatesThePane();
+    void failedMaintenanceWarnsInTheStatusBar();
     void editorTreeToggles();
     void editorKeepsWindowOnRefusal();
     void listGuardsTheBuiltInOperator();
@@ -297,6 +298,21 @@ void TestLoginWindows::changeOfOperatorUpdatesThePane()
     QCOMPARE(ctx().session().czyName, QStringLiteral("张三"));
     QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:张三"));
     QCOMPARE(main.statusBar()->currentMessage(), QString());
+}
+
+// A login maintenance that fails does not stop the login: the operator is
+// logged in and the status bar says the figures were not rebuilt.
+void TestLoginWindows::failedMaintenanceWarnsInTheStatusBar()
+{
+    m_t->db().exec(QStringLiteral("DROP TABLE tempyyfx"));
+    TForm1 main(ctx());
+    whenModal<TFdl>([](TFdl *login) { QTest::keyClick(login, Qt::Key_F5); });
+    SpeedButton6Click(&main, ctx());
+    QVERIFY(m_boxes->shown().isEmpty());
+    QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:admin"));
+    QVERIFY2(main.statusBar()->currentMessage().startsWith(QStringLiteral("登录维护失败")),
+             qPrintable(main.statusBar()->currentMessage()));
+    QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT COUNT(*) FROM rz WHERE nr LIKE '登录维护失败%'")).toInt(), 1);
 }
 
 void TestLoginWindows::editorTreeToggles()
