@@ -7,6 +7,7 @@
 #include "app/shell/othersettings.h"
 #include "app/shell/passwordchange.h"
 #include "app/common/datagrid.h"
+#include "engine/shell/login.h"
 #include "engine/shell/operators.h"
 #include "engine/shell/rightstable.h"
 #include "engine/shell/settings.h"
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void editorTreeToggles();
     void editorKeepsWindowOnRefusal();
     void listGuardsTheBuiltInOperator();
+    void renamingOneselfRenamesTheSession();
     void passwordChangeWindow();
     void settingsSaveAndExample();
     void settingsExample_data();
@@ -404,6 +406,37 @@ void TestLoginWindows::listGuardsTheBuiltInOperator()
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("是否要删除该操作员信息?"));
     QCOMPARE(m_boxes->shown().last().defaultButton, QMessageBox::No);
     QCOMPARE(list.grid()->rowCount(), 1);
+}
+
+// The logged-in operator renames itself: later rows, the password change
+// and the status pane use the new name.
+void TestLoginWindows::renamingOneselfRenamesTheSession()
+{
+    QVERIFY(Operators::add(m_t->db(), {QStringLiteral("02"), QStringLiteral("张三"), {}, QStringLiteral("pw"),
+                                       QStringLiteral("pw"), RightsTable::allAllowed()})
+                .ok());
+    QVERIFY(Login::logIn(ctx(), QStringLiteral("张三"), QStringLiteral("pw"), false).ok());
+    TForm1 main(ctx());
+    main.operatorPane()->setText(QStringLiteral("操作员:张三"));
+    whenModal<TFczy>([](TFczy *list) {
+        QVERIFY(list->grid()->selectSourceRow(1));
+        whenModal<TFczyzj>([](TFczyzj *editor) {
+            auto *name = child<QLineEdit>(editor, "Edit2");
+            name->setText(QStringLiteral("张小三"));
+            QTest::keyClick(editor, Qt::Key_F4);
+        });
+        click(list, "SpeedButton2");
+        QCOMPARE(list->grid()->rowCount(), 2);
+        list->reject();
+    });
+    SpeedButton42Click(&main, ctx());
+    QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->texts().join(u' ')));
+    QCOMPARE(ctx().session().czyName, QStringLiteral("张小三"));
+    QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:张小三"));
+    const Operators::Outcome changed = Operators::changePassword(m_t->db(), ctx().session().czyName,
+                                                                 QStringLiteral("pw"), QStringLiteral("n"),
+                                                                 QStringLiteral("n"));
+    QVERIFY2(changed.ok(), qPrintable(changed.message));
 }
 
 void TestLoginWindows::passwordChangeWindow()

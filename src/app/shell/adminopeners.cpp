@@ -42,6 +42,9 @@ void SpeedButton42Click(QWidget *parent, Context &context)
     } catch (const EngineError &e) {
         showFailure(parent, e);
     }
+    // The logged-in operator may have renamed itself.
+    if (TForm1 *main = mainWindowOf(parent))
+        main->operatorPane()->setText(QStringLiteral("操作员:") + context.session().czyName);
 }
 
 void SpeedButton1Click(QWidget *parent, Context &context)
