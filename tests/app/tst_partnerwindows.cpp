@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace lcjxc;
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void pickerKeysAndModify();
     void listSearchDeleteAndGeneralPartner();
     void openersCheckRights();
+    void partnerGoneOrUnreadable();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -357,6 +359,48 @@ void TestPartnerWindows::openersCheckRights()
         QTest::mouseClick(child<QToolButton>(list, "SpeedButton7"), Qt::LeftButton);
     });
     SpeedButton10Click(&parent, ctx());
+    QCOMPARE(m_boxes->shown().size(), 2);
+}
+
+void TestPartnerWindows::partnerGoneOrUnreadable()
+{
+    // A supplier deleted at another workstation while the list shows it:
+    // "修改" opens nothing and adds nothing; the list drops the row.
+    const qint64 gone = supplier(QStringLiteral("已删除"));
+    TFghsxx list(ctx());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QVERIFY(list.selectPartner(gone));
+    db().exec(QStringLiteral("DELETE FROM ghsxx WHERE id = ?"), {gone});
+    auto opened = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [opened] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            *opened = true;
+            w->close();
+        }
+    });
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton2"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!*opened);
+    QCOMPARE(list.grid()->rowCount(), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM ghsxx")).toInt(), 1);
+
+    // A dialog shown on it anyway saves nothing new.
+    TFghs dlg(ctx());
+    QVERIFY(!dlg.setModifyMode(gone));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("修改供货商"));
+    typeInto(&dlg, "Edit1", QStringLiteral("已删除"));
+    dlg.save();
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存失败！")});
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM ghsxx")).toInt(), 1);
+
+    // A list that cannot be read says so and stays usable.
+    m_boxes->clear();
+    db().exec(QStringLiteral("DROP TABLE khxx"));
+    TFkhxx customers(ctx());
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(customers.grid()->rowCount(), 0);
+    TFcxkh picker(ctx());
     QCOMPARE(m_boxes->shown().size(), 2);
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace lcjxc;
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void modifyRenamesJournalAndRefusesDuplicate();
     void deleteAndSearch();
     void openerChecksRight();
+    void memberGoneMeanwhile();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -149,6 +151,36 @@ void TestStaffWindows::openerChecksRight()
     });
     SpeedButton11Click(&parent, ctx());
     QCOMPARE(m_boxes->shown().size(), 1);
+}
+
+void TestStaffWindows::memberGoneMeanwhile()
+{
+    const qint64 gone = Staff(db()).add(StaffCard{QStringLiteral("赵六"), {}, {}, {}, {}});
+    TFygxx list(ctx());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QVERIFY(list.selectStaff(gone));
+    db().exec(QStringLiteral("DELETE FROM ygxx WHERE id = ?"), {gone});
+    // "修改" on a member deleted at another workstation opens nothing.
+    auto opened = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [opened] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            *opened = true;
+            w->close();
+        }
+    });
+    QTest::mouseClick(child<QToolButton>(&list, "SpeedButton2"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!*opened);
+    QCOMPARE(list.grid()->rowCount(), 0);
+
+    // A dialog on it saves nothing new.
+    TFyg dlg(ctx());
+    QVERIFY(!dlg.setModifyMode(gone));
+    typeInto(&dlg, "Edit1", QStringLiteral("赵六"));
+    dlg.save();
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存失败！")});
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM ygxx WHERE ygmc = ?"), {QStringLiteral("赵六")}).toInt(), 0);
 }
 
 QTEST_MAIN(TestStaffWindows)

@@ -51,16 +51,17 @@ void TFyh::setAddMode()
     m_remark->clear();
 }
 
-void TFyh::setModifyMode(qint64 accountId)
+bool TFyh::setModifyMode(qint64 accountId)
 {
-    const auto account = CashAccounts::find(m_context.db(), accountId);
-    if (!account)
-        return;
     m_add = false;
     m_id = accountId;
     setWindowTitle(QStringLiteral("修改"));
+    const auto account = CashAccounts::find(m_context.db(), accountId);
+    if (!account)
+        return false;
     m_name->setText(account->name.trimmed());
     m_remark->setText(account->remark.trimmed());
+    return true;
 }
 
 void TFyh::save()
@@ -174,7 +175,12 @@ TFxjyh::TFxjyh(Context &context, QWidget *parent) : QDialog(parent), m_context(c
 
 void TFxjyh::reload()
 {
-    m_accounts = CashAccounts::list(m_context.db());
+    try {
+        m_accounts = CashAccounts::list(m_context.db());
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        m_accounts.clear();
+    }
     QList<QVariantList> data;
     for (const auto &a : m_accounts)
         data.append({a.id, a.group, a.name, a.balance.toDouble(), a.remark});
@@ -208,14 +214,18 @@ void TFxjyh::modifyAccount()
     const qint64 id = currentId();
     if (!id)
         return;
-    const auto account = CashAccounts::find(m_context.db(), id);
-    if (account && account->isCash()) {
-        Messages::info(this, QStringLiteral("“现金”不能被修改！"));
-        return;
+    try {
+        const auto account = CashAccounts::find(m_context.db(), id);
+        if (account && account->isCash()) {
+            Messages::info(this, QStringLiteral("“现金”不能被修改！"));
+            return;
+        }
+        TFyh dlg(m_context, this);
+        if (dlg.setModifyMode(id))
+            dlg.exec();
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
     }
-    TFyh dlg(m_context, this);
-    dlg.setModifyMode(id);
-    dlg.exec();
     reload();
     selectAccount(id);
 }

@@ -23,7 +23,9 @@ public:
 
     void setAddMode();
     // The account to rename, its name and remark prefilled (trimmed).
-    void setModifyMode(qint64 accountId);
+    // False when no account has the id (deleted meanwhile): a save then
+    // fails instead of adding an account.
+    bool setModifyMode(qint64 accountId);
     // The account added or changed (after Accepted).
     qint64 accountId() const { return m_id; }
 

@@ -1,5 +1,6 @@
 #include "partnerdetails.h"
 
+#include "app/common/messages.h"
 #include "app/common/shortcuts.h"
 #include "app/common/windowparts.h"
 #include "engine/masterdata/partners.h"
@@ -82,7 +83,16 @@ TFwldw::TFwldw(Context &context, QWidget *parent) : QDialog(parent), m_context(c
 void TFwldw::showPartner(PartnerKind kind, qint64 partnerId)
 {
     Partners partners(m_context.db(), kind);
-    const auto row = partners.find(partnerId);
+    std::optional<PartnerRow> row;
+    PartnerAccount a;
+    try {
+        row = partners.find(partnerId);
+        if (row)
+            a = partners.account(partnerId);
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        return;
+    }
     if (!row)
         return;
     m_name->setText(row->name);
@@ -91,7 +101,6 @@ void TFwldw::showPartner(PartnerKind kind, qint64 partnerId)
     m_address->setText(row->address);
     m_remark->setPlainText(row->remark);
 
-    const PartnerAccount a = partners.account(partnerId);
     m_due->setText(yuan(a.due));
     m_paid->setText(yuan(a.paid));
     const Money difference = a.difference();

@@ -113,15 +113,20 @@ void PartnerDialog::setAddMode(const QString &name)
     m_openingNote->show();
 }
 
-void PartnerDialog::setModifyMode(qint64 partnerId)
+bool PartnerDialog::setModifyMode(qint64 partnerId)
 {
-    Partners partners(m_context.db(), m_kind);
-    const auto row = partners.find(partnerId);
-    if (!row)
-        return;
     m_add = false;
     m_id = partnerId;
     setWindowTitle(QStringLiteral("修改") + noun());
+    m_openingNote->hide();
+    Partners partners(m_context.db(), m_kind);
+    const auto row = partners.find(partnerId);
+    if (!row) {
+        m_openingEditable = false;
+        m_opening->hide();
+        m_openingLabel->hide();
+        return false;
+    }
     m_name->setText(row->name);
     m_name->setEnabled(partnerId != partners.reservedId());
     m_contact->setText(row->contact);
@@ -129,13 +134,13 @@ void PartnerDialog::setModifyMode(qint64 partnerId)
     m_address->setText(row->address);
     m_remark->setPlainText(row->remark);
     m_default->setChecked(row->isDefault);
-    m_openingNote->hide();
     // Once documents or payments exist the opening amount is history.
     m_openingEditable = !partners.hasBusiness(partnerId);
     m_opening->setReadOnly(!m_openingEditable);
     m_opening->setVisible(m_openingEditable);
     m_openingLabel->setVisible(m_openingEditable);
     m_opening->setValue(m_openingEditable ? partners.openingAmount(partnerId) : Money());
+    return true;
 }
 
 void PartnerDialog::save()
@@ -181,18 +186,26 @@ TFkh::TFkh(Context &context, QWidget *parent) : PartnerDialog(context, PartnerKi
 qint64 runPartnerDialog(Context &context, PartnerKind kind, qint64 partnerId, QWidget *parent, const QString &nameForAdd)
 {
     auto run = [&](PartnerDialog &dlg) -> qint64 {
-        if (partnerId)
-            dlg.setModifyMode(partnerId);
-        else
+        if (partnerId) {
+            // A partner deleted meanwhile is not shown (nor added again).
+            if (!dlg.setModifyMode(partnerId))
+                return 0;
+        } else {
             dlg.setAddMode(nameForAdd);
+        }
         return dlg.exec() == QDialog::Accepted ? dlg.partnerId() : 0;
     };
-    if (kind == PartnerKind::Supplier) {
-        TFghs dlg(context, parent);
+    try {
+        if (kind == PartnerKind::Supplier) {
+            TFghs dlg(context, parent);
+            return run(dlg);
+        }
+        TFkh dlg(context, parent);
         return run(dlg);
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+        return 0;
     }
-    TFkh dlg(context, parent);
-    return run(dlg);
 }
 
 } // namespace lcjxc

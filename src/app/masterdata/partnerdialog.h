@@ -29,8 +29,10 @@ public:
     // A new partner; the name field starts with `name` (usually empty).
     void setAddMode(const QString &name = {});
     // The partner with this id. The opening amount is shown only while the
-    // partner has no business; the general partner keeps its name.
-    void setModifyMode(qint64 partnerId);
+    // partner has no business; the general partner keeps its name. False when
+    // no partner has the id (deleted meanwhile): the dialog then stays on that
+    // id, so a save fails instead of adding a partner.
+    bool setModifyMode(qint64 partnerId);
 
     PartnerKind kind() const { return m_kind; }
     bool isAddMode() const { return m_add; }

@@ -2,6 +2,7 @@
 
 #include "app/common/datagrid.h"
 #include "app/common/listreport.h"
+#include "app/common/messages.h"
 #include "app/common/querymodel.h"
 #include "app/common/recordrows.h"
 #include "app/common/windowparts.h"
@@ -93,7 +94,12 @@ PartnerListWindow::PartnerListWindow(Context &context, PartnerKind kind, QWidget
 void PartnerListWindow::reload()
 {
     Partners partners(m_context.db(), m_kind);
-    m_rows = m_search ? partners.search(*m_search) : partners.all();
+    try {
+        m_rows = m_search ? partners.search(*m_search) : partners.all();
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        m_rows.clear();
+    }
     fillPartnerModel(m_model, m_kind, m_rows);
 }
 

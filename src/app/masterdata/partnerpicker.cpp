@@ -1,6 +1,7 @@
 #include "partnerpicker.h"
 
 #include "app/common/datagrid.h"
+#include "app/common/messages.h"
 #include "app/common/querymodel.h"
 #include "app/common/recordrows.h"
 #include "app/common/shortcuts.h"
@@ -109,7 +110,12 @@ void PartnerPicker::setSearchText(const QString &text)
 void PartnerPicker::search()
 {
     Partners partners(m_context.db(), m_kind);
-    m_rows = partners.pick(m_search->text());
+    try {
+        m_rows = partners.pick(m_search->text());
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        m_rows.clear();
+    }
     fillPartnerModel(m_model, m_kind, m_rows);
 }
 

@@ -56,18 +56,19 @@ void TFyg::setAddMode()
         e->clear();
 }
 
-void TFyg::setModifyMode(qint64 staffId)
+bool TFyg::setModifyMode(qint64 staffId)
 {
-    const auto row = Staff(m_context.db()).find(staffId);
-    if (!row)
-        return;
     m_id = staffId;
     setWindowTitle(QStringLiteral("修改员工"));
+    const auto row = Staff(m_context.db()).find(staffId);
+    if (!row)
+        return false;
     m_name->setText(row->name);
     m_post->setText(row->post);
     m_phone->setText(row->phone.trimmed());
     m_address->setText(row->address);
     m_remark->setText(row->remark);
+    return true;
 }
 
 void TFyg::save()
@@ -148,7 +149,12 @@ TFygxx::TFygxx(Context &context, QWidget *parent) : QDialog(parent), m_context(c
 void TFygxx::reload()
 {
     Staff staff(m_context.db());
-    m_rows = m_search ? staff.search(*m_search) : staff.all();
+    try {
+        m_rows = m_search ? staff.search(*m_search) : staff.all();
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        m_rows.clear();
+    }
     QList<QVariantList> data;
     for (const StaffRow &r : m_rows)
         data.append({r.id, r.name, r.code, r.post, r.phone, r.address, r.remark});
@@ -182,9 +188,13 @@ void TFygxx::modifyStaff()
     const qint64 id = currentId();
     if (!id)
         return;
-    TFyg dlg(m_context, this);
-    dlg.setModifyMode(id);
-    dlg.exec();
+    try {
+        TFyg dlg(m_context, this);
+        if (dlg.setModifyMode(id))
+            dlg.exec();
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
     reload();
     selectStaff(id);
 }

@@ -25,7 +25,9 @@ public:
     explicit TFyg(Context &context, QWidget *parent = nullptr);
 
     void setAddMode();
-    void setModifyMode(qint64 staffId);
+    // False when no member has the id (deleted meanwhile): a save then
+    // fails instead of adding a member.
+    bool setModifyMode(qint64 staffId);
     bool isAddMode() const { return m_id == 0; }
     // The member saved (after Accepted) or being edited.
     qint64 staffId() const { return m_savedId ? m_savedId : m_id; }
