@@ -161,6 +161,8 @@ void TestPartnerWindows::modifyHidesOpeningOnceThereIsBusiness()
     QVERIFY(QTest::qWaitForWindowActive(&fixed));
     QVERIFY(!fixed.isOpeningShown());
     QVERIFY(!child<QLabel>(&fixed, "Label7")->isVisible());
+    // The default flag moves left into the freed place, under the fields.
+    QCOMPARE(child<QCheckBox>(&fixed, "CheckBox1")->x(), child<QLineEdit>(&fixed, "Edit2")->x());
     typeInto(&fixed, "Edit3", QStringLiteral("0571-88"));
     QTest::keyClick(&fixed, Qt::Key_F5);
     const auto row = Partners(db(), PartnerKind::Supplier).find(busy);

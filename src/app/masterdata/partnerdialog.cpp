@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,10 +43,16 @@ PartnerDialog::PartnerDialog(Context &context, PartnerKind kind, QWidget *parent
     grid->addWidget(m_openingLabel, 5, 0, Qt::AlignRight);
     m_opening = new MoneyEdit(this);
     m_opening->setObjectName(QStringLiteral("dxCurrencyEdit1"));
-    grid->addWidget(m_opening, 5, 1);
     m_default = new QCheckBox(supplier ? QStringLiteral("默认供货商") : QStringLiteral("默认客户"), this);
     m_default->setObjectName(QStringLiteral("CheckBox1"));
-    grid->addWidget(m_default, 5, 2);
+    // While the opening amount is hidden the default flag moves left into
+    // its place.
+    auto *openingRow = new QHBoxLayout;
+    openingRow->addWidget(m_opening, 1);
+    openingRow->addWidget(m_default);
+    openingRow->addStretch();
+    grid->addLayout(openingRow, 5, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
     m_openingNote = new QLabel(supplier ? QStringLiteral("(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.)")
                                         : QStringLiteral("(期初应收:新增此客户时,此客户目前欠我方的货款金额.)"),
                                this);
