@@ -154,6 +154,7 @@ TFsp::TFsp(Context &context, QWidget *parent)
     m_savedNote->setObjectName(QStringLiteral("Label15"));
     m_savedNote->setStyleSheet(QStringLiteral("color: red"));
     savedLayout->addWidget(m_savedNote);
+    m_savedGroup->setMinimumWidth(250); // both columns without a scroll bar
     m_savedGroup->hide();
     m_savedMenu = new QMenu(this);
     m_deleteCurrent = m_savedMenu->addAction(QStringLiteral("删除当前商品"), this, &TFsp::deleteCurrentSaved);
