@@ -62,6 +62,7 @@ private Q_SLOTS:
     void editorKeepsWindowOnRefusal();
     void listGuardsTheBuiltInOperator();
     void renamingOneselfRenamesTheSession();
+    void listReportsAFailedRead();
     void passwordChangeWindow();
     void settingsSaveAndExample();
     void settingsExample_data();
@@ -437,6 +438,28 @@ void TestLoginWindows::renamingOneselfRenamesTheSession()
                                                                  QStringLiteral("pw"), QStringLiteral("n"),
                                                                  QStringLiteral("n"));
     QVERIFY2(changed.ok(), qPrintable(changed.message));
+}
+
+// A read that fails is reported in a box and opens no editor; the list
+// stays usable.
+void TestLoginWindows::listReportsAFailedRead()
+{
+    QVERIFY(Operators::add(m_t->db(), {QStringLiteral("02"), QStringLiteral("张三"), {}, {}, {}, {}}).ok());
+    TFczy list(ctx());
+    QCOMPARE(list.grid()->rowCount(), 2);
+    m_t->db().exec(QStringLiteral("DROP TABLE qx"));
+    list.grid()->selectSourceRow(1);
+    closingModals([&] { click(&list, "SpeedButton2"); });
+    QCOMPARE(m_boxes->shown().size(), 1);
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
+    QVERIFY(m_modals.isEmpty());
+
+    m_t->db().exec(QStringLiteral("DROP TABLE czy"));
+    list.reload();
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(list.grid()->rowCount(), 0);
+    click(&list, "SpeedButton2"); // nothing to modify
+    QCOMPARE(m_boxes->shown().size(), 2);
 }
 
 void TestLoginWindows::passwordChangeWindow()

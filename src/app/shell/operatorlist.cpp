@@ -55,8 +55,13 @@ TFczy::TFczy(Context &context, QWidget *parent) : QDialog(parent), m_context(con
 void TFczy::reload()
 {
     QList<QVariantList> rows;
-    for (const Operators::Row &r : Operators::list(m_context.db()))
-        rows.append({r.id, r.name, r.post});
+    try {
+        for (const Operators::Row &r : Operators::list(m_context.db()))
+            rows.append({r.id, r.name, r.post});
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        rows.clear();
+    }
     m_model->setRows({QStringLiteral("id"), QStringLiteral("mc"), QStringLiteral("zw")}, rows);
 }
 
@@ -90,7 +95,13 @@ void TFczy::modifyOperator()
         return;
     }
     bool found = false;
-    const Operators::Record record = Operators::load(m_context.db(), id, &found);
+    Operators::Record record;
+    try {
+        record = Operators::load(m_context.db(), id, &found);
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        return;
+    }
     if (!found) {
         reload();
         return;
