@@ -26,6 +26,7 @@ private Q_SLOTS:
     void caseInsensitiveMatch();
     void damagedFileIsRefusedUntouched();
     void brokenPagesAreRefusedUntouched();
+    void statementReuseWithinGuard();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -200,6 +201,40 @@ void TestDatabase::brokenPagesAreRefusedUntouched()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), content);
+}
+
+void TestDatabase::statementReuseWithinGuard()
+{
+    Database &db = m_t->db();
+    const QString insert = QStringLiteral("INSERT INTO t (mc, k) VALUES (?, ?)");
+    const QString update = QStringLiteral("UPDATE t SET je = je + ? WHERE k = ?");
+    {
+        Database::StatementReuse reuse(db);
+        {
+            Transaction tx(db);
+            const qint64 a = db.insert(insert, {QStringLiteral("a"), QStringLiteral("k1")});
+            const qint64 b = db.insert(insert, {QStringLiteral("b"), QStringLiteral("k2")});
+            QCOMPARE(b, a + 1);
+            QCOMPARE(db.exec(update, {Money(2), QStringLiteral("k1")}).numRowsAffected(), 1);
+            QCOMPARE(db.exec(update, {Money(3), QStringLiteral("none")}).numRowsAffected(), 0);
+            QCOMPARE(db.exec(update, {Money(3), QStringLiteral("k1")}).numRowsAffected(), 1);
+            tx.commit();
+        }
+        {
+            // A refused run (rolled back) leaves the statement usable.
+            Transaction tx(db);
+            QVERIFY_THROWS_EXCEPTION(DbError, db.exec(insert, {QStringLiteral("c"), QStringLiteral("k1")}));
+        }
+        {
+            Transaction tx(db);
+            db.exec(insert, {QStringLiteral("d"), QStringLiteral("k3")});
+            // Reading is untouched.
+            QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t WHERE k >= ?"), {QStringLiteral("k2")}).toInt(), 2);
+            tx.commit();
+        }
+    }
+    QCOMPARE(Money::fromVariant(db.scalar(QStringLiteral("SELECT je FROM t WHERE k = 'k1'"))), Money(5));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

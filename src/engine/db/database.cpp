@@ -138,6 +138,7 @@ void Database::open()
 
 void Database::close()
 {
+    m_reused.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -170,8 +171,55 @@ QVariant Database::bindable(const QVariant &value)
     }
 }
 
+namespace {
+
+bool isWriteStatement(const QString &sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    for (const char *verb : {"INSERT", "UPDATE", "DELETE"}) {
+        if (text.startsWith(QLatin1String(verb), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Database::StatementReuse::StatementReuse(Database &db) : m_db(db)
+{
+    ++m_db.m_reuseDepth;
+}
+
+Database::StatementReuse::~StatementReuse()
+{
+    if (--m_db.m_reuseDepth == 0)
+        m_db.m_reused.clear();
+}
+
+QSqlQuery Database::execReused(const QString &sql, const QVariantList &params) const
+{
+    auto it = m_reused.find(sql);
+    if (it == m_reused.end()) {
+        QSqlQuery q(handle());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(q.lastError().text(), sql);
+        it = m_reused.insert(sql, q);
+    }
+    QSqlQuery &q = *it;
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindable(params[i]));
+    // A statement that failed stays prepared: it is freed with the others
+    // once the guard ends, after the transaction was rolled back.
+    if (!q.exec())
+        throw DbError(q.lastError().text(), sql);
+    return q;
+}
+
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
 {
+    if (m_reuseDepth > 0 && !params.isEmpty() && isWriteStatement(sql))
+        return execReused(sql, params);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     bool ok;

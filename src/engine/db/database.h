@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -81,11 +82,34 @@ public:
 
     static QVariant bindable(const QVariant &value);
 
+    // While a guard lives, write statements (INSERT, UPDATE, DELETE) run
+    // with parameters are prepared once per text and run again from then on,
+    // for a save that writes the same statements line after line. The query
+    // exec() returns then shares its result with the next run of the same
+    // text: read its affected rows or inserted id at once. Nothing changes
+    // outside a guard. Create it before the save's Transaction, so that the
+    // statements go after the transaction has ended.
+    class StatementReuse
+    {
+    public:
+        explicit StatementReuse(Database &db);
+        ~StatementReuse();
+        StatementReuse(const StatementReuse &) = delete;
+        StatementReuse &operator=(const StatementReuse &) = delete;
+
+    private:
+        Database &m_db;
+    };
+
 private:
+    QSqlQuery execReused(const QString &sql, const QVariantList &params) const;
+
     ConnectionSettings m_settings;
     QString m_name;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    int m_reuseDepth = 0;
+    mutable QHash<QString, QSqlQuery> m_reused;
 };
 
 } // namespace lcjxc

@@ -210,6 +210,9 @@ QString write(Database &db, const Session &session, const PurchaseReceipt &recei
     const QString day = receipt.date.toString(QStringLiteral("yyyy-MM-dd"));
     std::optional<EngineError> numberingError;
     try {
+        // The lines write the same statements twenty times over: each is
+        // prepared once. The guard outlives the transaction.
+        Database::StatementReuse reuse(db);
         Transaction tx(db);
         // The staff counter comes first: on SQLite its write takes the
         // database's write lock, so the number taken next cannot be taken by
