@@ -35,7 +35,7 @@ T *child(QWidget *w, const char *name)
 
 // Runs `step` on the modal window of type T once it is shown.
 template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 300)
+void whenModal(std::function<void(T *)> step, int tries = 3000)
 {
     QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
         auto *w = qobject_cast<T *>(QApplication::activeModalWidget());

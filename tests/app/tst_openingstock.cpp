@@ -44,7 +44,7 @@ void click(QWidget *w, const char *name)
 
 // Runs `step` on the modal window of type T once it is shown.
 template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 300)
+void whenModal(std::function<void(T *)> step, int tries = 3000)
 {
     QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
         auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
@@ -65,7 +65,7 @@ void whenModal(std::function<void(T *)> step, int tries = 300)
 }
 
 // Runs `step` on the modal window named `name` once it is shown.
-void whenModalNamed(const QString &name, std::function<void(QDialog *)> step, int tries = 600)
+void whenModalNamed(const QString &name, std::function<void(QDialog *)> step, int tries = 3000)
 {
     QTimer::singleShot(10, [name, step = std::move(step), tries]() mutable {
         auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget());

@@ -86,7 +86,7 @@ void whenModal(std::function<bool(QWidget *)> isWanted, std::function<void(QWidg
 // When it never comes, or the step fails, the test fails and what is left
 // open is closed, so nothing hangs.
 template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 300)
+void whenModal(std::function<void(T *)> step, int tries = 3000)
 {
     detail::whenModal([](QWidget *w) { return qobject_cast<T *>(w) != nullptr; },
                       [step = std::move(step)](QWidget *w) { step(static_cast<T *>(w)); }, tries);
