@@ -38,9 +38,19 @@ QString stagedPart(int sign)
 QString pendingPart(DocumentKind kind)
 {
     const DocumentKindInfo &k = DocumentKinds::info(kind);
-    return QStringLiteral("SELECT l.spid AS spid, %1l.sl AS sl FROM %2 l WHERE %3")
-        .arg(k.pickSign < 0 ? QStringLiteral("-") : QString(), QLatin1String(k.lineTable),
-             DocumentKinds::openLineCondition(kind));
+    const QString sign = k.pickSign < 0 ? QStringLiteral("-") : QString();
+    const QString table = QLatin1String(k.lineTable);
+    const QString number = QLatin1String(k.numberColumn);
+    if (!k.headerTable) {
+        return QStringLiteral("SELECT l.spid AS spid, %1l.sl AS sl FROM %2 l WHERE %3")
+            .arg(sign, table, DocumentKinds::openLineCondition(kind));
+    }
+    // Open numbers first, from the distinct numbers of the line table (its
+    // number index), then only their lines: saved documents, nearly all of
+    // the table, are never read row by row.
+    return QStringLiteral("SELECT l.spid AS spid, %1l.sl AS sl FROM %2 l WHERE l.%3 IN "
+                          "(SELECT l.%3 FROM (SELECT DISTINCT %3 FROM %2) l WHERE %4)")
+        .arg(sign, table, number, DocumentKinds::openLineCondition(kind));
 }
 
 } // namespace
