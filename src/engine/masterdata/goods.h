@@ -20,7 +20,7 @@ struct GoodsRecord
     QString spmc;
     QString jm;   // pinyin initials of the name
     QString dw;   // unit name
-    QString ggxh; // specification or model
+    QString ggxh; // size or model (规格型号)
     QString ys;   // colour name
     Money jj;     // preset purchase price
     Money sj;     // preset sale price
