@@ -84,6 +84,20 @@ ItemEntryGoods ItemEntryGoods::from(const GoodsRecord &g)
     return {g.id, g.spmc, g.dw, g.ggxh, g.ys, g.sccs, g.bz, g.kc};
 }
 
+ItemEntryGoods ItemEntryGoods::fromRow(const QueryModel &model, int row)
+{
+    ItemEntryGoods g;
+    g.id = model.text(row, QStringLiteral("id"));
+    g.name = model.text(row, QStringLiteral("spmc"));
+    g.unit = model.text(row, QStringLiteral("dw"));
+    g.model = model.text(row, QStringLiteral("ggxh"));
+    g.colour = model.text(row, QStringLiteral("ys"));
+    g.maker = model.text(row, QStringLiteral("sccs"));
+    g.remark = model.text(row, QStringLiteral("bz"));
+    g.stock = model.money(row, QStringLiteral("kc"));
+    return g;
+}
+
 TFzjspxx::TFzjspxx(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TFzjspxx"));

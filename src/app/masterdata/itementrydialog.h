@@ -37,6 +37,9 @@ struct ItemEntryGoods
     Quantity stock;
 
     static ItemEntryGoods from(const GoodsRecord &goods);
+    // The goods of a list row holding the goods columns (id, spmc, dw, ggxh,
+    // ys, sccs, bz, kc), as the pickers list them.
+    static ItemEntryGoods fromRow(const QueryModel &model, int row);
 };
 
 // TFzjspxx "商品信息": price, quantity and, where the document needs them,

@@ -45,20 +45,6 @@ const QString CloseQuestion = QStringLiteral("所选商品还未保存是否保�
 
 enum Page { GoodsPage = 0, CategoryPage = 1, RecentPage = 2 };
 
-ItemEntryGoods goodsOf(const QueryModel *model, int row)
-{
-    ItemEntryGoods g;
-    g.id = model->text(row, QStringLiteral("id"));
-    g.name = model->text(row, QStringLiteral("spmc"));
-    g.unit = model->text(row, QStringLiteral("dw"));
-    g.model = model->text(row, QStringLiteral("ggxh"));
-    g.colour = model->text(row, QStringLiteral("ys"));
-    g.maker = model->text(row, QStringLiteral("sccs"));
-    g.remark = model->text(row, QStringLiteral("bz"));
-    g.stock = model->money(row, QStringLiteral("kc"));
-    return g;
-}
-
 QList<GridColumn> goodsColumns()
 {
     return {
@@ -429,7 +415,7 @@ bool TFzjsp::stage(const QString &goodsId)
 
     TFzjspxx dlg(m_context, this);
     dlg.applyLayout(TFzjspxx::Layout::PurchaseLine);
-    dlg.setGoods(goodsOf(source, row));
+    dlg.setGoods(ItemEntryGoods::fromRow(*source, row));
     dlg.setPrice(source->money(row, QStringLiteral("jj")).rounded(2));
     dlg.setPriceHint(QStringLiteral("上次进价："),
                      QStringLiteral("￥") + source->money(row, QStringLiteral("scjj")).toString(2) + QStringLiteral("元"));
@@ -508,7 +494,7 @@ void TFzjsp::modifyStaged()
         return;
     TFzjspxx dlg(m_context, this);
     dlg.applyLayout(TFzjspxx::Layout::PurchaseLine);
-    dlg.setGoods(goodsOf(&goods, 0));
+    dlg.setGoods(ItemEntryGoods::fromRow(goods, 0));
     dlg.setPrice(m_staged->money(row, QStringLiteral("dj")));
     dlg.setQuantityText(m_staged->money(row, QStringLiteral("sl")).toPlain());
     if (dlg.exec() == QDialog::Accepted) {

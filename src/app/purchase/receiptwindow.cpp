@@ -619,16 +619,7 @@ void TFcgjh::addNewGoods()
 
     TFzjspxx dlg(m_context, this);
     dlg.applyLayout(TFzjspxx::Layout::PurchaseLine);
-    ItemEntryGoods g;
-    g.id = id;
-    g.name = goods.text(0, QStringLiteral("spmc"));
-    g.unit = goods.text(0, QStringLiteral("dw"));
-    g.model = goods.text(0, QStringLiteral("ggxh"));
-    g.colour = goods.text(0, QStringLiteral("ys"));
-    g.maker = goods.text(0, QStringLiteral("sccs"));
-    g.remark = goods.text(0, QStringLiteral("bz"));
-    g.stock = goods.money(0, QStringLiteral("kc"));
-    dlg.setGoods(g);
+    dlg.setGoods(ItemEntryGoods::fromRow(goods, 0));
     dlg.setPrice(goods.money(0, QStringLiteral("jj")).rounded(2));
     dlg.setPriceHint(QStringLiteral("上次进价："),
                      QStringLiteral("￥") + goods.money(0, QStringLiteral("scjj")).toString(2) + QStringLiteral("元"));
