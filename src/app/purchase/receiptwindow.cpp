@@ -840,7 +840,9 @@ void TFcgjh::modifySupplier()
     if (!ensureRight(this, m_context, Rights::qtcz_ghsxx))
         return;
     TFghs dlg(m_context, this);
-    dlg.setModifyMode(m_suppliers->integer(row, QStringLiteral("id")));
+    // A supplier deleted at another workstation meanwhile opens nothing.
+    if (!dlg.setModifyMode(m_suppliers->integer(row, QStringLiteral("id"))))
+        return;
     dlg.setWindowTitle(QStringLiteral("修改供货商"));
     dlg.exec();
 }
