@@ -1,9 +1,10 @@
-// The login's rebuild of every goods total (GoodsTotals::rebuildAll) on a
+// The login's rebuild of every goods total (rebuildGoodsTotals) on a
 // database of 100,000 saved purchase receipts and sales with their lines and
 // stock rows, plus open staged rows and pending lines; prints how long the
 // filling and the rebuild take. Argument: the number of documents.
 
 #include "engine/db/transaction.h"
+#include "engine/documents/goodstotalsrebuild.h"
 #include "engine/stock/goodstotals.h"
 #include "testdb.h"
 
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
         tx.commit();
     }
     const qint64 filled = timer.restart();
-    GoodsTotals::rebuildAll(db);
+    rebuildGoodsTotals(db);
     const qint64 rebuilt = timer.elapsed();
     std::printf("backend %s: %d documents, %d goods, %d warehouses\n", db.isPostgres() ? "PostgreSQL" : "SQLite",
                 documents, goods, warehouses);

@@ -9,17 +9,18 @@
 //
 //   bench_purchase_save [runs]      (default 40 saves per measurement)
 #include "engine/accounts/partnerbalances.h"
+#include "engine/documents/goodstotalsrebuild.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/purchase/receiptlines.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/shell/loginmaintenance.h"
-#include "engine/shell/numbering.h"
+#include "engine/documents/numbering.h"
 #include "engine/stock/goodstotals.h"
-#include "engine/stock/itemstaging.h"
-#include "engine/stock/journals.h"
+#include "engine/documents/itemstaging.h"
+#include "engine/documents/journals.h"
 #include "engine/stock/stockrows.h"
-#include "engine/shell/pinyin.h"
+#include "engine/text/pinyin.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -392,7 +393,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
         timer.start();
-        GoodsTotals::rebuildAll(db);
+        rebuildGoodsTotals(db);
         totals << timer.nsecsElapsed() / 1e6;
         timer.restart();
         PartnerBalances::recomputeAll(db);

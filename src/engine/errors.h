@@ -35,4 +35,17 @@ public:
     using EngineError::EngineError;
 };
 
+// A refused partner or staff input: the system's message and the field the
+// window puts the focus in.
+class InputError : public EngineError
+{
+public:
+    enum Field { Name, DefaultFlag, None };
+    InputError(QString message, Field field) : EngineError(std::move(message)), m_field(field) {}
+    Field field() const { return m_field; }
+
+private:
+    Field m_field;
+};
+
 } // namespace lcjxc

@@ -48,12 +48,12 @@ void TestCashAccounts::cleanup()
 
 void TestCashAccounts::addBankAndOpeningAmount()
 {
-    TFxjyh window(ctx());
+    CashAccountListWindow window(ctx());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(window.grid()->rowCount(), 1);
 
-    whenModal<TFyh>([](TFyh *dlg) {
+    whenModal<BankAccountDialog>([](BankAccountDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("增加银行"));
         typeInto(dlg, "Edit1", QStringLiteral(" 工商银行 "));
         typeInto(dlg, "Edit2", QStringLiteral("基本户"));
@@ -64,7 +64,7 @@ void TestCashAccounts::addBankAndOpeningAmount()
     const qint64 bank = window.currentId();
     QCOMPARE(CashAccounts::find(db(), bank)->name, QStringLiteral("工商银行"));
 
-    whenModal<TFqcje>([](TFqcje *dlg) {
+    whenModal<OpeningAmountDialog>([](OpeningAmountDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("期初金额"));
         QCOMPARE(child<QLabel>(dlg, "Label2")->text(), QStringLiteral("工商银行"));
         auto *amount = child<MoneyEdit>(dlg, "dxCurrencyEdit1");
@@ -92,7 +92,7 @@ void TestCashAccounts::renameRules()
     CashAccounts::add(db(), QStringLiteral("中国银行"), {});
     CashJournal::record(db(), {QStringLiteral("2024-05-01"), {}, CashJournal::Kind::Income, Money(50), {}, {}, {},
                                QStringLiteral("交通银行"), {}});
-    TFxjyh window(ctx());
+    CashAccountListWindow window(ctx());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
@@ -101,7 +101,7 @@ void TestCashAccounts::renameRules()
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("“现金”不能被修改！")});
 
     QVERIFY(window.selectAccount(bank));
-    whenModal<TFyh>([this](TFyh *dlg) {
+    whenModal<BankAccountDialog>([this](BankAccountDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("修改"));
         QCOMPARE(child<QLineEdit>(dlg, "Edit1")->text(), QStringLiteral("交通银行"));
         QCOMPARE(child<QLineEdit>(dlg, "Edit2")->text(), QStringLiteral("旧备注"));
@@ -126,7 +126,7 @@ void TestCashAccounts::deleteRules()
     const qint64 held = CashAccounts::add(db(), QStringLiteral("有余额"), {});
     CashAccounts::setOpening(db(), held, Money(300), QStringLiteral("2024-05-01"));
     const qint64 empty = CashAccounts::add(db(), QStringLiteral("空帐户"), {});
-    TFxjyh window(ctx());
+    CashAccountListWindow window(ctx());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 

@@ -93,7 +93,7 @@ void TestGoodsWindows::init()
 void TestGoodsWindows::cleanup()
 {
     m_boxes.reset();
-    TFspxx::setClosingHook({});
+    GoodsListWindow::setClosingHook({});
     setNewDatabaseGoodsChooser({});
     m_t.reset();
 }
@@ -143,7 +143,7 @@ void TestGoodsWindows::findNodeByIdTakesFirstInNodeOrder()
 
 void TestGoodsWindows::threeLevelCategoryTree()
 {
-    TFspxx list(ctx());
+    GoodsListWindow list(ctx());
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     CategoryTree *tree = list.categoryTree();
@@ -206,7 +206,7 @@ void TestGoodsWindows::categoryDeleteRules()
     const int juice = category(QStringLiteral("果汁"), drinks);
     const int tea = category(QStringLiteral("茶"), drinks);
     goods(QStringLiteral("1"), cola, QStringLiteral("可口可乐"));
-    TFspxx list(ctx());
+    GoodsListWindow list(ctx());
     CategoryTree *tree = list.categoryTree();
 
     auto deleteNode = [&](int id) {
@@ -246,14 +246,14 @@ void TestGoodsWindows::goodsWithAutomaticNumbersInTwoCategories()
     const int tea = category(QStringLiteral("茶"), drinks);
     const QString c = QString::number(cola), t = QString::number(tea);
 
-    TFspxx list(ctx());
+    GoodsListWindow list(ctx());
     list.showFirstGoods(500);
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     list.categoryTree()->setCurrentItem(CategoryTree::findNodeById(list.categoryTree(), cola));
 
     bool done = false;
-    whenModal<TFsp>([&](TFsp *d) {
+    whenModal<GoodsDialog>([&](GoodsDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("增加商品"));
         QVERIFY(child<QGroupBox>(d, "GroupBox2")->isVisible());
         QCOMPARE(child<QLineEdit>(d, "Edit5")->text(), QStringLiteral("可乐"));
@@ -315,13 +315,13 @@ void TestGoodsWindows::renamedGoodsFollowsInJournal()
     goods(QStringLiteral("100002"), cola, QStringLiteral("雪碧"));
     db().exec(QStringLiteral("INSERT INTO tempxsph (spid, spmc, jm) VALUES ('100001', '可乐', 'KL')"));
 
-    TFspxx list(ctx());
+    GoodsListWindow list(ctx());
     list.showFirstGoods(500);
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QVERIFY(list.grid()->selectSourceRow(list.goodsModel()->findRow(QStringLiteral("id"), QStringLiteral("100001"))));
     bool done = false;
-    whenModal<TFsp>([&](TFsp *d) {
+    whenModal<GoodsDialog>([&](GoodsDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("修改商品"));
         QVERIFY(!child<QLineEdit>(d, "Edit1")->isEnabled());
         QCOMPARE(child<QLineEdit>(d, "Edit5")->text(), QStringLiteral("可乐"));
@@ -346,8 +346,8 @@ void TestGoodsWindows::fractionalMinimumStockRefused()
     goods(QStringLiteral("100001"), cola, QStringLiteral("可乐"));
 
     // Add: nothing stored, the cursor in the minimum stock.
-    TFsp add(ctx());
-    add.prepareAdd(TFsp::Caller::Purchase, cola);
+    GoodsDialog add(ctx());
+    add.prepareAdd(GoodsDialog::Caller::Purchase, cola);
     add.show();
     QVERIFY(QTest::qWaitForWindowActive(&add));
     child<QLineEdit>(&add, "Edit1")->setText(QStringLiteral("200001"));
@@ -374,8 +374,8 @@ void TestGoodsWindows::fractionalMinimumStockRefused()
 
     // Modify from the stock alarm: only the minimum stock is open.
     m_boxes->clear();
-    TFsp alarm(ctx());
-    QVERIFY(alarm.prepareModify(QStringLiteral("100001"), TFsp::Caller::StockAlarm));
+    GoodsDialog alarm(ctx());
+    QVERIFY(alarm.prepareModify(QStringLiteral("100001"), GoodsDialog::Caller::StockAlarm));
     QVERIFY(!child<QLineEdit>(&alarm, "Edit2")->isEnabled());
     QVERIFY(child<QLineEdit>(&alarm, "Edit4")->isEnabled());
     alarm.show();
@@ -393,11 +393,11 @@ void TestGoodsWindows::unitMissingOnModifyOpensUnitList()
 {
     const int cola = category(QStringLiteral("可乐"), category(QStringLiteral("饮料"), 0));
     goods(QStringLiteral("100001"), cola, QStringLiteral("可乐"), QStringLiteral("打"));
-    TFsp dialog(ctx());
-    QVERIFY(dialog.prepareModify(QStringLiteral("100001"), TFsp::Caller::GoodsList));
+    GoodsDialog dialog(ctx());
+    QVERIFY(dialog.prepareModify(QStringLiteral("100001"), GoodsDialog::Caller::GoodsList));
     QCOMPARE(child<QComboBox>(&dialog, "ComboBox2")->currentIndex(), -1);
     bool picked = false;
-    whenModal<TFdw>([&](TFdw *units) {
+    whenModal<UnitListWindow>([&](UnitListWindow *units) {
         // The refusal put the cursor into the empty unit field: the list opens.
         QCOMPARE(units->windowTitle(), QStringLiteral("单位"));
         units->grid()->selectSourceRow(units->model()->findRow(QStringLiteral("name"), QStringLiteral("箱")));
@@ -421,7 +421,7 @@ void TestGoodsWindows::deleteGoodsWithStockRefused()
     goods(QStringLiteral("100001"), cola, QStringLiteral("可乐"));
     goods(QStringLiteral("100002"), cola, QStringLiteral("雪碧"));
     db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl) VALUES ('100001', 1, 0)"));
-    TFspxx list(ctx());
+    GoodsListWindow list(ctx());
     list.showFirstGoods(500);
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
@@ -461,7 +461,7 @@ void TestGoodsWindows::searchByPinyinInitials()
     goods(QStringLiteral("100001"), cola, QStringLiteral("可口可乐"));
     goods(QStringLiteral("100002"), cola, QStringLiteral("百事可乐"));
     goods(QStringLiteral("100003"), cola, QStringLiteral("雪碧"));
-    TFspxx list(ctx());
+    GoodsListWindow list(ctx());
     list.showFirstGoods(500);
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
@@ -483,7 +483,7 @@ void TestGoodsWindows::treeChoosesGoods()
     goods(QStringLiteral("1"), soda, QStringLiteral("可乐"));
     goods(QStringLiteral("2"), tea, QStringLiteral("绿茶"));
     goods(QStringLiteral("3"), drinks, QStringLiteral("矿泉水")); // filed before the subcategories came
-    TFspxx list(ctx());
+    GoodsListWindow list(ctx());
     list.showFirstGoods(500);
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
@@ -514,8 +514,8 @@ void TestGoodsWindows::treeChoosesGoods()
 
 void TestGoodsWindows::unitAndColourLists()
 {
-    TFsp dialog(ctx());
-    dialog.prepareAdd(TFsp::Caller::Purchase);
+    GoodsDialog dialog(ctx());
+    dialog.prepareAdd(GoodsDialog::Caller::Purchase);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto *unit = child<QComboBox>(&dialog, "ComboBox2");
@@ -524,14 +524,14 @@ void TestGoodsWindows::unitAndColourLists()
 
     // "增加新单位..." then "退出": no unit.
     unit->setCurrentIndex(0);
-    whenModal<TFdw>([&](TFdw *units) { click(units, "SpeedButton7"); });
+    whenModal<UnitListWindow>([&](UnitListWindow *units) { click(units, "SpeedButton7"); });
     Q_EMIT unit->activated(0);
     QCOMPARE(unit->currentIndex(), -1);
 
     // Add a unit: it is chosen at once, even when the list is then left.
     bool added = false;
-    whenModal<TFdw>([&](TFdw *units) {
-        whenModal<TFzjdw>([&](TFzjdw *add) {
+    whenModal<UnitListWindow>([&](UnitListWindow *units) {
+        whenModal<UnitAddDialog>([&](UnitAddDialog *add) {
             QCOMPARE(add->windowTitle(), QStringLiteral("增加单位"));
             QTest::keyClick(child<QLineEdit>(add, "Edit1"), Qt::Key_F5);
             QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("单位名称不能为空！")});
@@ -550,7 +550,7 @@ void TestGoodsWindows::unitAndColourLists()
 
     // Deleting the unit shown: gone from the list and the drop-down, and the
     // drop-down shows no other unit in its place; Esc picks in the unit list.
-    whenModal<TFdw>([&](TFdw *units) {
+    whenModal<UnitListWindow>([&](UnitListWindow *units) {
         units->grid()->selectSourceRow(units->model()->findRow(QStringLiteral("name"), QStringLiteral("打")));
         click(units, "SpeedButton3");
         QCOMPARE(m_boxes->texts().last(), QStringLiteral("是否要删除该单位信息?"));
@@ -564,7 +564,7 @@ void TestGoodsWindows::unitAndColourLists()
 
     // In the colour list Esc neither picks nor closes.
     bool stayed = false;
-    whenModal<TFys>([&](TFys *colours) {
+    whenModal<ColourListWindow>([&](ColourListWindow *colours) {
         QTest::keyClick(colours->grid()->view(), Qt::Key_Escape);
         stayed = colours->isVisible();
         click(colours, "SpeedButton2");
@@ -593,8 +593,8 @@ void TestGoodsWindows::openerChecksRightAndLimits()
     ctx().session().czyRights.qtcz = QStringLiteral("1");
     int rows = -1;
     bool hookRan = false;
-    TFspxx::setClosingHook([&](QWidget *w, Context &) { hookRan = qobject_cast<TFspxx *>(w) != nullptr; });
-    whenModal<TFspxx>([&](TFspxx *list) {
+    GoodsListWindow::setClosingHook([&](QWidget *w, Context &) { hookRan = qobject_cast<GoodsListWindow *>(w) != nullptr; });
+    whenModal<GoodsListWindow>([&](GoodsListWindow *list) {
         rows = list->grid()->rowCount();
         list->reject();
     });
@@ -609,7 +609,7 @@ void TestGoodsWindows::openerChecksRightAndLimits()
     SpeedButton8Click(nullptr, ctx());
     QCOMPARE(chooserRuns, 1);
     db().exec(QStringLiteral("INSERT INTO jhd (id) VALUES ('CJ1')"));
-    whenModal<TFspxx>([&](TFspxx *list) { list->reject(); });
+    whenModal<GoodsListWindow>([&](GoodsListWindow *list) { list->reject(); });
     SpeedButton8Click(nullptr, ctx());
     QCOMPARE(chooserRuns, 1);
 }
@@ -618,11 +618,11 @@ void TestGoodsWindows::newGoodsFromADocument()
 {
     const int cola = category(QStringLiteral("可乐"), category(QStringLiteral("饮料"), 0));
     ctx().session().czyRights.qtcz = QStringLiteral("0");
-    QCOMPARE(addGoodsFrom(nullptr, ctx(), TFsp::Caller::Purchase), QString());
+    QCOMPARE(addGoodsFrom(nullptr, ctx(), GoodsDialog::Caller::Purchase), QString());
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限！")});
 
     ctx().session().czyRights.qtcz = QStringLiteral("1");
-    whenModal<TFsp>([&](TFsp *d) {
+    whenModal<GoodsDialog>([&](GoodsDialog *d) {
         QVERIFY(!d->findChild<QGroupBox *>(QStringLiteral("GroupBox2"))->isVisible());
         QCOMPARE(CategoryTree::nodeId(d->categoryTree()->topLevelItem(0)), 0);
         d->categoryTree()->setCurrentItem(CategoryTree::findNodeById(d->categoryTree(), cola));
@@ -632,20 +632,20 @@ void TestGoodsWindows::newGoodsFromADocument()
         child<QComboBox>(d, "ComboBox2")->setCurrentIndex(2);
         QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
     });
-    QCOMPARE(addGoodsFrom(nullptr, ctx(), TFsp::Caller::Purchase), QStringLiteral("6901234567890"));
+    QCOMPARE(addGoodsFrom(nullptr, ctx(), GoodsDialog::Caller::Purchase), QStringLiteral("6901234567890"));
     QCOMPARE(Goods::find(db(), QStringLiteral("6901234567890"))->dw, QStringLiteral("箱"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempsp")).toInt(), 0);
 
     // Left without saving: nothing.
-    whenModal<TFsp>([&](TFsp *d) { QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F4); });
-    QCOMPARE(addGoodsFrom(nullptr, ctx(), TFsp::Caller::Sales), QString());
+    whenModal<GoodsDialog>([&](GoodsDialog *d) { QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F4); });
+    QCOMPARE(addGoodsFrom(nullptr, ctx(), GoodsDialog::Caller::Sales), QString());
 }
 
 void TestGoodsWindows::goodsDialogShowsEveryControl()
 {
     const int drinks = category(QStringLiteral("饮料"), 0);
-    TFsp dialog(ctx());
-    dialog.prepareAdd(TFsp::Caller::GoodsList, drinks);
+    GoodsDialog dialog(ctx());
+    dialog.prepareAdd(GoodsDialog::Caller::GoodsList, drinks);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     // The fields beside a wide neighbour are wide enough to read.

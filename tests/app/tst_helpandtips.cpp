@@ -108,7 +108,7 @@ void TestHelpAndTips::opensOnMarkedTip()
     QFETCH(QString, shown);
     setTips({QStringLiteral("第一贴"), QStringLiteral("第二贴"), QStringLiteral("第三贴"), QStringLiteral("第四贴")},
             marked);
-    TFmryt w(m_t->context());
+    TipOfTheDayWindow w(m_t->context());
     QCOMPARE(w.windowTitle(), QStringLiteral("每日一贴"));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label2"))->text(), shown);
     QVERIFY(w.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked()); // default without sysint.ini
@@ -117,7 +117,7 @@ void TestHelpAndTips::opensOnMarkedTip()
 void TestHelpAndTips::nextOnLastShowsFirst()
 {
     setTips({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}, {false, true, false});
-    TFmryt w(m_t->context());
+    TipOfTheDayWindow w(m_t->context());
     QCOMPARE(w.tipText(), QStringLiteral("乙"));
     QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton);
     QCOMPARE(w.tipText(), QStringLiteral("丙"));
@@ -130,7 +130,7 @@ void TestHelpAndTips::nextOnLastShowsFirst()
 void TestHelpAndTips::previousOnFirstShowsLast()
 {
     setTips({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}, {true, false, false});
-    TFmryt w(m_t->context());
+    TipOfTheDayWindow w(m_t->context());
     QTest::mouseClick(child<QPushButton>(&w, "Button3"), Qt::LeftButton);
     QCOMPARE(w.tipText(), QStringLiteral("丙"));
     QCOMPARE(marks(), (QList<bool>{false, false, true}));
@@ -141,7 +141,7 @@ void TestHelpAndTips::previousOnFirstShowsLast()
 
 void TestHelpAndTips::pageKeysWalk()
 {
-    TFmryt w(m_t->context());
+    TipOfTheDayWindow w(m_t->context());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     child<QPushButton>(&w, "Button1")->setFocus();
@@ -157,14 +157,14 @@ void TestHelpAndTips::pageKeysWalk()
 void TestHelpAndTips::tipShownLastIsShownAtNextOpening()
 {
     {
-        TFmryt w(m_t->context());
+        TipOfTheDayWindow w(m_t->context());
         QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton);
         QCOMPARE(w.tipText(), QStringLiteral("第三贴"));
         QTest::mouseClick(child<QPushButton>(&w, "Button1"), Qt::LeftButton);
     }
     m_t->reopen(); // a later run
-    TFmryt again(m_t->context());
+    TipOfTheDayWindow again(m_t->context());
     QCOMPARE(again.tipText(), QStringLiteral("第三贴"));
     QCOMPARE(marks(), (QList<bool>{false, false, true, false}));
 }
@@ -175,7 +175,7 @@ void TestHelpAndTips::twoMarkedTips()
 {
     setTips({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")},
             {false, true, false, true});
-    TFmryt w(m_t->context());
+    TipOfTheDayWindow w(m_t->context());
     QCOMPARE(w.tipText(), QStringLiteral("乙"));
     w.showNext();
     QCOMPARE(marks(), (QList<bool>{false, false, true, true}));
@@ -186,7 +186,7 @@ void TestHelpAndTips::twoMarkedTips()
 void TestHelpAndTips::emptyTipTable()
 {
     setTips({}, {});
-    TFmryt w(m_t->context());
+    TipOfTheDayWindow w(m_t->context());
     QCOMPARE(w.tipText(), QString());
     QTest::mouseClick(child<QPushButton>(&w, "Button2"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(&w, "Button3"), Qt::LeftButton);
@@ -197,24 +197,24 @@ void TestHelpAndTips::emptyTipTable()
 void TestHelpAndTips::untickingStopsStartUpWindowButMenuStillOpens()
 {
     Context &ctx = m_t->context();
-    QVERIFY(TFmryt::shouldShowAtStart(ctx));
+    QVERIFY(TipOfTheDayWindow::shouldShowAtStart(ctx));
 
     // At start the window opens; the operator unticks the box and leaves.
     bool seen = false;
     QTimer::singleShot(0, this, [&] {
-        auto *w = activeModal<TFmryt>();
+        auto *w = activeModal<TipOfTheDayWindow>();
         QVERIFY(w);
         seen = true;
         QTest::mouseClick(w->findChild<QCheckBox *>(QStringLiteral("CheckBox1")), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
     });
-    QVERIFY(TFmryt::showAtStart(ctx, nullptr));
+    QVERIFY(TipOfTheDayWindow::showAtStart(ctx, nullptr));
     QVERIFY(seen);
     QSettings ini(m_t->context().folder().iniPath(), QSettings::IniFormat);
     QCOMPARE(ini.value(QStringLiteral("mryt/state")).toString(), QStringLiteral("0"));
 
     // Next start: no window.
-    QVERIFY(!TFmryt::shouldShowAtStart(ctx));
+    QVERIFY(!TipOfTheDayWindow::shouldShowAtStart(ctx));
     bool opened = false;
     QTimer::singleShot(0, this, [&] {
         if (QWidget *w = QApplication::activeModalWidget()) {
@@ -222,7 +222,7 @@ void TestHelpAndTips::untickingStopsStartUpWindowButMenuStillOpens()
             w->close();
         }
     });
-    QVERIFY(!TFmryt::showAtStart(ctx, nullptr));
+    QVERIFY(!TipOfTheDayWindow::showAtStart(ctx, nullptr));
     QCoreApplication::processEvents();
     QVERIFY(!opened);
 
@@ -231,14 +231,14 @@ void TestHelpAndTips::untickingStopsStartUpWindowButMenuStillOpens()
     HelpMenu *menu = installHelpMenu(&helpButton, ctx, Branding());
     bool unticked = false;
     QTimer::singleShot(0, this, [&] {
-        auto *w = activeModal<TFmryt>();
+        auto *w = activeModal<TipOfTheDayWindow>();
         QVERIFY(w);
         unticked = !w->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked();
         w->reject();
     });
     menu->entry(QStringLiteral("N5"))->trigger();
     QVERIFY(unticked);
-    QVERIFY(!TFmryt::shouldShowAtStart(ctx));
+    QVERIFY(!TipOfTheDayWindow::shouldShowAtStart(ctx));
 }
 
 void TestHelpAndTips::helpMenuEntries()
@@ -355,7 +355,7 @@ void TestHelpAndTips::aboutBox()
     bool checked = false;
     bool closedByClick = false;
     QTimer::singleShot(0, this, [&] {
-        auto *box = activeModal<TFabout>();
+        auto *box = activeModal<AboutBox>();
         QVERIFY(box);
         QCOMPARE(box->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("     标准版"));
         QCOMPARE(box->size(), QSize(379, 172));
@@ -391,11 +391,11 @@ void TestHelpAndTips::brandingOnMainWindow()
         BrandingFile::write({field1, QStringLiteral("某某科技"), {}, QStringLiteral("服务热线 800"), prefix}));
     QVERIFY(branding.oemOn);
     m_t->context().setBranding(branding);
-    TForm1 w(m_t->context());
+    MainWindow w(m_t->context());
     HelpMenu *menu = w.helpMenu();
     QCOMPARE(w.title(), title);
     // The caption written at start with the company name.
-    w.setWindowTitle(TForm1::captionFor(w.title(), QStringLiteral("某某商店")));
+    w.setWindowTitle(MainWindow::captionFor(w.title(), QStringLiteral("某某商店")));
     QCOMPARE(w.windowTitle(), title + QString(21, u' ') + QStringLiteral(" [某某商店]"));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("RzStatusPane3"))->text(), QStringLiteral("某某科技"));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("RzStatusPane2"))->text(),

@@ -1,8 +1,8 @@
 #include "app/common/datagrid.h"
 #include "app/common/messages.h"
 #include "app/common/numberedit.h"
-#include "app/masterdata/itementrydialog.h"
-#include "app/sales/documentchoicedialog.h"
+#include "app/documents/goodsitemdialog.h"
+#include "app/documents/documentchoicedialog.h"
 #include "engine/db/database.h"
 #include "testdb.h"
 
@@ -18,9 +18,9 @@
 
 using namespace lcjxc;
 using lcjxc::test::TestDb;
-using Layout = TFzjspxx::Layout;
+using Layout = GoodsItemDialog::Layout;
 
-Q_DECLARE_METATYPE(lcjxc::TFzjspxx::Layout)
+Q_DECLARE_METATYPE(lcjxc::GoodsItemDialog::Layout)
 
 namespace {
 
@@ -69,7 +69,7 @@ ItemHistoryRow historyRow(qint64 id, const char *date, const char *number, const
 
 } // namespace
 
-// The goods item entry dialog TFzjspxx over its seven layouts: caption,
+// The goods item entry dialog GoodsItemDialog over its seven layouts: caption,
 // price and first focus, rate and remark, the quantity checks, the stock
 // check of new sale and lending lines, the price warnings and the history.
 class TestItemEntry : public QObject
@@ -92,7 +92,7 @@ private Q_SLOTS:
 
 private:
     // A dialog on goods G1 (total 3, purchase price 10), shown and active.
-    std::unique_ptr<TFzjspxx> open(Layout layout);
+    std::unique_ptr<GoodsItemDialog> open(Layout layout);
     QStringList shownTexts() const;
     std::unique_ptr<TestDb> m_t;
     QList<Messages::Shown> m_shown;
@@ -125,9 +125,9 @@ QStringList TestItemEntry::shownTexts() const
     return out;
 }
 
-std::unique_ptr<TFzjspxx> TestItemEntry::open(Layout layout)
+std::unique_ptr<GoodsItemDialog> TestItemEntry::open(Layout layout)
 {
-    auto dlg = std::make_unique<TFzjspxx>(m_t->context());
+    auto dlg = std::make_unique<GoodsItemDialog>(m_t->context());
     dlg->applyLayout(layout);
     ItemEntryGoods goods;
     goods.id = QStringLiteral("G1");
@@ -452,7 +452,7 @@ void TestItemEntry::historyChoiceByNumber()
     QCOMPARE(dlg->historyRowCount(), 3);
 
     // A number not in the list: the choice says so and stays open.
-    whenModal<TFxzdj>([this](TFxzdj *choose) {
+    whenModal<DocumentChoiceDialog>([this](DocumentChoiceDialog *choose) {
         child<QLineEdit>(choose, "Edit1")->setText(QStringLiteral("XS999"));
         QTest::mouseClick(child<QPushButton>(choose, "Button1"), Qt::LeftButton);
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("列表中没有该单据,请重新输入!")});
@@ -465,7 +465,7 @@ void TestItemEntry::historyChoiceByNumber()
     QCOMPARE(dlg->focusWidget(), child<DataGrid>(dlg.get(), "dxDBGrid1")->view());
 
     // The number typed with blanks finds the first line of that document.
-    whenModal<TFxzdj>([](TFxzdj *choose) {
+    whenModal<DocumentChoiceDialog>([](DocumentChoiceDialog *choose) {
         child<QLineEdit>(choose, "Edit1")->setText(QStringLiteral("  XS240103010001 "));
         QTest::keyClick(child<QLineEdit>(choose, "Edit1"), Qt::Key_Return);
     });

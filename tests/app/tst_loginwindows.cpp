@@ -118,7 +118,7 @@ void TestLoginWindows::adminLogsInWithEmptyPassword()
 {
     QVERIFY(Operators::add(m_t->db(), {QStringLiteral("00"), QStringLiteral("早班"), {}, {}, {}, {}}).ok());
     ctx().session() = Session();
-    TFdl login(ctx());
+    LoginWindow login(ctx());
     login.setOperators(Operators::loginNames(m_t->db()));
     auto *names = child<QComboBox>(&login, "ComboBox1");
     QCOMPARE(names->count(), 2);
@@ -140,7 +140,7 @@ void TestLoginWindows::loginKeys()
 {
     ctx().session() = Session();
     {
-        TFdl login(ctx());
+        LoginWindow login(ctx());
         login.setOperators(Operators::loginNames(m_t->db()));
         showActive(&login);
         auto *names = child<QComboBox>(&login, "ComboBox1");
@@ -154,7 +154,7 @@ void TestLoginWindows::loginKeys()
         QCOMPARE(ctx().session().czyName, QStringLiteral("admin"));
     }
     ctx().session() = Session();
-    TFdl login(ctx());
+    LoginWindow login(ctx());
     login.setOperators(Operators::loginNames(m_t->db()));
     showActive(&login);
     QTest::keyClick(&login, Qt::Key_F4);
@@ -169,7 +169,7 @@ void TestLoginWindows::startUpShowsTheLoginFirst()
     ctx().session() = Session();
     {
         // Giving up ends the program before the main window shows; nothing is logged.
-        TForm1 main(ctx());
+        MainWindow main(ctx());
         QTimer::singleShot(0, this, [] {
             QWidget *modal = QApplication::activeModalWidget();
             QVERIFY(modal);
@@ -180,7 +180,7 @@ void TestLoginWindows::startUpShowsTheLoginFirst()
         QVERIFY(!main.isVisible());
         QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT COUNT(*) FROM rz")).toInt(), 0);
     }
-    TForm1 main(ctx());
+    MainWindow main(ctx());
     QTimer::singleShot(0, this, [] { child<QPushButton>(QApplication::activeModalWidget(), "Button1")->click(); });
     QVERIFY(main.start());
     QVERIFY(main.isVisible());
@@ -192,7 +192,7 @@ void TestLoginWindows::startUpShowsTheLoginFirst()
 void TestLoginWindows::wrongPasswordKeepsTheWindowOpen()
 {
     ctx().session() = Session();
-    TFdl login(ctx());
+    LoginWindow login(ctx());
     login.setOperators(Operators::loginNames(m_t->db()));
     showActive(&login);
     auto *password = child<QLineEdit>(&login, "Edit1");
@@ -213,7 +213,7 @@ void TestLoginWindows::operatorFromTheEditorLogsInAndIsRefused()
 {
     // Created in the editor: every "other operation" except the settings,
     // every purchasing right, nothing else.
-    TFczyzj editor(ctx(), TFczyzj::Mode::Add);
+    OperatorDialog editor(ctx(), OperatorDialog::Mode::Add);
     showActive(&editor);
     QTest::keyClicks(child<QLineEdit>(&editor, "Edit1"), QStringLiteral("02"));
     child<QLineEdit>(&editor, "Edit2")->setText(QStringLiteral("收银员")); // typed
@@ -230,7 +230,7 @@ void TestLoginWindows::operatorFromTheEditorLogsInAndIsRefused()
     QCOMPARE(saved.rights.cggl, QStringLiteral("11111"));
     QCOMPARE(saved.rights.xsgl, QStringLiteral("000000"));
 
-    TFdl login(ctx());
+    LoginWindow login(ctx());
     login.setOperators(Operators::loginNames(m_t->db()));
     auto *names = child<QComboBox>(&login, "ComboBox1");
     names->setCurrentText(QStringLiteral("收银员"));
@@ -257,7 +257,7 @@ void TestLoginWindows::operatorFromTheEditorLogsInAndIsRefused()
 void TestLoginWindows::settingsRefusedWithoutTheRight()
 {
     ctx().session().czyRights.qtcz = QStringLiteral("1111110111");
-    TForm1 main(ctx());
+    MainWindow main(ctx());
     const int before = QApplication::topLevelWidgets().size();
     closingModals([&] { SpeedButton1Click(&main, ctx()); });
     QCOMPARE(m_boxes->shown().size(), 1);
@@ -265,7 +265,7 @@ void TestLoginWindows::settingsRefusedWithoutTheRight()
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("您没有权限！"));
     QVERIFY(m_modals.isEmpty());
-    QVERIFY(!main.findChild<TFqtsz *>());
+    QVERIFY(!main.findChild<OtherSettingsWindow *>());
     QCOMPARE(QApplication::topLevelWidgets().size(), before);
 }
 
@@ -274,7 +274,7 @@ void TestLoginWindows::changeOfOperatorUpdatesThePane()
     QVERIFY(Operators::add(m_t->db(), {QStringLiteral("02"), QStringLiteral("张三"), {}, QStringLiteral("pw"),
                                        QStringLiteral("pw"), RightsTable::allAllowed()})
                 .ok());
-    TForm1 main(ctx());
+    MainWindow main(ctx());
     main.operatorPane()->setText(QStringLiteral("操作员:admin"));
     // Leaving the window changes nothing.
     QTimer::singleShot(0, this, [] {
@@ -308,8 +308,8 @@ void TestLoginWindows::changeOfOperatorUpdatesThePane()
 void TestLoginWindows::failedMaintenanceWarnsInTheStatusBar()
 {
     m_t->db().exec(QStringLiteral("DROP TABLE tempyyfx"));
-    TForm1 main(ctx());
-    whenModal<TFdl>([](TFdl *login) { QTest::keyClick(login, Qt::Key_F5); });
+    MainWindow main(ctx());
+    whenModal<LoginWindow>([](LoginWindow *login) { QTest::keyClick(login, Qt::Key_F5); });
     SpeedButton6Click(&main, ctx());
     QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:admin"));
@@ -320,7 +320,7 @@ void TestLoginWindows::failedMaintenanceWarnsInTheStatusBar()
 
 void TestLoginWindows::editorTreeToggles()
 {
-    TFczyzj editor(ctx(), TFczyzj::Mode::Modify);
+    OperatorDialog editor(ctx(), OperatorDialog::Mode::Modify);
     Operators::Record r;
     r.row = {QStringLiteral("03"), QStringLiteral("李四"), QString()};
     r.rights.cggl = QStringLiteral("11");   // shorter than its five functions
@@ -351,7 +351,7 @@ void TestLoginWindows::editorTreeToggles()
 
 void TestLoginWindows::editorKeepsWindowOnRefusal()
 {
-    TFczyzj editor(ctx(), TFczyzj::Mode::Add);
+    OperatorDialog editor(ctx(), OperatorDialog::Mode::Add);
     QVERIFY(child<QLabel>(&editor, "Label5")->isVisibleTo(&editor));
     showActive(&editor);
     auto *number = child<QLineEdit>(&editor, "Edit1");
@@ -385,7 +385,7 @@ void TestLoginWindows::listGuardsTheBuiltInOperator()
 {
     QVERIFY(Operators::add(m_t->db(), {QStringLiteral("02"), QStringLiteral("张三"), {}, {}, {}, {}}).ok());
     ctx().session().czyName = QStringLiteral("张三");
-    TFczy list(ctx());
+    OperatorListWindow list(ctx());
     QCOMPARE(list.grid()->rowCount(), 2);
     list.grid()->selectSourceRow(0); // "01" admin
     child<QPushButton>(&list, "SpeedButton3")->click();
@@ -417,11 +417,11 @@ void TestLoginWindows::renamingOneselfRenamesTheSession()
                                        QStringLiteral("pw"), RightsTable::allAllowed()})
                 .ok());
     QVERIFY(Login::logIn(ctx(), QStringLiteral("张三"), QStringLiteral("pw"), false).ok());
-    TForm1 main(ctx());
+    MainWindow main(ctx());
     main.operatorPane()->setText(QStringLiteral("操作员:张三"));
-    whenModal<TFczy>([](TFczy *list) {
+    whenModal<OperatorListWindow>([](OperatorListWindow *list) {
         QVERIFY(list->grid()->selectSourceRow(1));
-        whenModal<TFczyzj>([](TFczyzj *editor) {
+        whenModal<OperatorDialog>([](OperatorDialog *editor) {
             auto *name = child<QLineEdit>(editor, "Edit2");
             name->setText(QStringLiteral("张小三"));
             QTest::keyClick(editor, Qt::Key_F4);
@@ -445,7 +445,7 @@ void TestLoginWindows::renamingOneselfRenamesTheSession()
 void TestLoginWindows::listReportsAFailedRead()
 {
     QVERIFY(Operators::add(m_t->db(), {QStringLiteral("02"), QStringLiteral("张三"), {}, {}, {}, {}}).ok());
-    TFczy list(ctx());
+    OperatorListWindow list(ctx());
     QCOMPARE(list.grid()->rowCount(), 2);
     m_t->db().exec(QStringLiteral("DROP TABLE qx"));
     list.grid()->selectSourceRow(1);
@@ -464,7 +464,7 @@ void TestLoginWindows::listReportsAFailedRead()
 
 void TestLoginWindows::passwordChangeWindow()
 {
-    TFxgmm window(ctx());
+    PasswordChangeDialog window(ctx());
     QCOMPARE(child<QLabel>(&window, "Label5")->text(), QStringLiteral("admin"));
     showActive(&window);
     auto *old = child<QLineEdit>(&window, "Edit1");
@@ -487,7 +487,7 @@ void TestLoginWindows::passwordChangeWindow()
 
 void TestLoginWindows::settingsSaveAndExample()
 {
-    TFqtsz window(ctx());
+    OtherSettingsWindow window(ctx());
     OtherSettings loaded = OtherSettings::load(ctx());
     loaded.xsdj = 1; // hidden: kept as loaded
     loaded.webport = QStringLiteral("8080");
@@ -544,7 +544,7 @@ void TestLoginWindows::settingsExample()
     OtherSettings loaded = OtherSettings::load(ctx());
     loaded.webport = port;
     loaded.webOpen = true;
-    TFqtsz window(ctx());
+    OtherSettingsWindow window(ctx());
     window.setLocalAddress(address);
     window.setSettings(loaded);
     auto *example = child<QLabel>(&window, "Label8");
@@ -569,7 +569,7 @@ void TestLoginWindows::settingsExample()
 void TestLoginWindows::settingsEnterOrder()
 {
     {
-        TFqtsz window(ctx());
+        OtherSettingsWindow window(ctx());
         window.setSettings(OtherSettings::load(ctx()));
         showActive(&window);
         auto *first = child<QLineEdit>(&window, "Edit1");
@@ -584,7 +584,7 @@ void TestLoginWindows::settingsEnterOrder()
         QCOMPARE(window.result(), int(QDialog::Accepted));
     }
     m_boxes->clear();
-    TFqtsz window(ctx());
+    OtherSettingsWindow window(ctx());
     window.setSettings(OtherSettings::load(ctx()));
     showActive(&window);
     child<QTabWidget>(&window, "PageControl1")->setCurrentIndex(1);
@@ -604,21 +604,21 @@ void TestLoginWindows::settingsEnterOrder()
 // new company name, trimmed.
 void TestLoginWindows::settingsSaveRenewsCaption()
 {
-    TForm1 main(ctx());
-    main.setWindowTitle(TForm1::captionFor(main.title(), QStringLiteral("旧商店")));
-    whenModal<TFqtsz>([](TFqtsz *window) {
+    MainWindow main(ctx());
+    main.setWindowTitle(MainWindow::captionFor(main.title(), QStringLiteral("旧商店")));
+    whenModal<OtherSettingsWindow>([](OtherSettingsWindow *window) {
         child<QLineEdit>(window, "Edit1")->setText(QStringLiteral(" 新商店 "));
         QTest::keyClick(window, Qt::Key_F5);
     });
     SpeedButton1Click(&main, ctx());
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存成功！")});
-    QCOMPARE(main.windowTitle(), TForm1::captionFor(main.title(), QStringLiteral("新商店")));
+    QCOMPARE(main.windowTitle(), MainWindow::captionFor(main.title(), QStringLiteral("新商店")));
     QVERIFY(!main.windowTitle().contains(QStringLiteral("旧商店")));
 }
 
 void TestLoginWindows::settingsFailureKeepsInput()
 {
-    TFqtsz window(ctx());
+    OtherSettingsWindow window(ctx());
     window.setSettings(OtherSettings::load(ctx()));
     child<QLineEdit>(&window, "Edit1")->setText(QStringLiteral("新名字"));
     m_t->db().exec(QStringLiteral("DROP TABLE xtcs"));
@@ -646,7 +646,7 @@ void TestLoginWindows::settingsRefusesBadPort()
 {
     QFETCH(QString, port);
     const QString before = m_t->db().scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString();
-    TFqtsz window(ctx());
+    OtherSettingsWindow window(ctx());
     window.setSettings(OtherSettings::load(ctx()));
     showActive(&window);
     child<QLineEdit>(&window, "Edit1")->setText(QStringLiteral("新名字"));
@@ -700,7 +700,7 @@ void TestLoginWindows::settingsRestartTheWebServer()
     UrlRecorder browser;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
     {
-        TFqtsz window(ctx());
+        OtherSettingsWindow window(ctx());
         window.setBrandingInForce(branding);
         window.setLocalAddress(QStringLiteral("10.0.0.5"));
         window.setSettings(OtherSettings::load(ctx()));

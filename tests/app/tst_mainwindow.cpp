@@ -59,14 +59,14 @@ void TestMainWindow::cleanup()
 void TestMainWindow::captionCarriesCompanyName()
 {
     m_t->db().exec(QStringLiteral("UPDATE gsxx SET gsmc = ?"), {QStringLiteral("某某商店")});
-    TForm1 w(m_t->context());
-    w.setWindowTitle(TForm1::captionFor(QStringLiteral("岚川商业进销存管理系统"), QStringLiteral("某某商店")));
+    MainWindow w(m_t->context());
+    w.setWindowTitle(MainWindow::captionFor(QStringLiteral("岚川商业进销存管理系统"), QStringLiteral("某某商店")));
     QCOMPARE(w.windowTitle(), QStringLiteral("岚川商业进销存管理系统") + QString(21, u' ') + QStringLiteral(" [某某商店]"));
 }
 
 void TestMainWindow::exitQuestionNoKeepsWindow()
 {
-    TForm1 w(m_t->context());
+    MainWindow w(m_t->context());
     w.show();
     m_answer = QMessageBox::No;
     QVERIFY(!w.close());
@@ -80,7 +80,7 @@ void TestMainWindow::exitQuestionNoKeepsWindow()
 
 void TestMainWindow::exitQuestionYesLogsExit()
 {
-    TForm1 w(m_t->context());
+    MainWindow w(m_t->context());
     w.show();
     m_answer = QMessageBox::Yes;
     QVERIFY(w.close());
@@ -90,7 +90,7 @@ void TestMainWindow::exitQuestionYesLogsExit()
 
 void TestMainWindow::navigatorSwitchesPages()
 {
-    TForm1 w(m_t->context());
+    MainWindow w(m_t->context());
     QCOMPARE(w.currentPage(), 1);
     auto *button = w.findChild<QToolButton *>(QStringLiteral("fcImageBtn5"));
     QVERIFY(button);
@@ -147,7 +147,7 @@ void TestMainWindow::refusedOpenerShowsItsTextAndNoWindow()
     column = QString(10, u'1');
     column[guard->position - 1] = u'0';
 
-    TForm1 w(m_t->context());
+    MainWindow w(m_t->context());
     const int before = QApplication::topLevelWidgets().size();
     QVERIFY(!w.navigator()->open(opener));
     QCOMPARE(m_shown.size(), 1);
@@ -168,7 +168,7 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
 {
     // A closed year makes the goods entry open the goods list directly.
     m_t->db().exec(QStringLiteral("INSERT INTO nj (nf) VALUES ('2020')"));
-    TForm1 w(m_t->context());
+    MainWindow w(m_t->context());
     w.show();
     int opened = 0;
     for (const QString &control : {QStringLiteral("SpeedButton8"), QStringLiteral("SpeedButton9"),
@@ -199,7 +199,7 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
 
 void TestMainWindow::goodsEntryOffersOpeningStockInANewDatabase()
 {
-    TForm1 w(m_t->context());
+    MainWindow w(m_t->context());
     w.show();
     QString shown;
     QTimer::singleShot(0, [&shown] {
@@ -209,7 +209,7 @@ void TestMainWindow::goodsEntryOffersOpeningStockInANewDatabase()
         modal->close();
     });
     w.navigator()->entry(QStringLiteral("SpeedButton8"))->click();
-    QCOMPARE(shown, QStringLiteral("lcjxc::TFsk"));
+    QCOMPARE(shown, QStringLiteral("lcjxc::TwoChoiceDialog"));
 }
 
 void TestMainWindow::secondInstanceEndsSilently()
@@ -246,8 +246,8 @@ void TestMainWindow::secondInstanceEndsSilently()
 void TestMainWindow::rendersAtScreenSize()
 {
     m_t->db().exec(QStringLiteral("UPDATE gsxx SET gsmc = ?"), {QStringLiteral("某某商店")});
-    TForm1 w(m_t->context());
-    w.setWindowTitle(TForm1::captionFor(w.title(), QStringLiteral("某某商店")));
+    MainWindow w(m_t->context());
+    w.setWindowTitle(MainWindow::captionFor(w.title(), QStringLiteral("某某商店")));
     w.operatorPane()->setText(QStringLiteral("操作员:admin"));
     w.resize(1280, 800);
     w.show();

@@ -87,9 +87,9 @@ void whenModalNamed(const QString &name, std::function<void(QDialog *)> step, in
 
 } // namespace
 
-// Opening stock: offered by the main window's goods entry (TFsk "选择") and
+// Opening stock: offered by the main window's goods entry (TwoChoiceDialog "选择") and
 // by the goods list's closing question while no trade document exists; the
-// window TFkcspjz enters stock rows per warehouse through TFjzsp.
+// window OpeningStockWindow enters stock rows per warehouse through OpeningStockDialog.
 class TestOpeningStock : public QObject
 {
     Q_OBJECT
@@ -128,7 +128,7 @@ void TestOpeningStock::init()
 void TestOpeningStock::cleanup()
 {
     Messages::setHandler({});
-    TFspxx::setClosingHook({});
+    GoodsListWindow::setClosingHook({});
     setNewDatabaseGoodsChooser({});
     m_t.reset();
 }
@@ -167,7 +167,7 @@ void TestOpeningStock::goodsEntryChooser()
     bool chooserShown = false;
     QString opened;
     if (!tradeDocument) {
-        whenModal<TFsk>([&](TFsk *chooser) {
+        whenModal<TwoChoiceDialog>([&](TwoChoiceDialog *chooser) {
             chooserShown = true;
             QCOMPARE(chooser->windowTitle(), QStringLiteral("选择"));
             QCOMPARE(child<QRadioButton>(chooser, "RadioButton1")->text(), QStringLiteral("打开商品信息"));
@@ -202,12 +202,12 @@ void TestOpeningStock::goodsListClosingOffers()
     installOpeningStockOffers();
     // A new database: closing the goods list asks; Yes opens opening stock.
     bool opened = false;
-    whenModal<TFkcspjz>([&](TFkcspjz *window) {
+    whenModal<OpeningStockWindow>([&](OpeningStockWindow *window) {
         opened = true;
         window->reject();
     });
     {
-        TFspxx list(m_t->context());
+        GoodsListWindow list(m_t->context());
         list.showFirstGoods(500);
         list.show();
         list.reject();
@@ -221,7 +221,7 @@ void TestOpeningStock::goodsListClosingOffers()
     m_shown.clear();
     m_yes = false;
     {
-        TFspxx list(m_t->context());
+        GoodsListWindow list(m_t->context());
         list.show();
         list.reject();
     }
@@ -232,7 +232,7 @@ void TestOpeningStock::goodsListClosingOffers()
     db().exec(QStringLiteral("INSERT INTO xsthd (id) VALUES ('XT1')"));
     m_shown.clear();
     {
-        TFspxx list(m_t->context());
+        GoodsListWindow list(m_t->context());
         list.show();
         list.reject();
     }
@@ -241,7 +241,7 @@ void TestOpeningStock::goodsListClosingOffers()
 
 void TestOpeningStock::addAndModifyRows()
 {
-    TFkcspjz window(m_t->context());
+    OpeningStockWindow window(m_t->context());
     window.showFirstGoods(500);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -259,7 +259,7 @@ void TestOpeningStock::addAndModifyRows()
     QVERIFY(window.warehouseId() != 0);
     QCOMPARE(stock->rowCount(), 0);
     goods->selectSourceRow(0);
-    whenModal<TFjzsp>([](TFjzsp *dialog) {
+    whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("库存商品初期建帐"));
         QCOMPARE(child<QLabel>(dialog, "Label2")->text(), QStringLiteral("A001"));
         QCOMPARE(child<QLabel>(dialog, "Label8")->text(), QStringLiteral("一号库"));
@@ -283,7 +283,7 @@ void TestOpeningStock::addAndModifyRows()
     // Adding it again offers to change it: Yes, then 4 at 3.00 moves the
     // total by the change of quantity only.
     m_shown.clear();
-    whenModal<TFjzsp>([](TFjzsp *dialog) {
+    whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) {
         QCOMPARE(child<QLineEdit>(dialog, "Edit1")->text(), QStringLiteral("2.5"));
         child<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("4"));
         child<MoneyEdit>(dialog, "dxCurrencyEdit1")->setValue(3);
@@ -298,7 +298,7 @@ void TestOpeningStock::addAndModifyRows()
 
     // A quantity that is not a number: "操作失败！", nothing changes.
     m_shown.clear();
-    whenModal<TFjzsp>([](TFjzsp *dialog) {
+    whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) {
         child<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("1..5"));
         click(dialog, "Button1");
     });
@@ -308,10 +308,10 @@ void TestOpeningStock::addAndModifyRows()
 
     // Cancel changes nothing; a negative opening quantity is accepted; an
     // empty quantity is 0.
-    whenModal<TFjzsp>([](TFjzsp *dialog) { QTest::keyClick(dialog, Qt::Key_F4); });
+    whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) { QTest::keyClick(dialog, Qt::Key_F4); });
     click(&window, "Button2");
     goods->selectSourceRow(2);
-    whenModal<TFjzsp>([](TFjzsp *dialog) {
+    whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) {
         child<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("-2"));
         click(dialog, "Button1");
     });
@@ -323,7 +323,7 @@ void TestOpeningStock::addAndModifyRows()
     child<QComboBox>(&window, "ComboBox1")->setCurrentIndex(1);
     QCOMPARE(stock->rowCount(), 0);
     goods->selectSourceRow(0);
-    whenModal<TFjzsp>([](TFjzsp *dialog) {
+    whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) {
         child<QLineEdit>(dialog, "Edit1")->clear();
         click(dialog, "Button1");
     });
@@ -338,7 +338,7 @@ void TestOpeningStock::addAndModifyRows()
 
 void TestOpeningStock::searchAndDrop()
 {
-    TFkcspjz window(m_t->context());
+    OpeningStockWindow window(m_t->context());
     window.showFirstGoods(500);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -354,7 +354,7 @@ void TestOpeningStock::searchAndDrop()
     QTest::keyClicks(search, QStringLiteral("z"));
     QCOMPARE(goods->rowCount(), 1);
     // Enter with exactly one goods adds it.
-    whenModal<TFjzsp>([](TFjzsp *dialog) {
+    whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) {
         QCOMPARE(child<QLabel>(dialog, "Label4")->text(), QStringLiteral("苹果汁"));
         child<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("7"));
         click(dialog, "Button1");
@@ -378,7 +378,7 @@ void TestOpeningStock::searchAndDrop()
 
     // A goods row dropped on the stock list is added.
     goods->selectSourceRow(1);
-    whenModal<TFjzsp>([](TFjzsp *dialog) {
+    whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) {
         QCOMPARE(child<QLabel>(dialog, "Label2")->text(), QStringLiteral("A002"));
         child<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("1.25"));
         click(dialog, "Button1");

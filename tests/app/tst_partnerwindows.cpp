@@ -9,7 +9,7 @@
 #include "app/masterdata/partnerpicker.h"
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
-#include "engine/masterdata/partners.h"
+#include "engine/accounts/partners.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -76,11 +76,11 @@ qint64 TestPartnerWindows::supplier(const QString &name, Money opening)
 
 void TestPartnerWindows::supplierWithOpeningAmountShowsOwedOnCard()
 {
-    TFghsxx list(ctx());
+    SupplierListWindow list(ctx());
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     qint64 added = 0;
-    whenModal<TFghs>([&added](TFghs *dlg) {
+    whenModal<SupplierDialog>([&added](SupplierDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("增加供货商"));
         QVERIFY(child<QLabel>(dlg, "Label8")->isVisible());
         typeInto(dlg, "Edit1", QStringLiteral("华东食品"));
@@ -101,7 +101,7 @@ void TestPartnerWindows::supplierWithOpeningAmountShowsOwedOnCard()
     QCOMPARE(grid->footerValue(QStringLiteral("lwje")), Money(500));
     QCOMPARE(grid->footerText(0), QStringLiteral("合计：2"));
 
-    TFwldw card(ctx());
+    PartnerDetailsWindow card(ctx());
     card.showPartner(PartnerKind::Supplier, added);
     QCOMPARE(labelText(&card, "Label2"), QStringLiteral("华东食品"));
     QCOMPARE(labelText(&card, "Label4"), QStringLiteral("张三"));
@@ -114,7 +114,7 @@ void TestPartnerWindows::supplierWithOpeningAmountShowsOwedOnCard()
 
 void TestPartnerWindows::customerOpeningAndAdvanceOnCard()
 {
-    TFkh dlg(ctx());
+    CustomerDialog dlg(ctx());
     dlg.setAddMode();
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -126,11 +126,11 @@ void TestPartnerWindows::customerOpeningAndAdvanceOnCard()
     const qint64 id = dlg.partnerId();
     QCOMPARE(Partners(db(), PartnerKind::Customer).find(id)->balance, Money(-80));
 
-    TFwldw card(ctx());
+    PartnerDetailsWindow card(ctx());
     card.showPartner(PartnerKind::Customer, id);
     QCOMPARE(labelText(&card, "Label14"), QStringLiteral("预存:"));
     QCOMPARE(labelText(&card, "Label15"), QStringLiteral("80.00元"));
-    TFwldw plain(ctx());
+    PartnerDetailsWindow plain(ctx());
     plain.setPlainDifference(true);
     plain.showPartner(PartnerKind::Customer, id);
     QCOMPARE(labelText(&plain, "Label14"), QStringLiteral("欠款："));
@@ -143,7 +143,7 @@ void TestPartnerWindows::modifyHidesOpeningOnceThereIsBusiness()
     const qint64 busy = supplier(QStringLiteral("有往来"), Money(300));
     db().exec(QStringLiteral("INSERT INTO jhd (id, ghs, yfje, sfje) VALUES ('CJ1', ?, 100, 100)"), {busy});
 
-    TFghs edit(ctx());
+    SupplierDialog edit(ctx());
     edit.setModifyMode(quiet);
     edit.show();
     QVERIFY(QTest::qWaitForWindowActive(&edit));
@@ -155,7 +155,7 @@ void TestPartnerWindows::modifyHidesOpeningOnceThereIsBusiness()
     QTest::keyClick(&edit, Qt::Key_F5);
     QCOMPARE(Partners(db(), PartnerKind::Supplier).find(quiet)->balance, Money(-150));
 
-    TFghs fixed(ctx());
+    SupplierDialog fixed(ctx());
     fixed.setModifyMode(busy);
     fixed.show();
     QVERIFY(QTest::qWaitForWindowActive(&fixed));
@@ -170,7 +170,7 @@ void TestPartnerWindows::modifyHidesOpeningOnceThereIsBusiness()
     QCOMPARE(Payments::openingAmount(db(), PartnerKind::Supplier, busy), Money(300));
 
     // The general supplier keeps its name.
-    TFghs general(ctx());
+    SupplierDialog general(ctx());
     general.setModifyMode(2);
     QVERIFY(!child<QLineEdit>(&general, "Edit1")->isEnabled());
 }
@@ -178,7 +178,7 @@ void TestPartnerWindows::modifyHidesOpeningOnceThereIsBusiness()
 void TestPartnerWindows::refusalsKeepTheDialogOpen()
 {
     supplier(QStringLiteral("已有"));
-    TFghs dlg(ctx());
+    SupplierDialog dlg(ctx());
     dlg.setAddMode();
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -201,7 +201,7 @@ void TestPartnerWindows::pickerChoosesByPinyinAndEnter()
     supplier(QStringLiteral("华南日化"));
     supplier(QStringLiteral("南方果蔬"));
 
-    TFcxdw picker(ctx());
+    SupplierPicker picker(ctx());
     picker.show();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
     QCOMPARE(picker.grid()->rowCount(), 4);
@@ -215,7 +215,7 @@ void TestPartnerWindows::pickerChoosesByPinyinAndEnter()
     QCOMPARE(picker.chosenName(), QStringLiteral("华东食品"));
 
     // Several matches: Enter goes to the list, Enter there chooses its row.
-    TFcxdw several(ctx());
+    SupplierPicker several(ctx());
     several.show();
     QVERIFY(QTest::qWaitForWindowActive(&several));
     auto *field = child<QLineEdit>(&several, "Edit1");
@@ -234,7 +234,7 @@ void TestPartnerWindows::pickerChoosesByPinyinAndEnter()
     QCOMPARE(several.chosenName(), QStringLiteral("南方果蔬"));
 
     // Nothing matches: Enter does nothing.
-    TFcxdw none(ctx());
+    SupplierPicker none(ctx());
     none.show();
     QVERIFY(QTest::qWaitForWindowActive(&none));
     auto *nothing = child<QLineEdit>(&none, "Edit1");
@@ -249,7 +249,7 @@ void TestPartnerWindows::pickerKeysAndModify()
 {
     Partners(db(), PartnerKind::Customer)
         .add(PartnerCard{QStringLiteral("城西便利店"), {}, {}, {}, {}, false, {}}, ctx().session(), QDate::currentDate());
-    TFcxkh picker(ctx());
+    CustomerPicker picker(ctx());
     picker.show();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
     auto *search = child<QLineEdit>(&picker, "Edit1");
@@ -261,7 +261,7 @@ void TestPartnerWindows::pickerKeysAndModify()
     QTest::keyClick(search, Qt::Key_F8);
     QVERIFY(!QApplication::activeModalWidget());
     // F9 edits the listed customer; the picker shows the change.
-    whenModal<TFkh>([](TFkh *dlg) {
+    whenModal<CustomerDialog>([](CustomerDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("修改客户"));
         typeInto(dlg, "Edit2", QStringLiteral("李四"));
         QTest::keyClick(dlg, Qt::Key_F5);
@@ -273,7 +273,7 @@ void TestPartnerWindows::pickerKeysAndModify()
     search->clear();
     picker.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
-    whenModal<TFkh>([](TFkh *dlg) {
+    whenModal<CustomerDialog>([](CustomerDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("增加客户"));
         typeInto(dlg, "Edit1", QStringLiteral("新客户"));
         QTest::keyClick(dlg, Qt::Key_F5);
@@ -291,12 +291,12 @@ void TestPartnerWindows::listSearchDeleteAndGeneralPartner()
     const qint64 a = supplier(QStringLiteral("华东食品"), Money(300));
     const qint64 b = supplier(QStringLiteral("南方日化"));
     db().exec(QStringLiteral("INSERT INTO jhd (id, ghs) VALUES ('CJ1', ?)"), {b});
-    TFghsxx list(ctx());
+    SupplierListWindow list(ctx());
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QCOMPARE(list.grid()->rowCount(), 3);
 
-    whenModal<TFghscx>([](TFghscx *dlg) {
+    whenModal<SupplierSearchDialog>([](SupplierSearchDialog *dlg) {
         typeInto(dlg, "Edit1", QStringLiteral("HDSP"));
         QTest::keyClick(dlg, Qt::Key_F5);
     });
@@ -356,7 +356,7 @@ void TestPartnerWindows::openersCheckRights()
     QVERIFY(!parent.findChild<QDialog *>());
 
     ctx().session().czyRights.qtcz = QStringLiteral("111");
-    whenModal<TFkhxx>([](TFkhxx *list) {
+    whenModal<CustomerListWindow>([](CustomerListWindow *list) {
         QCOMPARE(list->windowTitle(), QStringLiteral("客户信息"));
         QTest::mouseClick(child<QToolButton>(list, "SpeedButton7"), Qt::LeftButton);
     });
@@ -369,7 +369,7 @@ void TestPartnerWindows::partnerGoneOrUnreadable()
     // A supplier deleted at another workstation while the list shows it:
     // "修改" opens nothing and adds nothing; the list drops the row.
     const qint64 gone = supplier(QStringLiteral("已删除"));
-    TFghsxx list(ctx());
+    SupplierListWindow list(ctx());
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QVERIFY(list.selectPartner(gone));
@@ -388,7 +388,7 @@ void TestPartnerWindows::partnerGoneOrUnreadable()
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM ghsxx")).toInt(), 1);
 
     // A dialog shown on it anyway saves nothing new.
-    TFghs dlg(ctx());
+    SupplierDialog dlg(ctx());
     QVERIFY(!dlg.setModifyMode(gone));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("修改供货商"));
     typeInto(&dlg, "Edit1", QStringLiteral("已删除"));
@@ -399,10 +399,10 @@ void TestPartnerWindows::partnerGoneOrUnreadable()
     // A list that cannot be read says so and stays usable.
     m_boxes->clear();
     db().exec(QStringLiteral("DROP TABLE khxx"));
-    TFkhxx customers(ctx());
+    CustomerListWindow customers(ctx());
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(customers.grid()->rowCount(), 0);
-    TFcxkh picker(ctx());
+    CustomerPicker picker(ctx());
     QCOMPARE(m_boxes->shown().size(), 2);
 }
 

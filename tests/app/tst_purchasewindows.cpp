@@ -3,7 +3,7 @@
 #include "app/common/dateedit.h"
 #include "app/common/numberedit.h"
 #include "app/common/popupnotice.h"
-#include "app/masterdata/itementrydialog.h"
+#include "app/documents/goodsitemdialog.h"
 #include "app/purchase/differencedialog.h"
 #include "app/purchase/itempicker.h"
 #include "app/purchase/openers.h"
@@ -11,8 +11,8 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/purchase/receiptlines.h"
-#include "engine/shell/numbering.h"
-#include "engine/stock/itemstaging.h"
+#include "engine/documents/numbering.h"
+#include "engine/documents/itemstaging.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -43,7 +43,7 @@ Money money(Database &db, const QString &sql, const QVariantList &params = {})
 // Confirms the item dialog with a quantity (and a price, when given).
 void answerItemDialog(const QString &quantity, std::optional<Money> price = std::nullopt)
 {
-    whenModal<TFzjspxx>([quantity, price](TFzjspxx *dlg) {
+    whenModal<GoodsItemDialog>([quantity, price](GoodsItemDialog *dlg) {
         if (price)
             child<MoneyEdit>(dlg, "dxCurrencyEdit1")->setValue(*price);
         auto *q = child<QLineEdit>(dlg, "Edit2");
@@ -142,7 +142,7 @@ void TestPurchaseWindows::cleanup()
 
 void TestPurchaseWindows::pendingLines(const QList<std::tuple<QString, Money, Quantity>> &lines)
 {
-    const QString number = DocumentNumbering::next(ctx(), NumberKind::CJ, QDate::currentDate());
+    const QString number = DocumentNumbering::next(ctx().db(), NumberKind::CJ, QDate::currentDate(), ctx().session().czyCode);
     ItemStaging staging(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
     for (const auto &[goods, price, quantity] : lines)
         staging.stage(StagedItem::priced(goods, price, quantity));
@@ -151,7 +151,7 @@ void TestPurchaseWindows::pendingLines(const QList<std::tuple<QString, Money, Qu
 
 void TestPurchaseWindows::opensPreparedForToday()
 {
-    TFcgjh w(ctx());
+    PurchaseReceiptWindow w(ctx());
     w.prepare();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -188,12 +188,12 @@ void TestPurchaseWindows::openerChecksTheRight()
 
     ctx().session().czyRights.cggl = QStringLiteral("1");
     QString shownNumber;
-    whenModal<TFcgjh>([&shownNumber](TFcgjh *w) {
+    whenModal<PurchaseReceiptWindow>([&shownNumber](PurchaseReceiptWindow *w) {
         shownNumber = w->number();
         w->close();
     });
     SpeedButton13Click(nullptr, ctx());
-    QCOMPARE(shownNumber, DocumentNumbering::next(ctx(), NumberKind::CJ, QDate::currentDate()));
+    QCOMPARE(shownNumber, DocumentNumbering::next(ctx().db(), NumberKind::CJ, QDate::currentDate(), ctx().session().czyCode));
 }
 
 void TestPurchaseWindows::pickerCancelAndKeepOnlyItsOwnKind_data()
@@ -209,9 +209,9 @@ void TestPurchaseWindows::pickerCancelAndKeepOnlyItsOwnKind()
     // A sale of the same operator has a goods staged.
     ItemStaging(db(), QStringLiteral("admin"), DocumentKind::Sale).stage(StagedItem::priced(QStringLiteral("G2"), Money(9), Money(1)));
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G2'")), Money(4));
-    const QString number = DocumentNumbering::next(ctx(), NumberKind::CJ, QDate::currentDate());
+    const QString number = DocumentNumbering::next(ctx().db(), NumberKind::CJ, QDate::currentDate(), ctx().session().czyCode);
 
-    TFzjsp picker(ctx());
+    PurchaseItemPicker picker(ctx());
     picker.setReceipt(number, m_supplier, m_warehouse);
     picker.show();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
@@ -248,8 +248,8 @@ void TestPurchaseWindows::pickerCancelAndKeepOnlyItsOwnKind()
 
 void TestPurchaseWindows::pickerSearchFilterAndDrop()
 {
-    const QString number = DocumentNumbering::next(ctx(), NumberKind::CJ, QDate::currentDate());
-    TFzjsp picker(ctx());
+    const QString number = DocumentNumbering::next(ctx().db(), NumberKind::CJ, QDate::currentDate(), ctx().session().czyCode);
+    PurchaseItemPicker picker(ctx());
     picker.setReceipt(number, m_supplier, m_warehouse);
     picker.show();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
@@ -315,14 +315,14 @@ void TestPurchaseWindows::pickerSearchFilterAndDrop()
 
 void TestPurchaseWindows::linesFollowPickEditDeleteDateAndClose()
 {
-    TFcgjh w(ctx());
+    PurchaseReceiptWindow w(ctx());
     w.prepare();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     const QString today = w.number();
 
     // Two goods through the picker and the item dialog.
-    whenModal<TFzjsp>([](TFzjsp *picker) {
+    whenModal<PurchaseItemPicker>([](PurchaseItemPicker *picker) {
         auto *goods = child<DataGrid>(picker, "dxDBGrid1");
         goods->selectSourceRow(0);
         answerItemDialog(QStringLiteral("2"));
@@ -388,7 +388,7 @@ void TestPurchaseWindows::linesFollowPickEditDeleteDateAndClose()
 void TestPurchaseWindows::saveWithF5ShowsNoticeAndResets()
 {
     pendingLines({{QStringLiteral("G1"), Money(5), Money(10)}});
-    TFcgjh w(ctx());
+    PurchaseReceiptWindow w(ctx());
     w.prepare();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -443,7 +443,7 @@ void TestPurchaseWindows::shortPaymentThroughTheDifferenceDialog()
     QFETCH(QString, yhje);
 
     pendingLines({{QStringLiteral("G1"), Money(5), Money(10)}});
-    TFcgjh w(ctx());
+    PurchaseReceiptWindow w(ctx());
     w.prepare();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -452,7 +452,7 @@ void TestPurchaseWindows::shortPaymentThroughTheDifferenceDialog()
     child<MoneyEdit>(&w, "dxCurrencyEdit2")->setValue(Money(30));
 
     QStringList texts;
-    whenModal<TFqkyh>([how, &texts](TFqkyh *dlg) {
+    whenModal<PaymentDifferenceDialog>([how, &texts](PaymentDifferenceDialog *dlg) {
         texts << child<QLabel>(dlg, "Label1")->text() << child<QRadioButton>(dlg, "RadioButton1")->text()
               << child<QRadioButton>(dlg, "RadioButton2")->text();
         if (how == QLatin1String("f5")) {
@@ -484,7 +484,7 @@ void TestPurchaseWindows::shortPaymentThroughTheDifferenceDialog()
 void TestPurchaseWindows::refusedPaidAmountFocusesIt()
 {
     pendingLines({{QStringLiteral("G1"), Money(5), Money(10)}});
-    TFcgjh w(ctx());
+    PurchaseReceiptWindow w(ctx());
     w.prepare();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -525,7 +525,7 @@ void TestPurchaseWindows::refusedPaidAmountFocusesIt()
 void TestPurchaseWindows::closeQuestionKeepsWhatIsNotDone()
 {
     pendingLines({{QStringLiteral("G1"), Money(5), Money(10)}});
-    TFcgjh w(ctx());
+    PurchaseReceiptWindow w(ctx());
     w.prepare();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -573,7 +573,7 @@ void TestPurchaseWindows::closeQuestionKeepsWhatIsNotDone()
 
 void TestPurchaseWindows::supplierSearchTakesAndAdds()
 {
-    TFcgjh w(ctx());
+    PurchaseReceiptWindow w(ctx());
     w.prepare();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -617,7 +617,7 @@ void TestPurchaseWindows::printoutHoldsTheReceipt()
 {
     ProgramFolder(m_t->folder()).prepare();
     pendingLines({{QStringLiteral("G1"), Money(5), Money(10)}, {QStringLiteral("G2"), Money::of("2.5"), Money(4)}});
-    TFcgjh w(ctx());
+    PurchaseReceiptWindow w(ctx());
     w.prepare();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -1,4 +1,4 @@
-// The report windows: the template design window TFbbsj, the designer, the
+// The report windows: the template design window ReportDesignWindow, the designer, the
 // print preview and the list report of a grid.
 
 #include "app/common/datagrid.h"
@@ -97,7 +97,7 @@ void TestReportWindows::cleanup()
 
 void TestReportWindows::designWindowButtonsInOrderWholesaleHidden()
 {
-    TFbbsj window(ctx());
+    ReportDesignWindow window(ctx());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     keepPicture(&window, QStringLiteral("TFbbsj"));
@@ -125,7 +125,7 @@ void TestReportWindows::designWindowButtonsInOrderWholesaleHidden()
 
 void TestReportWindows::designerSavesTemplateThatNextPreviewUses()
 {
-    TFbbsj window(ctx());
+    ReportDesignWindow window(ctx());
     bool designed = false;
     whenModal<ReportDesigner>([&](ReportDesigner *designer) {
         QVERIFY(!designer->isNewTemplate());
@@ -168,7 +168,7 @@ void TestReportWindows::designerSavesTemplateThatNextPreviewUses()
 void TestReportWindows::missingTemplateOpensEmptyDesignerAndSaveCreatesIt()
 {
     QVERIFY(QFile::remove(QDir(reportDir()).filePath(QStringLiteral("rmkb.html"))));
-    TFbbsj window(ctx());
+    ReportDesignWindow window(ctx());
     bool designed = false;
     whenModal<ReportDesigner>([&](ReportDesigner *designer) {
         QVERIFY(designer->isNewTemplate());
@@ -199,7 +199,7 @@ void TestReportWindows::closingChangedDesignerAsksFirst()
 {
     const QString path = QDir(reportDir()).filePath(QStringLiteral("rmfy.html"));
     const QString before = readFile(path);
-    TFbbsj window(ctx());
+    ReportDesignWindow window(ctx());
     bool stayedOpen = false;
     whenModal<ReportDesigner>([&](ReportDesigner *designer) {
         designer->setSource(QStringLiteral("<p>改过的</p>"));

@@ -51,11 +51,11 @@ void TestStaffWindows::cleanup()
 
 void TestStaffWindows::addWithEnterThroughTheFields()
 {
-    TFygxx list(ctx());
+    StaffListWindow list(ctx());
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QCOMPARE(list.grid()->rowCount(), 0);
-    whenModal<TFyg>([](TFyg *dlg) {
+    whenModal<StaffDialog>([](StaffDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("增加员工"));
         typeInto(dlg, "Edit1", QStringLiteral("王五"));
         QTest::keyClick(child<QLineEdit>(dlg, "Edit1"), Qt::Key_Return);
@@ -88,7 +88,7 @@ void TestStaffWindows::modifyRenamesJournalAndRefusesDuplicate()
     const qint64 a = staff.add({QStringLiteral("孙七"), {}, {}, {}, {}});
     staff.add({QStringLiteral("周八"), {}, {}, {}, {}});
     db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, jbr) VALUES ('cj', 'CJ1', '孙七')"));
-    TFyg dlg(ctx());
+    StaffDialog dlg(ctx());
     dlg.setModifyMode(a);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -111,7 +111,7 @@ void TestStaffWindows::deleteAndSearch()
     const qint64 busy = staff.add({QStringLiteral("忙人"), QStringLiteral("销售"), {}, {}, {}});
     const qint64 idle = staff.add({QStringLiteral("闲人"), QStringLiteral("仓管"), {}, {}, {}});
     db().exec(QStringLiteral("INSERT INTO ywyrz (ywy) VALUES (?)"), {busy});
-    TFygxx list(ctx());
+    StaffListWindow list(ctx());
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QCOMPARE(list.grid()->rowCount(), 2);
@@ -123,7 +123,7 @@ void TestStaffWindows::deleteAndSearch()
     QCOMPARE(m_boxes->shown()[1].text, QStringLiteral("该员工已经参与过业务，不能删除！"));
     QCOMPARE(list.grid()->rowCount(), 2);
 
-    whenModal<TFygcx>([](TFygcx *dlg) {
+    whenModal<StaffSearchDialog>([](StaffSearchDialog *dlg) {
         typeInto(dlg, "Edit2", QStringLiteral("仓"));
         QTest::keyClick(dlg, Qt::Key_F5);
     });
@@ -145,7 +145,7 @@ void TestStaffWindows::openerChecksRight()
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("您没有权限！"));
     ctx().session().czyRights.qtcz = QStringLiteral("111");
-    whenModal<TFygxx>([](TFygxx *list) {
+    whenModal<StaffListWindow>([](StaffListWindow *list) {
         QCOMPARE(list->windowTitle(), QStringLiteral("员工信息"));
         list->reject();
     });
@@ -156,7 +156,7 @@ void TestStaffWindows::openerChecksRight()
 void TestStaffWindows::memberGoneMeanwhile()
 {
     const qint64 gone = Staff(db()).add(StaffCard{QStringLiteral("赵六"), {}, {}, {}, {}});
-    TFygxx list(ctx());
+    StaffListWindow list(ctx());
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QVERIFY(list.selectStaff(gone));
@@ -175,7 +175,7 @@ void TestStaffWindows::memberGoneMeanwhile()
     QCOMPARE(list.grid()->rowCount(), 0);
 
     // A dialog on it saves nothing new.
-    TFyg dlg(ctx());
+    StaffDialog dlg(ctx());
     QVERIFY(!dlg.setModifyMode(gone));
     typeInto(&dlg, "Edit1", QStringLiteral("赵六"));
     dlg.save();

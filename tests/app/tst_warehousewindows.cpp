@@ -64,11 +64,11 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
 {
     db().exec(QStringLiteral("INSERT INTO tempxsph (spid, ck) VALUES ('1', '分仓')"));
     bool done = false;
-    whenModal<TFckxx>([&](TFckxx *list) {
+    whenModal<WarehouseListWindow>([&](WarehouseListWindow *list) {
         QCOMPARE(list->windowTitle(), QStringLiteral("仓库设置"));
         QCOMPARE(list->grid()->rowCount(), 0);
 
-        whenModal<TFck>([&](TFck *d) {
+        whenModal<WarehouseDialog>([&](WarehouseDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("增加仓库"));
             child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("总仓"));
             d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
@@ -78,7 +78,7 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
         QCOMPARE(list->grid()->rowCount(), 1);
 
         // A second default is refused; the dialog stays with what was typed.
-        whenModal<TFck>([&](TFck *d) {
+        whenModal<WarehouseDialog>([&](WarehouseDialog *d) {
             auto *box = d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
             child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("分仓"));
             box->setChecked(true);
@@ -98,7 +98,7 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
 
         // Rename the second one: the journal's name follows.
         QVERIFY(list->grid()->selectSourceRow(list->model()->findRow(QStringLiteral("ckmc"), QStringLiteral("分仓"))));
-        whenModal<TFck>([&](TFck *d) {
+        whenModal<WarehouseDialog>([&](WarehouseDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("修改仓库"));
             QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("分仓"));
             child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("总仓"));
@@ -126,12 +126,12 @@ void TestWarehouseWindows::findPrintAndDelete()
     const int full = add(QStringLiteral("总仓"), QStringLiteral("张三"));
     add(QStringLiteral("分仓"), QStringLiteral("李四"));
     db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl) VALUES ('1', ?, 0)"), {full});
-    TFckxx list(ctx());
+    WarehouseListWindow list(ctx());
     list.showAll();
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
 
-    whenModal<TFckcx>([&](TFckcx *d) {
+    whenModal<WarehouseSearchDialog>([&](WarehouseSearchDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("仓库查找"));
         QTest::keyClicks(child<QLineEdit>(d, "Edit1"), QStringLiteral("fc"));
         child<QLineEdit>(d, "Edit4")->setFocus();

@@ -2,7 +2,7 @@
 #include "engine/shell/context.h"
 #include "engine/shell/login.h"
 #include "engine/shell/operators.h"
-#include "engine/shell/rights.h"
+#include "engine/session/rights.h"
 #include "engine/shell/rightstable.h"
 #include "testdb.h"
 

@@ -1,4 +1,4 @@
-#include "engine/shell/moneywords.h"
+#include "engine/text/moneywords.h"
 
 #include <QTest>
 

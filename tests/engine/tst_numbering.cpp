@@ -1,7 +1,7 @@
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/errors.h"
-#include "engine/shell/numbering.h"
+#include "engine/documents/numbering.h"
 #include "testdb.h"
 
 #include <QTest>
@@ -24,7 +24,6 @@ private Q_SLOTS:
     void sequenceFollowsPrefixAfterOperatorRename();
     void lastSequenceOfTheDayIsRefused();
     void numbersWithinOneTransaction();
-    void loggedInOperatorFromContext();
     void kindOfNumber();
 
 private:
@@ -173,16 +172,6 @@ void TestNumbering::numbersWithinOneTransaction()
     }
     tx.commit();
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM kcdbd")).toInt(), 3);
-}
-
-void TestNumbering::loggedInOperatorFromContext()
-{
-    Context &ctx = m_t->context();
-    store(NumberKind::GF, QStringLiteral("GF240501010003"));
-    QCOMPARE(DocumentNumbering::next(ctx, NumberKind::GF, QDate(2024, 5, 1)), QStringLiteral("GF240501010004"));
-    ctx.session().czyCode = QStringLiteral("03");
-    QCOMPARE(DocumentNumbering::next(ctx, NumberKind::GF, QDate(2024, 5, 1)), QStringLiteral("GF240501030001"));
-    QVERIFY_THROWS_EXCEPTION(EngineError, DocumentNumbering::next(ctx, NumberKind::GF, QDate()));
 }
 
 void TestNumbering::kindOfNumber()

@@ -1,7 +1,7 @@
 #include "engine/db/database.h"
 #include "engine/shell/operators.h"
 #include "engine/shell/passwords.h"
-#include "engine/shell/rights.h"
+#include "engine/session/rights.h"
 #include "engine/shell/rightstable.h"
 #include "testdb.h"
 

@@ -2,7 +2,7 @@
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
-#include "engine/masterdata/partners.h"
+#include "engine/accounts/partners.h"
 #include "testdb.h"
 
 #include <QTest>

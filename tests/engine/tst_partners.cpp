@@ -1,8 +1,8 @@
 #include "engine/accounts/partnerbalances.h"
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
-#include "engine/masterdata/partners.h"
-#include "engine/shell/pinyin.h"
+#include "engine/accounts/partners.h"
+#include "engine/text/pinyin.h"
 #include "testdb.h"
 
 #include <QTest>

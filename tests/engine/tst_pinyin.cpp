@@ -1,4 +1,4 @@
-#include "engine/shell/pinyin.h"
+#include "engine/text/pinyin.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

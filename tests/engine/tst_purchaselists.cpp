@@ -2,7 +2,7 @@
 #include "engine/purchase/purchasepicker.h"
 #include "engine/purchase/receiptlines.h"
 #include "engine/purchase/receiptprint.h"
-#include "engine/stock/itemstaging.h"
+#include "engine/documents/itemstaging.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 

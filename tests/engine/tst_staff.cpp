@@ -1,6 +1,6 @@
 #include "engine/db/database.h"
 #include "engine/masterdata/staff.h"
-#include "engine/shell/pinyin.h"
+#include "engine/text/pinyin.h"
 #include "testdb.h"
 
 #include <QTest>

@@ -1,9 +1,10 @@
 #include "engine/db/database.h"
+#include "engine/documents/goodstotalsrebuild.h"
 #include "engine/db/transaction.h"
 #include "engine/shell/loginmaintenance.h"
 #include "engine/stock/goodstotals.h"
-#include "engine/stock/itemstaging.h"
-#include "engine/stock/pendinglines.h"
+#include "engine/documents/itemstaging.h"
+#include "engine/documents/pendinglines.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
@@ -62,12 +63,12 @@ void TestStockGoodsTotals::rebuildSumsStockRowsOfExistingWarehouses()
     setStockRow(db(), QStringLiteral("G1"), m_a, m("5.5"), 1);
     setStockRow(db(), QStringLiteral("G1"), m_b, -2, 1);
     setStockRow(db(), QStringLiteral("G1"), m_b + 100, 7, 1); // its warehouse is gone
-    GoodsTotals::rebuildAll(db());
+    rebuildGoodsTotals(db());
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), m("3.5"));
     QCOMPARE(goodsTotal(db(), QStringLiteral("G2")), Quantity(0));
     // Runs again inside a caller's transaction (the login maintenance).
     Transaction tx(db());
-    GoodsTotals::rebuildAll(db());
+    rebuildGoodsTotals(db());
     tx.commit();
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), m("3.5"));
 }
@@ -88,7 +89,7 @@ void TestStockGoodsTotals::openItemsSurviveTheLoginAndDiscardBack()
     QFETCH(DocumentKind, kind);
     QFETCH(bool, confirmed);
     setStockRow(db(), QStringLiteral("G1"), m_a, 10, 1);
-    GoodsTotals::rebuildAll(db());
+    rebuildGoodsTotals(db());
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Quantity(10));
 
     // Pick 5, then a new login (its maintenance rebuilds the totals).
@@ -126,7 +127,7 @@ void TestStockGoodsTotals::savedAndHeldDocuments()
     db().exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq, czy) VALUES ('XS1', '2024-01-05', 'admin')"));
     db().exec(QStringLiteral("INSERT INTO lsxsd (id, kh, xsrq, czy) VALUES ('XS2', 11, '2024-01-05', 'admin')"));
     db().exec(QStringLiteral("UPDATE jhgl SET jh = 'j' WHERE jhid = 'JH2'"));
-    GoodsTotals::rebuildAll(db());
+    rebuildGoodsTotals(db());
     // Saved documents count through their stock rows only.
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Quantity(10 - 2 - 3));
 }

@@ -1,6 +1,6 @@
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
-#include "engine/stock/journals.h"
+#include "engine/documents/journals.h"
 #include "engine/stock/stockrows.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"

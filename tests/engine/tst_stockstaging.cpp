@@ -1,8 +1,8 @@
 #include "engine/db/database.h"
 #include "engine/errors.h"
-#include "engine/stock/documentkind.h"
-#include "engine/stock/itemstaging.h"
-#include "engine/stock/pendinglines.h"
+#include "engine/documents/documentkind.h"
+#include "engine/documents/itemstaging.h"
+#include "engine/documents/pendinglines.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 

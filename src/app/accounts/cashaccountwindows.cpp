@@ -20,9 +20,9 @@
 
 namespace lcjxc {
 
-// --- TFyh ----------------------------------------------------------------------
+// --- BankAccountDialog ----------------------------------------------------------------------
 
-TFyh::TFyh(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+BankAccountDialog::BankAccountDialog(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Fyh"));
     auto *grid = new QGridLayout;
@@ -36,13 +36,13 @@ TFyh::TFyh(Context &context, QWidget *parent) : QDialog(parent), m_context(conte
     enter->setOnlyListed(true);
     enter->setNext(m_name, m_remark);
     enter->setAction(m_remark, [this] { save(); });
-    connect(buttons.ok, &QPushButton::clicked, this, &TFyh::save);
+    connect(buttons.ok, &QPushButton::clicked, this, &BankAccountDialog::save);
     setAddMode();
     resize(320, sizeHint().height());
     centreOnScreen(this);
 }
 
-void TFyh::setAddMode()
+void BankAccountDialog::setAddMode()
 {
     m_add = true;
     m_id = 0;
@@ -51,7 +51,7 @@ void TFyh::setAddMode()
     m_remark->clear();
 }
 
-bool TFyh::setModifyMode(qint64 accountId)
+bool BankAccountDialog::setModifyMode(qint64 accountId)
 {
     m_add = false;
     m_id = accountId;
@@ -64,7 +64,7 @@ bool TFyh::setModifyMode(qint64 accountId)
     return true;
 }
 
-void TFyh::save()
+void BankAccountDialog::save()
 {
     try {
         if (m_add)
@@ -80,9 +80,9 @@ void TFyh::save()
     accept();
 }
 
-// --- TFqcje --------------------------------------------------------------------
+// --- OpeningAmountDialog --------------------------------------------------------------------
 
-TFqcje::TFqcje(QWidget *parent) : QDialog(parent)
+OpeningAmountDialog::OpeningAmountDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Fqcje"));
     setWindowTitle(QStringLiteral("期初金额"));
@@ -112,31 +112,31 @@ TFqcje::TFqcje(QWidget *parent) : QDialog(parent)
     centreOnScreen(this);
 }
 
-void TFqcje::setAccountName(const QString &name)
+void OpeningAmountDialog::setAccountName(const QString &name)
 {
     m_account->setText(name);
 }
 
-void TFqcje::setFixedAssetMode()
+void OpeningAmountDialog::setFixedAssetMode()
 {
     setWindowTitle(QStringLiteral("固定资产期初建帐"));
     m_caption->clear();
     m_account->clear();
 }
 
-void TFqcje::setAmount(Money amount)
+void OpeningAmountDialog::setAmount(Money amount)
 {
     m_amount->setValue(amount);
 }
 
-Money TFqcje::amount() const
+Money OpeningAmountDialog::amount() const
 {
     return m_amount->value();
 }
 
-// --- TFxjyh --------------------------------------------------------------------
+// --- CashAccountListWindow --------------------------------------------------------------------
 
-TFxjyh::TFxjyh(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+CashAccountListWindow::CashAccountListWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Fxjyh"));
     setWindowTitle(QStringLiteral("现金银行期初建帐"));
@@ -165,15 +165,15 @@ TFxjyh::TFxjyh(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     resize(520, 360);
     centreOnScreen(this);
 
-    connect(add, &QToolButton::clicked, this, &TFxjyh::addAccount);
-    connect(modify, &QToolButton::clicked, this, &TFxjyh::modifyAccount);
-    connect(remove, &QToolButton::clicked, this, &TFxjyh::deleteAccount);
-    connect(opening, &QToolButton::clicked, this, &TFxjyh::setOpeningAmount);
+    connect(add, &QToolButton::clicked, this, &CashAccountListWindow::addAccount);
+    connect(modify, &QToolButton::clicked, this, &CashAccountListWindow::modifyAccount);
+    connect(remove, &QToolButton::clicked, this, &CashAccountListWindow::deleteAccount);
+    connect(opening, &QToolButton::clicked, this, &CashAccountListWindow::setOpeningAmount);
     connect(leave, &QToolButton::clicked, this, &QDialog::reject);
     reload();
 }
 
-void TFxjyh::reload()
+void CashAccountListWindow::reload()
 {
     try {
         m_accounts = CashAccounts::list(m_context.db());
@@ -189,19 +189,19 @@ void TFxjyh::reload()
                      std::move(data));
 }
 
-qint64 TFxjyh::currentId() const
+qint64 CashAccountListWindow::currentId() const
 {
     return currentRecordId(*m_grid, m_accounts);
 }
 
-bool TFxjyh::selectAccount(qint64 id)
+bool CashAccountListWindow::selectAccount(qint64 id)
 {
     return selectRecord(*m_grid, m_accounts, id);
 }
 
-void TFxjyh::addAccount()
+void CashAccountListWindow::addAccount()
 {
-    TFyh dlg(m_context, this);
+    BankAccountDialog dlg(m_context, this);
     dlg.setAddMode();
     const bool saved = dlg.exec() == QDialog::Accepted;
     reload();
@@ -209,7 +209,7 @@ void TFxjyh::addAccount()
         selectAccount(dlg.accountId());
 }
 
-void TFxjyh::modifyAccount()
+void CashAccountListWindow::modifyAccount()
 {
     const qint64 id = currentId();
     if (!id)
@@ -220,7 +220,7 @@ void TFxjyh::modifyAccount()
             Messages::info(this, QStringLiteral("“现金”不能被修改！"));
             return;
         }
-        TFyh dlg(m_context, this);
+        BankAccountDialog dlg(m_context, this);
         if (dlg.setModifyMode(id))
             dlg.exec();
     } catch (const EngineError &e) {
@@ -230,7 +230,7 @@ void TFxjyh::modifyAccount()
     selectAccount(id);
 }
 
-void TFxjyh::deleteAccount()
+void CashAccountListWindow::deleteAccount()
 {
     const qint64 id = currentId();
     if (!id)
@@ -247,7 +247,7 @@ void TFxjyh::deleteAccount()
     reload();
 }
 
-void TFxjyh::setOpeningAmount()
+void CashAccountListWindow::setOpeningAmount()
 {
     const qint64 id = currentId();
     if (!id)
@@ -255,7 +255,7 @@ void TFxjyh::setOpeningAmount()
     try {
         CashAccounts::checkOpening(m_context.db(), id);
         const auto account = CashAccounts::find(m_context.db(), id);
-        TFqcje dlg(this);
+        OpeningAmountDialog dlg(this);
         dlg.setAccountName(account->name);
         dlg.setAmount(account->balance);
         if (dlg.exec() != QDialog::Accepted)

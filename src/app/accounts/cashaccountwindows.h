@@ -14,12 +14,12 @@ class DataGrid;
 class MoneyEdit;
 class QueryModel;
 
-// TFyh "增加银行" / "修改": a bank account's name and remark.
-class TFyh : public QDialog
+// BankAccountDialog "增加银行" / "修改": a bank account's name and remark.
+class BankAccountDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFyh(Context &context, QWidget *parent = nullptr);
+    explicit BankAccountDialog(Context &context, QWidget *parent = nullptr);
 
     void setAddMode();
     // The account to rename, its name and remark prefilled (trimmed).
@@ -40,12 +40,12 @@ private:
     QLineEdit *m_remark = nullptr;
 };
 
-// TFqcje "期初金额": asks for an opening amount; writes nothing itself.
-class TFqcje : public QDialog
+// OpeningAmountDialog "期初金额": asks for an opening amount; writes nothing itself.
+class OpeningAmountDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFqcje(QWidget *parent = nullptr);
+    explicit OpeningAmountDialog(QWidget *parent = nullptr);
 
     // The account shown in red after "银行帐户：".
     void setAccountName(const QString &name);
@@ -60,13 +60,13 @@ private:
     MoneyEdit *m_amount = nullptr;
 };
 
-// TFxjyh "现金银行期初建帐": the cash and bank accounts with add, rename,
+// CashAccountListWindow "现金银行期初建帐": the cash and bank accounts with add, rename,
 // delete and opening amount.
-class TFxjyh : public QDialog
+class CashAccountListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFxjyh(Context &context, QWidget *parent = nullptr);
+    explicit CashAccountListWindow(Context &context, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     qint64 currentId() const;

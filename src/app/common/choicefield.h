@@ -26,7 +26,7 @@ class DateEdit;
 //   connect(warehouse, &ChoiceField::chosen, this, [..](const QString &name, const QVariant &id) {..});
 //
 //   auto *date = new ChoiceField(ChoiceField::Date, this);
-//   connect(date, &ChoiceField::dateChosen, this, &TFcgjh::renumber);
+//   connect(date, &ChoiceField::dateChosen, this, &PurchaseReceiptWindow::renumber);
 //
 // Entering the field (Tab, a click, setFocus()) shows the list at the entry
 // equal to the trimmed text; Shift+Tab from the list goes on backwards.

@@ -36,7 +36,7 @@ class GridSortProxy;
 //   });
 //   grid->setModel(goodsModel);                 // a QueryModel or any table model
 //   grid->rememberWidths(&context.ini());       // sysint.ini [<window objectName>]
-//   connect(grid, &DataGrid::rowActivated, this, &TFspxx::modifyGoods);
+//   connect(grid, &DataGrid::rowActivated, this, &GoodsListWindow::modifyGoods);
 //   ...
 //   Money due = grid->footerValue(4);           // read the footer from code
 //

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/shell/rights.h"
+#include "engine/session/rights.h"
 
 #include <QString>
 

@@ -13,7 +13,7 @@ namespace lcjxc {
 // whichever of its controls has the focus (edits, lists, drop-downs, date
 // fields), before the control sees the key:
 //
-//   addShortcut(this, Qt::Key_F5, this, &TFcgjh::save);
+//   addShortcut(this, Qt::Key_F5, this, &PurchaseReceiptWindow::save);
 //   addShortcut(this, Qt::Key_F6, [this] { close(); });
 //   addShortcut(this, Qt::Key_F3, ui.Button2);     // clicks the button, also
 //                                                   // while it is hidden; not while disabled

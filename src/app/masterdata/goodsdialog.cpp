@@ -52,7 +52,7 @@ void selectName(QComboBox *box, const QString &name)
 
 } // namespace
 
-TFsp::TFsp(Context &context, QWidget *parent)
+GoodsDialog::GoodsDialog(Context &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Fsp"));
@@ -157,8 +157,8 @@ TFsp::TFsp(Context &context, QWidget *parent)
     m_savedGroup->setMinimumWidth(250); // both columns without a scroll bar
     m_savedGroup->hide();
     m_savedMenu = new QMenu(this);
-    m_deleteCurrent = m_savedMenu->addAction(QStringLiteral("删除当前商品"), this, &TFsp::deleteCurrentSaved);
-    m_deleteAll = m_savedMenu->addAction(QStringLiteral("删除所有商品"), this, &TFsp::deleteAllSaved);
+    m_deleteCurrent = m_savedMenu->addAction(QStringLiteral("删除当前商品"), this, &GoodsDialog::deleteCurrentSaved);
+    m_deleteAll = m_savedMenu->addAction(QStringLiteral("删除所有商品"), this, &GoodsDialog::deleteAllSaved);
 
     auto *main = new QHBoxLayout(this);
     main->addLayout(left, 1);
@@ -177,9 +177,9 @@ TFsp::TFsp(Context &context, QWidget *parent)
     addShortcut(this, Qt::Key_F5, m_save);
     addShortcut(this, Qt::Key_F4, m_leave);
 
-    connect(m_save, &QPushButton::clicked, this, &TFsp::save);
+    connect(m_save, &QPushButton::clicked, this, &GoodsDialog::save);
     connect(m_leave, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_categoryButton, &QToolButton::clicked, this, &TFsp::showCategoryPanel);
+    connect(m_categoryButton, &QToolButton::clicked, this, &GoodsDialog::showCategoryPanel);
     connect(m_unit, &QComboBox::activated, this, [this](int index) {
         if (index == 0)
             openUnitList(false);
@@ -206,9 +206,9 @@ TFsp::TFsp(Context &context, QWidget *parent)
     m_minimum->setText(QStringLiteral("0"));
 }
 
-TFsp::~TFsp() = default;
+GoodsDialog::~GoodsDialog() = default;
 
-void TFsp::buildCategoryPanel()
+void GoodsDialog::buildCategoryPanel()
 {
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("Panel1"));
@@ -228,13 +228,13 @@ void TFsp::buildCategoryPanel()
     m_panel->resize(260, 320);
     m_panel->hide();
 
-    connect(ok, &QPushButton::clicked, this, &TFsp::chooseCategory);
+    connect(ok, &QPushButton::clicked, this, &GoodsDialog::chooseCategory);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { chooseCategory(); });
     connect(leave, &QPushButton::clicked, m_panel, &QWidget::hide);
     connect(menu, &QPushButton::clicked, this, [this, menu] {
         m_tree->editMenu()->popup(menu->mapToGlobal(QPoint(50, 50)));
     });
-    connect(m_tree, &CategoryTree::categoryDeleted, this, &TFsp::onCategoryDeleted);
+    connect(m_tree, &CategoryTree::categoryDeleted, this, &GoodsDialog::onCategoryDeleted);
     connect(m_tree, &CategoryTree::categoryRenamed, this, [this](int id, const QString &name) {
         if (id == m_categoryId)
             m_category->setText(name);
@@ -247,7 +247,7 @@ void TFsp::buildCategoryPanel()
     });
 }
 
-void TFsp::prepareAdd(Caller caller, int categoryId)
+void GoodsDialog::prepareAdd(Caller caller, int categoryId)
 {
     m_mode = Mode::Add;
     m_caller = caller;
@@ -275,7 +275,7 @@ void TFsp::prepareAdd(Caller caller, int categoryId)
     adjustSize();
 }
 
-bool TFsp::prepareModify(const QString &goodsId, Caller caller)
+bool GoodsDialog::prepareModify(const QString &goodsId, Caller caller)
 {
     const std::optional<GoodsRecord> goods = Goods::find(m_context.db(), goodsId);
     if (!goods)
@@ -308,12 +308,12 @@ bool TFsp::prepareModify(const QString &goodsId, Caller caller)
     return true;
 }
 
-void TFsp::copyCategoryTree(const QTreeWidget *from)
+void GoodsDialog::copyCategoryTree(const QTreeWidget *from)
 {
     CategoryTree::copy(from, m_tree);
 }
 
-void TFsp::showEvent(QShowEvent *event)
+void GoodsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_mode == Mode::Modify && m_caller == Caller::StockAlarm) {
@@ -326,20 +326,20 @@ void TFsp::showEvent(QShowEvent *event)
     }
 }
 
-void TFsp::setCategory(int id, const QString &name)
+void GoodsDialog::setCategory(int id, const QString &name)
 {
     m_categoryId = id;
     m_category->setText(name);
 }
 
-void TFsp::proposeNumber()
+void GoodsDialog::proposeNumber()
 {
     // Category 0 (none chosen) proposes nothing and so empties the field.
     if (m_autoNumbering)
         m_number->setText(GoodsNumbering::next(m_context.db(), m_categoryId));
 }
 
-void TFsp::showCategoryPanel()
+void GoodsDialog::showCategoryPanel()
 {
     const QPoint below = m_category->mapTo(this, QPoint(0, m_category->height()));
     // The panel hangs below the category field and must fit in the dialog
@@ -355,7 +355,7 @@ void TFsp::showCategoryPanel()
     m_tree->setFocus();
 }
 
-void TFsp::chooseCategory()
+void GoodsDialog::chooseCategory()
 {
     QTreeWidgetItem *node = m_tree->currentItem();
     if (!CategoryTree::isGoodsCategory(node))
@@ -372,20 +372,20 @@ void TFsp::chooseCategory()
     (m_number->isEnabled() ? m_number : m_name)->setFocus();
 }
 
-void TFsp::onCategoryDeleted(int id)
+void GoodsDialog::onCategoryDeleted(int id)
 {
     // The chosen category is gone: the goods cannot be filed under it.
     if (id == m_categoryId)
         setCategory(0, QString());
 }
 
-void TFsp::openUnitList(bool moveOn)
+void GoodsDialog::openUnitList(bool moveOn)
 {
     if (m_listOpen)
         return;
     m_listOpen = true;
     try {
-        TFdw list(m_context, this);
+        UnitListWindow list(m_context, this);
         list.setTarget(m_unit);
         list.exec();
     } catch (const EngineError &e) {
@@ -396,13 +396,13 @@ void TFsp::openUnitList(bool moveOn)
         m_model->setFocus();
 }
 
-void TFsp::openColourList()
+void GoodsDialog::openColourList()
 {
     if (m_listOpen)
         return;
     m_listOpen = true;
     try {
-        TFys list(m_context, this);
+        ColourListWindow list(m_context, this);
         list.setTarget(m_colour);
         list.exec();
     } catch (const EngineError &e) {
@@ -411,7 +411,7 @@ void TFsp::openColourList()
     m_listOpen = false;
 }
 
-bool TFsp::eventFilter(QObject *watched, QEvent *event)
+bool GoodsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_unit && event->type() == QEvent::FocusIn) {
         // Entering the unit drop-down while it shows no unit offers the unit
@@ -428,7 +428,7 @@ bool TFsp::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFsp::focusField(int field)
+void GoodsDialog::focusField(int field)
 {
     switch (field) {
     case GoodsError::Category:
@@ -450,7 +450,7 @@ void TFsp::focusField(int field)
     }
 }
 
-void TFsp::save()
+void GoodsDialog::save()
 {
     GoodsInput input;
     input.id = m_number->text();
@@ -497,7 +497,7 @@ void TFsp::save()
     m_number->setFocus();
 }
 
-void TFsp::clearAfterSave()
+void GoodsDialog::clearAfterSave()
 {
     // The number proposal, category, unit and colour stay for the next goods.
     m_name->clear();
@@ -511,7 +511,7 @@ void TFsp::clearAfterSave()
     reloadSaved();
 }
 
-void TFsp::reloadSaved()
+void GoodsDialog::reloadSaved()
 {
     QList<QVariantList> rows;
     try {
@@ -523,7 +523,7 @@ void TFsp::reloadSaved()
     m_savedModel->setRows({QStringLiteral("id"), QStringLiteral("spmc")}, rows);
 }
 
-void TFsp::deleteCurrentSaved()
+void GoodsDialog::deleteCurrentSaved()
 {
     const int row = m_savedGrid->currentSourceRow();
     if (m_mode == Mode::Modify || row < 0)
@@ -537,7 +537,7 @@ void TFsp::deleteCurrentSaved()
     reloadSaved();
 }
 
-void TFsp::deleteAllSaved()
+void GoodsDialog::deleteAllSaved()
 {
     if (m_mode == Mode::Modify || m_savedModel->rowCount() == 0)
         return;
@@ -549,7 +549,7 @@ void TFsp::deleteAllSaved()
     reloadSaved();
 }
 
-void TFsp::done(int result)
+void GoodsDialog::done(int result)
 {
     // However the dialog closes, the operator's list of just-added goods
     // is emptied (the goods themselves stay).

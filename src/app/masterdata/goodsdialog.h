@@ -22,14 +22,14 @@ class DataGrid;
 class MoneyEdit;
 class QueryModel;
 
-// TFsp "增加商品" / "修改商品": adds and modifies goods, with the pop-up
+// GoodsDialog "增加商品" / "修改商品": adds and modifies goods, with the pop-up
 // category tree, automatic goods numbers and the unit and colour lists.
 //
-//   TFsp dialog(context, this);
-//   dialog.prepareAdd(TFsp::Caller::Purchase);          // or prepareModify(id, caller)
+//   GoodsDialog dialog(context, this);
+//   dialog.prepareAdd(GoodsDialog::Caller::Purchase);          // or prepareModify(id, caller)
 //   if (dialog.exec() == QDialog::Accepted)
 //       offer(dialog.savedGoodsId());                    // the number it inserted
-class TFsp : public QDialog
+class GoodsDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -42,8 +42,8 @@ public:
         StockAlarm, // "bj": modify only the minimum stock
     };
 
-    explicit TFsp(Context &context, QWidget *parent = nullptr);
-    ~TFsp() override;
+    explicit GoodsDialog(Context &context, QWidget *parent = nullptr);
+    ~GoodsDialog() override;
 
     // A new goods. `categoryId` preselects a category (0: none); with
     // automatic numbering its next number is proposed. The category tree is

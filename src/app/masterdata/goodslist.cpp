@@ -24,9 +24,9 @@ namespace lcjxc {
 
 namespace {
 
-TFspxx::ClosingHook &closingHook()
+GoodsListWindow::ClosingHook &closingHook()
 {
-    static TFspxx::ClosingHook hook;
+    static GoodsListWindow::ClosingHook hook;
     return hook;
 }
 
@@ -36,12 +36,12 @@ const QStringList kFields{QStringLiteral("id"), QStringLiteral("spmc"), QStringL
 
 } // namespace
 
-void TFspxx::setClosingHook(ClosingHook hook)
+void GoodsListWindow::setClosingHook(ClosingHook hook)
 {
     closingHook() = std::move(hook);
 }
 
-TFspxx::TFspxx(Context &context, QWidget *parent)
+GoodsListWindow::GoodsListWindow(Context &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Fspxx"));
@@ -107,9 +107,9 @@ TFspxx::TFspxx(Context &context, QWidget *parent)
     layout->addWidget(goods, 1);
     resize(980, 560);
 
-    connect(add, &QPushButton::clicked, this, &TFspxx::addGoods);
-    connect(modify, &QPushButton::clicked, this, &TFspxx::modifyGoods);
-    connect(remove, &QPushButton::clicked, this, &TFspxx::deleteGoods);
+    connect(add, &QPushButton::clicked, this, &GoodsListWindow::addGoods);
+    connect(modify, &QPushButton::clicked, this, &GoodsListWindow::modifyGoods);
+    connect(remove, &QPushButton::clicked, this, &GoodsListWindow::deleteGoods);
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
     addShortcut(this, Qt::Key_F2, add);
     addShortcut(this, Qt::Key_F3, modify);
@@ -117,36 +117,36 @@ TFspxx::TFspxx(Context &context, QWidget *parent)
     addShortcut(this, Qt::Key_F5, leave);
     addShortcut(this, Qt::Key_F6, [this] { m_goodsSearch->setFocus(); });
     connect(m_grid, &DataGrid::rowActivated, this, [this](int) { modifyGoods(); });
-    connect(m_tree, &CategoryTree::nodeChosen, this, &TFspxx::chooseNode);
-    connect(m_categorySearch, &QLineEdit::textChanged, this, &TFspxx::searchCategory);
-    connect(m_goodsSearch, &QLineEdit::textChanged, this, &TFspxx::searchGoods);
+    connect(m_tree, &CategoryTree::nodeChosen, this, &GoodsListWindow::chooseNode);
+    connect(m_categorySearch, &QLineEdit::textChanged, this, &GoodsListWindow::searchCategory);
+    connect(m_goodsSearch, &QLineEdit::textChanged, this, &GoodsListWindow::searchGoods);
     m_categorySearch->installEventFilter(this);
     m_goodsSearch->installEventFilter(this);
 
     m_tree->build(context.db(), CategoryTree::WithRoot);
 }
 
-TFspxx::~TFspxx() = default;
+GoodsListWindow::~GoodsListWindow() = default;
 
-void TFspxx::showFirstGoods(int limit)
+void GoodsListWindow::showFirstGoods(int limit)
 {
     Database &db = m_context.db();
     loadGoods([&db, limit] { return Goods::first(db, limit); });
 }
 
-QString TFspxx::currentGoodsId() const
+QString GoodsListWindow::currentGoodsId() const
 {
     const int row = m_grid->currentSourceRow();
     return row < 0 ? QString() : m_model->text(row, QStringLiteral("id"));
 }
 
-void TFspxx::loadGoods(std::function<QList<GoodsRecord>()> source)
+void GoodsListWindow::loadGoods(std::function<QList<GoodsRecord>()> source)
 {
     m_source = std::move(source);
     reloadGoods();
 }
 
-void TFspxx::reloadGoods()
+void GoodsListWindow::reloadGoods()
 {
     if (!m_source)
         return;
@@ -163,7 +163,7 @@ void TFspxx::reloadGoods()
     m_model->setRows(kFields, rows);
 }
 
-void TFspxx::chooseNode(QTreeWidgetItem *node)
+void GoodsListWindow::chooseNode(QTreeWidgetItem *node)
 {
     if (!node)
         return;
@@ -178,7 +178,7 @@ void TFspxx::chooseNode(QTreeWidgetItem *node)
     // A category with subcategories leaves the list as it is.
 }
 
-void TFspxx::searchCategory(const QString &text)
+void GoodsListWindow::searchCategory(const QString &text)
 {
     QString name;
     try {
@@ -193,13 +193,13 @@ void TFspxx::searchCategory(const QString &text)
         m_tree->scrollToItem(node);
 }
 
-void TFspxx::searchGoods(const QString &text)
+void GoodsListWindow::searchGoods(const QString &text)
 {
     Database &db = m_context.db();
     loadGoods([&db, text] { return Goods::search(db, text); });
 }
 
-bool TFspxx::eventFilter(QObject *watched, QEvent *event)
+bool GoodsListWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
         if (watched == m_goodsSearch && m_grid->rowCount() > 0) {
@@ -214,7 +214,7 @@ bool TFspxx::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFspxx::takeTreeBack(const TFsp &dialog)
+void GoodsListWindow::takeTreeBack(const GoodsDialog &dialog)
 {
     // Categories changed in the dialog's pop-up are already stored; the
     // list takes over its tree and keeps its own current category.
@@ -226,12 +226,12 @@ void TFspxx::takeTreeBack(const TFsp &dialog)
     m_tree->setFocus();
 }
 
-void TFspxx::addGoods()
+void GoodsListWindow::addGoods()
 {
     try {
-        TFsp dialog(m_context, this);
+        GoodsDialog dialog(m_context, this);
         QTreeWidgetItem *node = m_tree->currentItem();
-        dialog.prepareAdd(TFsp::Caller::GoodsList, CategoryTree::isGoodsCategory(node) ? CategoryTree::nodeId(node) : 0);
+        dialog.prepareAdd(GoodsDialog::Caller::GoodsList, CategoryTree::isGoodsCategory(node) ? CategoryTree::nodeId(node) : 0);
         dialog.copyCategoryTree(m_tree);
         dialog.exec();
         takeTreeBack(dialog);
@@ -240,14 +240,14 @@ void TFspxx::addGoods()
     }
 }
 
-void TFspxx::modifyGoods()
+void GoodsListWindow::modifyGoods()
 {
     const QString id = currentGoodsId();
     if (id.isEmpty())
         return;
     try {
-        TFsp dialog(m_context, this);
-        if (!dialog.prepareModify(id, TFsp::Caller::GoodsList)) {
+        GoodsDialog dialog(m_context, this);
+        if (!dialog.prepareModify(id, GoodsDialog::Caller::GoodsList)) {
             // Deleted meanwhile at another workstation.
             reloadGoods();
             return;
@@ -261,7 +261,7 @@ void TFspxx::modifyGoods()
     m_grid->selectSourceRow(m_model->findRow(QStringLiteral("id"), id));
 }
 
-void TFspxx::deleteGoods()
+void GoodsListWindow::deleteGoods()
 {
     const QString id = currentGoodsId();
     if (id.isEmpty())
@@ -277,7 +277,7 @@ void TFspxx::deleteGoods()
     reloadGoods();
 }
 
-void TFspxx::done(int result)
+void GoodsListWindow::done(int result)
 {
     if (!m_closing) {
         m_closing = true;

@@ -17,14 +17,14 @@ class Context;
 class DataGrid;
 class QueryModel;
 
-// TFspxx "商品信息": the goods list with the category tree; goods are added,
+// GoodsListWindow "商品信息": the goods list with the category tree; goods are added,
 // modified and deleted through the goods dialog, categories in the tree.
-class TFspxx : public QDialog
+class GoodsListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFspxx(Context &context, QWidget *parent = nullptr);
-    ~TFspxx() override;
+    explicit GoodsListWindow(Context &context, QWidget *parent = nullptr);
+    ~GoodsListWindow() override;
 
     // The goods shown when the window opens: the first `limit` goods.
     void showFirstGoods(int limit);
@@ -55,7 +55,7 @@ private:
     void searchGoods(const QString &text);
     void loadGoods(std::function<QList<GoodsRecord>()> source);
     void reloadGoods();
-    void takeTreeBack(const class TFsp &dialog);
+    void takeTreeBack(const class GoodsDialog &dialog);
 
     Context &m_context;
     CategoryTree *m_tree = nullptr;      // T1

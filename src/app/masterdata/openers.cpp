@@ -31,7 +31,7 @@ void openGoodsList(QWidget *parent, Context &context, int limit)
 {
     try {
         BusyCursor busy;
-        TFspxx list(context, parent);
+        GoodsListWindow list(context, parent);
         list.showFirstGoods(limit);
         busy.release();
         list.exec();
@@ -60,12 +60,12 @@ void SpeedButton8Click(QWidget *parent, Context &context)
     openGoodsList(parent, context, 500);
 }
 
-QString addGoodsFrom(QWidget *parent, Context &context, TFsp::Caller caller)
+QString addGoodsFrom(QWidget *parent, Context &context, GoodsDialog::Caller caller)
 {
     if (!ensureRight(parent, context, Rights::Column::qtcz, 1, kRefused))
         return {};
     try {
-        TFsp dialog(context, parent);
+        GoodsDialog dialog(context, parent);
         dialog.prepareAdd(caller);
         if (dialog.exec() == QDialog::Accepted)
             return dialog.savedGoodsId();
@@ -81,7 +81,7 @@ void SpeedButton12Click(QWidget *parent, Context &context)
         return;
     try {
         BusyCursor busy;
-        TFckxx list(context, parent);
+        WarehouseListWindow list(context, parent);
         list.showAll();
         busy.release();
         list.exec();

@@ -31,7 +31,7 @@ void openGoodsList(QWidget *parent, Context &context, int limit);
 // New goods in the middle of a document or a picker (`qtcz` 1 checked
 // first): the goods dialog for `caller` (Purchase or Sales). Returns the
 // number of the goods added, empty when refused or left without saving.
-QString addGoodsFrom(QWidget *parent, Context &context, TFsp::Caller caller);
+QString addGoodsFrom(QWidget *parent, Context &context, GoodsDialog::Caller caller);
 
 // Installed by the stock side: the new-database chooser "打开商品信息" /
 // "进行库存商品期初建帐". An empty function removes it.

@@ -3,7 +3,7 @@
 #include "app/common/messages.h"
 #include "app/common/shortcuts.h"
 #include "app/common/windowparts.h"
-#include "engine/masterdata/partners.h"
+#include "engine/accounts/partners.h"
 #include "engine/shell/context.h"
 
 #include <QGridLayout>
@@ -25,7 +25,7 @@ QString yuan(Money m)
 
 } // namespace
 
-TFwldw::TFwldw(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+PartnerDetailsWindow::PartnerDetailsWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Fwldw"));
     setWindowTitle(QStringLiteral("往来单位信息"));
@@ -80,7 +80,7 @@ TFwldw::TFwldw(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     addShortcut(this, Qt::Key_F4, leave);
 }
 
-void TFwldw::showPartner(PartnerKind kind, qint64 partnerId)
+void PartnerDetailsWindow::showPartner(PartnerKind kind, qint64 partnerId)
 {
     Partners partners(m_context.db(), kind);
     std::optional<PartnerRow> row;

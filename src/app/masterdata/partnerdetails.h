@@ -11,17 +11,17 @@ namespace lcjxc {
 
 class Context;
 
-// TFwldw "往来单位信息": the read-only card of one supplier or customer with
+// PartnerDetailsWindow "往来单位信息": the read-only card of one supplier or customer with
 // its account figures, opened from the document windows.
 //
-//   TFwldw card(context, this);
+//   PartnerDetailsWindow card(context, this);
 //   card.showPartner(PartnerKind::Supplier, supplierId);
 //   card.exec();
-class TFwldw : public QDialog
+class PartnerDetailsWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFwldw(Context &context, QWidget *parent = nullptr);
+    explicit PartnerDetailsWindow(Context &context, QWidget *parent = nullptr);
 
     // Fills the card. The difference shows as "欠款:" when the partner owes
     // or is owed (due ≥ paid), else as "预支:" (supplier) / "预存:"

@@ -4,7 +4,7 @@
 #include "app/common/messages.h"
 #include "app/common/numberedit.h"
 #include "app/common/windowparts.h"
-#include "engine/masterdata/partners.h"
+#include "engine/accounts/partners.h"
 #include "engine/shell/context.h"
 
 #include <QCheckBox>
@@ -186,9 +186,9 @@ void PartnerDialog::save()
     accept();
 }
 
-TFghs::TFghs(Context &context, QWidget *parent) : PartnerDialog(context, PartnerKind::Supplier, parent) {}
+SupplierDialog::SupplierDialog(Context &context, QWidget *parent) : PartnerDialog(context, PartnerKind::Supplier, parent) {}
 
-TFkh::TFkh(Context &context, QWidget *parent) : PartnerDialog(context, PartnerKind::Customer, parent) {}
+CustomerDialog::CustomerDialog(Context &context, QWidget *parent) : PartnerDialog(context, PartnerKind::Customer, parent) {}
 
 qint64 runPartnerDialog(Context &context, PartnerKind kind, qint64 partnerId, QWidget *parent, const QString &nameForAdd)
 {
@@ -204,10 +204,10 @@ qint64 runPartnerDialog(Context &context, PartnerKind kind, qint64 partnerId, QW
     };
     try {
         if (kind == PartnerKind::Supplier) {
-            TFghs dlg(context, parent);
+            SupplierDialog dlg(context, parent);
             return run(dlg);
         }
-        TFkh dlg(context, parent);
+        CustomerDialog dlg(context, parent);
         return run(dlg);
     } catch (const EngineError &e) {
         Messages::info(parent, e.message());

@@ -18,7 +18,7 @@ class MoneyEdit;
 // The card of one supplier or customer with its opening amount. The two
 // dialogs share everything but their texts and tables (PartnerKind).
 //
-//   TFghs dlg(context, this);
+//   SupplierDialog dlg(context, this);
 //   dlg.setAddMode(typedName);          // or dlg.setModifyMode(partnerId)
 //   if (dlg.exec() == QDialog::Accepted)
 //       use(dlg.partnerId());
@@ -65,20 +65,20 @@ private:
     QCheckBox *m_default = nullptr;
 };
 
-// TFghs "增加供货商" / "修改供货商": one supplier with its opening payable.
-class TFghs : public PartnerDialog
+// SupplierDialog "增加供货商" / "修改供货商": one supplier with its opening payable.
+class SupplierDialog : public PartnerDialog
 {
     Q_OBJECT
 public:
-    explicit TFghs(Context &context, QWidget *parent = nullptr);
+    explicit SupplierDialog(Context &context, QWidget *parent = nullptr);
 };
 
-// TFkh "增加客户" / "修改客户": one customer with its opening receivable.
-class TFkh : public PartnerDialog
+// CustomerDialog "增加客户" / "修改客户": one customer with its opening receivable.
+class CustomerDialog : public PartnerDialog
 {
     Q_OBJECT
 public:
-    explicit TFkh(Context &context, QWidget *parent = nullptr);
+    explicit CustomerDialog(Context &context, QWidget *parent = nullptr);
 };
 
 // Opens the dialog of the kind modally; returns the saved partner's id, or

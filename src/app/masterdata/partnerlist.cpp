@@ -35,9 +35,9 @@ PartnerSearch PartnerSearchDialog::criteria() const
     return PartnerSearch{text(0), text(1), text(2), text(3)};
 }
 
-TFghscx::TFghscx(QWidget *parent) : PartnerSearchDialog(PartnerKind::Supplier, parent) {}
+SupplierSearchDialog::SupplierSearchDialog(QWidget *parent) : PartnerSearchDialog(PartnerKind::Supplier, parent) {}
 
-TFkhcx::TFkhcx(QWidget *parent) : PartnerSearchDialog(PartnerKind::Customer, parent) {}
+CustomerSearchDialog::CustomerSearchDialog(QWidget *parent) : PartnerSearchDialog(PartnerKind::Customer, parent) {}
 
 // --- List window -------------------------------------------------------------
 
@@ -147,11 +147,11 @@ void PartnerListWindow::searchPartners()
 {
     std::optional<PartnerSearch> criteria;
     if (m_kind == PartnerKind::Supplier) {
-        TFghscx dlg(this);
+        SupplierSearchDialog dlg(this);
         if (dlg.exec() == QDialog::Accepted)
             criteria = dlg.criteria();
     } else {
-        TFkhcx dlg(this);
+        CustomerSearchDialog dlg(this);
         if (dlg.exec() == QDialog::Accepted)
             criteria = dlg.criteria();
     }
@@ -184,8 +184,8 @@ void PartnerListWindow::printList()
     printedList().preview(this);
 }
 
-TFghsxx::TFghsxx(Context &context, QWidget *parent) : PartnerListWindow(context, PartnerKind::Supplier, parent) {}
+SupplierListWindow::SupplierListWindow(Context &context, QWidget *parent) : PartnerListWindow(context, PartnerKind::Supplier, parent) {}
 
-TFkhxx::TFkhxx(Context &context, QWidget *parent) : PartnerListWindow(context, PartnerKind::Customer, parent) {}
+CustomerListWindow::CustomerListWindow(Context &context, QWidget *parent) : PartnerListWindow(context, PartnerKind::Customer, parent) {}
 
 } // namespace lcjxc

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/masterdata/searchdialog.h"
-#include "engine/masterdata/partners.h"
+#include "engine/accounts/partners.h"
 
 #include <QDialog>
 
@@ -27,20 +27,20 @@ protected:
     PartnerSearchDialog(PartnerKind kind, QWidget *parent);
 };
 
-// TFghscx "供货商查找".
-class TFghscx : public PartnerSearchDialog
+// SupplierSearchDialog "供货商查找".
+class SupplierSearchDialog : public PartnerSearchDialog
 {
     Q_OBJECT
 public:
-    explicit TFghscx(QWidget *parent = nullptr);
+    explicit SupplierSearchDialog(QWidget *parent = nullptr);
 };
 
-// TFkhcx "客户查找".
-class TFkhcx : public PartnerSearchDialog
+// CustomerSearchDialog "客户查找".
+class CustomerSearchDialog : public PartnerSearchDialog
 {
     Q_OBJECT
 public:
-    explicit TFkhcx(QWidget *parent = nullptr);
+    explicit CustomerSearchDialog(QWidget *parent = nullptr);
 };
 
 // The list of all suppliers or customers with add, modify, delete, search,
@@ -80,20 +80,20 @@ private:
     QueryModel *m_model = nullptr;
 };
 
-// TFghsxx "供货商信息".
-class TFghsxx : public PartnerListWindow
+// SupplierListWindow "供货商信息".
+class SupplierListWindow : public PartnerListWindow
 {
     Q_OBJECT
 public:
-    explicit TFghsxx(Context &context, QWidget *parent = nullptr);
+    explicit SupplierListWindow(Context &context, QWidget *parent = nullptr);
 };
 
-// TFkhxx "客户信息".
-class TFkhxx : public PartnerListWindow
+// CustomerListWindow "客户信息".
+class CustomerListWindow : public PartnerListWindow
 {
     Q_OBJECT
 public:
-    explicit TFkhxx(Context &context, QWidget *parent = nullptr);
+    explicit CustomerListWindow(Context &context, QWidget *parent = nullptr);
 };
 
 } // namespace lcjxc

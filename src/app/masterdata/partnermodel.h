@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/masterdata/partners.h"
+#include "engine/accounts/partners.h"
 
 namespace lcjxc {
 

@@ -16,7 +16,7 @@ void SpeedButton9Click(QWidget *parent, Context &context)
 {
     if (!ensureRight(parent, context, Rights::Column::qtcz, 2, Refusal))
         return;
-    TFghsxx list(context, parent);
+    SupplierListWindow list(context, parent);
     list.exec();
 }
 
@@ -24,7 +24,7 @@ void SpeedButton10Click(QWidget *parent, Context &context)
 {
     if (!ensureRight(parent, context, Rights::Column::qtcz, 3, Refusal))
         return;
-    TFkhxx list(context, parent);
+    CustomerListWindow list(context, parent);
     list.exec();
 }
 
@@ -32,7 +32,7 @@ void SpeedButton11Click(QWidget *parent, Context &context)
 {
     if (!ensureRight(parent, context, Rights::Column::qtcz, 4, Refusal))
         return;
-    TFygxx list(context, parent);
+    StaffListWindow list(context, parent);
     list.exec();
 }
 

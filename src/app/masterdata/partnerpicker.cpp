@@ -191,8 +191,8 @@ bool PartnerPicker::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-TFcxdw::TFcxdw(Context &context, QWidget *parent) : PartnerPicker(context, PartnerKind::Supplier, parent) {}
+SupplierPicker::SupplierPicker(Context &context, QWidget *parent) : PartnerPicker(context, PartnerKind::Supplier, parent) {}
 
-TFcxkh::TFcxkh(Context &context, QWidget *parent) : PartnerPicker(context, PartnerKind::Customer, parent) {}
+CustomerPicker::CustomerPicker(Context &context, QWidget *parent) : PartnerPicker(context, PartnerKind::Customer, parent) {}
 
 } // namespace lcjxc

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/masterdata/partners.h"
+#include "engine/accounts/partners.h"
 
 #include <QDialog>
 
@@ -18,7 +18,7 @@ class QueryModel;
 // The pop-up under a partner field that chooses one partner by incremental
 // search over id, name, pinyin code, contact, telephone and address.
 //
-//   TFcxdw picker(context, this);
+//   SupplierPicker picker(context, this);
 //   picker.placeUnder(ui.Edit2);
 //   if (picker.exec() == QDialog::Accepted) {
 //       supplierId = picker.chosenId();
@@ -66,20 +66,20 @@ private:
     std::optional<PartnerRow> m_chosen;
 };
 
-// TFcxdw "查询供货商": the supplier picker.
-class TFcxdw : public PartnerPicker
+// SupplierPicker "查询供货商": the supplier picker.
+class SupplierPicker : public PartnerPicker
 {
     Q_OBJECT
 public:
-    explicit TFcxdw(Context &context, QWidget *parent = nullptr);
+    explicit SupplierPicker(Context &context, QWidget *parent = nullptr);
 };
 
-// TFcxkh "查询客户": the customer picker.
-class TFcxkh : public PartnerPicker
+// CustomerPicker "查询客户": the customer picker.
+class CustomerPicker : public PartnerPicker
 {
     Q_OBJECT
 public:
-    explicit TFcxkh(Context &context, QWidget *parent = nullptr);
+    explicit CustomerPicker(Context &context, QWidget *parent = nullptr);
 };
 
 } // namespace lcjxc

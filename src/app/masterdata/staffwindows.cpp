@@ -18,9 +18,9 @@
 
 namespace lcjxc {
 
-// --- TFyg ----------------------------------------------------------------------
+// --- StaffDialog ----------------------------------------------------------------------
 
-TFyg::TFyg(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+StaffDialog::StaffDialog(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Fyg"));
     auto *grid = new QGridLayout;
@@ -33,7 +33,7 @@ TFyg::TFyg(Context &context, QWidget *parent) : QDialog(parent), m_context(conte
     layout->addLayout(grid);
     const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("保存(F5)"), QStringLiteral("退出(F4)"),
                                                    Qt::Key_F5, Qt::Key_F4);
-    connect(buttons.ok, &QPushButton::clicked, this, &TFyg::save);
+    connect(buttons.ok, &QPushButton::clicked, this, &StaffDialog::save);
 
     auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);
@@ -48,7 +48,7 @@ TFyg::TFyg(Context &context, QWidget *parent) : QDialog(parent), m_context(conte
     centreOnScreen(this);
 }
 
-void TFyg::setAddMode()
+void StaffDialog::setAddMode()
 {
     m_id = 0;
     setWindowTitle(QStringLiteral("增加员工"));
@@ -56,7 +56,7 @@ void TFyg::setAddMode()
         e->clear();
 }
 
-bool TFyg::setModifyMode(qint64 staffId)
+bool StaffDialog::setModifyMode(qint64 staffId)
 {
     m_id = staffId;
     setWindowTitle(QStringLiteral("修改员工"));
@@ -71,7 +71,7 @@ bool TFyg::setModifyMode(qint64 staffId)
     return true;
 }
 
-void TFyg::save()
+void StaffDialog::save()
 {
     const StaffCard card{m_name->text(), m_post->text(), m_phone->text(), m_address->text(), m_remark->text()};
     Staff staff(m_context.db());
@@ -89,9 +89,9 @@ void TFyg::save()
     accept();
 }
 
-// --- TFygcx --------------------------------------------------------------------
+// --- StaffSearchDialog --------------------------------------------------------------------
 
-TFygcx::TFygcx(QWidget *parent)
+StaffSearchDialog::StaffSearchDialog(QWidget *parent)
     : FieldSearchDialog(QStringLiteral("Fygcx"), QStringLiteral("员工查询"),
                         {QStringLiteral("员工姓名："), QStringLiteral("所任职务："), QStringLiteral("联系电话："),
                          QStringLiteral("联系地址：")},
@@ -100,14 +100,14 @@ TFygcx::TFygcx(QWidget *parent)
     field(0)->setToolTip(QStringLiteral("可以输入员工姓名或拼音简码"));
 }
 
-StaffSearch TFygcx::criteria() const
+StaffSearch StaffSearchDialog::criteria() const
 {
     return StaffSearch{text(0), text(1), text(2), text(3)};
 }
 
-// --- TFygxx --------------------------------------------------------------------
+// --- StaffListWindow --------------------------------------------------------------------
 
-TFygxx::TFygxx(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+StaffListWindow::StaffListWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Fygxx"));
     setWindowTitle(QStringLiteral("员工信息"));
@@ -132,12 +132,12 @@ TFygxx::TFygxx(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     resize(640, 420);
     centreOnScreen(this);
 
-    connect(bar.add, &QToolButton::clicked, this, &TFygxx::addStaff);
-    connect(bar.modify, &QToolButton::clicked, this, &TFygxx::modifyStaff);
-    connect(bar.remove, &QToolButton::clicked, this, &TFygxx::deleteStaff);
-    connect(bar.find, &QToolButton::clicked, this, &TFygxx::searchStaff);
-    connect(bar.all, &QToolButton::clicked, this, &TFygxx::showAll);
-    connect(bar.print, &QToolButton::clicked, this, &TFygxx::printList);
+    connect(bar.add, &QToolButton::clicked, this, &StaffListWindow::addStaff);
+    connect(bar.modify, &QToolButton::clicked, this, &StaffListWindow::modifyStaff);
+    connect(bar.remove, &QToolButton::clicked, this, &StaffListWindow::deleteStaff);
+    connect(bar.find, &QToolButton::clicked, this, &StaffListWindow::searchStaff);
+    connect(bar.all, &QToolButton::clicked, this, &StaffListWindow::showAll);
+    connect(bar.print, &QToolButton::clicked, this, &StaffListWindow::printList);
     connect(bar.leave, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
         if (row >= 0)
@@ -146,7 +146,7 @@ TFygxx::TFygxx(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     reload();
 }
 
-void TFygxx::reload()
+void StaffListWindow::reload()
 {
     Staff staff(m_context.db());
     try {
@@ -163,19 +163,19 @@ void TFygxx::reload()
                      std::move(data));
 }
 
-qint64 TFygxx::currentId() const
+qint64 StaffListWindow::currentId() const
 {
     return currentRecordId(*m_grid, m_rows);
 }
 
-bool TFygxx::selectStaff(qint64 id)
+bool StaffListWindow::selectStaff(qint64 id)
 {
     return selectRecord(*m_grid, m_rows, id);
 }
 
-void TFygxx::addStaff()
+void StaffListWindow::addStaff()
 {
-    TFyg dlg(m_context, this);
+    StaffDialog dlg(m_context, this);
     dlg.setAddMode();
     const bool saved = dlg.exec() == QDialog::Accepted;
     reload();
@@ -183,13 +183,13 @@ void TFygxx::addStaff()
         selectStaff(dlg.staffId());
 }
 
-void TFygxx::modifyStaff()
+void StaffListWindow::modifyStaff()
 {
     const qint64 id = currentId();
     if (!id)
         return;
     try {
-        TFyg dlg(m_context, this);
+        StaffDialog dlg(m_context, this);
         if (dlg.setModifyMode(id))
             dlg.exec();
     } catch (const EngineError &e) {
@@ -199,7 +199,7 @@ void TFygxx::modifyStaff()
     selectStaff(id);
 }
 
-void TFygxx::deleteStaff()
+void StaffListWindow::deleteStaff()
 {
     const qint64 id = currentId();
     if (!id)
@@ -208,22 +208,22 @@ void TFygxx::deleteStaff()
         reload();
 }
 
-void TFygxx::searchStaff()
+void StaffListWindow::searchStaff()
 {
-    TFygcx dlg(this);
+    StaffSearchDialog dlg(this);
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_search = dlg.criteria();
     reload();
 }
 
-void TFygxx::showAll()
+void StaffListWindow::showAll()
 {
     m_search.reset();
     reload();
 }
 
-ListReport TFygxx::printedList() const
+ListReport StaffListWindow::printedList() const
 {
     // Columns of the staff model: 1 name, 3 post, 4 telephone, 5 address, 6 remark.
     return ListReport::fromModel(windowTitle(), *m_model,
@@ -234,7 +234,7 @@ ListReport TFygxx::printedList() const
                                   {6, QStringLiteral("备注")}});
 }
 
-void TFygxx::printList()
+void StaffListWindow::printList()
 {
     printedList().preview(this);
 }

@@ -17,12 +17,12 @@ class Context;
 class DataGrid;
 class QueryModel;
 
-// TFyg "增加员工" / "修改员工": one staff member.
-class TFyg : public QDialog
+// StaffDialog "增加员工" / "修改员工": one staff member.
+class StaffDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFyg(Context &context, QWidget *parent = nullptr);
+    explicit StaffDialog(Context &context, QWidget *parent = nullptr);
 
     void setAddMode();
     // False when no member has the id (deleted meanwhile): a save then
@@ -46,22 +46,22 @@ private:
     QLineEdit *m_remark = nullptr;
 };
 
-// TFygcx "员工查询": the staff search.
-class TFygcx : public FieldSearchDialog
+// StaffSearchDialog "员工查询": the staff search.
+class StaffSearchDialog : public FieldSearchDialog
 {
     Q_OBJECT
 public:
-    explicit TFygcx(QWidget *parent = nullptr);
+    explicit StaffSearchDialog(QWidget *parent = nullptr);
     StaffSearch criteria() const;
 };
 
-// TFygxx "员工信息": the staff list with add, modify, delete, search, show
+// StaffListWindow "员工信息": the staff list with add, modify, delete, search, show
 // all, print and close. The system handler is never listed.
-class TFygxx : public QDialog
+class StaffListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFygxx(Context &context, QWidget *parent = nullptr);
+    explicit StaffListWindow(Context &context, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     qint64 currentId() const;

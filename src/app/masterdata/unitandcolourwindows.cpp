@@ -145,30 +145,30 @@ void NameListWindow::done(int result)
     QDialog::done(result);
 }
 
-TFdw::TFdw(Context &context, QWidget *parent)
+UnitListWindow::UnitListWindow(Context &context, QWidget *parent)
     : NameListWindow(context, NameList::units(), {"单位", "单位名称", "是否要删除该单位信息?", true}, parent)
 {
     setObjectName(QStringLiteral("Fdw"));
 }
 
-int TFdw::runAddDialog(QString *name)
+int UnitListWindow::runAddDialog(QString *name)
 {
-    TFzjdw dialog(context(), this);
+    UnitAddDialog dialog(context(), this);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     *name = dialog.addedName();
     return dialog.addedId();
 }
 
-TFys::TFys(Context &context, QWidget *parent)
+ColourListWindow::ColourListWindow(Context &context, QWidget *parent)
     : NameListWindow(context, NameList::colours(), {"颜色", "颜色", "是否要删除该颜色信息?", false}, parent)
 {
     setObjectName(QStringLiteral("Fys"));
 }
 
-int TFys::runAddDialog(QString *name)
+int ColourListWindow::runAddDialog(QString *name)
 {
-    TFzjys dialog(context(), this);
+    ColourAddDialog dialog(context(), this);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     *name = dialog.addedName();
@@ -208,13 +208,13 @@ void NameAddDialog::save()
     accept();
 }
 
-TFzjdw::TFzjdw(Context &context, QWidget *parent)
+UnitAddDialog::UnitAddDialog(Context &context, QWidget *parent)
     : NameAddDialog(context, NameList::units(), QStringLiteral("增加单位"), QStringLiteral("单位名称："), parent)
 {
     setObjectName(QStringLiteral("Fzjdw"));
 }
 
-TFzjys::TFzjys(Context &context, QWidget *parent)
+ColourAddDialog::ColourAddDialog(Context &context, QWidget *parent)
     : NameAddDialog(context, NameList::colours(), QStringLiteral("增加颜色"), QStringLiteral("颜色名称："), parent)
 {
     setObjectName(QStringLiteral("Fzjys"));

@@ -65,23 +65,23 @@ private:
     QString m_picked;
 };
 
-// TFdw "单位": the unit list of the goods dialog.
-class TFdw : public NameListWindow
+// UnitListWindow "单位": the unit list of the goods dialog.
+class UnitListWindow : public NameListWindow
 {
     Q_OBJECT
 public:
-    explicit TFdw(Context &context, QWidget *parent = nullptr);
+    explicit UnitListWindow(Context &context, QWidget *parent = nullptr);
 
 protected:
     int runAddDialog(QString *name) override;
 };
 
-// TFys "颜色": the colour list of the goods dialog.
-class TFys : public NameListWindow
+// ColourListWindow "颜色": the colour list of the goods dialog.
+class ColourListWindow : public NameListWindow
 {
     Q_OBJECT
 public:
-    explicit TFys(Context &context, QWidget *parent = nullptr);
+    explicit ColourListWindow(Context &context, QWidget *parent = nullptr);
 
 protected:
     int runAddDialog(QString *name) override;
@@ -112,20 +112,20 @@ private:
     QString m_name;
 };
 
-// TFzjdw "增加单位".
-class TFzjdw : public NameAddDialog
+// UnitAddDialog "增加单位".
+class UnitAddDialog : public NameAddDialog
 {
     Q_OBJECT
 public:
-    explicit TFzjdw(Context &context, QWidget *parent = nullptr);
+    explicit UnitAddDialog(Context &context, QWidget *parent = nullptr);
 };
 
-// TFzjys "增加颜色".
-class TFzjys : public NameAddDialog
+// ColourAddDialog "增加颜色".
+class ColourAddDialog : public NameAddDialog
 {
     Q_OBJECT
 public:
-    explicit TFzjys(Context &context, QWidget *parent = nullptr);
+    explicit ColourAddDialog(Context &context, QWidget *parent = nullptr);
 };
 
 } // namespace lcjxc

@@ -26,9 +26,9 @@ const QStringList kFields{QStringLiteral("id"), QStringLiteral("ckmc"), QStringL
 
 } // namespace
 
-// --- TFckxx ----------------------------------------------------------------
+// --- WarehouseListWindow ----------------------------------------------------------------
 
-TFckxx::TFckxx(Context &context, QWidget *parent)
+WarehouseListWindow::WarehouseListWindow(Context &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Fckxx"));
@@ -52,12 +52,12 @@ TFckxx::TFckxx(Context &context, QWidget *parent)
     layout->addWidget(m_grid);
     resize(720, 420);
 
-    connect(bar.add, &QToolButton::clicked, this, &TFckxx::addWarehouse);
-    connect(bar.modify, &QToolButton::clicked, this, &TFckxx::modifyWarehouse);
-    connect(bar.remove, &QToolButton::clicked, this, &TFckxx::deleteWarehouse);
-    connect(bar.find, &QToolButton::clicked, this, &TFckxx::findWarehouses);
-    connect(bar.all, &QToolButton::clicked, this, &TFckxx::showAll);
-    connect(bar.print, &QToolButton::clicked, this, &TFckxx::printList);
+    connect(bar.add, &QToolButton::clicked, this, &WarehouseListWindow::addWarehouse);
+    connect(bar.modify, &QToolButton::clicked, this, &WarehouseListWindow::modifyWarehouse);
+    connect(bar.remove, &QToolButton::clicked, this, &WarehouseListWindow::deleteWarehouse);
+    connect(bar.find, &QToolButton::clicked, this, &WarehouseListWindow::findWarehouses);
+    connect(bar.all, &QToolButton::clicked, this, &WarehouseListWindow::showAll);
+    connect(bar.print, &QToolButton::clicked, this, &WarehouseListWindow::printList);
     connect(bar.leave, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
         if (row >= 0)
@@ -65,19 +65,19 @@ TFckxx::TFckxx(Context &context, QWidget *parent)
     });
 }
 
-int TFckxx::currentId() const
+int WarehouseListWindow::currentId() const
 {
     const int row = m_grid->currentSourceRow();
     return row < 0 ? 0 : int(m_model->integer(row, QStringLiteral("id")));
 }
 
-void TFckxx::load(std::function<QList<Warehouse>()> source)
+void WarehouseListWindow::load(std::function<QList<Warehouse>()> source)
 {
     m_source = std::move(source);
     reload();
 }
 
-void TFckxx::reload()
+void WarehouseListWindow::reload()
 {
     if (!m_source)
         return;
@@ -93,15 +93,15 @@ void TFckxx::reload()
     m_model->setRows(kFields, rows);
 }
 
-void TFckxx::showAll()
+void WarehouseListWindow::showAll()
 {
     Database &db = m_context.db();
     load([&db] { return Warehouses::all(db); });
 }
 
-void TFckxx::addWarehouse()
+void WarehouseListWindow::addWarehouse()
 {
-    TFck dialog(m_context, this);
+    WarehouseDialog dialog(m_context, this);
     dialog.prepareAdd();
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -109,12 +109,12 @@ void TFckxx::addWarehouse()
     m_grid->selectSourceRow(m_model->findRow(QStringLiteral("id"), dialog.savedId()));
 }
 
-void TFckxx::modifyWarehouse()
+void WarehouseListWindow::modifyWarehouse()
 {
     const int id = currentId();
     if (id == 0)
         return;
-    TFck dialog(m_context, this);
+    WarehouseDialog dialog(m_context, this);
     if (!dialog.prepareModify(id)) {
         reload();
         return;
@@ -124,7 +124,7 @@ void TFckxx::modifyWarehouse()
     m_grid->selectSourceRow(m_model->findRow(QStringLiteral("id"), id));
 }
 
-void TFckxx::deleteWarehouse()
+void WarehouseListWindow::deleteWarehouse()
 {
     const int id = currentId();
     if (id == 0)
@@ -133,9 +133,9 @@ void TFckxx::deleteWarehouse()
         reload();
 }
 
-void TFckxx::findWarehouses()
+void WarehouseListWindow::findWarehouses()
 {
-    TFckcx dialog(this);
+    WarehouseSearchDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     Database &db = m_context.db();
@@ -143,7 +143,7 @@ void TFckxx::findWarehouses()
     load([&db, filter] { return Warehouses::search(db, filter); });
 }
 
-ListReport TFckxx::listReport() const
+ListReport WarehouseListWindow::listReport() const
 {
     return ListReport::fromModel(QStringLiteral("仓库信息"), *m_model,
                                  {{1, QStringLiteral("仓库姓名")},
@@ -153,7 +153,7 @@ ListReport TFckxx::listReport() const
                                   {6, QStringLiteral("备注")}});
 }
 
-void TFckxx::printList()
+void WarehouseListWindow::printList()
 {
     try {
         listReport().preview(this);
@@ -162,9 +162,9 @@ void TFckxx::printList()
     }
 }
 
-// --- TFck ------------------------------------------------------------------
+// --- WarehouseDialog ------------------------------------------------------------------
 
-TFck::TFck(Context &context, QWidget *parent)
+WarehouseDialog::WarehouseDialog(Context &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Fck"));
@@ -189,10 +189,10 @@ TFck::TFck(Context &context, QWidget *parent)
     enter->setNext(m_phone, m_address);
     enter->setNext(m_address, m_remark);
     enter->setAction(m_remark, [this] { save(); });
-    connect(buttons.ok, &QPushButton::clicked, this, &TFck::save);
+    connect(buttons.ok, &QPushButton::clicked, this, &WarehouseDialog::save);
 }
 
-void TFck::prepareAdd()
+void WarehouseDialog::prepareAdd()
 {
     m_id = 0;
     setWindowTitle(QStringLiteral("增加仓库"));
@@ -201,7 +201,7 @@ void TFck::prepareAdd()
     m_default->setChecked(false);
 }
 
-bool TFck::prepareModify(int warehouseId)
+bool WarehouseDialog::prepareModify(int warehouseId)
 {
     const std::optional<Warehouse> w = Warehouses::find(m_context.db(), warehouseId);
     if (!w)
@@ -217,7 +217,7 @@ bool TFck::prepareModify(int warehouseId)
     return true;
 }
 
-void TFck::save()
+void WarehouseDialog::save()
 {
     WarehouseInput input;
     input.id = m_id;
@@ -247,9 +247,9 @@ void TFck::save()
     accept();
 }
 
-// --- TFckcx ----------------------------------------------------------------
+// --- WarehouseSearchDialog ----------------------------------------------------------------
 
-TFckcx::TFckcx(QWidget *parent)
+WarehouseSearchDialog::WarehouseSearchDialog(QWidget *parent)
     : FieldSearchDialog(QStringLiteral("Fckcx"), QStringLiteral("仓库查找"),
                         {QStringLiteral("仓库名称："), QStringLiteral("负责人："), QStringLiteral("联系电话："),
                          QStringLiteral("仓库地址：")},
@@ -258,7 +258,7 @@ TFckcx::TFckcx(QWidget *parent)
     field(0)->setToolTip(QStringLiteral("可以输入仓库名称或拼音简码"));
 }
 
-WarehouseFilter TFckcx::filter() const
+WarehouseFilter WarehouseSearchDialog::filter() const
 {
     return {text(0), text(1), text(2), text(3)};
 }

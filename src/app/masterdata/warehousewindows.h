@@ -17,12 +17,12 @@ class DataGrid;
 class ListReport;
 class QueryModel;
 
-// TFckxx "仓库设置": the warehouse list; add, modify, find, print, delete.
-class TFckxx : public QDialog
+// WarehouseListWindow "仓库设置": the warehouse list; add, modify, find, print, delete.
+class WarehouseListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFckxx(Context &context, QWidget *parent = nullptr);
+    explicit WarehouseListWindow(Context &context, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     QueryModel *model() const { return m_model; }
@@ -50,12 +50,12 @@ private:
     std::function<QList<Warehouse>()> m_source;
 };
 
-// TFck "增加仓库" / "修改仓库".
-class TFck : public QDialog
+// WarehouseDialog "增加仓库" / "修改仓库".
+class WarehouseDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFck(Context &context, QWidget *parent = nullptr);
+    explicit WarehouseDialog(Context &context, QWidget *parent = nullptr);
 
     // Empty fields for a new warehouse.
     void prepareAdd();
@@ -79,12 +79,12 @@ private:
     QCheckBox *m_default = nullptr; // CheckBox1
 };
 
-// TFckcx "仓库查找": the four search fields of the warehouse list.
-class TFckcx : public FieldSearchDialog
+// WarehouseSearchDialog "仓库查找": the four search fields of the warehouse list.
+class WarehouseSearchDialog : public FieldSearchDialog
 {
     Q_OBJECT
 public:
-    explicit TFckcx(QWidget *parent = nullptr);
+    explicit WarehouseSearchDialog(QWidget *parent = nullptr);
     // The fields as typed; the list searches with them after OK.
     WarehouseFilter filter() const;
 };

@@ -11,7 +11,7 @@
 
 namespace lcjxc {
 
-TFqkyh::TFqkyh(QWidget *parent) : QDialog(parent)
+PaymentDifferenceDialog::PaymentDifferenceDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Fqkyh"));
     setWindowTitle(QStringLiteral("差额处理"));
@@ -56,7 +56,7 @@ TFqkyh::TFqkyh(QWidget *parent) : QDialog(parent)
     m_discount->installEventFilter(this);
 }
 
-void TFqkyh::setTexts(const QString &heading, const QString &debt, const QString &discount)
+void PaymentDifferenceDialog::setTexts(const QString &heading, const QString &debt, const QString &discount)
 {
     m_heading->setText(heading);
     m_debt->setText(debt);
@@ -65,12 +65,12 @@ void TFqkyh::setTexts(const QString &heading, const QString &debt, const QString
     m_debt->setFocus(Qt::OtherFocusReason);
 }
 
-TFqkyh::Choice TFqkyh::choice() const
+PaymentDifferenceDialog::Choice PaymentDifferenceDialog::choice() const
 {
     return m_discount->isChecked() ? Discount : Debt;
 }
 
-bool TFqkyh::eventFilter(QObject *watched, QEvent *event)
+bool PaymentDifferenceDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == m_debt || watched == m_discount) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -83,10 +83,10 @@ bool TFqkyh::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-ShortPayment TFqkyh::askPurchase(QWidget *parent, Money difference)
+ShortPayment PaymentDifferenceDialog::askPurchase(QWidget *parent, Money difference)
 {
     const QString d = ReceiptSave::differenceText(difference);
-    TFqkyh dlg(parent);
+    PaymentDifferenceDialog dlg(parent);
     dlg.setTexts(QStringLiteral("采购进货的实付金额小于应付金额，"), QStringLiteral("该单据我方欠款") + d + QStringLiteral("元"),
                  QStringLiteral("该单据对我方优惠") + d + QStringLiteral("元"));
     if (dlg.exec() != QDialog::Accepted)

@@ -11,21 +11,21 @@ class QRadioButton;
 
 namespace lcjxc {
 
-// TFqkyh "差额处理": asks how a short payment is treated when a document is
+// PaymentDifferenceDialog "差额处理": asks how a short payment is treated when a document is
 // saved with the paid amount below the payable: the difference stays owed,
 // or it is a discount. Each opener writes its own texts.
 //
-//   TFqkyh dlg(this);
+//   PaymentDifferenceDialog dlg(this);
 //   dlg.setTexts(heading, "该单据我方欠款" + d + "元", "该单据对我方优惠" + d + "元");
 //   if (dlg.exec() == QDialog::Accepted)
-//       discount = dlg.choice() == TFqkyh::Discount;
-class TFqkyh : public QDialog
+//       discount = dlg.choice() == PaymentDifferenceDialog::Discount;
+class PaymentDifferenceDialog : public QDialog
 {
     Q_OBJECT
 public:
     enum Choice { Debt, Discount };
 
-    explicit TFqkyh(QWidget *parent = nullptr);
+    explicit PaymentDifferenceDialog(QWidget *parent = nullptr);
 
     // The heading and the two choices; the first choice is selected.
     void setTexts(const QString &heading, const QString &debt, const QString &discount);

@@ -7,11 +7,11 @@
 #include "app/common/shortcuts.h"
 #include "app/masterdata/categorytree.h"
 #include "app/masterdata/goodsdialog.h"
-#include "app/masterdata/itementrydialog.h"
+#include "app/documents/goodsitemdialog.h"
 #include "engine/purchase/purchasepicker.h"
 #include "engine/shell/context.h"
 #include "engine/stock/itementry.h"
-#include "engine/stock/itemstaging.h"
+#include "engine/documents/itemstaging.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,7 +60,7 @@ QList<GridColumn> goodsColumns()
 
 } // namespace
 
-TFzjsp::TFzjsp(Context &context, QWidget *parent)
+PurchaseItemPicker::PurchaseItemPicker(Context &context, QWidget *parent)
     : QDialog(parent), m_context(context),
       m_staging(new ItemStaging(context.db(), context.session().czyName, DocumentKind::PurchaseReceipt))
 {
@@ -72,9 +72,9 @@ TFzjsp::TFzjsp(Context &context, QWidget *parent)
     m_pages->setCurrentIndex(GoodsPage);
 }
 
-TFzjsp::~TFzjsp() { delete m_staging; }
+PurchaseItemPicker::~PurchaseItemPicker() { delete m_staging; }
 
-void TFzjsp::buildWindow()
+void PurchaseItemPicker::buildWindow()
 {
     auto button = [this](const char *name, const QString &text) {
         auto *b = new QPushButton(text, this);
@@ -223,11 +223,11 @@ void TFzjsp::buildWindow()
             search();
     });
     m_search->installEventFilter(this);
-    connect(stageButton, &QPushButton::clicked, this, &TFzjsp::stageSelected);
-    connect(choose, &QAction::triggered, this, &TFzjsp::stageSelected);
-    connect(addGoods, &QAction::triggered, this, &TFzjsp::addNewGoodsAndStage);
-    connect(addNew, &QPushButton::clicked, this, &TFzjsp::addNewGoodsAndStage);
-    connect(m_filter, &QCheckBox::clicked, this, &TFzjsp::warehouseFilterClicked);
+    connect(stageButton, &QPushButton::clicked, this, &PurchaseItemPicker::stageSelected);
+    connect(choose, &QAction::triggered, this, &PurchaseItemPicker::stageSelected);
+    connect(addGoods, &QAction::triggered, this, &PurchaseItemPicker::addNewGoodsAndStage);
+    connect(addNew, &QPushButton::clicked, this, &PurchaseItemPicker::addNewGoodsAndStage);
+    connect(m_filter, &QCheckBox::clicked, this, &PurchaseItemPicker::warehouseFilterClicked);
     for (DataGrid *grid : {m_goodsGrid, m_categoryGrid, m_recentGrid})
         connect(grid, &DataGrid::rowActivated, this, [this](int) { stageSelected(); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { stageSelected(); });
@@ -236,20 +236,20 @@ void TFzjsp::buildWindow()
             loadCategory(CategoryTree::nodeId(node));
     });
     connect(m_stagedGrid, &DataGrid::rowActivated, this, [this](int) { modifyStaged(); });
-    connect(ok, &QPushButton::clicked, this, &TFzjsp::confirm);
-    connect(leave, &QPushButton::clicked, this, &TFzjsp::cancel);
-    connect(modify, &QPushButton::clicked, this, &TFzjsp::modifyStaged);
-    connect(remove, &QPushButton::clicked, this, &TFzjsp::removeStaged);
-    connect(modifyAction, &QAction::triggered, this, &TFzjsp::modifyStaged);
-    connect(removeAction, &QAction::triggered, this, &TFzjsp::removeStaged);
-    connect(removeAllAction, &QAction::triggered, this, &TFzjsp::removeAllStaged);
+    connect(ok, &QPushButton::clicked, this, &PurchaseItemPicker::confirm);
+    connect(leave, &QPushButton::clicked, this, &PurchaseItemPicker::cancel);
+    connect(modify, &QPushButton::clicked, this, &PurchaseItemPicker::modifyStaged);
+    connect(remove, &QPushButton::clicked, this, &PurchaseItemPicker::removeStaged);
+    connect(modifyAction, &QAction::triggered, this, &PurchaseItemPicker::modifyStaged);
+    connect(removeAction, &QAction::triggered, this, &PurchaseItemPicker::removeStaged);
+    connect(removeAllAction, &QAction::triggered, this, &PurchaseItemPicker::removeAllStaged);
 
-    addShortcut(this, Qt::Key_F8, this, &TFzjsp::stageSelected);
-    addShortcut(this, Qt::Key_F2, this, &TFzjsp::modifyStaged);
-    addShortcut(this, Qt::Key_F5, this, &TFzjsp::confirm);
-    addShortcut(this, Qt::Key_F4, this, &TFzjsp::cancel);
-    addShortcut(this, Qt::Key_F3, this, &TFzjsp::focusSearch);
-    addShortcut(this, Qt::Key_F9, this, &TFzjsp::newGoods);
+    addShortcut(this, Qt::Key_F8, this, &PurchaseItemPicker::stageSelected);
+    addShortcut(this, Qt::Key_F2, this, &PurchaseItemPicker::modifyStaged);
+    addShortcut(this, Qt::Key_F5, this, &PurchaseItemPicker::confirm);
+    addShortcut(this, Qt::Key_F4, this, &PurchaseItemPicker::cancel);
+    addShortcut(this, Qt::Key_F3, this, &PurchaseItemPicker::focusSearch);
+    addShortcut(this, Qt::Key_F9, this, &PurchaseItemPicker::newGoods);
 
     // Enter on the tree stages the category list's goods; Del in the staged
     // list removes a row; drags between the lists.
@@ -262,7 +262,7 @@ void TFzjsp::buildWindow()
     }
 }
 
-void TFzjsp::setReceipt(const QString &number, qint64 supplierId, int warehouseId)
+void PurchaseItemPicker::setReceipt(const QString &number, qint64 supplierId, int warehouseId)
 {
     m_number = number.trimmed();
     m_supplierId = supplierId;
@@ -277,7 +277,7 @@ void TFzjsp::setReceipt(const QString &number, qint64 supplierId, int warehouseI
     }
 }
 
-void TFzjsp::showEvent(QShowEvent *event)
+void PurchaseItemPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (const QScreen *screen = this->screen()) {
@@ -287,23 +287,23 @@ void TFzjsp::showEvent(QShowEvent *event)
     focusSearch();
 }
 
-int TFzjsp::stagedCount() const { return m_staging->count(); }
+int PurchaseItemPicker::stagedCount() const { return m_staging->count(); }
 
-std::optional<int> TFzjsp::filterWarehouse() const
+std::optional<int> PurchaseItemPicker::filterWarehouse() const
 {
     if (!m_filter->isChecked())
         return std::nullopt;
     return m_warehouseId;
 }
 
-void TFzjsp::loadGoods()
+void PurchaseItemPicker::loadGoods()
 {
     Database &db = m_context.db();
     const std::optional<int> warehouse = filterWarehouse();
     m_goods->load([&db, warehouse] { return PurchasePicker::goods(db, warehouse); });
 }
 
-void TFzjsp::loadCategory(int categoryId)
+void PurchaseItemPicker::loadCategory(int categoryId)
 {
     Database &db = m_context.db();
     const std::optional<int> warehouse = filterWarehouse();
@@ -312,7 +312,7 @@ void TFzjsp::loadCategory(int categoryId)
     m_categoryLoaded = true;
 }
 
-void TFzjsp::search()
+void PurchaseItemPicker::search()
 {
     Database &db = m_context.db();
     const QString text = m_search->text();
@@ -332,7 +332,7 @@ void TFzjsp::search()
     }
 }
 
-void TFzjsp::searchAndOffer()
+void PurchaseItemPicker::searchAndOffer()
 {
     search();
     if (m_pages->currentIndex() == RecentPage || !pageHasGoods())
@@ -345,7 +345,7 @@ void TFzjsp::searchAndOffer()
     }
 }
 
-QueryModel *TFzjsp::pageModel() const
+QueryModel *PurchaseItemPicker::pageModel() const
 {
     switch (m_pages->currentIndex()) {
     case CategoryPage:
@@ -357,7 +357,7 @@ QueryModel *TFzjsp::pageModel() const
     }
 }
 
-DataGrid *TFzjsp::pageGrid() const
+DataGrid *PurchaseItemPicker::pageGrid() const
 {
     switch (m_pages->currentIndex()) {
     case CategoryPage:
@@ -369,14 +369,14 @@ DataGrid *TFzjsp::pageGrid() const
     }
 }
 
-bool TFzjsp::pageHasGoods() const
+bool PurchaseItemPicker::pageHasGoods() const
 {
     if (m_pages->currentIndex() == CategoryPage && !m_categoryLoaded)
         return false;
     return pageModel()->rowCount() > 0;
 }
 
-std::optional<QString> TFzjsp::selectedGoods() const
+std::optional<QString> PurchaseItemPicker::selectedGoods() const
 {
     if (!pageHasGoods())
         return std::nullopt;
@@ -387,13 +387,13 @@ std::optional<QString> TFzjsp::selectedGoods() const
     return pageModel()->text(row, field);
 }
 
-void TFzjsp::stageSelected()
+void PurchaseItemPicker::stageSelected()
 {
     if (const std::optional<QString> goods = selectedGoods())
         stage(*goods);
 }
 
-bool TFzjsp::stage(const QString &goodsId)
+bool PurchaseItemPicker::stage(const QString &goodsId)
 {
     Database &db = m_context.db();
     // The goods as the page shows it; the recent purchases read it again.
@@ -413,8 +413,8 @@ bool TFzjsp::stage(const QString &goodsId)
     if (row >= source->rowCount())
         return false;
 
-    TFzjspxx dlg(m_context, this);
-    dlg.applyLayout(TFzjspxx::Layout::PurchaseLine);
+    GoodsItemDialog dlg(m_context, this);
+    dlg.applyLayout(GoodsItemDialog::Layout::PurchaseLine);
     dlg.setGoods(ItemEntryGoods::fromRow(*source, row));
     dlg.setPrice(source->money(row, QStringLiteral("jj")).rounded(2));
     dlg.setPriceHint(QStringLiteral("上次进价："),
@@ -443,7 +443,7 @@ bool TFzjsp::stage(const QString &goodsId)
     return true;
 }
 
-void TFzjsp::reloadLists(const QString &positionOn)
+void PurchaseItemPicker::reloadLists(const QString &positionOn)
 {
     try {
         m_goods->reload();
@@ -462,7 +462,7 @@ void TFzjsp::reloadLists(const QString &positionOn)
         m_recentGrid->selectSourceRow(r);
 }
 
-void TFzjsp::reloadStaged(bool toLast)
+void PurchaseItemPicker::reloadStaged(bool toLast)
 {
     Database &db = m_context.db();
     const QString op = m_context.session().czyName;
@@ -475,7 +475,7 @@ void TFzjsp::reloadStaged(bool toLast)
         m_stagedGrid->selectSourceRow(m_staged->rowCount() - 1);
 }
 
-void TFzjsp::modifyStaged()
+void PurchaseItemPicker::modifyStaged()
 {
     const int row = m_stagedGrid->currentSourceRow();
     if (row < 0 || m_staged->rowCount() == 0)
@@ -492,8 +492,8 @@ void TFzjsp::modifyStaged()
     }
     if (goods.rowCount() == 0)
         return;
-    TFzjspxx dlg(m_context, this);
-    dlg.applyLayout(TFzjspxx::Layout::PurchaseLine);
+    GoodsItemDialog dlg(m_context, this);
+    dlg.applyLayout(GoodsItemDialog::Layout::PurchaseLine);
     dlg.setGoods(ItemEntryGoods::fromRow(goods, 0));
     dlg.setPrice(m_staged->money(row, QStringLiteral("dj")));
     dlg.setQuantityText(m_staged->money(row, QStringLiteral("sl")).toPlain());
@@ -512,7 +512,7 @@ void TFzjsp::modifyStaged()
     focusSearch();
 }
 
-void TFzjsp::removeStaged()
+void PurchaseItemPicker::removeStaged()
 {
     const int row = m_stagedGrid->currentSourceRow();
     if (row < 0 || m_staged->rowCount() == 0)
@@ -528,7 +528,7 @@ void TFzjsp::removeStaged()
     reloadStaged(false);
 }
 
-void TFzjsp::removeAllStaged()
+void PurchaseItemPicker::removeAllStaged()
 {
     if (m_staged->rowCount() == 0)
         return;
@@ -543,7 +543,7 @@ void TFzjsp::removeAllStaged()
     reloadStaged(false);
 }
 
-bool TFzjsp::commitStaging()
+bool PurchaseItemPicker::commitStaging()
 {
     try {
         m_staging->commitTo(m_number);
@@ -557,7 +557,7 @@ bool TFzjsp::commitStaging()
     return true;
 }
 
-void TFzjsp::confirm()
+void PurchaseItemPicker::confirm()
 {
     if (m_staging->isEmpty())
         return;
@@ -565,13 +565,13 @@ void TFzjsp::confirm()
         accept();
 }
 
-void TFzjsp::cancel()
+void PurchaseItemPicker::cancel()
 {
     m_open = true;
     close();
 }
 
-void TFzjsp::reject()
+void PurchaseItemPicker::reject()
 {
     if (m_open && !m_staging->isEmpty()) {
         switch (Messages::closeQuestion(this, CloseQuestion)) {
@@ -590,22 +590,22 @@ void TFzjsp::reject()
     QDialog::reject();
 }
 
-void TFzjsp::newGoods()
+void PurchaseItemPicker::newGoods()
 {
     if (!ensureRight(this, m_context, Rights::qtcz_spxx))
         return;
-    TFsp dlg(m_context, this);
-    dlg.prepareAdd(TFsp::Caller::Purchase);
+    GoodsDialog dlg(m_context, this);
+    dlg.prepareAdd(GoodsDialog::Caller::Purchase);
     dlg.exec();
 }
 
-void TFzjsp::addNewGoodsAndStage()
+void PurchaseItemPicker::addNewGoodsAndStage()
 {
     if (!ensureRight(this, m_context, Rights::qtcz_spxx))
         return;
     m_pages->setCurrentIndex(GoodsPage);
-    TFsp dlg(m_context, this);
-    dlg.prepareAdd(TFsp::Caller::Purchase);
+    GoodsDialog dlg(m_context, this);
+    dlg.prepareAdd(GoodsDialog::Caller::Purchase);
     if (dlg.exec() == QDialog::Accepted) {
         // The new goods is offered when the list shows it (the warehouse
         // filter may leave it out): found by the number it was saved under.
@@ -626,7 +626,7 @@ void TFzjsp::addNewGoodsAndStage()
     }
 }
 
-void TFzjsp::warehouseFilterClicked()
+void PurchaseItemPicker::warehouseFilterClicked()
 {
     m_context.ini().setValue(QStringLiteral("kc/sxck"), m_filter->isChecked());
     try {
@@ -641,13 +641,13 @@ void TFzjsp::warehouseFilterClicked()
         searchAndOffer();
 }
 
-void TFzjsp::focusSearch()
+void PurchaseItemPicker::focusSearch()
 {
     m_search->setFocus(Qt::OtherFocusReason);
     m_search->selectAll();
 }
 
-QWidget *TFzjsp::dragTarget(QObject *watched) const
+QWidget *PurchaseItemPicker::dragTarget(QObject *watched) const
 {
     for (QWidget *w : {m_goodsGrid->view()->viewport(), m_categoryGrid->view()->viewport(),
                        m_recentGrid->view()->viewport(), m_tree->viewport(), m_stagedGrid->view()->viewport()}) {
@@ -657,7 +657,7 @@ QWidget *TFzjsp::dragTarget(QObject *watched) const
     return nullptr;
 }
 
-void TFzjsp::startDrag(QWidget *source)
+void PurchaseItemPicker::startDrag(QWidget *source)
 {
     auto *drag = new QDrag(source);
     auto *mime = new QMimeData;
@@ -667,7 +667,7 @@ void TFzjsp::startDrag(QWidget *source)
     drag->exec(Qt::MoveAction);
 }
 
-void TFzjsp::dropOn(QWidget *target, const QString &source)
+void PurchaseItemPicker::dropOn(QWidget *target, const QString &source)
 {
     const bool onStaged = target == m_stagedGrid->view()->viewport();
     if (onStaged && source == QLatin1String("goods"))
@@ -676,7 +676,7 @@ void TFzjsp::dropOn(QWidget *target, const QString &source)
         removeStaged();
 }
 
-bool TFzjsp::eventFilter(QObject *watched, QEvent *event)
+bool PurchaseItemPicker::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_search && type == QEvent::KeyPress) {

@@ -23,10 +23,10 @@ class DataGrid;
 class ItemStaging;
 class QueryModel;
 
-// TFzjsp "增加商品（采购进货）": the goods picker of the purchase receipt. The
+// PurchaseItemPicker "增加商品（采购进货）": the goods picker of the purchase receipt. The
 // operator finds goods by text (Edit1), by category (TreeView1) or among the
 // recent purchases, stages each with its price and quantity through the item
-// dialog TFzjspxx, adjusts the staged list (dxDBGrid4) and confirms; the
+// dialog GoodsItemDialog, adjusts the staged list (dxDBGrid4) and confirms; the
 // confirm turns the operator's staged rows of the purchase kind into pending
 // lines of the receipt. Staged rows of other kinds are never listed, changed
 // or committed here.
@@ -37,16 +37,16 @@ class QueryModel;
 // list; Button1 "确定(F5)", Button2 "取消(F4)", Button4 "修改(F2)", Button5
 // "删除(Del)"; SpeedButton1 "添加新商品".
 //
-//   TFzjsp picker(context, this);
+//   PurchaseItemPicker picker(context, this);
 //   picker.setReceipt(number, supplierId, warehouseId);
 //   picker.exec();
 //   if (picker.confirmed()) ...            // the lines are pending under number
-class TFzjsp : public QDialog
+class PurchaseItemPicker : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFzjsp(Context &context, QWidget *parent = nullptr);
-    ~TFzjsp() override;
+    explicit PurchaseItemPicker(Context &context, QWidget *parent = nullptr);
+    ~PurchaseItemPicker() override;
 
     // The receipt the goods are picked for: its number, its supplier (0 when
     // none: the history in the item dialog is then empty) and its warehouse

@@ -13,7 +13,7 @@ void SpeedButton13Click(QWidget *parent, Context &context)
     if (!ensureOpenerRight(parent, context, QStringLiteral("SpeedButton13Click")))
         return;
     BusyCursor busy;
-    TFcgjh window(context, parent);
+    PurchaseReceiptWindow window(context, parent);
     try {
         window.prepare();
     } catch (const EngineError &e) {

@@ -12,24 +12,24 @@
 #include "app/common/rightscheck.h"
 #include "app/common/shortcuts.h"
 #include "app/masterdata/goodsdialog.h"
-#include "app/masterdata/itementrydialog.h"
+#include "app/documents/goodsitemdialog.h"
 #include "app/masterdata/partnerdetails.h"
 #include "app/masterdata/partnerdialog.h"
 #include "app/masterdata/partnermodel.h"
 #include "app/purchase/differencedialog.h"
 #include "app/purchase/itempicker.h"
 #include "engine/accounts/cashjournal.h"
-#include "engine/masterdata/partners.h"
+#include "engine/accounts/partners.h"
 #include "engine/masterdata/warehouses.h"
 #include "engine/purchase/purchasepicker.h"
 #include "engine/purchase/receiptlines.h"
 #include "engine/purchase/receiptprint.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/shell/context.h"
-#include "engine/shell/numbering.h"
+#include "engine/documents/numbering.h"
 #include "engine/stock/itementry.h"
-#include "engine/stock/itemstaging.h"
-#include "engine/stock/pendinglines.h"
+#include "engine/documents/itemstaging.h"
+#include "engine/documents/pendinglines.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,7 +76,7 @@ QString yuan(Money amount) { return amount.toString(2) + QStringLiteral("元"); 
 
 } // namespace
 
-TFcgjh::TFcgjh(Context &context, QWidget *parent)
+PurchaseReceiptWindow::PurchaseReceiptWindow(Context &context, QWidget *parent)
     : QDialog(parent), m_context(context), m_account(CashJournal::CashAccount)
 {
     setObjectName(QStringLiteral("Fcgjh"));
@@ -87,16 +87,16 @@ TFcgjh::TFcgjh(Context &context, QWidget *parent)
     connectKeys();
     setLineButtonsShown(false);
     m_strip->hide();
-    connect(qApp, &QApplication::focusChanged, this, &TFcgjh::onFocusChanged);
+    connect(qApp, &QApplication::focusChanged, this, &PurchaseReceiptWindow::onFocusChanged);
 }
 
-TFcgjh::~TFcgjh()
+PurchaseReceiptWindow::~PurchaseReceiptWindow()
 {
     // Children losing the focus while they go must not reach this window.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
-void TFcgjh::buildWindow()
+void PurchaseReceiptWindow::buildWindow()
 {
     auto *title = caption(QStringLiteral("采购进货"), this, "Label1");
     QFont big = title->font();
@@ -249,8 +249,8 @@ void TFcgjh::buildWindow()
     print->setObjectName(QStringLiteral("N21"));
     QAction *preview = m_printMenu->addAction(QStringLiteral("预览单据"));
     preview->setObjectName(QStringLiteral("N22"));
-    connect(print, &QAction::triggered, this, &TFcgjh::printReceipt);
-    connect(preview, &QAction::triggered, this, &TFcgjh::previewReceipt);
+    connect(print, &QAction::triggered, this, &PurchaseReceiptWindow::printReceipt);
+    connect(preview, &QAction::triggered, this, &PurchaseReceiptWindow::previewReceipt);
 
     // The supplier menu: the running account and the purchase and return
     // queries come with their own windows; until then they stay disabled.
@@ -267,7 +267,7 @@ void TFcgjh::buildWindow()
     QAction *returns = m_supplierMenu->addAction(QStringLiteral("退货信息查询"));
     returns->setObjectName(QStringLiteral("N34"));
     returns->setEnabled(false);
-    connect(details, &QAction::triggered, this, &TFcgjh::supplierDetails);
+    connect(details, &QAction::triggered, this, &PurchaseReceiptWindow::supplierDetails);
     connect(m_details, &QPushButton::clicked, this, [this] {
         m_supplierMenu->popup(m_details->mapToGlobal(QPoint(0, m_details->height())));
     });
@@ -282,18 +282,18 @@ void TFcgjh::buildWindow()
     remove->setObjectName(QStringLiteral("N3"));
     QMenu *printSub = m_gridMenu->addMenu(QStringLiteral("打印单据"));
     printSub->menuAction()->setObjectName(QStringLiteral("N4"));
-    printSub->addAction(QStringLiteral("打印单据"), this, &TFcgjh::printReceipt)->setObjectName(QStringLiteral("N5"));
-    printSub->addAction(QStringLiteral("预览单据"), this, &TFcgjh::previewReceipt)->setObjectName(QStringLiteral("N6"));
+    printSub->addAction(QStringLiteral("打印单据"), this, &PurchaseReceiptWindow::printReceipt)->setObjectName(QStringLiteral("N5"));
+    printSub->addAction(QStringLiteral("预览单据"), this, &PurchaseReceiptWindow::previewReceipt)->setObjectName(QStringLiteral("N6"));
     QMenu *supplierSub = m_gridMenu->addMenu(QStringLiteral("供货商信息"));
     supplierSub->menuAction()->setObjectName(QStringLiteral("N7"));
-    supplierSub->addAction(QStringLiteral("供货商详细信息"), this, &TFcgjh::supplierDetails)
+    supplierSub->addAction(QStringLiteral("供货商详细信息"), this, &PurchaseReceiptWindow::supplierDetails)
         ->setObjectName(QStringLiteral("N8"));
     QAction *gridAccount = supplierSub->addAction(QStringLiteral("供货商往来帐务"));
     gridAccount->setObjectName(QStringLiteral("N9"));
     gridAccount->setEnabled(false);
-    connect(add, &QAction::triggered, this, &TFcgjh::openPicker);
-    connect(edit, &QAction::triggered, this, &TFcgjh::editLine);
-    connect(remove, &QAction::triggered, this, &TFcgjh::deleteLine);
+    connect(add, &QAction::triggered, this, &PurchaseReceiptWindow::openPicker);
+    connect(edit, &QAction::triggered, this, &PurchaseReceiptWindow::editLine);
+    connect(remove, &QAction::triggered, this, &PurchaseReceiptWindow::deleteLine);
     connect(m_gridMenu, &QMenu::aboutToShow, this, [this, edit, remove, printSub, supplierSub] {
         edit->setEnabled(m_editButton->isVisible());
         remove->setEnabled(m_deleteButton->isVisible());
@@ -302,13 +302,13 @@ void TFcgjh::buildWindow()
     });
     m_grid->setContextMenu(m_gridMenu);
 
-    connect(m_pickButton, &QPushButton::clicked, this, &TFcgjh::openPicker);
-    connect(m_newGoodsButton, &QPushButton::clicked, this, &TFcgjh::addNewGoods);
-    connect(m_editButton, &QPushButton::clicked, this, &TFcgjh::editLine);
-    connect(m_deleteButton, &QPushButton::clicked, this, &TFcgjh::deleteLine);
-    connect(m_printButton, &QPushButton::clicked, this, &TFcgjh::showPrintMenu);
+    connect(m_pickButton, &QPushButton::clicked, this, &PurchaseReceiptWindow::openPicker);
+    connect(m_newGoodsButton, &QPushButton::clicked, this, &PurchaseReceiptWindow::addNewGoods);
+    connect(m_editButton, &QPushButton::clicked, this, &PurchaseReceiptWindow::editLine);
+    connect(m_deleteButton, &QPushButton::clicked, this, &PurchaseReceiptWindow::deleteLine);
+    connect(m_printButton, &QPushButton::clicked, this, &PurchaseReceiptWindow::showPrintMenu);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    connect(m_leave, &QPushButton::clicked, this, &TFcgjh::close);
+    connect(m_leave, &QPushButton::clicked, this, &PurchaseReceiptWindow::close);
     connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
         if (m_lines->rowCount() == 0)
             openPicker();
@@ -316,15 +316,15 @@ void TFcgjh::buildWindow()
             editLine();
     });
     connect(m_payable, &NumberEdit::valueChanged, this, [this](Money v) { m_paid->setValue(v); });
-    connect(m_supplier, &QLineEdit::textEdited, this, &TFcgjh::searchSuppliers);
+    connect(m_supplier, &QLineEdit::textEdited, this, &PurchaseReceiptWindow::searchSuppliers);
     m_supplier->installEventFilter(this);
-    connect(m_allSuppliers, &QToolButton::clicked, this, &TFcgjh::listAllSuppliers);
-    connect(m_dateField, &ChoiceField::dateChosen, this, &TFcgjh::changeDate);
-    connect(m_handler, &ChoiceField::chosen, this, &TFcgjh::chooseHandler);
-    connect(m_handler, &ChoiceField::editingStarted, this, &TFcgjh::hideAccountChooser);
+    connect(m_allSuppliers, &QToolButton::clicked, this, &PurchaseReceiptWindow::listAllSuppliers);
+    connect(m_dateField, &ChoiceField::dateChosen, this, &PurchaseReceiptWindow::changeDate);
+    connect(m_handler, &ChoiceField::chosen, this, &PurchaseReceiptWindow::chooseHandler);
+    connect(m_handler, &ChoiceField::editingStarted, this, &PurchaseReceiptWindow::hideAccountChooser);
 }
 
-void TFcgjh::buildSupplierPanel()
+void PurchaseReceiptWindow::buildSupplierPanel()
 {
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("Panel3"));
@@ -367,13 +367,13 @@ void TFcgjh::buildSupplierPanel()
         fillPartnerModel(m_suppliers, PartnerKind::Supplier, partners.pick(text));
     });
     connect(m_panelGrid, &DataGrid::rowActivated, this, [this](int) { takeSupplier(); });
-    connect(take, &QPushButton::clicked, this, &TFcgjh::takeSupplier);
-    connect(leave, &QPushButton::clicked, this, &TFcgjh::hideSupplierPanel);
-    connect(add, &QPushButton::clicked, this, &TFcgjh::newSupplier);
-    connect(modify, &QPushButton::clicked, this, &TFcgjh::modifySupplier);
+    connect(take, &QPushButton::clicked, this, &PurchaseReceiptWindow::takeSupplier);
+    connect(leave, &QPushButton::clicked, this, &PurchaseReceiptWindow::hideSupplierPanel);
+    connect(add, &QPushButton::clicked, this, &PurchaseReceiptWindow::newSupplier);
+    connect(modify, &QPushButton::clicked, this, &PurchaseReceiptWindow::modifySupplier);
 }
 
-void TFcgjh::buildAccountChooser()
+void PurchaseReceiptWindow::buildAccountChooser()
 {
     m_chooser = new QFrame(this);
     m_chooser->setObjectName(QStringLiteral("Panel5"));
@@ -399,15 +399,15 @@ void TFcgjh::buildAccountChooser()
     m_chooser->hide();
 
     connect(m_accounts, &QComboBox::activated, this, [this](int) { m_account = m_accounts->currentText(); });
-    connect(ok, &QPushButton::clicked, this, &TFcgjh::takeAccount);
-    connect(cancel, &QPushButton::clicked, this, &TFcgjh::hideAccountChooser);
-    connect(x, &QToolButton::clicked, this, &TFcgjh::hideAccountChooser);
+    connect(ok, &QPushButton::clicked, this, &PurchaseReceiptWindow::takeAccount);
+    connect(cancel, &QPushButton::clicked, this, &PurchaseReceiptWindow::hideAccountChooser);
+    connect(x, &QToolButton::clicked, this, &PurchaseReceiptWindow::hideAccountChooser);
 }
 
-void TFcgjh::connectKeys()
+void PurchaseReceiptWindow::connectKeys()
 {
-    addShortcut(this, Qt::Key_F2, this, &TFcgjh::openPicker);
-    addShortcut(this, Qt::Key_F3, this, &TFcgjh::editLine);
+    addShortcut(this, Qt::Key_F2, this, &PurchaseReceiptWindow::openPicker);
+    addShortcut(this, Qt::Key_F3, this, &PurchaseReceiptWindow::editLine);
     addShortcut(this, Qt::Key_F4, [this] {
         if (isSupplierPanelShown())
             hideSupplierPanel();
@@ -465,11 +465,11 @@ void TFcgjh::connectKeys()
     enter->setAction(m_remark, [this] { save(); });
 }
 
-void TFcgjh::prepare()
+void PurchaseReceiptWindow::prepare()
 {
     Database &db = m_context.db();
     const QDate today = QDate::currentDate();
-    m_number = DocumentNumbering::next(m_context, NumberKind::CJ, today);
+    m_number = DocumentNumbering::next(m_context.db(), NumberKind::CJ, today, m_context.session().czyCode);
     m_numberLabel->setText(m_number);
 
     Partners suppliers(db, PartnerKind::Supplier);
@@ -507,13 +507,13 @@ void TFcgjh::prepare()
     m_supplierNumber->setVisible(m_asksSupplierNumber);
 }
 
-int TFcgjh::warehouseId() const { return m_warehouse->currentId().toInt(); }
+int PurchaseReceiptWindow::warehouseId() const { return m_warehouse->currentId().toInt(); }
 
-qint64 TFcgjh::handlerId() const { return m_handler->currentId().toLongLong(); }
+qint64 PurchaseReceiptWindow::handlerId() const { return m_handler->currentId().toLongLong(); }
 
-int TFcgjh::lineCount() const { return m_lines->rowCount(); }
+int PurchaseReceiptWindow::lineCount() const { return m_lines->rowCount(); }
 
-QList<qint64> TFcgjh::lineIds() const
+QList<qint64> PurchaseReceiptWindow::lineIds() const
 {
     QList<qint64> ids;
     for (int r = 0; r < m_lines->rowCount(); ++r)
@@ -521,9 +521,9 @@ QList<qint64> TFcgjh::lineIds() const
     return ids;
 }
 
-bool TFcgjh::isSupplierPanelShown() const { return m_panel->isVisible(); }
+bool PurchaseReceiptWindow::isSupplierPanelShown() const { return m_panel->isVisible(); }
 
-void TFcgjh::showEvent(QShowEvent *event)
+void PurchaseReceiptWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (const QScreen *screen = this->screen()) {
@@ -532,13 +532,13 @@ void TFcgjh::showEvent(QShowEvent *event)
     }
 }
 
-void TFcgjh::resizeEvent(QResizeEvent *event)
+void PurchaseReceiptWindow::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     placeSupplierPanel();
 }
 
-void TFcgjh::reloadLines()
+void PurchaseReceiptWindow::reloadLines()
 {
     Database &db = m_context.db();
     const QString op = m_context.session().czyName;
@@ -550,7 +550,7 @@ void TFcgjh::reloadLines()
     }
 }
 
-Money TFcgjh::linesTotal() const
+Money PurchaseReceiptWindow::linesTotal() const
 {
     Money total;
     for (int r = 0; r < m_lines->rowCount(); ++r)
@@ -558,21 +558,21 @@ Money TFcgjh::linesTotal() const
     return total;
 }
 
-void TFcgjh::setPayable(Money payable)
+void PurchaseReceiptWindow::setPayable(Money payable)
 {
     m_payable->setValue(payable);
     // Every change of the payable is copied into the paid amount.
     m_paid->setValue(payable);
 }
 
-void TFcgjh::setLineButtonsShown(bool shown)
+void PurchaseReceiptWindow::setLineButtonsShown(bool shown)
 {
     m_editButton->setVisible(shown);
     m_deleteButton->setVisible(shown);
     m_printButton->setVisible(shown);
 }
 
-void TFcgjh::focusPaid()
+void PurchaseReceiptWindow::focusPaid()
 {
     m_paid->setFocus(Qt::OtherFocusReason);
     m_paid->selectAll();
@@ -580,9 +580,9 @@ void TFcgjh::focusPaid()
 
 // --- Goods ------------------------------------------------------------------
 
-void TFcgjh::openPicker()
+void PurchaseReceiptWindow::openPicker()
 {
-    TFzjsp picker(m_context, this);
+    PurchaseItemPicker picker(m_context, this);
     picker.setReceipt(m_number, m_supplierId, warehouseId());
     picker.exec();
     reloadLines();
@@ -596,13 +596,13 @@ void TFcgjh::openPicker()
         m_pickButton->setFocus(Qt::OtherFocusReason);
 }
 
-void TFcgjh::addNewGoods()
+void PurchaseReceiptWindow::addNewGoods()
 {
     if (!ensureRight(this, m_context, Rights::qtcz_spxx))
         return;
     Database &db = m_context.db();
-    TFsp goodsDialog(m_context, this);
-    goodsDialog.prepareAdd(TFsp::Caller::Purchase);
+    GoodsDialog goodsDialog(m_context, this);
+    goodsDialog.prepareAdd(GoodsDialog::Caller::Purchase);
     if (goodsDialog.exec() != QDialog::Accepted)
         return;
     // The new goods is the one the dialog saved, by its number.
@@ -617,8 +617,8 @@ void TFcgjh::addNewGoods()
     if (goods.rowCount() == 0)
         return;
 
-    TFzjspxx dlg(m_context, this);
-    dlg.applyLayout(TFzjspxx::Layout::PurchaseLine);
+    GoodsItemDialog dlg(m_context, this);
+    dlg.applyLayout(GoodsItemDialog::Layout::PurchaseLine);
     dlg.setGoods(ItemEntryGoods::fromRow(goods, 0));
     dlg.setPrice(goods.money(0, QStringLiteral("jj")).rounded(2));
     dlg.setPriceHint(QStringLiteral("上次进价："),
@@ -645,13 +645,13 @@ void TFcgjh::addNewGoods()
     focusPaid();
 }
 
-void TFcgjh::editLine()
+void PurchaseReceiptWindow::editLine()
 {
     const int row = m_grid->currentSourceRow();
     if (lineCount() == 0 || row < 0)
         return;
-    TFzjspxx dlg(m_context, this);
-    dlg.applyLayout(TFzjspxx::Layout::PurchaseLine);
+    GoodsItemDialog dlg(m_context, this);
+    dlg.applyLayout(GoodsItemDialog::Layout::PurchaseLine);
     dlg.setCaptionSuffix(QString());
     ItemEntryGoods g;
     g.id = m_lines->text(row, QStringLiteral("spid"));
@@ -684,7 +684,7 @@ void TFcgjh::editLine()
     m_remark->setFocus(Qt::OtherFocusReason);
 }
 
-void TFcgjh::deleteLine()
+void PurchaseReceiptWindow::deleteLine()
 {
     const int row = m_grid->currentSourceRow();
     if (lineCount() == 0 || row < 0)
@@ -705,14 +705,14 @@ void TFcgjh::deleteLine()
 
 // --- Header -----------------------------------------------------------------
 
-void TFcgjh::setSupplier(qint64 id, const QString &name)
+void PurchaseReceiptWindow::setSupplier(qint64 id, const QString &name)
 {
     // setText does not count as typing: no search starts.
     m_supplier->setText(name);
     m_supplierId = id;
 }
 
-void TFcgjh::placeSupplierPanel()
+void PurchaseReceiptWindow::placeSupplierPanel()
 {
     if (!m_panel)
         return;
@@ -721,19 +721,19 @@ void TFcgjh::placeSupplierPanel()
     m_panel->setGeometry(8, below.y() + 2, width() - 16, height);
 }
 
-void TFcgjh::showSupplierPanel()
+void PurchaseReceiptWindow::showSupplierPanel()
 {
     placeSupplierPanel();
     m_panel->show();
     m_panel->raise();
 }
 
-void TFcgjh::hideSupplierPanel()
+void PurchaseReceiptWindow::hideSupplierPanel()
 {
     m_panel->hide();
 }
 
-void TFcgjh::searchSuppliers(const QString &text)
+void PurchaseReceiptWindow::searchSuppliers(const QString &text)
 {
     try {
         Partners partners(m_context.db(), PartnerKind::Supplier);
@@ -745,7 +745,7 @@ void TFcgjh::searchSuppliers(const QString &text)
     showSupplierPanel();
 }
 
-void TFcgjh::listAllSuppliers()
+void PurchaseReceiptWindow::listAllSuppliers()
 {
     try {
         Partners partners(m_context.db(), PartnerKind::Supplier);
@@ -758,7 +758,7 @@ void TFcgjh::listAllSuppliers()
     m_panelGrid->view()->setFocus(Qt::OtherFocusReason);
 }
 
-void TFcgjh::supplierFieldKey(int key)
+void PurchaseReceiptWindow::supplierFieldKey(int key)
 {
     Q_UNUSED(key);
     if (!isSupplierPanelShown()) {
@@ -777,7 +777,7 @@ void TFcgjh::supplierFieldKey(int key)
     }
 }
 
-void TFcgjh::takeSupplier()
+void PurchaseReceiptWindow::takeSupplier()
 {
     const int row = m_panelGrid->currentSourceRow();
     if (!isSupplierPanelShown() || row < 0 || m_suppliers->rowCount() == 0)
@@ -790,7 +790,7 @@ void TFcgjh::takeSupplier()
     m_warehouse->setFocus(Qt::OtherFocusReason);
 }
 
-void TFcgjh::showAccount(qint64 supplierId)
+void PurchaseReceiptWindow::showAccount(qint64 supplierId)
 {
     if (supplierId == Partners::reservedId(PartnerKind::Supplier)) {
         m_strip->hide();
@@ -810,11 +810,11 @@ void TFcgjh::showAccount(qint64 supplierId)
     m_strip->show();
 }
 
-void TFcgjh::newSupplier()
+void PurchaseReceiptWindow::newSupplier()
 {
     if (!ensureRight(this, m_context, Rights::qtcz_ghsxx))
         return;
-    TFghs dlg(m_context, this);
+    SupplierDialog dlg(m_context, this);
     dlg.setAddMode(m_supplier->text().trimmed());
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -830,7 +830,7 @@ void TFcgjh::newSupplier()
     m_warehouse->setFocus(Qt::OtherFocusReason);
 }
 
-void TFcgjh::modifySupplier()
+void PurchaseReceiptWindow::modifySupplier()
 {
     if (!isSupplierPanelShown())
         return;
@@ -839,7 +839,7 @@ void TFcgjh::modifySupplier()
         return;
     if (!ensureRight(this, m_context, Rights::qtcz_ghsxx))
         return;
-    TFghs dlg(m_context, this);
+    SupplierDialog dlg(m_context, this);
     // A supplier deleted at another workstation meanwhile opens nothing.
     if (!dlg.setModifyMode(m_suppliers->integer(row, QStringLiteral("id"))))
         return;
@@ -847,16 +847,16 @@ void TFcgjh::modifySupplier()
     dlg.exec();
 }
 
-void TFcgjh::supplierDetails()
+void PurchaseReceiptWindow::supplierDetails()
 {
     if (m_supplierId <= 0)
         return;
-    TFwldw card(m_context, this);
+    PartnerDetailsWindow card(m_context, this);
     card.showPartner(PartnerKind::Supplier, m_supplierId);
     card.exec();
 }
 
-void TFcgjh::changeDate(const QDate &date)
+void PurchaseReceiptWindow::changeDate(const QDate &date)
 {
     if (!date.isValid() || date == m_date)
         return;
@@ -873,7 +873,7 @@ void TFcgjh::changeDate(const QDate &date)
     setPayable(linesTotal());
 }
 
-void TFcgjh::chooseHandler(const QString &name, const QVariant &id)
+void PurchaseReceiptWindow::chooseHandler(const QString &name, const QVariant &id)
 {
     // The handler of the next receipt too.
     m_context.ini().setValue(HandlerSection + QStringLiteral("/jbr_id"), id.toString());
@@ -882,7 +882,7 @@ void TFcgjh::chooseHandler(const QString &name, const QVariant &id)
 
 // --- Payment account ----------------------------------------------------------
 
-void TFcgjh::enterPaid()
+void PurchaseReceiptWindow::enterPaid()
 {
     m_paid->selectAll();
     if (m_chooser->isVisible())
@@ -906,16 +906,16 @@ void TFcgjh::enterPaid()
     m_chooser->raise();
 }
 
-void TFcgjh::hideAccountChooser() { m_chooser->hide(); }
+void PurchaseReceiptWindow::hideAccountChooser() { m_chooser->hide(); }
 
-void TFcgjh::takeAccount()
+void PurchaseReceiptWindow::takeAccount()
 {
     if (!m_accounts->currentText().isEmpty())
         m_account = m_accounts->currentText();
     hideAccountChooser();
 }
 
-void TFcgjh::onFocusChanged(QWidget *, QWidget *now)
+void PurchaseReceiptWindow::onFocusChanged(QWidget *, QWidget *now)
 {
     if (!now || now->window() != this)
         return;
@@ -927,14 +927,14 @@ void TFcgjh::onFocusChanged(QWidget *, QWidget *now)
 
 // --- Save -------------------------------------------------------------------
 
-QWidget *TFcgjh::save()
+QWidget *PurchaseReceiptWindow::save()
 {
     QWidget *field = nullptr;
     runSave(&field);
     return field;
 }
 
-TFcgjh::SaveOutcome TFcgjh::runSave(QWidget **field)
+PurchaseReceiptWindow::SaveOutcome PurchaseReceiptWindow::runSave(QWidget **field)
 {
     PurchaseReceipt r;
     r.number = m_number;
@@ -953,7 +953,7 @@ TFcgjh::SaveOutcome TFcgjh::runSave(QWidget **field)
     r.account = m_account;
 
     ReceiptSaveQuestions questions;
-    questions.shortPayment = [this](Money difference) { return TFqkyh::askPurchase(this, difference); };
+    questions.shortPayment = [this](Money difference) { return PaymentDifferenceDialog::askPurchase(this, difference); };
     questions.confirm = [this] { return Messages::confirmSave(this, ReceiptSave::Confirmation); };
 
     ReceiptSaveResult result;
@@ -1012,14 +1012,14 @@ TFcgjh::SaveOutcome TFcgjh::runSave(QWidget **field)
     return SaveOutcome::Saved;
 }
 
-void TFcgjh::resetAfterSave()
+void PurchaseReceiptWindow::resetAfterSave()
 {
     Database &db = m_context.db();
     const QDate today = QDate::currentDate();
     m_date = today;
     m_dateField->setDate(today);
     try {
-        m_number = DocumentNumbering::next(m_context, NumberKind::CJ, today);
+        m_number = DocumentNumbering::next(m_context.db(), NumberKind::CJ, today, m_context.session().czyCode);
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
     }
@@ -1047,7 +1047,7 @@ void TFcgjh::resetAfterSave()
 
 // --- Printing ---------------------------------------------------------------
 
-std::optional<report::Report> TFcgjh::printout()
+std::optional<report::Report> PurchaseReceiptWindow::printout()
 {
     PurchaseReceipt r;
     r.supplierName = m_supplier->text();
@@ -1084,21 +1084,21 @@ std::optional<report::Report> TFcgjh::printout()
     }
 }
 
-void TFcgjh::previewReceipt()
+void PurchaseReceiptWindow::previewReceipt()
 {
     if (const auto report = printout())
         ReportPreview::preview(this, *report);
     reloadLines();
 }
 
-void TFcgjh::printReceipt()
+void PurchaseReceiptWindow::printReceipt()
 {
     if (const auto report = printout())
         ReportPreview::printDirect(this, *report);
     reloadLines();
 }
 
-void TFcgjh::showPrintMenu()
+void PurchaseReceiptWindow::showPrintMenu()
 {
     const QWidget *anchor = m_printButton->isVisible() ? static_cast<QWidget *>(m_printButton) : m_pickButton;
     m_printMenu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
@@ -1106,7 +1106,7 @@ void TFcgjh::showPrintMenu()
 
 // --- Closing and keys -------------------------------------------------------
 
-void TFcgjh::reject()
+void PurchaseReceiptWindow::reject()
 {
     if (lineCount() > 0) {
         switch (Messages::closeQuestion(this, CloseQuestion)) {
@@ -1134,7 +1134,7 @@ void TFcgjh::reject()
     QDialog::reject();
 }
 
-bool TFcgjh::eventFilter(QObject *watched, QEvent *event)
+bool PurchaseReceiptWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_supplier && type == QEvent::KeyPress) {
@@ -1163,7 +1163,7 @@ bool TFcgjh::eventFilter(QObject *watched, QEvent *event)
         return true;
     } else if (watched == m_paid) {
         if (type == QEvent::FocusIn || type == QEvent::MouseButtonDblClick) {
-            QMetaObject::invokeMethod(this, &TFcgjh::enterPaid, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &PurchaseReceiptWindow::enterPaid, Qt::QueuedConnection);
         } else if (type == QEvent::KeyPress && m_chooser->isVisible()) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -25,8 +25,8 @@ class DataGrid;
 class MoneyEdit;
 class QueryModel;
 
-// TFcgjh "采购进货": the purchase receipt ("CJ"). The operator picks the
-// supplier, warehouse, date and handler, adds goods through the picker TFzjsp
+// PurchaseReceiptWindow "采购进货": the purchase receipt ("CJ"). The operator picks the
+// supplier, warehouse, date and handler, adds goods through the picker PurchaseItemPicker
 // (F2) or as new goods (F9), keeps them as pending lines under the number
 // shown, and saves (F5), prints (F8) or closes (F6) the receipt.
 //
@@ -41,12 +41,12 @@ class QueryModel;
 // (dxDBGrid1, Edit1, Button3 "确定(F5)", Button4 "退出(F4)", Button5
 // "新增供货商(F8)", Button6 "修改(F9)"); Panel5 the payment account chooser
 // (ComboBox1, SpeedButton11 "X", Button7 "确定", Button8 "取消").
-class TFcgjh : public QDialog
+class PurchaseReceiptWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFcgjh(Context &context, QWidget *parent = nullptr);
-    ~TFcgjh() override;
+    explicit PurchaseReceiptWindow(Context &context, QWidget *parent = nullptr);
+    ~PurchaseReceiptWindow() override;
 
     // The opener's preparation: the next number for today, the default
     // supplier and warehouse, the warehouse and staff lists, today's date,

@@ -43,7 +43,7 @@ QPixmap productPicture()
 
 } // namespace
 
-TFabout::TFabout(Context &context, QWidget *parent)
+AboutBox::AboutBox(Context &context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       m_address(HelpSettings::makerWebAddress(context.ini()))
 {
@@ -91,10 +91,10 @@ TFabout::TFabout(Context &context, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center() + QPoint(20, 4));
 }
 
-void TFabout::setEdition(const QString &text) { m_edition->setText(text); }
-QString TFabout::edition() const { return m_edition->text(); }
+void AboutBox::setEdition(const QString &text) { m_edition->setText(text); }
+QString AboutBox::edition() const { return m_edition->text(); }
 
-bool TFabout::eventFilter(QObject *watched, QEvent *event)
+bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == m_picture || watched == m_edition) && event->type() == QEvent::MouseButtonRelease) {
         accept();
@@ -105,7 +105,7 @@ bool TFabout::eventFilter(QObject *watched, QEvent *event)
 
 void showAboutBox(Context &context, QWidget *parent)
 {
-    TFabout box(context, parent);
+    AboutBox box(context, parent);
     box.setEdition(QStringLiteral("     标准版"));
     box.exec();
 }

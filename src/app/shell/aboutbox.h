@@ -8,13 +8,13 @@ namespace lcjxc {
 
 class Context;
 
-// TFabout "关于本软件": a borderless box with the product picture, the
+// AboutBox "关于本软件": a borderless box with the product picture, the
 // edition and the maker's web address. A click on the picture closes it.
-class TFabout : public QDialog
+class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFabout(Context &context, QWidget *parent = nullptr);
+    explicit AboutBox(Context &context, QWidget *parent = nullptr);
 
     void setEdition(const QString &text); // Label2
     QString edition() const;

@@ -8,7 +8,7 @@
 #include "app/shell/othersettings.h"
 #include "engine/shell/context.h"
 #include "engine/shell/operators.h"
-#include "engine/shell/rights.h"
+#include "engine/session/rights.h"
 #include "engine/shell/settings.h"
 
 #include <QLabel>
@@ -18,9 +18,9 @@ namespace lcjxc {
 
 namespace {
 
-TForm1 *mainWindowOf(QWidget *widget)
+MainWindow *mainWindowOf(QWidget *widget)
 {
-    return widget ? qobject_cast<TForm1 *>(widget->window()) : nullptr;
+    return widget ? qobject_cast<MainWindow *>(widget->window()) : nullptr;
 }
 
 // The operator list's and the login's database reads fail only when the
@@ -37,13 +37,13 @@ void SpeedButton42Click(QWidget *parent, Context &context)
     if (!ensureRight(parent, context, Rights::qtcz_czysz))
         return;
     try {
-        TFczy list(context, parent);
+        OperatorListWindow list(context, parent);
         list.exec();
     } catch (const EngineError &e) {
         showFailure(parent, e);
     }
     // The logged-in operator may have renamed itself.
-    if (TForm1 *main = mainWindowOf(parent))
+    if (MainWindow *main = mainWindowOf(parent))
         main->operatorPane()->setText(QStringLiteral("操作员:") + context.session().czyName);
 }
 
@@ -59,25 +59,25 @@ void SpeedButton1Click(QWidget *parent, Context &context)
         showFailure(parent, e);
         return;
     }
-    TFqtsz window(context, parent);
+    OtherSettingsWindow window(context, parent);
     window.setBrandingInForce(context.branding().oemOn);
     window.setLocalAddress(localAddress());
     window.setSettings(settings);
     if (window.exec() != QDialog::Accepted)
         return;
     // The caption carries the company's full name.
-    if (TForm1 *main = mainWindowOf(parent))
-        main->setWindowTitle(TForm1::captionFor(main->title(), window.settings().gsmc.trimmed()));
+    if (MainWindow *main = mainWindowOf(parent))
+        main->setWindowTitle(MainWindow::captionFor(main->title(), window.settings().gsmc.trimmed()));
 }
 
 void SpeedButton6Click(QWidget *parent, Context &context)
 {
-    showLogin(parent, context, TFdl::Mode::ChangeOperator);
+    showLogin(parent, context, LoginWindow::Mode::ChangeOperator);
 }
 
-bool showLogin(QWidget *parent, Context &context, TFdl::Mode mode)
+bool showLogin(QWidget *parent, Context &context, LoginWindow::Mode mode)
 {
-    TFdl login(context, parent);
+    LoginWindow login(context, parent);
     login.setMode(mode);
     login.setBrandingInForce(context.branding().oemOn);
     try {
@@ -88,7 +88,7 @@ bool showLogin(QWidget *parent, Context &context, TFdl::Mode mode)
     }
     if (login.exec() != QDialog::Accepted)
         return false;
-    if (TForm1 *main = mainWindowOf(parent)) {
+    if (MainWindow *main = mainWindowOf(parent)) {
         main->operatorPane()->setText(QStringLiteral("操作员:") + context.session().czyName);
         if (!login.maintenanceWarning().isEmpty())
             main->statusBar()->showMessage(login.maintenanceWarning(), 30000);

@@ -59,7 +59,7 @@ int runApplication(int argc, char *argv[])
     Context context(db, folder);
     context.setBranding(Branding::load(folder));
     QApplication::setApplicationDisplayName(context.branding().mainTitle(QStringLiteral("岚川商业进销存")));
-    TForm1 mainWindow(context);
+    MainWindow mainWindow(context);
     if (!mainWindow.start())
         return 0;
     const int exitCode = app.exec();

@@ -67,7 +67,7 @@ void HelpMenu::openSupport()
 
 void HelpMenu::showTips()
 {
-    TFmryt window(m_context, owner());
+    TipOfTheDayWindow window(m_context, owner());
     window.exec();
 }
 

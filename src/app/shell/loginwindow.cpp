@@ -18,7 +18,7 @@
 
 namespace lcjxc {
 
-TFdl::TFdl(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+LoginWindow::LoginWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TFdl"));
     setWindowTitle(QStringLiteral("用户登录"));
@@ -72,7 +72,7 @@ TFdl::TFdl(Context &context, QWidget *parent) : QDialog(parent), m_context(conte
 
     const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("登录(F5)"), QStringLiteral("退出(F4)"),
                                                    Qt::Key_F5, Qt::Key_F4);
-    connect(buttons.ok, &QPushButton::clicked, this, &TFdl::logIn);
+    connect(buttons.ok, &QPushButton::clicked, this, &LoginWindow::logIn);
     auto *enter = new EnterMovesFocus(this);
     enter->setNext(m_names, m_password);
     enter->setAction(m_password, [this] { logIn(); });
@@ -88,21 +88,21 @@ TFdl::TFdl(Context &context, QWidget *parent) : QDialog(parent), m_context(conte
     m_password->setFocus();
 }
 
-void TFdl::setOperators(const QStringList &names)
+void LoginWindow::setOperators(const QStringList &names)
 {
     m_names->clear();
     m_names->addItems(names);
     m_names->setCurrentIndex(names.isEmpty() ? -1 : 0);
 }
 
-void TFdl::setBrandingInForce(bool inForce)
+void LoginWindow::setBrandingInForce(bool inForce)
 {
     m_branding = inForce;
     m_picture->setVisible(!inForce);
     m_brandText->setVisible(inForce);
 }
 
-void TFdl::logIn()
+void LoginWindow::logIn()
 {
     Login::Result result;
     {

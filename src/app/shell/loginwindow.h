@@ -11,16 +11,16 @@ namespace lcjxc {
 
 class Context;
 
-// TFdl "用户登录": the operator picks a name, types the password and logs in;
+// LoginWindow "用户登录": the operator picks a name, types the password and logs in;
 // 退出 gives up (at start-up the program then ends).
-class TFdl : public QDialog
+class LoginWindow : public QDialog
 {
     Q_OBJECT
 public:
     // At start-up, or the main window's change of operator.
     enum class Mode { StartUp, ChangeOperator };
 
-    explicit TFdl(Context &context, QWidget *parent = nullptr);
+    explicit LoginWindow(Context &context, QWidget *parent = nullptr);
 
     void setMode(Mode mode) { m_mode = mode; }
     Mode mode() const { return m_mode; }

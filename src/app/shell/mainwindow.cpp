@@ -9,7 +9,7 @@
 #include "engine/db/database.h"
 #include "engine/shell/context.h"
 #include "engine/shell/helpsettings.h"
-#include "engine/shell/operationlog.h"
+#include "engine/documents/operationlog.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -48,7 +48,7 @@ const char *const kPageGlyphs[6] = {"采", "销", "库", "统", "基", "日"};
 const char *const kPageTitles[6] = {"采购管理", "销售管理", "库存管理", "统计报表", "基础资料", "日常管理"};
 } // namespace
 
-TForm1::TForm1(Context &context, QWidget *parent)
+MainWindow::MainWindow(Context &context, QWidget *parent)
     : QMainWindow(parent), m_context(context), m_title(context.branding().mainTitle(QString::fromUtf8(kTitle)))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -73,14 +73,14 @@ TForm1::TForm1(Context &context, QWidget *parent)
     showPage(1);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-QString TForm1::captionFor(const QString &title, const QString &companyName)
+QString MainWindow::captionFor(const QString &title, const QString &companyName)
 {
     return title + QString(21, u' ') + QStringLiteral(" [") + companyName + u']';
 }
 
-void TForm1::buildToolbar(QWidget *central)
+void MainWindow::buildToolbar(QWidget *central)
 {
     m_toolbar = new QWidget(central);
     m_toolbar->setObjectName(QStringLiteral("Panel1"));
@@ -105,7 +105,7 @@ void TForm1::buildToolbar(QWidget *central)
     connect(toolButton(QStringLiteral("SpeedButton7")), &QToolButton::clicked, this, &QWidget::close);
 }
 
-void TForm1::buildNavigator(QWidget *body)
+void MainWindow::buildNavigator(QWidget *body)
 {
     auto *column = new QWidget(body);
     column->setObjectName(QStringLiteral("Panel2"));
@@ -132,11 +132,11 @@ void TForm1::buildNavigator(QWidget *body)
         layout->addWidget(button);
     }
     layout->addStretch(1);
-    connect(m_pageButtons, &QButtonGroup::idClicked, this, &TForm1::showPage);
+    connect(m_pageButtons, &QButtonGroup::idClicked, this, &MainWindow::showPage);
     body->layout()->addWidget(column);
 }
 
-void TForm1::buildPages(QWidget *body)
+void MainWindow::buildPages(QWidget *body)
 {
     m_pages = new QStackedWidget(body);
     m_pages->setObjectName(QStringLiteral("Notebook1"));
@@ -182,7 +182,7 @@ void TForm1::buildPages(QWidget *body)
     body->layout()->addWidget(m_pages);
 }
 
-void TForm1::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     m_operatorPane = new QLabel(this);
     m_operatorPane->setObjectName(QStringLiteral("RzStatusPane1"));
@@ -207,27 +207,27 @@ void TForm1::buildStatusBar()
     m_clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")));
 }
 
-QToolButton *TForm1::toolButton(const QString &objectName) const
+QToolButton *MainWindow::toolButton(const QString &objectName) const
 {
     return m_toolbar->findChild<QToolButton *>(objectName);
 }
 
-QWidget *TForm1::buttonPanel(int page) const
+QWidget *MainWindow::buttonPanel(int page) const
 {
     return page >= 1 && page <= 6 ? m_panels[page - 1] : nullptr;
 }
 
-QWidget *TForm1::linkStrip(int page) const
+QWidget *MainWindow::linkStrip(int page) const
 {
     return page >= 1 && page <= 6 ? m_strips[page - 1] : nullptr;
 }
 
-QWidget *TForm1::cornerArea(int page) const
+QWidget *MainWindow::cornerArea(int page) const
 {
     return page >= 1 && page <= 6 ? m_corners[page - 1] : nullptr;
 }
 
-void TForm1::showPage(int page)
+void MainWindow::showPage(int page)
 {
     if (page < 1 || page > 6)
         return;
@@ -236,9 +236,9 @@ void TForm1::showPage(int page)
         button->setChecked(true);
 }
 
-int TForm1::currentPage() const { return m_pages->currentIndex() + 1; }
+int MainWindow::currentPage() const { return m_pages->currentIndex() + 1; }
 
-QString TForm1::companyName() const
+QString MainWindow::companyName() const
 {
     try {
         return m_context.db().scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString();
@@ -247,20 +247,20 @@ QString TForm1::companyName() const
     }
 }
 
-bool TForm1::start()
+bool MainWindow::start()
 {
     showPage(1);
     setWindowTitle(captionFor(m_title, companyName()));
     // Nothing is usable before an operator has logged in; giving up ends the
     // program.
-    if (!showLogin(this, m_context, TFdl::Mode::StartUp))
+    if (!showLogin(this, m_context, LoginWindow::Mode::StartUp))
         return false;
     showMaximized();
-    TFmryt::scheduleAtStart(m_context, this);
+    TipOfTheDayWindow::scheduleAtStart(m_context, this);
     return true;
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_exitConfirmed) {
         if (!Messages::question(this, QStringLiteral("是否要退出该系统?"))) {
@@ -277,7 +277,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TForm1::keyPressEvent(QKeyEvent *event)
+void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     QMainWindow::keyPressEvent(event);
 }

@@ -16,12 +16,12 @@ class Navigator;
 
 // Form1 "岚川商业进销存管理系统": the main window with its toolbar, navigator
 // column, six pages of module buttons and the status bar.
-class TForm1 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(Context &context, QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(Context &context, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The start-up sequence: caption, login, timers. Returns false when the
     // operator gave up at the login, in which case the program ends.

@@ -158,7 +158,7 @@ bool ModuleOpeners::run(const QString &opener, QWidget *parent, Context &context
     return true;
 }
 
-Navigator::Navigator(TForm1 &window, Context &context, ModuleOpeners openers)
+Navigator::Navigator(MainWindow &window, Context &context, ModuleOpeners openers)
     : QObject(&window), m_window(window), m_context(context), m_openers(std::move(openers))
 {
     setObjectName(QStringLiteral("navigator"));

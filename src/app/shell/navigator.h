@@ -12,7 +12,7 @@ class QAbstractButton;
 namespace lcjxc {
 
 class Context;
-class TForm1;
+class MainWindow;
 
 // Opens a module window: creates, prepares, shows modally and frees it.
 using OpenerFunction = std::function<void(QWidget *parent, Context &context)>;
@@ -40,7 +40,7 @@ class Navigator : public QObject
 {
     Q_OBJECT
 public:
-    Navigator(TForm1 &window, Context &context, ModuleOpeners openers);
+    Navigator(MainWindow &window, Context &context, ModuleOpeners openers);
 
     const ModuleOpeners &openers() const { return m_openers; }
     // Runs the opener that a page entry or toolbar button names.
@@ -53,7 +53,7 @@ private:
     QAbstractButton *makeEntry(QWidget *parent, const QString &control, const QString &caption,
                                const QString &opener, int page, bool link);
 
-    TForm1 &m_window;
+    MainWindow &m_window;
     Context &m_context;
     ModuleOpeners m_openers;
     QHash<QString, QAbstractButton *> m_entries;

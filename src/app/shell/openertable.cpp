@@ -7,7 +7,7 @@ namespace lcjxc {
 namespace {
 using namespace Rights;
 const OpenerGuard kOpeners[] = {
-    {"SpeedButton13Click", &cggl_cgjh, "TFcgjh"},
+    {"SpeedButton13Click", &cggl_cgjh, "PurchaseReceiptWindow"},
     {"SpeedButton15Click", &cggl_cgth, "TFcgth"},
     {"SpeedButton14Click", &cggl_wlzw, "TFwlzw"},
     {"SpeedButton16Click", &cggl_cgthcx, "TFcgjth"},
@@ -39,16 +39,16 @@ const OpenerGuard kOpeners[] = {
     {"SpeedButton40Click", &rcgl_cwbbgl, "TFcw"},
     {"SpeedButton36Click", &rcgl_khjhgl, "TFjhcx"},
     {"SpeedButton41Click", &rcgl_htgl, "TFht"},
-    {"SpeedButton8Click", &qtcz_spxx, "TFspxx"},
-    {"SpeedButton9Click", &qtcz_ghsxx, "TFghsxx"},
-    {"SpeedButton10Click", &qtcz_khxx, "TFkhxx"},
-    {"SpeedButton11Click", &qtcz_ygxx, "TFygxx"},
-    {"SpeedButton12Click", &qtcz_cksz, "TFckxx"},
-    {"SpeedButton42Click", &qtcz_czysz, "TFczy"},
-    {"SpeedButton1Click", &qtcz_qtsz, "TFqtsz"},
+    {"SpeedButton8Click", &qtcz_spxx, "GoodsListWindow"},
+    {"SpeedButton9Click", &qtcz_ghsxx, "SupplierListWindow"},
+    {"SpeedButton10Click", &qtcz_khxx, "CustomerListWindow"},
+    {"SpeedButton11Click", &qtcz_ygxx, "StaffListWindow"},
+    {"SpeedButton12Click", &qtcz_cksz, "WarehouseListWindow"},
+    {"SpeedButton42Click", &qtcz_czysz, "OperatorListWindow"},
+    {"SpeedButton1Click", &qtcz_qtsz, "OtherSettingsWindow"},
     {"SpeedButton43Click", nullptr, "TFxtwh"},
     {"ImgBtn1Click", nullptr, "TFdjcx"},
-    {"SpeedButton6Click", nullptr, "TFdl"},
+    {"SpeedButton6Click", nullptr, "LoginWindow"},
 };
 } // namespace
 

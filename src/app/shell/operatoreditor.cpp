@@ -22,7 +22,7 @@ namespace {
 constexpr int ModuleRole = Qt::UserRole + 1;
 }
 
-TFczyzj::TFczyzj(Context &context, Mode mode, QWidget *parent) : QDialog(parent), m_context(context), m_mode(mode)
+OperatorDialog::OperatorDialog(Context &context, Mode mode, QWidget *parent) : QDialog(parent), m_context(context), m_mode(mode)
 {
     setObjectName(QStringLiteral("TFczyzj"));
     setWindowTitle(mode == Mode::Add ? QStringLiteral("增加操作员") : QStringLiteral("修改操作员"));
@@ -75,7 +75,7 @@ TFczyzj::TFczyzj(Context &context, Mode mode, QWidget *parent) : QDialog(parent)
     // Here F4 saves and F5 leaves.
     const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("保存(F4)"), QStringLiteral("退出(F5)"),
                                                    Qt::Key_F4, Qt::Key_F5);
-    connect(buttons.ok, &QPushButton::clicked, this, &TFczyzj::save);
+    connect(buttons.ok, &QPushButton::clicked, this, &OperatorDialog::save);
 
     auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);
@@ -88,7 +88,7 @@ TFczyzj::TFczyzj(Context &context, Mode mode, QWidget *parent) : QDialog(parent)
     (mode == Mode::Add ? m_number : m_name)->setFocus();
 }
 
-void TFczyzj::buildTree()
+void OperatorDialog::buildTree()
 {
     m_settingTree = true;
     for (const RightsTable::Module &m : RightsTable::modules()) {
@@ -105,10 +105,10 @@ void TFczyzj::buildTree()
     }
     m_tree->expandAll();
     m_settingTree = false;
-    connect(m_tree, &QTreeWidget::itemChanged, this, &TFczyzj::nodeChanged);
+    connect(m_tree, &QTreeWidget::itemChanged, this, &OperatorDialog::nodeChanged);
 }
 
-void TFczyzj::nodeChanged(QTreeWidgetItem *item, int column)
+void OperatorDialog::nodeChanged(QTreeWidgetItem *item, int column)
 {
     // A module node gives its state to all its functions; a function node
     // changes nothing else.
@@ -121,7 +121,7 @@ void TFczyzj::nodeChanged(QTreeWidgetItem *item, int column)
     m_settingTree = false;
 }
 
-QTreeWidgetItem *TFczyzj::moduleNode(int module) const
+QTreeWidgetItem *OperatorDialog::moduleNode(int module) const
 {
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *node = m_tree->topLevelItem(i);
@@ -131,13 +131,13 @@ QTreeWidgetItem *TFczyzj::moduleNode(int module) const
     return nullptr;
 }
 
-QTreeWidgetItem *TFczyzj::functionNode(int module, int position) const
+QTreeWidgetItem *OperatorDialog::functionNode(int module, int position) const
 {
     QTreeWidgetItem *node = moduleNode(module);
     return node && position >= 1 && position <= node->childCount() ? node->child(position - 1) : nullptr;
 }
 
-void TFczyzj::setOperator(const Operators::Record &record)
+void OperatorDialog::setOperator(const Operators::Record &record)
 {
     m_oldName = record.row.name;
     m_number->setText(record.row.id);
@@ -160,7 +160,7 @@ void TFczyzj::setOperator(const Operators::Record &record)
     m_settingTree = false;
 }
 
-RightsStrings TFczyzj::rights() const
+RightsStrings OperatorDialog::rights() const
 {
     RightsTable::Checks checks;
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
@@ -173,7 +173,7 @@ RightsStrings TFczyzj::rights() const
     return RightsTable::stringsFrom(checks);
 }
 
-void TFczyzj::focusField(Operators::Field field)
+void OperatorDialog::focusField(Operators::Field field)
 {
     using F = Operators::Field;
     switch (field) {
@@ -195,7 +195,7 @@ void TFczyzj::focusField(Operators::Field field)
     }
 }
 
-void TFczyzj::save()
+void OperatorDialog::save()
 {
     const Operators::Input input{m_number->text(), m_name->text(), m_post->text(),
                                  m_password->text(), m_confirmation->text(), rights()};

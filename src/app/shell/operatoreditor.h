@@ -13,15 +13,15 @@ namespace lcjxc {
 
 class Context;
 
-// TFczyzj "增加操作员" / "修改操作员": an operator's number, name, post,
+// OperatorDialog "增加操作员" / "修改操作员": an operator's number, name, post,
 // password and the check-box tree of its rights.
-class TFczyzj : public QDialog
+class OperatorDialog : public QDialog
 {
     Q_OBJECT
 public:
     enum class Mode { Add, Modify };
 
-    TFczyzj(Context &context, Mode mode, QWidget *parent = nullptr);
+    OperatorDialog(Context &context, Mode mode, QWidget *parent = nullptr);
 
     Mode mode() const { return m_mode; }
     // Modify: the operator to edit (number fixed, passwords empty, the tree

@@ -8,7 +8,7 @@
 #include "app/shell/passwordchange.h"
 #include "engine/shell/context.h"
 #include "engine/shell/operators.h"
-#include "engine/shell/rights.h"
+#include "engine/session/rights.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -16,7 +16,7 @@
 
 namespace lcjxc {
 
-TFczy::TFczy(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+OperatorListWindow::OperatorListWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TFczy"));
     setWindowTitle(QStringLiteral("操作员设置"));
@@ -41,9 +41,9 @@ TFczy::TFczy(Context &context, QWidget *parent) : QDialog(parent), m_context(con
     m_grid->setModel(m_model);
     outer->addWidget(m_grid, 1);
 
-    connect(add, &QPushButton::clicked, this, &TFczy::addOperator);
-    connect(modify, &QPushButton::clicked, this, &TFczy::modifyOperator);
-    connect(remove, &QPushButton::clicked, this, &TFczy::deleteOperator);
+    connect(add, &QPushButton::clicked, this, &OperatorListWindow::addOperator);
+    connect(modify, &QPushButton::clicked, this, &OperatorListWindow::modifyOperator);
+    connect(remove, &QPushButton::clicked, this, &OperatorListWindow::deleteOperator);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
         if (row >= 0)
@@ -52,7 +52,7 @@ TFczy::TFczy(Context &context, QWidget *parent) : QDialog(parent), m_context(con
     reload();
 }
 
-void TFczy::reload()
+void OperatorListWindow::reload()
 {
     QList<QVariantList> rows;
     try {
@@ -65,20 +65,20 @@ void TFczy::reload()
     m_model->setRows({QStringLiteral("id"), QStringLiteral("mc"), QStringLiteral("zw")}, rows);
 }
 
-QString TFczy::currentId() const
+QString OperatorListWindow::currentId() const
 {
     const int row = m_grid->currentSourceRow();
     return row < 0 ? QString() : m_model->text(row, QStringLiteral("id"));
 }
 
-void TFczy::addOperator()
+void OperatorListWindow::addOperator()
 {
-    TFczyzj editor(m_context, TFczyzj::Mode::Add, this);
+    OperatorDialog editor(m_context, OperatorDialog::Mode::Add, this);
     if (editor.exec() == QDialog::Accepted)
         reload();
 }
 
-void TFczy::modifyOperator()
+void OperatorListWindow::modifyOperator()
 {
     const QString id = currentId();
     if (id.isEmpty())
@@ -90,7 +90,7 @@ void TFczy::modifyOperator()
             Messages::info(this, Rights::adminOnlyBuiltInPassword.toString());
             return;
         }
-        TFxgmm password(m_context, this);
+        PasswordChangeDialog password(m_context, this);
         password.exec();
         return;
     }
@@ -106,13 +106,13 @@ void TFczy::modifyOperator()
         reload();
         return;
     }
-    TFczyzj editor(m_context, TFczyzj::Mode::Modify, this);
+    OperatorDialog editor(m_context, OperatorDialog::Mode::Modify, this);
     editor.setOperator(record);
     if (editor.exec() == QDialog::Accepted)
         reload();
 }
 
-void TFczy::deleteOperator()
+void OperatorListWindow::deleteOperator()
 {
     const QString id = currentId();
     if (id.isEmpty())

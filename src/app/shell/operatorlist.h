@@ -8,12 +8,12 @@ class Context;
 class DataGrid;
 class QueryModel;
 
-// TFczy "操作员设置": the list of operators with add, modify, delete.
-class TFczy : public QDialog
+// OperatorListWindow "操作员设置": the list of operators with add, modify, delete.
+class OperatorListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFczy(Context &context, QWidget *parent = nullptr);
+    explicit OperatorListWindow(Context &context, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     // Reads the operators again.

@@ -29,7 +29,7 @@ const char *const kSwitchCaptions[8] = {
 };
 } // namespace
 
-TFqtsz::TFqtsz(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+OtherSettingsWindow::OtherSettingsWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TFqtsz"));
     setWindowTitle(QStringLiteral("其它设置"));
@@ -104,11 +104,11 @@ TFqtsz::TFqtsz(Context &context, QWidget *parent) : QDialog(parent), m_context(c
 
     const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("保存(F5)"), QStringLiteral("退出(F4)"),
                                                    Qt::Key_F5, Qt::Key_F4);
-    connect(buttons.ok, &QPushButton::clicked, this, &TFqtsz::save);
-    connect(m_test, &QPushButton::clicked, this, &TFqtsz::testConnection);
-    connect(m_webAccess, &QCheckBox::toggled, this, &TFqtsz::webAccessToggled);
-    connect(m_port, &QLineEdit::editingFinished, this, &TFqtsz::portLeft);
-    addShortcut(this, Qt::Key_F3, this, &TFqtsz::testConnection);
+    connect(buttons.ok, &QPushButton::clicked, this, &OtherSettingsWindow::save);
+    connect(m_test, &QPushButton::clicked, this, &OtherSettingsWindow::testConnection);
+    connect(m_webAccess, &QCheckBox::toggled, this, &OtherSettingsWindow::webAccessToggled);
+    connect(m_port, &QLineEdit::editingFinished, this, &OtherSettingsWindow::portLeft);
+    addShortcut(this, Qt::Key_F3, this, &OtherSettingsWindow::testConnection);
 
     auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);
@@ -125,7 +125,7 @@ TFqtsz::TFqtsz(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     setMinimumWidth(480);
 }
 
-void TFqtsz::setSettings(const OtherSettings &s)
+void OtherSettingsWindow::setSettings(const OtherSettings &s)
 {
     m_loaded = s;
     m_pages->setCurrentIndex(0);
@@ -143,7 +143,7 @@ void TFqtsz::setSettings(const OtherSettings &s)
     showExample();
 }
 
-void TFqtsz::showExample()
+void OtherSettingsWindow::showExample()
 {
     // Without an address of its own the workstation gets the sample one,
     // still with the port that is set.
@@ -151,13 +151,13 @@ void TFqtsz::showExample()
                                            : webAccessExample(m_address, m_port->text()));
 }
 
-void TFqtsz::setLocalAddress(const QString &address)
+void OtherSettingsWindow::setLocalAddress(const QString &address)
 {
     m_address = address;
     showExample();
 }
 
-OtherSettings TFqtsz::settings() const
+OtherSettings OtherSettingsWindow::settings() const
 {
     OtherSettings s = m_loaded;
     s.gsmc = m_company[0]->text();
@@ -174,15 +174,15 @@ OtherSettings TFqtsz::settings() const
     return s;
 }
 
-void TFqtsz::webAccessToggled(bool on)
+void OtherSettingsWindow::webAccessToggled(bool on)
 {
     m_port->setEnabled(on);
     m_test->setEnabled(on);
 }
 
-void TFqtsz::portLeft() { m_example->setText(webAccessExample(m_address, m_port->text())); }
+void OtherSettingsWindow::portLeft() { m_example->setText(webAccessExample(m_address, m_port->text())); }
 
-void TFqtsz::save()
+void OtherSettingsWindow::save()
 {
     const OtherSettings s = settings();
     if (s.webOpen) {
@@ -207,7 +207,7 @@ void TFqtsz::save()
     accept();
 }
 
-void TFqtsz::testConnection()
+void OtherSettingsWindow::testConnection()
 {
     // The test needs web access ticked (F3 included).
     if (!m_webAccess->isChecked())

@@ -15,13 +15,13 @@ namespace lcjxc {
 
 class Context;
 
-// TFqtsz "其它设置": company data, system switches and this workstation's
+// OtherSettingsWindow "其它设置": company data, system switches and this workstation's
 // web access to the stock query.
-class TFqtsz : public QDialog
+class OtherSettingsWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFqtsz(Context &context, QWidget *parent = nullptr);
+    explicit OtherSettingsWindow(Context &context, QWidget *parent = nullptr);
 
     // The values shown; the first page is selected.
     void setSettings(const OtherSettings &settings);

@@ -14,7 +14,7 @@
 
 namespace lcjxc {
 
-TFxgmm::TFxgmm(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+PasswordChangeDialog::PasswordChangeDialog(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TFxgmm"));
     setWindowTitle(QStringLiteral("修改密码"));
@@ -44,7 +44,7 @@ TFxgmm::TFxgmm(Context &context, QWidget *parent) : QDialog(parent), m_context(c
 
     const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("确认(F5)"), QStringLiteral("退出(F4)"),
                                                    Qt::Key_F5, Qt::Key_F4);
-    connect(buttons.ok, &QPushButton::clicked, this, &TFxgmm::confirm);
+    connect(buttons.ok, &QPushButton::clicked, this, &PasswordChangeDialog::confirm);
     auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);
     enter->setNext(m_old, m_new);
@@ -53,7 +53,7 @@ TFxgmm::TFxgmm(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     m_old->setFocus();
 }
 
-void TFxgmm::confirm()
+void PasswordChangeDialog::confirm()
 {
     const Operators::Outcome outcome = Operators::changePassword(
         m_context.db(), m_context.session().czyName, m_old->text(), m_new->text(), m_confirmation->text());

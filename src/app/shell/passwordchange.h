@@ -9,12 +9,12 @@ namespace lcjxc {
 
 class Context;
 
-// TFxgmm "修改密码": the logged-in operator changes its own password.
-class TFxgmm : public QDialog
+// PasswordChangeDialog "修改密码": the logged-in operator changes its own password.
+class PasswordChangeDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFxgmm(Context &context, QWidget *parent = nullptr);
+    explicit PasswordChangeDialog(Context &context, QWidget *parent = nullptr);
 
     // Button1 "确认(F5)".
     void confirm();

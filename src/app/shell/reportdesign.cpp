@@ -19,7 +19,7 @@ constexpr int ButtonOrder[] = {1, 2, 3, 4, 5, 6, 9, 12, 13, 10, 11, 14, 15, 7, 1
 constexpr int Columns = 4;
 } // namespace
 
-TFbbsj::TFbbsj(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+ReportDesignWindow::ReportDesignWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TFbbsj"));
     setWindowTitle(QStringLiteral("常用报表设计"));
@@ -59,12 +59,12 @@ TFbbsj::TFbbsj(Context &context, QWidget *parent) : QDialog(parent), m_context(c
     layout->addLayout(bottom);
 }
 
-QPushButton *TFbbsj::button(int tag) const
+QPushButton *ReportDesignWindow::button(int tag) const
 {
     return findChild<QPushButton *>(QStringLiteral("Button%1").arg(tag));
 }
 
-void TFbbsj::BtnCli(int tag)
+void ReportDesignWindow::BtnCli(int tag)
 {
     const report::TemplateInfo *info = nullptr;
     for (const report::TemplateInfo &t : report::documentTemplates())
@@ -84,7 +84,7 @@ void TFbbsj::BtnCli(int tag)
 
 void openReportDesign(QWidget *parent, Context &context)
 {
-    TFbbsj window(context, parent);
+    ReportDesignWindow window(context, parent);
     window.exec();
 }
 

@@ -8,15 +8,15 @@ namespace lcjxc {
 
 class Context;
 
-// TFbbsj "常用报表设计": one button per document template; each opens the
+// ReportDesignWindow "常用报表设计": one button per document template; each opens the
 // template designer on its file (a new, empty template when the file is not
 // there yet; saving creates it). The wholesale template's button (tag 8) is
 // hidden. The buttons are named Button<tag>.
-class TFbbsj : public QDialog
+class ReportDesignWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFbbsj(Context &context, QWidget *parent = nullptr);
+    explicit ReportDesignWindow(Context &context, QWidget *parent = nullptr);
 
     // The button of a tag (1 to 17).
     QPushButton *button(int tag) const;
@@ -27,7 +27,7 @@ private:
     Context &m_context;
 };
 
-// The opener: shows TFbbsj modally. It needs no right.
+// The opener: shows ReportDesignWindow modally. It needs no right.
 void openReportDesign(QWidget *parent, Context &context);
 
 } // namespace lcjxc

@@ -19,7 +19,7 @@
 
 namespace lcjxc {
 
-TFmryt::TFmryt(Context &context, QWidget *parent)
+TipOfTheDayWindow::TipOfTheDayWindow(Context &context, QWidget *parent)
     : QDialog(parent), m_context(context), m_walk(context.db())
 {
     setObjectName(QStringLiteral("Fmryt"));
@@ -68,11 +68,11 @@ TFmryt::TFmryt(Context &context, QWidget *parent)
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(previous, &QPushButton::clicked, this, &TFmryt::showPrevious);
-    connect(next, &QPushButton::clicked, this, &TFmryt::showNext);
+    connect(previous, &QPushButton::clicked, this, &TipOfTheDayWindow::showPrevious);
+    connect(next, &QPushButton::clicked, this, &TipOfTheDayWindow::showNext);
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
-    addShortcut(this, Qt::Key_PageDown, this, &TFmryt::showNext);
-    addShortcut(this, Qt::Key_PageUp, this, &TFmryt::showPrevious);
+    addShortcut(this, Qt::Key_PageDown, this, &TipOfTheDayWindow::showNext);
+    addShortcut(this, Qt::Key_PageUp, this, &TipOfTheDayWindow::showPrevious);
 
     try {
         m_walk.load();
@@ -87,18 +87,18 @@ TFmryt::TFmryt(Context &context, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-bool TFmryt::shouldShowAtStart(Context &context) { return showTipsAtStart(context.ini()); }
+bool TipOfTheDayWindow::shouldShowAtStart(Context &context) { return showTipsAtStart(context.ini()); }
 
-bool TFmryt::showAtStart(Context &context, QWidget *parent)
+bool TipOfTheDayWindow::showAtStart(Context &context, QWidget *parent)
 {
     if (!shouldShowAtStart(context))
         return false;
-    TFmryt window(context, parent);
+    TipOfTheDayWindow window(context, parent);
     window.exec();
     return true;
 }
 
-void TFmryt::scheduleAtStart(Context &context, QWidget *mainWindow)
+void TipOfTheDayWindow::scheduleAtStart(Context &context, QWidget *mainWindow)
 {
     QPointer<QWidget> guard(mainWindow);
     QTimer::singleShot(500, mainWindow, [&context, guard] {
@@ -107,12 +107,12 @@ void TFmryt::scheduleAtStart(Context &context, QWidget *mainWindow)
     });
 }
 
-QString TFmryt::tipText() const { return m_tip->text(); }
+QString TipOfTheDayWindow::tipText() const { return m_tip->text(); }
 
-void TFmryt::showNext() { step(&TipWalk::next); }
-void TFmryt::showPrevious() { step(&TipWalk::previous); }
+void TipOfTheDayWindow::showNext() { step(&TipWalk::next); }
+void TipOfTheDayWindow::showPrevious() { step(&TipWalk::previous); }
 
-void TFmryt::step(void (TipWalk::*move)())
+void TipOfTheDayWindow::step(void (TipWalk::*move)())
 {
     try {
         (m_walk.*move)();
@@ -122,9 +122,9 @@ void TFmryt::step(void (TipWalk::*move)())
     showCurrent();
 }
 
-void TFmryt::showCurrent() { m_tip->setText(m_walk.currentText()); }
+void TipOfTheDayWindow::showCurrent() { m_tip->setText(m_walk.currentText()); }
 
-void TFmryt::done(int result)
+void TipOfTheDayWindow::done(int result)
 {
     setShowTipsAtStart(m_context.ini(), m_atStart->isChecked());
     QDialog::done(result);

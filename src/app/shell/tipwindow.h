@@ -12,15 +12,15 @@ namespace lcjxc {
 
 class Context;
 
-// TFmryt "每日一贴": the tip of the day, shown once after the login and from
+// TipOfTheDayWindow "每日一贴": the tip of the day, shown once after the login and from
 // the help menu. "上一贴"/"下一贴" (Page Up/Page Down) walk the tips round;
 // the tip shown last is the one shown at the next opening. "启动时显示" is
 // written to sysint.ini whenever the window closes.
-class TFmryt : public QDialog
+class TipOfTheDayWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFmryt(Context &context, QWidget *parent = nullptr);
+    explicit TipOfTheDayWindow(Context &context, QWidget *parent = nullptr);
 
     // sysint.ini [mryt] state: whether the window opens after the login.
     static bool shouldShowAtStart(Context &context);

@@ -14,7 +14,7 @@ namespace lcjxc {
 void openOpeningStock(QWidget *parent, Context &context)
 {
     BusyCursor busy;
-    TFkcspjz window(context, parent);
+    OpeningStockWindow window(context, parent);
     window.showFirstGoods(500);
     busy.release();
     window.exec();
@@ -24,7 +24,7 @@ void chooseGoodsOrOpeningStock(QWidget *parent, Context &context)
 {
     int choice = -1;
     {
-        TFsk chooser(parent);
+        TwoChoiceDialog chooser(parent);
         chooser.setWindowTitle(QStringLiteral("选择"));
         chooser.setChoices(QStringLiteral("打开商品信息"), QStringLiteral("进行库存商品期初建帐"));
         if (chooser.exec() == QDialog::Accepted)
@@ -52,7 +52,7 @@ void offerOpeningStockOnGoodsListClose(QWidget *goodsList, Context &context)
 void installOpeningStockOffers()
 {
     setNewDatabaseGoodsChooser(&chooseGoodsOrOpeningStock);
-    TFspxx::setClosingHook(&offerOpeningStockOnGoodsListClose);
+    GoodsListWindow::setClosingHook(&offerOpeningStockOnGoodsListClose);
 }
 
 void openGoodsEntry(QWidget *parent, Context &context)

@@ -6,7 +6,7 @@ namespace lcjxc {
 
 class Context;
 
-// The openers of the opening stock window, TFkcspjz "库存商品期初建帐".
+// The openers of the opening stock window, OpeningStockWindow "库存商品期初建帐".
 // Opening stock is offered only while no purchase receipt, purchase return,
 // sale, customer return or closed year exists.
 
@@ -14,7 +14,7 @@ class Context;
 void openOpeningStock(QWidget *parent, Context &context);
 
 // The main window's goods entry in a database without trade documents:
-// TFsk "选择" between "打开商品信息" (the goods list on the first 1000
+// TwoChoiceDialog "选择" between "打开商品信息" (the goods list on the first 1000
 // goods) and "进行库存商品期初建帐" (the opening stock window).
 void chooseGoodsOrOpeningStock(QWidget *parent, Context &context);
 

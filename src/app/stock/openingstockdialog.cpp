@@ -26,7 +26,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text = {})
 
 } // namespace
 
-TFjzsp::TFjzsp(QWidget *parent) : QDialog(parent)
+OpeningStockDialog::OpeningStockDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFjzsp"));
     setWindowTitle(QStringLiteral("库存商品初期建帐"));
@@ -69,7 +69,7 @@ TFjzsp::TFjzsp(QWidget *parent) : QDialog(parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &TFjzsp::confirm);
+    connect(ok, &QPushButton::clicked, this, &OpeningStockDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     addShortcut(this, Qt::Key_F5, ok);
     addShortcut(this, Qt::Key_F4, cancel);
@@ -80,31 +80,31 @@ TFjzsp::TFjzsp(QWidget *parent) : QDialog(parent)
     m_quantity->setFocus();
 }
 
-void TFjzsp::setGoods(const QString &id, const QString &name, const QString &unit)
+void OpeningStockDialog::setGoods(const QString &id, const QString &name, const QString &unit)
 {
     m_id->setText(id);
     m_name->setText(name);
     m_unit->setText(unit);
 }
 
-void TFjzsp::setWarehouse(const QString &name) { m_warehouse->setText(name); }
+void OpeningStockDialog::setWarehouse(const QString &name) { m_warehouse->setText(name); }
 
-void TFjzsp::setQuantityText(const QString &text) { m_quantity->setText(text); }
+void OpeningStockDialog::setQuantityText(const QString &text) { m_quantity->setText(text); }
 
-void TFjzsp::setCost(Money cost) { m_cost->setValue(cost); }
+void OpeningStockDialog::setCost(Money cost) { m_cost->setValue(cost); }
 
-QString TFjzsp::quantityText() const { return m_quantity->text(); }
+QString OpeningStockDialog::quantityText() const { return m_quantity->text(); }
 
-Money TFjzsp::cost() const { return m_cost->value(); }
+Money OpeningStockDialog::cost() const { return m_cost->value(); }
 
-void TFjzsp::confirm()
+void OpeningStockDialog::confirm()
 {
     if (m_quantity->text().trimmed().isEmpty())
         m_quantity->setText(QStringLiteral("0"));
     accept();
 }
 
-bool TFjzsp::eventFilter(QObject *watched, QEvent *event)
+bool OpeningStockDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // The quantity takes digits, the point, the signs, "%" and "'".
     if (watched == m_quantity && event->type() == QEvent::KeyPress) {

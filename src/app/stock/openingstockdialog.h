@@ -11,14 +11,14 @@ namespace lcjxc {
 
 class MoneyEdit;
 
-// TFjzsp "库存商品初期建帐": the opening quantity and cost of one goods in
+// OpeningStockDialog "库存商品初期建帐": the opening quantity and cost of one goods in
 // one warehouse. It writes nothing; the opening stock window reads the
 // values after OK.
-class TFjzsp : public QDialog
+class OpeningStockDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFjzsp(QWidget *parent = nullptr);
+    explicit OpeningStockDialog(QWidget *parent = nullptr);
 
     void setGoods(const QString &id, const QString &name, const QString &unit);
     void setWarehouse(const QString &name);

@@ -57,7 +57,7 @@ const QStringList StockFields{"id", "spid", "spmc", "dw", "ggxh", "ys", "sl", "c
 
 } // namespace
 
-TFkcspjz::TFkcspjz(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+OpeningStockWindow::OpeningStockWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TFkcspjz"));
     setWindowTitle(QStringLiteral("库存商品期初建帐"));
@@ -65,7 +65,7 @@ TFkcspjz::TFkcspjz(Context &context, QWidget *parent) : QDialog(parent), m_conte
     resize(1040, 600);
 }
 
-void TFkcspjz::buildWindow()
+void OpeningStockWindow::buildWindow()
 {
     // Goods list.
     auto *goodsBox = new QGroupBox(QStringLiteral("商品信息"), this);
@@ -174,16 +174,16 @@ void TFkcspjz::buildWindow()
         if (longEnoughToSearch(text))
             search(text);
     });
-    connect(m_search, &QLineEdit::returnPressed, this, &TFkcspjz::searchOnEnter);
-    connect(add, &QPushButton::clicked, this, &TFkcspjz::addToWarehouse);
+    connect(m_search, &QLineEdit::returnPressed, this, &OpeningStockWindow::searchOnEnter);
+    connect(add, &QPushButton::clicked, this, &OpeningStockWindow::addToWarehouse);
     addShortcut(this, Qt::Key_F2, add);
     connect(m_goodsGrid, &DataGrid::rowActivated, this, [this] { addToWarehouse(); });
-    connect(modify, &QPushButton::clicked, this, &TFkcspjz::modifyStockRow);
+    connect(modify, &QPushButton::clicked, this, &OpeningStockWindow::modifyStockRow);
     connect(m_stockGrid, &DataGrid::rowActivated, this, [this] { modifyStockRow(); });
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFkcspjz::showFirstGoods(int limit)
+void OpeningStockWindow::showFirstGoods(int limit)
 {
     try {
         m_goods->setRows(GoodsFields, goodsRows(Goods::first(m_context.db(), limit)));
@@ -192,7 +192,7 @@ void TFkcspjz::showFirstGoods(int limit)
     }
 }
 
-void TFkcspjz::search(const QString &text)
+void OpeningStockWindow::search(const QString &text)
 {
     try {
         BusyCursor busy;
@@ -202,7 +202,7 @@ void TFkcspjz::search(const QString &text)
     }
 }
 
-void TFkcspjz::searchOnEnter()
+void OpeningStockWindow::searchOnEnter()
 {
     search(m_search->text());
     if (m_goodsGrid->rowCount() == 1)
@@ -211,7 +211,7 @@ void TFkcspjz::searchOnEnter()
         m_goodsGrid->view()->setFocus(Qt::OtherFocusReason);
 }
 
-void TFkcspjz::chooseWarehouse(const QString &name)
+void OpeningStockWindow::chooseWarehouse(const QString &name)
 {
     BusyCursor busy;
     m_warehouse = 0;
@@ -234,7 +234,7 @@ void TFkcspjz::chooseWarehouse(const QString &name)
     reloadStock();
 }
 
-void TFkcspjz::reloadStock()
+void OpeningStockWindow::reloadStock()
 {
     QList<QVariantList> rows;
     if (m_warehouse != 0) {
@@ -249,7 +249,7 @@ void TFkcspjz::reloadStock()
     m_stock->setRows(StockFields, rows);
 }
 
-void TFkcspjz::addToWarehouse()
+void OpeningStockWindow::addToWarehouse()
 {
     const int goodsRow = m_goodsGrid->currentSourceRow();
     if (goodsRow < 0)
@@ -268,7 +268,7 @@ void TFkcspjz::addToWarehouse()
         return;
     }
     {
-        TFjzsp dialog(this);
+        OpeningStockDialog dialog(this);
         dialog.setGoods(goodsId, m_goods->text(goodsRow, QStringLiteral("spmc")),
                         m_goods->text(goodsRow, QStringLiteral("dw")));
         dialog.setWarehouse(m_warehouseName);
@@ -289,7 +289,7 @@ void TFkcspjz::addToWarehouse()
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
-void TFkcspjz::modifyStockRow()
+void OpeningStockWindow::modifyStockRow()
 {
     const int row = m_stockGrid->currentSourceRow();
     if (row < 0)
@@ -297,11 +297,11 @@ void TFkcspjz::modifyStockRow()
     openDialogFor(row);
 }
 
-void TFkcspjz::openDialogFor(int stockRow)
+void OpeningStockWindow::openDialogFor(int stockRow)
 {
     const qint64 rowId = m_stock->integer(stockRow, QStringLiteral("id"));
     const QString goodsId = m_stock->text(stockRow, QStringLiteral("spid"));
-    TFjzsp dialog(this);
+    OpeningStockDialog dialog(this);
     dialog.setGoods(goodsId, m_stock->text(stockRow, QStringLiteral("spmc")),
                     m_stock->text(stockRow, QStringLiteral("dw")));
     dialog.setWarehouse(m_warehouseName);
@@ -320,7 +320,7 @@ void TFkcspjz::openDialogFor(int stockRow)
         m_stockGrid->selectSourceRow(again);
 }
 
-bool TFkcspjz::eventFilter(QObject *watched, QEvent *event)
+bool OpeningStockWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_search && event->type() == QEvent::FocusIn) {
         QMetaObject::invokeMethod(m_search, &QLineEdit::selectAll, Qt::QueuedConnection);
@@ -360,7 +360,7 @@ bool TFkcspjz::eventFilter(QObject *watched, QEvent *event)
                 const int row = m_goods->findRow(QStringLiteral("id"), QString::fromUtf8(drop->mimeData()->data(GoodsMime)));
                 if (row >= 0) {
                     m_goodsGrid->selectSourceRow(row);
-                    QMetaObject::invokeMethod(this, &TFkcspjz::addToWarehouse, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(this, &OpeningStockWindow::addToWarehouse, Qt::QueuedConnection);
                 }
                 return true;
             }

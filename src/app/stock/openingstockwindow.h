@@ -12,15 +12,15 @@ class Context;
 class DataGrid;
 class QueryModel;
 
-// TFkcspjz "库存商品期初建帐": the stock a shop holds when it starts with the
+// OpeningStockWindow "库存商品期初建帐": the stock a shop holds when it starts with the
 // system, entered per warehouse as stock rows with quantity and cost price
 // (goods list on the left, the chosen warehouse's stock rows on the right).
 // Every add and change is written at once.
-class TFkcspjz : public QDialog
+class OpeningStockWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFkcspjz(Context &context, QWidget *parent = nullptr);
+    explicit OpeningStockWindow(Context &context, QWidget *parent = nullptr);
 
     // The openers fill the goods list with the first goods.
     void showFirstGoods(int limit = 500);

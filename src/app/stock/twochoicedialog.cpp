@@ -9,7 +9,7 @@
 
 namespace lcjxc {
 
-TFsk::TFsk(QWidget *parent) : QDialog(parent)
+TwoChoiceDialog::TwoChoiceDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFsk"));
     setWindowTitle(QStringLiteral("选择收款方式"));
@@ -40,14 +40,14 @@ TFsk::TFsk(QWidget *parent) : QDialog(parent)
     addShortcut(this, Qt::Key_F4, cancel);
 }
 
-void TFsk::setChoices(const QString &first, const QString &second)
+void TwoChoiceDialog::setChoices(const QString &first, const QString &second)
 {
     m_first->setText(first);
     m_second->setText(second);
 }
 
-int TFsk::chosen() const { return m_second->isChecked() ? 1 : 0; }
+int TwoChoiceDialog::chosen() const { return m_second->isChecked() ? 1 : 0; }
 
-void TFsk::choose(int option) { (option == 1 ? m_second : m_first)->setChecked(true); }
+void TwoChoiceDialog::choose(int option) { (option == 1 ? m_second : m_first)->setChecked(true); }
 
 } // namespace lcjxc

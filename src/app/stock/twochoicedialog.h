@@ -6,15 +6,15 @@ class QRadioButton;
 
 namespace lcjxc {
 
-// TFsk "选择收款方式": a general two-way choice. The opener may replace the
+// TwoChoiceDialog "选择收款方式": a general two-way choice. The opener may replace the
 // caption and both option texts and reads which option is checked after OK.
 // The goods entry of the main window uses it as "选择" between
 // "打开商品信息" and "进行库存商品期初建帐".
-class TFsk : public QDialog
+class TwoChoiceDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFsk(QWidget *parent = nullptr);
+    explicit TwoChoiceDialog(QWidget *parent = nullptr);
 
     void setChoices(const QString &first, const QString &second);
     // 0 for the first option (checked when the dialog opens), 1 for the second.

@@ -75,7 +75,7 @@ bool switchedOn(Database &db);
 
 } // namespace CashJournal
 
-// The accounts themselves, as the accounts window `TFxjyh` keeps them.
+// The accounts themselves, as the accounts window `CashAccountListWindow` keeps them.
 namespace CashAccounts {
 
 struct Account

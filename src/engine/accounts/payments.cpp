@@ -4,8 +4,8 @@
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/errors.h"
-#include "engine/shell/numbering.h"
-#include "engine/shell/session.h"
+#include "engine/documents/numbering.h"
+#include "engine/session/session.h"
 
 #include <QLocale>
 

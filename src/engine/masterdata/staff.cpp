@@ -2,7 +2,7 @@
 
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
-#include "engine/shell/pinyin.h"
+#include "engine/text/pinyin.h"
 
 namespace lcjxc {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/masterdata/partners.h"
+#include "engine/errors.h"
 
 #include <QList>
 #include <QString>

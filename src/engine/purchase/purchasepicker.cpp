@@ -1,7 +1,7 @@
 #include "purchasepicker.h"
 
 #include "engine/db/database.h"
-#include "engine/stock/documentkind.h"
+#include "engine/documents/documentkind.h"
 
 #include <QList>
 #include <QStringEncoder>

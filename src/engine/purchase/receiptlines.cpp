@@ -2,10 +2,10 @@
 
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
-#include "engine/shell/numbering.h"
-#include "engine/shell/session.h"
-#include "engine/stock/documentkind.h"
-#include "engine/stock/pendinglines.h"
+#include "engine/documents/numbering.h"
+#include "engine/session/session.h"
+#include "engine/documents/documentkind.h"
+#include "engine/documents/pendinglines.h"
 #include "engine/stock/stockfailure.h"
 
 #include <QStringList>

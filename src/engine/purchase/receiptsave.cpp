@@ -4,11 +4,11 @@
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/purchase/receiptlines.h"
-#include "engine/shell/numbering.h"
-#include "engine/shell/operationlog.h"
-#include "engine/shell/pinyin.h"
-#include "engine/shell/session.h"
-#include "engine/stock/journals.h"
+#include "engine/documents/numbering.h"
+#include "engine/documents/operationlog.h"
+#include "engine/text/pinyin.h"
+#include "engine/session/session.h"
+#include "engine/documents/journals.h"
 #include "engine/stock/stockrows.h"
 
 #include <QHash>

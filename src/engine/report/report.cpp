@@ -1,7 +1,7 @@
 #include "report.h"
 
 #include "engine/errors.h"
-#include "engine/shell/moneywords.h"
+#include "engine/text/moneywords.h"
 
 #include <QDir>
 #include <QFile>

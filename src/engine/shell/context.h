@@ -3,7 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/shell/branding.h"
-#include "engine/shell/session.h"
+#include "engine/session/session.h"
 #include "engine/shell/webserver.h"
 
 #include <QSettings>

@@ -4,7 +4,7 @@
 #include "engine/db/upgrade.h"
 #include "engine/shell/context.h"
 #include "engine/shell/loginmaintenance.h"
-#include "engine/shell/operationlog.h"
+#include "engine/documents/operationlog.h"
 #include "engine/shell/passwords.h"
 #include "engine/shell/settings.h"
 

@@ -1,9 +1,10 @@
 #include "loginmaintenance.h"
 
 #include "engine/accounts/partnerbalances.h"
+#include "engine/documents/goodstotalsrebuild.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
-#include "engine/shell/operationlog.h"
+#include "engine/documents/operationlog.h"
 #include "engine/stock/goodstotals.h"
 
 namespace lcjxc::LoginMaintenance {
@@ -21,7 +22,7 @@ QString run(Database &db, const QString &operatorName, const QDate &today)
                 held);
         db.exec(QStringLiteral("DELETE FROM lsxsd WHERE bz = ? AND czy = ? AND xsrq < ?"), held);
         PartnerBalances::recomputeAll(db);
-        GoodsTotals::rebuildAll(db);
+        rebuildGoodsTotals(db);
         // Another workstation may have added today's row already.
         db.exec(QStringLiteral("INSERT INTO tempyyfx (rq, czy) VALUES (?, ?) ON CONFLICT (rq) DO NOTHING"),
                 {day, operatorName});

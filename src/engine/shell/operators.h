@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/shell/session.h"
+#include "engine/session/session.h"
 
 #include <QList>
 #include <QString>

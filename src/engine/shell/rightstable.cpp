@@ -17,7 +17,7 @@ QList<Function> buildFunctions()
                         QString::fromUtf8(guards), refusals};
     };
     return {
-        f(R::cggl_cgjh, "采购进货", "cggl_cgjh", "采购进货 TFcgjh"),
+        f(R::cggl_cgjh, "采购进货", "cggl_cgjh", "采购进货 PurchaseReceiptWindow"),
         f(R::cggl_cgth, "采购退货", "cggl_cgth",
           "采购退货 TFcgth；采购单据查询的退货；供货商往来帐务的整单退货"),
         f(R::cggl_wlzw, "往来帐务", "cggl_wlzw", "供货商往来帐务 TFwlzw（主窗口、采购进货、采购退货）"),
@@ -56,13 +56,13 @@ QList<Function> buildFunctions()
         f(R::rcgl_khjhgl, "客户借货管理", "rcgl_khjhgl", "客户借货查询 TFjhcx"),
         f(R::rcgl_htgl, "合同管理", "rcgl_htgl", "合同管理 TFht"),
 
-        f(R::qtcz_spxx, "商品信息", "qtcz_spxx", "商品信息 TFspxx；各窗口的新增商品 TFsp"),
-        f(R::qtcz_ghsxx, "供货商信息", "qtcz_ghsxx", "供货商信息 TFghsxx；采购窗口的新增供货商 TFghs"),
-        f(R::qtcz_khxx, "客户信息", "qtcz_khxx", "客户信息 TFkhxx；销售窗口的新增客户 TFkh"),
-        f(R::qtcz_ygxx, "员工信息", "qtcz_ygxx", "员工信息 TFygxx"),
-        f(R::qtcz_cksz, "仓库设置", "qtcz_cksz", "仓库设置 TFckxx"),
-        f(R::qtcz_czysz, "操作员设置", "qtcz_czysz", "操作员设置 TFczy"),
-        f(R::qtcz_qtsz, "其它设置", "qtcz_qtsz", "其它设置 TFqtsz"),
+        f(R::qtcz_spxx, "商品信息", "qtcz_spxx", "商品信息 GoodsListWindow；各窗口的新增商品 GoodsDialog"),
+        f(R::qtcz_ghsxx, "供货商信息", "qtcz_ghsxx", "供货商信息 SupplierListWindow；采购窗口的新增供货商 SupplierDialog"),
+        f(R::qtcz_khxx, "客户信息", "qtcz_khxx", "客户信息 CustomerListWindow；销售窗口的新增客户 CustomerDialog"),
+        f(R::qtcz_ygxx, "员工信息", "qtcz_ygxx", "员工信息 StaffListWindow"),
+        f(R::qtcz_cksz, "仓库设置", "qtcz_cksz", "仓库设置 WarehouseListWindow"),
+        f(R::qtcz_czysz, "操作员设置", "qtcz_czysz", "操作员设置 OperatorListWindow"),
+        f(R::qtcz_qtsz, "其它设置", "qtcz_qtsz", "其它设置 OtherSettingsWindow"),
         f(R::qtcz_bfhf, "备份/恢复数据库", "qtcz_bfhf", "系统维护的备份/恢复 TFbfhf"),
         f(R::qtcz_ckrz, "查看日志", "qtcz_ckrz", "系统维护的查看日志 TFckrz"),
         f(R::qtcz_qcrz, "清除日志", "qtcz_qcrz", "日志窗口的清除日志"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/shell/rights.h"
-#include "engine/shell/session.h"
+#include "engine/session/rights.h"
+#include "engine/session/session.h"
 
 #include <QList>
 #include <QString>

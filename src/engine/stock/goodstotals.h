@@ -11,7 +11,7 @@ class Database;
 // The goods total `spxx.kc`: the quantity of one goods over all warehouses,
 // including the quantities of documents still being entered. It moves at
 // pick time (staging, changing or removing an item or a pending line) and is
-// rebuilt at every login.
+// rebuilt at every login (rebuildGoodsTotals).
 namespace GoodsTotals {
 
 // Adds `delta` (negative lowers) to the goods total of `goodsId`, as a
@@ -21,15 +21,6 @@ void move(Database &db, const QString &goodsId, Quantity delta);
 
 // The goods total of `goodsId`; 0 for goods that do not exist.
 Quantity of(Database &db, const QString &goodsId);
-
-// Login maintenance: sets every goods total to the sum of its stock rows over
-// the existing warehouses plus the quantities still open, each signed by the
-// kind of its document: staged rows (`tempspxf`, by `djlx`) and pending lines
-// whose document has no saved header yet (held point-of-sale sales count as
-// open; lending lines count while their `jh` is empty). Discarding those open
-// items afterwards then brings each total back to its stock rows. Set-based,
-// in one transaction (joins the caller's).
-void rebuildAll(Database &db);
 
 } // namespace GoodsTotals
 } // namespace lcjxc

@@ -11,7 +11,7 @@
 
 namespace lcjxc {
 
-TFxzdj::TFxzdj(QWidget *parent) : QDialog(parent)
+DocumentChoiceDialog::DocumentChoiceDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFxzdj"));
     setWindowTitle(QStringLiteral("选择单据"));
@@ -41,19 +41,19 @@ TFxzdj::TFxzdj(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 
-    connect(m_ok, &QPushButton::clicked, this, &TFxzdj::confirm);
+    connect(m_ok, &QPushButton::clicked, this, &DocumentChoiceDialog::confirm);
     connect(m_leave, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_number, &QLineEdit::returnPressed, this, &TFxzdj::confirm);
+    connect(m_number, &QLineEdit::returnPressed, this, &DocumentChoiceDialog::confirm);
     addShortcut(this, Qt::Key_F5, m_ok);
     addShortcut(this, Qt::Key_F4, m_leave);
 }
 
-void TFxzdj::setNumbers(const QStringList &numbers)
+void DocumentChoiceDialog::setNumbers(const QStringList &numbers)
 {
     m_numbers = numbers;
 }
 
-void TFxzdj::confirm()
+void DocumentChoiceDialog::confirm()
 {
     // Exact and case-sensitive, the first row of that number.
     const int row = int(m_numbers.indexOf(m_number->text().trimmed()));

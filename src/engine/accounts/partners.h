@@ -15,19 +15,6 @@ namespace lcjxc {
 class Database;
 struct Session;
 
-// A refused partner or staff input: the system's message and the field the
-// window puts the focus in.
-class InputError : public EngineError
-{
-public:
-    enum Field { Name, DefaultFlag, None };
-    InputError(QString message, Field field) : EngineError(std::move(message)), m_field(field) {}
-    Field field() const { return m_field; }
-
-private:
-    Field m_field;
-};
-
 // The card of a supplier or customer as its dialog gathers it.
 struct PartnerCard
 {

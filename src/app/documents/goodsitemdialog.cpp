@@ -1,4 +1,4 @@
-#include "itementrydialog.h"
+#include "goodsitemdialog.h"
 
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
@@ -7,7 +7,7 @@
 #include "app/common/numberformat.h"
 #include "app/common/querymodel.h"
 #include "app/common/shortcuts.h"
-#include "app/sales/documentchoicedialog.h"
+#include "app/documents/documentchoicedialog.h"
 #include "engine/masterdata/goods.h"
 #include "engine/shell/context.h"
 
@@ -49,16 +49,16 @@ struct HistoryColumns
     bool hint;
 };
 
-HistoryColumns historyColumnsOf(TFzjspxx::Layout layout)
+HistoryColumns historyColumnsOf(GoodsItemDialog::Layout layout)
 {
     switch (layout) {
-    case TFzjspxx::Layout::PurchaseLine:
+    case GoodsItemDialog::Layout::PurchaseLine:
         return {QStringLiteral("jhrq"), QStringLiteral("供货日期"), QStringLiteral("jhid"), QStringLiteral("采购单价"),
                 QStringLiteral("进货该商品记录"), false};
-    case TFzjspxx::Layout::PurchaseReturnLine:
+    case GoodsItemDialog::Layout::PurchaseReturnLine:
         return {QStringLiteral("jhrq"), QStringLiteral("开单日期"), QStringLiteral("jhid"), QStringLiteral("单价"),
                 QStringLiteral("货供商供货记录"), true};
-    case TFzjspxx::Layout::SaleLine:
+    case GoodsItemDialog::Layout::SaleLine:
         return {QStringLiteral("xsrq"), QStringLiteral("消费日期"), QStringLiteral("xsid"), QStringLiteral("销售单价"),
                 QStringLiteral("客户消费该商品记录"), false};
     default:
@@ -98,7 +98,7 @@ ItemEntryGoods ItemEntryGoods::fromRow(const QueryModel &model, int row)
     return g;
 }
 
-TFzjspxx::TFzjspxx(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+GoodsItemDialog::GoodsItemDialog(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TFzjspxx"));
     buildWindow();
@@ -106,9 +106,9 @@ TFzjspxx::TFzjspxx(Context &context, QWidget *parent) : QDialog(parent), m_conte
     setCaptionSuffix({});
 }
 
-TFzjspxx::~TFzjspxx() = default;
+GoodsItemDialog::~GoodsItemDialog() = default;
 
-void TFzjspxx::buildWindow()
+void GoodsItemDialog::buildWindow()
 {
     m_entryGroup = new QGroupBox(this);
     m_entryGroup->setObjectName(QStringLiteral("GroupBox1"));
@@ -232,12 +232,12 @@ void TFzjspxx::buildWindow()
     setTabOrder(m_quantity, m_ok);
     setTabOrder(m_ok, m_leave);
 
-    connect(m_ok, &QPushButton::clicked, this, &TFzjspxx::confirm);
+    connect(m_ok, &QPushButton::clicked, this, &GoodsItemDialog::confirm);
     connect(m_leave, &QPushButton::clicked, this, &QDialog::reject);
     addShortcut(this, Qt::Key_F5, m_ok);
     addShortcut(this, Qt::Key_F4, m_leave);
-    connect(take, &QAction::triggered, this, &TFzjspxx::takeHistoryRow);
-    connect(find, &QAction::triggered, this, &TFzjspxx::findHistoryDocument);
+    connect(take, &QAction::triggered, this, &GoodsItemDialog::takeHistoryRow);
+    connect(find, &QAction::triggered, this, &GoodsItemDialog::findHistoryDocument);
     connect(m_historyGrid, &DataGrid::doubleClicked, this, [this](int row) {
         if (row >= 0)
             takeHistory(row);
@@ -254,7 +254,7 @@ void TFzjspxx::buildWindow()
     updateEnterRoutes();
 }
 
-void TFzjspxx::updateEnterRoutes()
+void GoodsItemDialog::updateEnterRoutes()
 {
     // Price → next field in tab order (the remark where shown, else the
     // quantity); rate → quantity; quantity → remark where shown, else
@@ -275,7 +275,7 @@ void TFzjspxx::updateEnterRoutes()
     m_enter->setAction(m_remark, [this] { confirm(); });
 }
 
-void TFzjspxx::applyLayout(Layout layout)
+void GoodsItemDialog::applyLayout(Layout layout)
 {
     m_layout = layout;
     setPriceVisible(true);
@@ -328,12 +328,12 @@ void TFzjspxx::applyLayout(Layout layout)
     m_historyGrid->setToolTip(h.hint ? QStringLiteral("正数为消费数量,负数为退货数量") : QString());
 }
 
-void TFzjspxx::setCaptionSuffix(const QString &suffix)
+void GoodsItemDialog::setCaptionSuffix(const QString &suffix)
 {
     setWindowTitle(QStringLiteral("商品信息") + suffix);
 }
 
-void TFzjspxx::setGoods(const ItemEntryGoods &goods)
+void GoodsItemDialog::setGoods(const ItemEntryGoods &goods)
 {
     m_goodsId = goods.id.trimmed();
     m_unit = goods.unit;
@@ -347,20 +347,20 @@ void TFzjspxx::setGoods(const ItemEntryGoods &goods)
     m_goodsIdLabel->setText(m_goodsId);
 }
 
-void TFzjspxx::setPrice(Money price) { m_price->setValue(price); }
+void GoodsItemDialog::setPrice(Money price) { m_price->setValue(price); }
 
-void TFzjspxx::setPriceCaption(const QString &caption) { m_priceCaption->setText(caption); }
+void GoodsItemDialog::setPriceCaption(const QString &caption) { m_priceCaption->setText(caption); }
 
-void TFzjspxx::setPriceVisible(bool visible)
+void GoodsItemDialog::setPriceVisible(bool visible)
 {
     m_priceCaption->setVisible(visible);
     m_price->setVisible(visible);
     m_priceUnit->setVisible(visible);
 }
 
-void TFzjspxx::setPriceReadOnly(bool readOnly) { m_price->setReadOnly(readOnly); }
+void GoodsItemDialog::setPriceReadOnly(bool readOnly) { m_price->setReadOnly(readOnly); }
 
-void TFzjspxx::setPriceHint(const QString &caption, const QString &value)
+void GoodsItemDialog::setPriceHint(const QString &caption, const QString &value)
 {
     m_hintCaption->setText(caption);
     m_hintValue->setText(value);
@@ -368,15 +368,15 @@ void TFzjspxx::setPriceHint(const QString &caption, const QString &value)
     m_hintValue->setVisible(!caption.isEmpty() || !value.isEmpty());
 }
 
-void TFzjspxx::setQuantityText(const QString &text) { m_quantity->setText(text); }
+void GoodsItemDialog::setQuantityText(const QString &text) { m_quantity->setText(text); }
 
-void TFzjspxx::setRate(Money rate)
+void GoodsItemDialog::setRate(Money rate)
 {
     m_rate->setValue(rate);
     recalculate();
 }
 
-void TFzjspxx::setRateShown(bool shown)
+void GoodsItemDialog::setRateShown(bool shown)
 {
     for (QWidget *w : m_rateRow)
         w->setVisible(shown);
@@ -385,21 +385,21 @@ void TFzjspxx::setRateShown(bool shown)
     recalculate();
 }
 
-bool TFzjspxx::rateShown() const { return !m_rate->isHidden(); }
+bool GoodsItemDialog::rateShown() const { return !m_rate->isHidden(); }
 
-void TFzjspxx::setRemarkVisible(bool visible)
+void GoodsItemDialog::setRemarkVisible(bool visible)
 {
     m_remarkCaption->setVisible(visible);
     m_remark->setVisible(visible);
 }
 
-bool TFzjspxx::remarkShown() const { return !m_remark->isHidden(); }
+bool GoodsItemDialog::remarkShown() const { return !m_remark->isHidden(); }
 
-void TFzjspxx::setRemark(const QString &remark) { m_remark->setText(remark); }
+void GoodsItemDialog::setRemark(const QString &remark) { m_remark->setText(remark); }
 
-void TFzjspxx::setStockCheck(ItemEntry::StockCheck check) { m_stockCheck = check; }
+void GoodsItemDialog::setStockCheck(ItemEntry::StockCheck check) { m_stockCheck = check; }
 
-void TFzjspxx::setHistory(const QList<ItemHistoryRow> &rows, const QString &title)
+void GoodsItemDialog::setHistory(const QList<ItemHistoryRow> &rows, const QString &title)
 {
     const HistoryColumns h = historyColumnsOf(m_layout);
     QList<QVariantList> data;
@@ -424,26 +424,26 @@ void TFzjspxx::setHistory(const QList<ItemHistoryRow> &rows, const QString &titl
     m_historyGroup->show();
 }
 
-int TFzjspxx::historyRowCount() const
+int GoodsItemDialog::historyRowCount() const
 {
     return m_historyGroup->isHidden() ? 0 : m_historyGrid->rowCount();
 }
 
-Money TFzjspxx::price() const { return m_price->value(); }
+Money GoodsItemDialog::price() const { return m_price->value(); }
 
-QString TFzjspxx::quantityText() const { return m_quantity->text(); }
+QString GoodsItemDialog::quantityText() const { return m_quantity->text(); }
 
-Quantity TFzjspxx::quantity() const { return ItemEntry::readQuantity(m_quantity->text()).value; }
+Quantity GoodsItemDialog::quantity() const { return ItemEntry::readQuantity(m_quantity->text()).value; }
 
-Money TFzjspxx::rate() const { return m_rate->value(); }
+Money GoodsItemDialog::rate() const { return m_rate->value(); }
 
-Money TFzjspxx::discountedPrice() const { return m_price->value() * m_rate->value(); }
+Money GoodsItemDialog::discountedPrice() const { return m_price->value() * m_rate->value(); }
 
-Money TFzjspxx::lineTotal() const { return quantity() * m_rate->value() * m_price->value(); }
+Money GoodsItemDialog::lineTotal() const { return quantity() * m_rate->value() * m_price->value(); }
 
-QString TFzjspxx::remark() const { return m_remark->text(); }
+QString GoodsItemDialog::remark() const { return m_remark->text(); }
 
-void TFzjspxx::recalculate()
+void GoodsItemDialog::recalculate()
 {
     if (!rateShown())
         return;
@@ -451,7 +451,7 @@ void TFzjspxx::recalculate()
     recalculateTotal();
 }
 
-void TFzjspxx::recalculateTotal()
+void GoodsItemDialog::recalculateTotal()
 {
     if (!rateShown() || m_quantity->text().isEmpty())
         return;
@@ -462,13 +462,13 @@ void TFzjspxx::recalculateTotal()
     m_total->setText(formatNumber(q.value * m_rate->value() * m_price->value(), NumberPattern::TwoDecimals));
 }
 
-void TFzjspxx::focusQuantity()
+void GoodsItemDialog::focusQuantity()
 {
     m_quantity->setFocus(Qt::OtherFocusReason);
     m_quantity->selectAll();
 }
 
-void TFzjspxx::showEvent(QShowEvent *event)
+void GoodsItemDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The price when it is shown and enabled (also read-only), else the
@@ -479,7 +479,7 @@ void TFzjspxx::showEvent(QShowEvent *event)
         m_quantity->setFocus(Qt::OtherFocusReason);
 }
 
-bool TFzjspxx::eventFilter(QObject *watched, QEvent *event)
+bool GoodsItemDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_quantity && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -509,7 +509,7 @@ bool TFzjspxx::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFzjspxx::checkPriceOnLeave()
+void GoodsItemDialog::checkPriceOnLeave()
 {
     std::optional<Money> purchase;
     try {
@@ -529,7 +529,7 @@ void TFzjspxx::checkPriceOnLeave()
     }
 }
 
-void TFzjspxx::checkRateOnLeave()
+void GoodsItemDialog::checkRateOnLeave()
 {
     std::optional<Money> purchase;
     try {
@@ -553,7 +553,7 @@ void TFzjspxx::checkRateOnLeave()
     }
 }
 
-void TFzjspxx::leaveRefused()
+void GoodsItemDialog::leaveRefused()
 {
     // A mouse click on "确定(F5)" first takes the focus from the price or
     // the rate, which asks; the click itself arrives after the answer. The
@@ -562,7 +562,7 @@ void TFzjspxx::leaveRefused()
     QTimer::singleShot(0, this, [this] { m_leaveRefused = false; });
 }
 
-void TFzjspxx::confirm()
+void GoodsItemDialog::confirm()
 {
     if (m_leaveRefused)
         return;
@@ -608,7 +608,7 @@ void TFzjspxx::confirm()
     accept();
 }
 
-void TFzjspxx::takeHistory(int sourceRow)
+void GoodsItemDialog::takeHistory(int sourceRow)
 {
     if (sourceRow < 0 || sourceRow >= m_historyModel->rowCount())
         return;
@@ -617,14 +617,14 @@ void TFzjspxx::takeHistory(int sourceRow)
                                      NumberPattern::Plain));
 }
 
-void TFzjspxx::takeHistoryRow()
+void GoodsItemDialog::takeHistoryRow()
 {
     if (historyRowCount() == 0)
         return;
     takeHistory(m_historyGrid->currentSourceRow());
 }
 
-void TFzjspxx::findHistoryDocument()
+void GoodsItemDialog::findHistoryDocument()
 {
     if (historyRowCount() == 0)
         return;
@@ -637,7 +637,7 @@ void TFzjspxx::findHistoryDocument()
         numbers << m_historyModel->text(source, numberField);
         sourceRows << source;
     }
-    TFxzdj choose(this);
+    DocumentChoiceDialog choose(this);
     choose.setNumbers(numbers);
     if (choose.exec() == QDialog::Accepted && choose.chosenRow() >= 0) {
         const int source = sourceRows.value(choose.chosenRow(), -1);

@@ -3,8 +3,8 @@
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
-#include "engine/shell/pinyin.h"
-#include "engine/shell/session.h"
+#include "engine/text/pinyin.h"
+#include "engine/session/session.h"
 
 namespace lcjxc {
 

@@ -8,14 +8,14 @@ class QPushButton;
 
 namespace lcjxc {
 
-// TFxzdj "选择单据": finds an earlier document in the item dialog's history
+// DocumentChoiceDialog "选择单据": finds an earlier document in the item dialog's history
 // by its number. The opener gives the numbers of the history rows in the
 // order shown and reads back the row found.
-class TFxzdj : public QDialog
+class DocumentChoiceDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFxzdj(QWidget *parent = nullptr);
+    explicit DocumentChoiceDialog(QWidget *parent = nullptr);
 
     void setNumbers(const QStringList &numbers);
     // After OK: the position (in the given numbers) of the first row whose

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/db/money.h"
-#include "engine/stock/documentkind.h"
+#include "engine/documents/documentkind.h"
 
 #include <QDate>
 #include <QList>

@@ -7,7 +7,6 @@
 
 namespace lcjxc {
 
-class Context;
 class Database;
 
 // The kinds of numbered documents and vouchers. The enumerator is the kind's
@@ -62,8 +61,6 @@ QString prefix(NumberKind kind, const QDate &date, const QString &czyCode);
 // Throws EngineError("当天该类单据已达9999张，不能再增加！") when the day's
 // sequence is used up, and EngineError for an invalid date.
 QString next(Database &db, NumberKind kind, const QDate &date, const QString &czyCode);
-// The same for the logged-in operator.
-QString next(Context &context, NumberKind kind, const QDate &date);
 
 // The rule alone: the number following `largest` (empty when the day has
 // none yet) for `prefix`.

@@ -1,8 +1,7 @@
-#include "engine/shell/numbering.h"
+#include "engine/documents/numbering.h"
 
 #include "engine/db/database.h"
 #include "engine/errors.h"
-#include "engine/shell/context.h"
 
 #include <QSqlQuery>
 
@@ -107,11 +106,6 @@ QString next(Database &db, NumberKind kind, const QDate &date, const QString &cz
             return after(start, number);
     }
     return after(start, QString());
-}
-
-QString next(Context &context, NumberKind kind, const QDate &date)
-{
-    return next(context.db(), kind, date, context.session().czyCode);
 }
 
 } // namespace lcjxc::DocumentNumbering

@@ -42,7 +42,7 @@ struct ItemEntryGoods
     static ItemEntryGoods fromRow(const QueryModel &model, int row);
 };
 
-// TFzjspxx "商品信息": price, quantity and, where the document needs them,
+// GoodsItemDialog "商品信息": price, quantity and, where the document needs them,
 // discount rate and remark of one document line. The pickers and document
 // windows of purchasing, sales, lending and stock operations open it to add
 // a picked goods (quantity "1") or to change a line, then read the accepted
@@ -50,15 +50,15 @@ struct ItemEntryGoods
 // the quantity against the goods total, and in the sale layout it warns when
 // the price falls below the purchase price.
 //
-//   TFzjspxx dlg(context, this);
-//   dlg.applyLayout(TFzjspxx::Layout::PurchaseLine);
+//   GoodsItemDialog dlg(context, this);
+//   dlg.applyLayout(GoodsItemDialog::Layout::PurchaseLine);
 //   dlg.setGoods(ItemEntryGoods::from(goods));
 //   dlg.setPrice(goods.jj);
 //   dlg.setQuantityText("1");
 //   dlg.setHistory(ItemHistory::supplierReceipts(db, supplierId, goods.id));
 //   if (dlg.exec() == QDialog::Accepted)
 //       stage(dlg.goodsId(), dlg.price(), dlg.quantity());
-class TFzjspxx : public QDialog
+class GoodsItemDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -76,8 +76,8 @@ public:
         StockMoveLine,      // "（库存调拨）", price hidden
     };
 
-    explicit TFzjspxx(Context &context, QWidget *parent = nullptr);
-    ~TFzjspxx() override;
+    explicit GoodsItemDialog(Context &context, QWidget *parent = nullptr);
+    ~GoodsItemDialog() override;
 
     void applyLayout(Layout layout);
     Layout layoutKind() const { return m_layout; }

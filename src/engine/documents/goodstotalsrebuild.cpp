@@ -1,0 +1,70 @@
+#include "engine/documents/goodstotalsrebuild.h"
+
+#include "engine/db/database.h"
+#include "engine/db/transaction.h"
+#include "engine/documents/documentkind.h"
+
+#include <QStringList>
+
+namespace lcjxc {
+
+namespace {
+
+// The staged rows of every kind with the given sign, as one SELECT of
+// (spid, sl) already signed.
+QString stagedPart(int sign)
+{
+    QStringList codes;
+    for (DocumentKind kind : DocumentKinds::all()) {
+        if (DocumentKinds::pickSign(kind) == sign)
+            codes << QStringLiteral("'%1'").arg(DocumentKinds::code(kind));
+    }
+    return QStringLiteral("SELECT t.spid AS spid, %1t.sl AS sl FROM tempspxf t WHERE t.djlx IN (%2)")
+        .arg(sign < 0 ? QStringLiteral("-") : QString(), codes.join(u','));
+}
+
+QString pendingPart(DocumentKind kind)
+{
+    const DocumentKindInfo &k = DocumentKinds::info(kind);
+    const QString sign = k.pickSign < 0 ? QStringLiteral("-") : QString();
+    const QString table = QLatin1String(k.lineTable);
+    const QString number = QLatin1String(k.numberColumn);
+    if (!k.headerTable) {
+        return QStringLiteral("SELECT l.spid AS spid, %1l.sl AS sl FROM %2 l WHERE %3")
+            .arg(sign, table, DocumentKinds::openLineCondition(kind));
+    }
+    // Open numbers first, from the distinct numbers of the line table (its
+    // number index), then only their lines: saved documents, nearly all of
+    // the table, are never read row by row.
+    return QStringLiteral("SELECT l.spid AS spid, %1l.sl AS sl FROM %2 l WHERE l.%3 IN "
+                          "(SELECT l.%3 FROM (SELECT DISTINCT %3 FROM %2) l WHERE %4)")
+        .arg(sign, table, number, DocumentKinds::openLineCondition(kind));
+}
+
+} // namespace
+
+void rebuildGoodsTotals(Database &db)
+{
+    QStringList parts;
+    parts << QStringLiteral("SELECT k.spid AS spid, k.sl AS sl FROM kc k "
+                            "WHERE EXISTS (SELECT 1 FROM ckxx c WHERE c.id = k.ck)");
+    parts << stagedPart(+1) << stagedPart(-1);
+    for (DocumentKind kind : DocumentKinds::all()) {
+        if (DocumentKinds::pickSign(kind) != 0)
+            parts << pendingPart(kind);
+    }
+
+    Transaction tx(db);
+    // One aggregate per goods in a keyed work table, then one update that
+    // looks each goods up by key: a few passes over the tables, whatever the
+    // number of documents.
+    db.exec(db.ddl(QStringLiteral("CREATE TEMP TABLE goods_total_work (spid @DOCNO PRIMARY KEY, sl @MONEY NOT NULL)")));
+    db.exec(QStringLiteral("INSERT INTO goods_total_work (spid, sl) "
+                           "SELECT x.spid, round(sum(x.sl), 4) FROM (%1) x GROUP BY x.spid")
+                .arg(parts.join(QStringLiteral(" UNION ALL "))));
+    db.exec(QStringLiteral("UPDATE spxx SET kc = COALESCE((SELECT w.sl FROM goods_total_work w WHERE w.spid = spxx.id), 0)"));
+    db.exec(QStringLiteral("DROP TABLE goods_total_work"));
+    tx.commit();
+}
+
+} // namespace lcjxc
