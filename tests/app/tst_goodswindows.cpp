@@ -5,6 +5,7 @@
 #include "app/masterdata/goodsdialog.h"
 #include "app/masterdata/goodslist.h"
 #include "app/masterdata/openers.h"
+#include "app/shell/mainentries.h"
 #include "app/masterdata/unitandcolourwindows.h"
 #include "engine/db/database.h"
 #include "engine/masterdata/categories.h"
@@ -586,7 +587,7 @@ void TestGoodsWindows::openerChecksRightAndLimits()
     }
     // Refused: the system's text and no window.
     ctx().session().czyRights.qtcz = QStringLiteral("0111111111");
-    SpeedButton8Click(nullptr, ctx());
+    runEntry(u"SpeedButton8", nullptr, ctx());
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限！")});
     QVERIFY(!QApplication::activeModalWidget());
 
@@ -598,7 +599,7 @@ void TestGoodsWindows::openerChecksRightAndLimits()
         rows = list->grid()->rowCount();
         list->reject();
     });
-    SpeedButton8Click(nullptr, ctx());
+    runEntry(u"SpeedButton8", nullptr, ctx());
     QCOMPARE(rows, 500);
     QVERIFY(hookRan);
 
@@ -606,11 +607,11 @@ void TestGoodsWindows::openerChecksRightAndLimits()
     // document exists the list opens directly.
     int chooserRuns = 0;
     setNewDatabaseGoodsChooser([&](QWidget *, Context &) { ++chooserRuns; });
-    SpeedButton8Click(nullptr, ctx());
+    runEntry(u"SpeedButton8", nullptr, ctx());
     QCOMPARE(chooserRuns, 1);
     db().exec(QStringLiteral("INSERT INTO jhd (id) VALUES ('CJ1')"));
     whenModal<GoodsListWindow>([&](GoodsListWindow *list) { list->reject(); });
-    SpeedButton8Click(nullptr, ctx());
+    runEntry(u"SpeedButton8", nullptr, ctx());
     QCOMPARE(chooserRuns, 1);
 }
 

@@ -1,5 +1,5 @@
 #include "app/common/messages.h"
-#include "app/shell/adminopeners.h"
+#include "app/shell/mainentries.h"
 #include "app/shell/loginwindow.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/operatoreditor.h"
@@ -242,14 +242,14 @@ void TestLoginWindows::operatorFromTheEditorLogsInAndIsRefused()
     QCOMPARE(ctx().session().czyCode, QStringLiteral("02"));
 
     QWidget parent;
-    closingModals([&] { SpeedButton1Click(&parent, ctx()); });
+    closingModals([&] { runEntry(u"SpeedButton1", &parent, ctx()); });
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("您没有权限！"));
     QVERIFY(m_modals.isEmpty());
     // The operator list is allowed.
     m_boxes->clear();
-    closingModals([&] { SpeedButton42Click(&parent, ctx()); });
+    closingModals([&] { runEntry(u"SpeedButton42", &parent, ctx()); });
     QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(m_modals, QStringList{QStringLiteral("TFczy")});
 }
@@ -259,7 +259,7 @@ void TestLoginWindows::settingsRefusedWithoutTheRight()
     ctx().session().czyRights.qtcz = QStringLiteral("1111110111");
     MainWindow main(ctx());
     const int before = QApplication::topLevelWidgets().size();
-    closingModals([&] { SpeedButton1Click(&main, ctx()); });
+    closingModals([&] { runEntry(u"SpeedButton1", &main, ctx()); });
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].kind, Messages::Shown::Info);
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
@@ -283,7 +283,7 @@ void TestLoginWindows::changeOfOperatorUpdatesThePane()
         QCOMPARE(modal->objectName(), QStringLiteral("TFdl"));
         child<QPushButton>(modal, "Button2")->click();
     });
-    SpeedButton6Click(&main, ctx());
+    runEntry(u"SpeedButton6", &main, ctx());
     QCOMPARE(ctx().session().czyName, QStringLiteral("admin"));
     QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:admin"));
 
@@ -297,7 +297,7 @@ void TestLoginWindows::changeOfOperatorUpdatesThePane()
         child<QLineEdit>(modal, "Edit1")->setText(QStringLiteral("pw"));
         child<QPushButton>(modal, "Button1")->click();
     });
-    SpeedButton6Click(&main, ctx());
+    runEntry(u"SpeedButton6", &main, ctx());
     QCOMPARE(ctx().session().czyName, QStringLiteral("张三"));
     QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:张三"));
     QCOMPARE(main.statusBar()->currentMessage(), QString());
@@ -310,7 +310,7 @@ void TestLoginWindows::failedMaintenanceWarnsInTheStatusBar()
     m_t->db().exec(QStringLiteral("DROP TABLE tempyyfx"));
     MainWindow main(ctx());
     whenModal<LoginWindow>([](LoginWindow *login) { QTest::keyClick(login, Qt::Key_F5); });
-    SpeedButton6Click(&main, ctx());
+    runEntry(u"SpeedButton6", &main, ctx());
     QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:admin"));
     QVERIFY2(main.statusBar()->currentMessage().startsWith(QStringLiteral("登录维护失败")),
@@ -430,7 +430,7 @@ void TestLoginWindows::renamingOneselfRenamesTheSession()
         QCOMPARE(list->grid()->rowCount(), 2);
         list->reject();
     });
-    SpeedButton42Click(&main, ctx());
+    runEntry(u"SpeedButton42", &main, ctx());
     QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->texts().join(u' ')));
     QCOMPARE(ctx().session().czyName, QStringLiteral("张小三"));
     QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:张小三"));
@@ -610,7 +610,7 @@ void TestLoginWindows::settingsSaveRenewsCaption()
         child<QLineEdit>(window, "Edit1")->setText(QStringLiteral(" 新商店 "));
         QTest::keyClick(window, Qt::Key_F5);
     });
-    SpeedButton1Click(&main, ctx());
+    runEntry(u"SpeedButton1", &main, ctx());
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存成功！")});
     QCOMPARE(main.windowTitle(), MainWindow::captionFor(main.title(), QStringLiteral("新商店")));
     QVERIFY(!main.windowTitle().contains(QStringLiteral("旧商店")));

@@ -1,12 +1,13 @@
 #include "app/common/messages.h"
 #include "app/shell/mainwindow.h"
+#include "app/shell/mainentries.h"
 #include "app/shell/navigator.h"
-#include "app/shell/openertable.h"
 #include "testdb.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void exitQuestionNoKeepsWindow();
     void exitQuestionYesLogsExit();
     void navigatorSwitchesPages();
+    void everyEntryStandsWhereTheTableSays();
     void refusedOpenerShowsItsTextAndNoWindow_data();
     void refusedOpenerShowsItsTextAndNoWindow();
     void builtOpenersOpenTheirWindow();
@@ -100,46 +102,76 @@ void TestMainWindow::navigatorSwitchesPages()
     QVERIFY(w.navigator()->entry(QStringLiteral("Image40")));
 }
 
+// Each entry of the table is one control of that name in its place: enabled
+// when its window is built, otherwise disabled and saying so.
+void TestMainWindow::everyEntryStandsWhereTheTableSays()
+{
+    MainWindow w(m_t->context());
+    QSet<QString> names;
+    for (const MainEntry &e : mainEntries()) {
+        const QString control = e.control.toString();
+        QVERIFY2(!names.contains(control), qPrintable(control));
+        names.insert(control);
+        const QList<QAbstractButton *> found = w.findChildren<QAbstractButton *>(control);
+        QCOMPARE(found.size(), 1);
+        QAbstractButton *button = found.first();
+        QCOMPARE(w.navigator()->entry(control), button);
+        QWidget *place = nullptr;
+        switch (e.place) {
+        case EntryPlace::Button: place = w.buttonPanel(e.page); break;
+        case EntryPlace::Link: place = w.linkStrip(e.page); break;
+        case EntryPlace::Corner: place = w.cornerArea(e.page); break;
+        case EntryPlace::Toolbar: place = w.findChild<QWidget *>(QStringLiteral("Panel1")); break;
+        }
+        QVERIFY2(place && button->parentWidget() == place, qPrintable(control));
+        QCOMPARE(button->isEnabled(), e.open != nullptr);
+        if (!e.open)
+            QCOMPARE(button->toolTip(), QStringLiteral("该功能尚未提供"));
+        else if (e.place != EntryPlace::Toolbar)
+            QCOMPARE(button->toolTip(), e.caption.toString());
+    }
+}
+
 void TestMainWindow::refusedOpenerShowsItsTextAndNoWindow_data()
 {
-    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("refusal");
     const struct
     {
-        const char *opener;
+        const char *control;
         const char *refusal;
     } rows[] = {
-        {"SpeedButton13Click", "您没有权限进行采购进货！"}, {"SpeedButton15Click", "您没有权限进行采购退货！"},
-        {"SpeedButton14Click", "您没有权限查看往来帐务！"}, {"SpeedButton16Click", "您没有权限查看采购/退货！"},
-        {"SpeedButton17Click", "您没有权限查看库存！"}, {"SpeedButton23Click", "您没有权限查看库存！"},
-        {"SpeedButton20Click", "您没有权限进行商品销售！"}, {"SpeedButton22Click", "您没有权限进行顾客退货！"},
-        {"SpeedButton19Click", "您没有权限查看往来帐务！"}, {"SpeedButton21Click", "您没有权限查看销售/退货！"},
-        {"TransparentButton2Click", "您没有权限进行POS销售！"}, {"SpeedButton24Click", "您没有权限进行库存调拔！"},
-        {"SpeedButton25Click", "您没有权限进行库存盘点！"}, {"SpeedButton27Click", "您没有权限进行库存报损报溢！"},
-        {"SpeedButton28Click", "您没有权限查询库存报警！"}, {"SpeedButton3Click", "您没有权限统计供货商供货！"},
-        {"SpeedButton4Click", "您没有权限统计商品采购！"}, {"SpeedButton29Click", "您没有权限统计业务员采购情况！"},
-        {"SpeedButton30Click", "您没有权限统计客户销售情况！"}, {"SpeedButton2Click", "您没有权限统计商品销售统计！"},
-        {"SpeedButton31Click", "您没有权限统计业务员销售情况！"}, {"SpeedButton32Click", "您没有权限查看库存商品变动表！"},
-        {"SpeedButton33Click", "您没有权限统计库存成本！"}, {"SpeedButton34Click", "您没有权限查看营业分析！"},
-        {"SpeedButton35Click", "您没有权限查看商品销售排行！"}, {"SpeedButton37Click", "您没有权限进行供货商管理！"},
-        {"SpeedButton38Click", "您没有权限进行客户管理！"}, {"SpeedButton39Click", "您没有权限进行业务员管理！"},
-        {"SpeedButton40Click", "您没有权限进行财务报表管理！"}, {"SpeedButton36Click", "您没有权限进行客户借货管理！"},
-        {"SpeedButton41Click", "您没有权限进行合同管理！"}, {"SpeedButton8Click", "您没有权限！"},
-        {"SpeedButton9Click", "您没有权限！"}, {"SpeedButton10Click", "您没有权限！"},
-        {"SpeedButton11Click", "您没有权限！"}, {"SpeedButton12Click", "您没有权限！"},
-        {"SpeedButton42Click", "您没有权限！"}, {"SpeedButton1Click", "您没有权限！"},
+        {"SpeedButton13", "您没有权限进行采购进货！"}, {"SpeedButton15", "您没有权限进行采购退货！"},
+        {"SpeedButton14", "您没有权限查看往来帐务！"}, {"SpeedButton16", "您没有权限查看采购/退货！"},
+        {"SpeedButton17", "您没有权限查看库存！"}, {"SpeedButton23", "您没有权限查看库存！"},
+        {"SpeedButton20", "您没有权限进行商品销售！"}, {"SpeedButton22", "您没有权限进行顾客退货！"},
+        {"SpeedButton19", "您没有权限查看往来帐务！"}, {"SpeedButton21", "您没有权限查看销售/退货！"},
+        {"TransparentButton2", "您没有权限进行POS销售！"}, {"SpeedButton24", "您没有权限进行库存调拔！"},
+        {"SpeedButton25", "您没有权限进行库存盘点！"}, {"SpeedButton27", "您没有权限进行库存报损报溢！"},
+        {"SpeedButton28", "您没有权限查询库存报警！"}, {"SpeedButton3", "您没有权限统计供货商供货！"},
+        {"SpeedButton4", "您没有权限统计商品采购！"}, {"SpeedButton29", "您没有权限统计业务员采购情况！"},
+        {"SpeedButton30", "您没有权限统计客户销售情况！"}, {"SpeedButton2", "您没有权限统计商品销售统计！"},
+        {"SpeedButton31", "您没有权限统计业务员销售情况！"}, {"SpeedButton32", "您没有权限查看库存商品变动表！"},
+        {"SpeedButton33", "您没有权限统计库存成本！"}, {"SpeedButton34", "您没有权限查看营业分析！"},
+        {"SpeedButton35", "您没有权限查看商品销售排行！"}, {"SpeedButton37", "您没有权限进行供货商管理！"},
+        {"SpeedButton38", "您没有权限进行客户管理！"}, {"SpeedButton39", "您没有权限进行业务员管理！"},
+        {"SpeedButton40", "您没有权限进行财务报表管理！"}, {"SpeedButton36", "您没有权限进行客户借货管理！"},
+        {"SpeedButton41", "您没有权限进行合同管理！"}, {"SpeedButton8", "您没有权限！"},
+        {"SpeedButton9", "您没有权限！"}, {"SpeedButton10", "您没有权限！"},
+        {"SpeedButton11", "您没有权限！"}, {"SpeedButton12", "您没有权限！"},
+        {"SpeedButton42", "您没有权限！"}, {"SpeedButton1", "您没有权限！"},
     };
     for (const auto &r : rows)
-        QTest::newRow(r.opener) << QString::fromLatin1(r.opener) << QString::fromUtf8(r.refusal);
+        QTest::newRow(r.control) << QString::fromLatin1(r.control) << QString::fromUtf8(r.refusal);
 }
 
 void TestMainWindow::refusedOpenerShowsItsTextAndNoWindow()
 {
-    QFETCH(QString, opener);
+    QFETCH(QString, control);
     QFETCH(QString, refusal);
-    const OpenerGuard *o = openerGuard(opener);
-    QVERIFY(o && o->guard);
-    const Rights::Guard *guard = o->guard;
+    const MainEntry *e = mainEntry(control);
+    QVERIFY(e && e->right);
+    const Rights::Guard *guard = e->right;
     Session &session = m_t->context().session();
     QString *rights[] = {&session.czyRights.cggl, &session.czyRights.xsgl, &session.czyRights.kcgl,
                          &session.czyRights.tjbb, &session.czyRights.rcgl, &session.czyRights.qtcz};
@@ -149,7 +181,7 @@ void TestMainWindow::refusedOpenerShowsItsTextAndNoWindow()
 
     MainWindow w(m_t->context());
     const int before = QApplication::topLevelWidgets().size();
-    QVERIFY(!w.navigator()->open(opener));
+    QVERIFY(!w.navigator()->open(control));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].kind, Messages::Shown::Info);
     QCOMPARE(m_shown[0].title, QStringLiteral("系统信息"));
@@ -159,8 +191,8 @@ void TestMainWindow::refusedOpenerShowsItsTextAndNoWindow()
     // A rights string too short to hold the position allows.
     column = column.left(guard->position - 1);
     m_shown.clear();
-    if (!w.navigator()->openers().isAvailable(opener))
-        QVERIFY(w.navigator()->open(opener));
+    if (!e->open)
+        QVERIFY(w.navigator()->open(control));
     QVERIFY(m_shown.isEmpty());
 }
 
@@ -171,17 +203,27 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
     MainWindow w(m_t->context());
     w.show();
     int opened = 0;
-    for (const QString &control : {QStringLiteral("SpeedButton8"), QStringLiteral("SpeedButton9"),
-                                   QStringLiteral("SpeedButton10"), QStringLiteral("SpeedButton11"),
-                                   QStringLiteral("SpeedButton12"), QStringLiteral("SpeedButton42"),
-                                   QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton13")}) {
+    const struct
+    {
+        QString control;
+        QString window;
+    } entries[] = {
+        {QStringLiteral("SpeedButton8"), QStringLiteral("GoodsListWindow")},
+        {QStringLiteral("SpeedButton9"), QStringLiteral("SupplierListWindow")},
+        {QStringLiteral("SpeedButton10"), QStringLiteral("CustomerListWindow")},
+        {QStringLiteral("SpeedButton11"), QStringLiteral("StaffListWindow")},
+        {QStringLiteral("SpeedButton12"), QStringLiteral("WarehouseListWindow")},
+        {QStringLiteral("SpeedButton42"), QStringLiteral("OperatorListWindow")},
+        {QStringLiteral("SpeedButton1"), QStringLiteral("OtherSettingsWindow")},
+        {QStringLiteral("SpeedButton13"), QStringLiteral("PurchaseReceiptWindow")},
+    };
+    for (const auto &[control, window] : entries) {
         QAbstractButton *entry = w.navigator()->entry(control);
         QVERIFY(entry);
         if (!entry->isEnabled()) {
             qDebug() << "not built yet:" << control;
             continue;
         }
-        const OpenerGuard *opener = openerGuard(control + QStringLiteral("Click"));
         QString shown;
         QTimer::singleShot(0, [&shown] {
             QTRY_VERIFY(QApplication::activeModalWidget());
@@ -190,7 +232,7 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
             modal->close();
         });
         entry->click();
-        QCOMPARE(shown, QStringLiteral("lcjxc::") + QString::fromLatin1(opener->window));
+        QCOMPARE(shown, QStringLiteral("lcjxc::") + window);
         QVERIFY(m_shown.isEmpty());
         ++opened;
     }

@@ -192,7 +192,8 @@ void TestOpeningStock::goodsEntryChooser()
     // The goods list's closing question offers opening stock too: No.
     m_yes = false;
     QWidget parent;
-    openGoodsEntry(&parent, m_t->context());
+    installOpeningStockOffers();
+    openGoodsList(&parent, m_t->context());
     QCOMPARE(chooserShown, !tradeDocument);
     QCOMPARE(opened, opens);
 }

@@ -5,7 +5,7 @@
 #include "app/masterdata/partnerdetails.h"
 #include "app/masterdata/partnerdialog.h"
 #include "app/masterdata/partnerlist.h"
-#include "app/masterdata/partneropeners.h"
+#include "app/shell/mainentries.h"
 #include "app/masterdata/partnerpicker.h"
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
@@ -348,8 +348,8 @@ void TestPartnerWindows::openersCheckRights()
 {
     ctx().session().czyRights.qtcz = QStringLiteral("1001");
     QWidget parent;
-    SpeedButton9Click(&parent, ctx());
-    SpeedButton10Click(&parent, ctx());
+    runEntry(u"SpeedButton9", &parent, ctx());
+    runEntry(u"SpeedButton10", &parent, ctx());
     QCOMPARE(m_boxes->shown().size(), 2);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("您没有权限！"));
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
@@ -360,7 +360,7 @@ void TestPartnerWindows::openersCheckRights()
         QCOMPARE(list->windowTitle(), QStringLiteral("客户信息"));
         QTest::mouseClick(child<QToolButton>(list, "SpeedButton7"), Qt::LeftButton);
     });
-    SpeedButton10Click(&parent, ctx());
+    runEntry(u"SpeedButton10", &parent, ctx());
     QCOMPARE(m_boxes->shown().size(), 2);
 }
 

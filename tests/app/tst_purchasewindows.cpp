@@ -6,7 +6,7 @@
 #include "app/documents/goodsitemdialog.h"
 #include "app/purchase/differencedialog.h"
 #include "app/purchase/itempicker.h"
-#include "app/purchase/openers.h"
+#include "app/shell/mainentries.h"
 #include "app/purchase/receiptwindow.h"
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
@@ -183,7 +183,7 @@ void TestPurchaseWindows::opensPreparedForToday()
 void TestPurchaseWindows::openerChecksTheRight()
 {
     ctx().session().czyRights.cggl = QStringLiteral("01111");
-    SpeedButton13Click(nullptr, ctx());
+    runEntry(u"SpeedButton13", nullptr, ctx());
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限进行采购进货！")});
 
     ctx().session().czyRights.cggl = QStringLiteral("1");
@@ -192,7 +192,7 @@ void TestPurchaseWindows::openerChecksTheRight()
         shownNumber = w->number();
         w->close();
     });
-    SpeedButton13Click(nullptr, ctx());
+    runEntry(u"SpeedButton13", nullptr, ctx());
     QCOMPARE(shownNumber, DocumentNumbering::next(ctx().db(), NumberKind::CJ, QDate::currentDate(), ctx().session().czyCode));
 }
 

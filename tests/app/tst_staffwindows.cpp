@@ -1,7 +1,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/listreport.h"
 #include "app/common/messages.h"
-#include "app/masterdata/partneropeners.h"
+#include "app/shell/mainentries.h"
 #include "app/masterdata/staffwindows.h"
 #include "engine/db/database.h"
 #include "engine/masterdata/staff.h"
@@ -141,7 +141,7 @@ void TestStaffWindows::openerChecksRight()
 {
     ctx().session().czyRights.qtcz = QStringLiteral("1110");
     QWidget parent;
-    SpeedButton11Click(&parent, ctx());
+    runEntry(u"SpeedButton11", &parent, ctx());
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("您没有权限！"));
     ctx().session().czyRights.qtcz = QStringLiteral("111");
@@ -149,7 +149,7 @@ void TestStaffWindows::openerChecksRight()
         QCOMPARE(list->windowTitle(), QStringLiteral("员工信息"));
         list->reject();
     });
-    SpeedButton11Click(&parent, ctx());
+    runEntry(u"SpeedButton11", &parent, ctx());
     QCOMPARE(m_boxes->shown().size(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "app/common/querymodel.h"
 #include "app/common/reportpreview.h"
 #include "app/masterdata/openers.h"
+#include "app/shell/mainentries.h"
 #include "app/masterdata/warehousewindows.h"
 #include "engine/db/database.h"
 #include "engine/masterdata/warehouses.h"
@@ -114,7 +115,7 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
         done = true;
         click(list, "SpeedButton7");
     });
-    SpeedButton12Click(nullptr, ctx());
+    runEntry(u"SpeedButton12", nullptr, ctx());
     QVERIFY(done);
     QCOMPARE(db().scalar(QStringLiteral("SELECT ck FROM tempxsph")).toString(), QStringLiteral("二号仓"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM ckxx WHERE mrck = ?"), {true}).toInt(), 1);
@@ -183,7 +184,7 @@ void TestWarehouseWindows::refusedWithoutRight()
             w->close();
         }
     });
-    SpeedButton12Click(nullptr, ctx());
+    runEntry(u"SpeedButton12", nullptr, ctx());
     QCoreApplication::processEvents();
     QVERIFY(!opened);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限！")});

@@ -4,6 +4,8 @@
 #include "app/common/messages.h"
 #include "app/common/rightscheck.h"
 #include "app/masterdata/goodslist.h"
+#include "app/masterdata/partnerlist.h"
+#include "app/masterdata/staffwindows.h"
 #include "app/masterdata/warehousewindows.h"
 #include "engine/masterdata/goods.h"
 #include "engine/shell/context.h"
@@ -18,8 +20,6 @@ GoodsChooser &chooser()
     return c;
 }
 
-const QString kRefused = QStringLiteral("您没有权限！");
-
 } // namespace
 
 void setNewDatabaseGoodsChooser(GoodsChooser c)
@@ -27,7 +27,7 @@ void setNewDatabaseGoodsChooser(GoodsChooser c)
     chooser() = std::move(c);
 }
 
-void openGoodsList(QWidget *parent, Context &context, int limit)
+void openGoodsListFirst(QWidget *parent, Context &context, int limit)
 {
     try {
         BusyCursor busy;
@@ -40,10 +40,8 @@ void openGoodsList(QWidget *parent, Context &context, int limit)
     }
 }
 
-void SpeedButton8Click(QWidget *parent, Context &context)
+void openGoodsList(QWidget *parent, Context &context)
 {
-    if (!ensureRight(parent, context, Rights::Column::qtcz, 1, kRefused))
-        return;
     if (chooser()) {
         int documents = 0;
         try {
@@ -57,12 +55,12 @@ void SpeedButton8Click(QWidget *parent, Context &context)
             return;
         }
     }
-    openGoodsList(parent, context, 500);
+    openGoodsListFirst(parent, context, 500);
 }
 
 QString addGoodsFrom(QWidget *parent, Context &context, GoodsDialog::Caller caller)
 {
-    if (!ensureRight(parent, context, Rights::Column::qtcz, 1, kRefused))
+    if (!ensureRight(parent, context, Rights::qtcz_spxx))
         return {};
     try {
         GoodsDialog dialog(context, parent);
@@ -75,10 +73,8 @@ QString addGoodsFrom(QWidget *parent, Context &context, GoodsDialog::Caller call
     return {};
 }
 
-void SpeedButton12Click(QWidget *parent, Context &context)
+void openWarehouseList(QWidget *parent, Context &context)
 {
-    if (!ensureRight(parent, context, Rights::Column::qtcz, 5, kRefused))
-        return;
     try {
         BusyCursor busy;
         WarehouseListWindow list(context, parent);
@@ -88,6 +84,24 @@ void SpeedButton12Click(QWidget *parent, Context &context)
     } catch (const EngineError &e) {
         Messages::info(parent, e.message());
     }
+}
+
+void openSupplierList(QWidget *parent, Context &context)
+{
+    SupplierListWindow list(context, parent);
+    list.exec();
+}
+
+void openCustomerList(QWidget *parent, Context &context)
+{
+    CustomerListWindow list(context, parent);
+    list.exec();
+}
+
+void openStaffList(QWidget *parent, Context &context)
+{
+    StaffListWindow list(context, parent);
+    list.exec();
 }
 
 } // namespace lcjxc

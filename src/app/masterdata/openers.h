@@ -12,21 +12,23 @@ namespace lcjxc {
 
 class Context;
 
-// The main window's openers of the goods and warehouse windows. Each checks
-// the operator's right first ("您没有权限！" when refused), prepares its
-// window, shows it modally and frees it.
+// The openers of the master data windows. Each prepares its window, shows it
+// modally and frees it; the main window's entries check the operator's right
+// ("您没有权限！" when refused) before they run one.
 
-// Goods (`qtcz` 1): the goods list on the first 500 goods. In a database
-// without any purchase, return, sale, customer return or closed year, the
-// chooser between the goods list and the opening stock runs instead when one
-// is installed.
-void SpeedButton8Click(QWidget *parent, Context &context);
-// Warehouses (`qtcz` 5): the warehouse list on every warehouse.
-void SpeedButton12Click(QWidget *parent, Context &context);
-
+// 商品信息: the goods list on the first 500 goods. In a database without any
+// purchase, return, sale, customer return or closed year, the chooser between
+// the goods list and the opening stock runs instead when one is installed.
+void openGoodsList(QWidget *parent, Context &context);
 // The goods list opened on the first `limit` goods (the chooser's first
 // choice opens it on 1000).
-void openGoodsList(QWidget *parent, Context &context, int limit);
+void openGoodsListFirst(QWidget *parent, Context &context, int limit);
+// 仓库设置: the warehouse list on every warehouse.
+void openWarehouseList(QWidget *parent, Context &context);
+// 供货商信息, 客户信息, 员工信息: the supplier, customer and staff lists.
+void openSupplierList(QWidget *parent, Context &context);
+void openCustomerList(QWidget *parent, Context &context);
+void openStaffList(QWidget *parent, Context &context);
 
 // New goods in the middle of a document or a picker (`qtcz` 1 checked
 // first): the goods dialog for `caller` (Purchase or Sales). Returns the

@@ -3,15 +3,12 @@
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
 #include "app/purchase/receiptwindow.h"
-#include "app/shell/openertable.h"
 #include "engine/errors.h"
 
 namespace lcjxc {
 
-void SpeedButton13Click(QWidget *parent, Context &context)
+void openPurchaseReceipt(QWidget *parent, Context &context)
 {
-    if (!ensureOpenerRight(parent, context, QStringLiteral("SpeedButton13Click")))
-        return;
     BusyCursor busy;
     PurchaseReceiptWindow window(context, parent);
     try {

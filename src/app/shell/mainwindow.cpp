@@ -1,15 +1,18 @@
 #include "mainwindow.h"
 
 #include "app/common/messages.h"
-#include "app/shell/adminopeners.h"
 #include "app/shell/helpmenu.h"
+#include "app/shell/mainentries.h"
 #include "app/shell/moduleicons.h"
 #include "app/shell/navigator.h"
+#include "app/shell/openers.h"
 #include "app/shell/tipwindow.h"
+#include "app/stock/openers.h"
 #include "engine/db/database.h"
+#include "engine/documents/operationlog.h"
 #include "engine/shell/context.h"
 #include "engine/shell/helpsettings.h"
-#include "engine/documents/operationlog.h"
+#include "engine/shell/settings.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -27,15 +30,16 @@ namespace lcjxc {
 namespace {
 const char *const kTitle = "岚川商业进销存管理系统";
 
+// The toolbar's own buttons, after its entries.
 struct ToolDef
 {
-    const char *name;
-    const char *text;
-    const char *glyph;
+    QStringView name;
+    QStringView text;
+    QStringView glyph;
 };
 const ToolDef kTools[] = {
-    {"SpeedButton6", "更换操作员", "换"}, {"ImgBtn1", "单据查询", "查"}, {"ImgBtn2", "经营分析", "析"},
-    {"SpeedButton5", "帮助", "?"},        {"SpeedButton7", "退出系统", "退"},
+    {u"SpeedButton5", u"帮助", u"?"},
+    {u"SpeedButton7", u"退出系统", u"退"},
 };
 // A page colour washed out towards white, for the page background.
 QColor washed(const QColor &c)
@@ -68,7 +72,8 @@ MainWindow::MainWindow(Context &context, QWidget *parent)
     buildPages(body);
     setCentralWidget(central);
     buildStatusBar();
-    m_navigator = new Navigator(*this, m_context, standardOpeners());
+    installOpeningStockOffers();
+    m_navigator = new Navigator(*this, m_context);
     m_helpMenu = installHelpMenu(toolButton(QStringLiteral("SpeedButton5")), m_context, m_context.branding());
     showPage(1);
 }
@@ -90,17 +95,23 @@ void MainWindow::buildToolbar(QWidget *central)
         " border-bottom: 1px solid #9fb7cf; }"));
     auto *layout = new QHBoxLayout(m_toolbar);
     layout->setContentsMargins(6, 4, 6, 4);
-    for (const ToolDef &def : kTools) {
+    auto addTool = [this, layout](QStringView name, QStringView text, QStringView glyph) {
         auto *button = new QToolButton(m_toolbar);
-        button->setObjectName(QString::fromLatin1(def.name));
-        button->setText(QString::fromUtf8(def.text));
-        button->setIcon(ModuleIcons::tile(QString::fromUtf8(def.glyph), QColor(0x1e, 0x5f, 0x9e), 28));
+        button->setObjectName(name.toString());
+        button->setText(text.toString());
+        button->setIcon(ModuleIcons::tile(glyph.toString(), QColor(0x1e, 0x5f, 0x9e), 28));
         button->setIconSize(QSize(28, 28));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         button->setMinimumSize(76, 54);
         layout->addWidget(button);
+    };
+    for (const MainEntry &e : mainEntries()) {
+        if (e.place == EntryPlace::Toolbar)
+            addTool(e.control, e.caption, e.glyph);
     }
+    for (const ToolDef &def : kTools)
+        addTool(def.name, def.text, def.glyph);
     layout->addStretch(1);
     connect(toolButton(QStringLiteral("SpeedButton7")), &QToolButton::clicked, this, &QWidget::close);
 }
@@ -238,19 +249,16 @@ void MainWindow::showPage(int page)
 
 int MainWindow::currentPage() const { return m_pages->currentIndex() + 1; }
 
-QString MainWindow::companyName() const
-{
-    try {
-        return m_context.db().scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString();
-    } catch (const DbError &) {
-        return {};
-    }
-}
-
 bool MainWindow::start()
 {
     showPage(1);
-    setWindowTitle(captionFor(m_title, companyName()));
+    // A company name that cannot be read leaves the caption without one.
+    QString company;
+    try {
+        company = OtherSettings::companyName(m_context);
+    } catch (const EngineError &) {
+    }
+    setWindowTitle(captionFor(m_title, company));
     // Nothing is usable before an operator has logged in; giving up ends the
     // program.
     if (!showLogin(this, m_context, LoginWindow::Mode::StartUp))

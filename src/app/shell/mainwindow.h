@@ -56,7 +56,6 @@ private:
     void buildNavigator(QWidget *central);
     void buildPages(QWidget *central);
     void buildStatusBar();
-    QString companyName() const;
 
     Context &m_context;
     QString m_title;

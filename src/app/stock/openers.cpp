@@ -31,7 +31,7 @@ void chooseGoodsOrOpeningStock(QWidget *parent, Context &context)
             choice = chooser.chosen();
     }
     if (choice == 0)
-        openGoodsList(parent, context, 1000);
+        openGoodsListFirst(parent, context, 1000);
     else if (choice == 1)
         openOpeningStock(parent, context);
 }
@@ -53,12 +53,6 @@ void installOpeningStockOffers()
 {
     setNewDatabaseGoodsChooser(&chooseGoodsOrOpeningStock);
     GoodsListWindow::setClosingHook(&offerOpeningStockOnGoodsListClose);
-}
-
-void openGoodsEntry(QWidget *parent, Context &context)
-{
-    installOpeningStockOffers();
-    SpeedButton8Click(parent, context);
 }
 
 } // namespace lcjxc

@@ -22,14 +22,9 @@ void chooseGoodsOrOpeningStock(QWidget *parent, Context &context);
 // opening stock is offered; Yes opens the opening stock window.
 void offerOpeningStockOnGoodsListClose(QWidget *goodsList, Context &context);
 
-// The main window's goods entry ("商品信息"): installs the offers below and
-// runs the goods opener SpeedButton8Click (rights check, then the chooser in
-// a database without trade documents, else the goods list).
-void openGoodsEntry(QWidget *parent, Context &context);
-
-// Installs the two offers into the goods openers (the main window's goods
-// entry SpeedButton8Click and the goods list's closing hook). Run once when
-// the main window is set up.
+// Installs the two offers into the goods openers (the chooser of
+// openGoodsList and the goods list's closing hook). Run once when the main
+// window is set up.
 void installOpeningStockOffers();
 
 } // namespace lcjxc

@@ -32,6 +32,11 @@ bool OtherSettings::webAccessOn(Context &context)
     return context.ini().value(kGroup + u'/' + kOpenKey, false).toBool();
 }
 
+QString OtherSettings::companyName(Context &context)
+{
+    return context.db().scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString();
+}
+
 OtherSettings OtherSettings::load(Context &context)
 {
     OtherSettings s;

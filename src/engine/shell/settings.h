@@ -32,6 +32,8 @@ struct OtherSettings
 
     // Reads all three parts.
     static OtherSettings load(Context &context);
+    // The company's full name alone (`gsxx.gsmc`), empty when there is none.
+    static QString companyName(Context &context);
     // The web-access part only.
     static QString webPort(Context &context);
     static bool webAccessOn(Context &context);

@@ -1,14 +1,12 @@
-#include "adminopeners.h"
+#include "openers.h"
 
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
-#include "app/common/rightscheck.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/operatorlist.h"
 #include "app/shell/othersettings.h"
 #include "engine/shell/context.h"
 #include "engine/shell/operators.h"
-#include "engine/session/rights.h"
 #include "engine/shell/settings.h"
 
 #include <QLabel>
@@ -32,10 +30,8 @@ void showFailure(QWidget *parent, const EngineError &e)
 
 } // namespace
 
-void SpeedButton42Click(QWidget *parent, Context &context)
+void openOperatorList(QWidget *parent, Context &context)
 {
-    if (!ensureRight(parent, context, Rights::qtcz_czysz))
-        return;
     try {
         OperatorListWindow list(context, parent);
         list.exec();
@@ -47,10 +43,8 @@ void SpeedButton42Click(QWidget *parent, Context &context)
         main->operatorPane()->setText(QStringLiteral("操作员:") + context.session().czyName);
 }
 
-void SpeedButton1Click(QWidget *parent, Context &context)
+void openOtherSettings(QWidget *parent, Context &context)
 {
-    if (!ensureRight(parent, context, Rights::qtcz_qtsz))
-        return;
     OtherSettings settings;
     try {
         BusyCursor busy;
@@ -70,7 +64,7 @@ void SpeedButton1Click(QWidget *parent, Context &context)
         main->setWindowTitle(MainWindow::captionFor(main->title(), window.settings().gsmc.trimmed()));
 }
 
-void SpeedButton6Click(QWidget *parent, Context &context)
+void openOperatorChange(QWidget *parent, Context &context)
 {
     showLogin(parent, context, LoginWindow::Mode::ChangeOperator);
 }
