@@ -4,6 +4,7 @@
 #include "testdb.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace lcjxc;
 using lcjxc::test::TestDb;
@@ -66,6 +68,7 @@ private Q_SLOTS:
     void editableCheckBoxReachesModel();
     void columnsResolveWhenModelLoadsLater();
     void enterAndDoubleClickGiveSourceRow();
+    void multiSelectionGivesModelRows();
     void widthsRememberedPerWindow();
     void queryModelReadsDatabaseWithParameters();
 };
@@ -366,6 +369,69 @@ void TestKitGrid::enterAndDoubleClickGiveSourceRow()
     QCOMPARE(doubles.count(), 2);
     QCOMPARE(doubles.at(1).at(0).toInt(), -1);
     QCOMPARE(activated.count(), 2);
+}
+
+void TestKitGrid::multiSelectionGivesModelRows()
+{
+    QWidget window;
+    window.resize(500, 300);
+    auto *grid = new DataGrid(&window);
+    grid->resize(500, 300);
+    grid->setColumns(goodsColumns());
+    auto *model = smallModel(&window);
+    grid->setModel(model);
+    grid->sortBy(0, Qt::DescendingOrder); // on screen: 橙子, 香蕉, 苹果
+    QMenu menu;
+    grid->setContextMenu(&menu);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *viewport = grid->view()->viewport();
+    auto click = [&](int visualRow, Qt::KeyboardModifiers modifiers) {
+        const QRect cell = grid->view()->visualRect(grid->view()->model()->index(visualRow, 1));
+        QTest::mouseClick(viewport, Qt::LeftButton, modifiers, cell.center());
+    };
+
+    // Off by default: Ctrl moves the one selected row. Sorting kept the
+    // current record (苹果, now shown last).
+    QVERIFY(!grid->isMultiSelection());
+    QCOMPARE(grid->selectedSourceRows(), QList<int>{0});
+    click(0, Qt::ControlModifier);
+    QCOMPARE(grid->selectedSourceRows(), QList<int>{2});
+
+    grid->setMultiSelection(true);
+    click(2, Qt::ControlModifier);
+    // Model rows, in the order shown.
+    QCOMPARE(grid->selectedSourceRows(), (QList<int>{2, 0}));
+    click(1, Qt::ControlModifier);
+    QCOMPARE(grid->selectedSourceRows(), (QList<int>{2, 1, 0}));
+    click(1, Qt::ControlModifier);
+    QCOMPARE(grid->selectedSourceRows(), (QList<int>{2, 0}));
+    click(0, {});
+    click(1, Qt::ShiftModifier);
+    QCOMPARE(grid->selectedSourceRows(), (QList<int>{2, 1}));
+
+    // A right click on a selected row keeps the selection for the menu; on
+    // another row it selects that row alone.
+    QTimer::singleShot(0, &menu, &QMenu::close);
+    const QRect second = grid->view()->visualRect(grid->view()->model()->index(1, 1));
+    Q_EMIT grid->view()->customContextMenuRequested(second.center());
+    QCOMPARE(grid->selectedSourceRows(), (QList<int>{2, 1}));
+    QCOMPARE(grid->currentSourceRow(), 1);
+    QTimer::singleShot(0, &menu, &QMenu::close);
+    const QRect third = grid->view()->visualRect(grid->view()->model()->index(2, 1));
+    Q_EMIT grid->view()->customContextMenuRequested(third.center());
+    QCOMPARE(grid->selectedSourceRows(), QList<int>{0});
+
+    // A new load selects the first row shown alone.
+    click(1, Qt::ControlModifier);
+    model->setRows(model->fields(), {model->row(0), model->row(1), model->row(2)});
+    QCOMPARE(grid->selectedSourceRows(), QList<int>{2});
+
+    // Switched off, the current row alone is selected.
+    click(1, Qt::ControlModifier);
+    grid->setMultiSelection(false);
+    QCOMPARE(grid->selectedSourceRows(), QList<int>{1});
+    QCOMPARE(grid->view()->selectionModel()->selectedRows().size(), 1);
 }
 
 void TestKitGrid::widthsRememberedPerWindow()

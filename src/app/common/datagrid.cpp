@@ -3,12 +3,15 @@
 #include "datagrid_p.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lcjxc {
 
@@ -526,9 +529,11 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
             });
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex index = m_view->indexAt(pos);
-        if (index.isValid())
-            m_view->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QItemSelectionModel *selection = m_view->selectionModel();
+        if (index.isValid() && isMultiSelection() && selection->isRowSelected(index.row()))
+            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        else if (index.isValid())
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         if (m_contextMenu)
             m_contextMenu->exec(m_view->viewport()->mapToGlobal(pos));
     });
@@ -677,6 +682,34 @@ bool DataGrid::selectSourceRow(int sourceRow)
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(index);
     return true;
+}
+
+void DataGrid::setMultiSelection(bool enabled)
+{
+    m_view->setSelectionMode(enabled ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    if (!enabled && m_view->currentIndex().isValid())
+        selectSourceRow(currentSourceRow());
+}
+
+bool DataGrid::isMultiSelection() const
+{
+    return m_view->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+QList<int> DataGrid::selectedSourceRows() const
+{
+    if (!isMultiSelection()) {
+        const int current = currentSourceRow();
+        return current < 0 ? QList<int>() : QList<int>{current};
+    }
+    QList<int> visual;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedRows())
+        visual << index.row();
+    std::sort(visual.begin(), visual.end());
+    QList<int> rows;
+    for (int v : std::as_const(visual))
+        rows << sourceRowAt(v);
+    return rows;
 }
 
 QVariant DataGrid::cellValue(int visualRow, int column) const

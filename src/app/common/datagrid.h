@@ -79,6 +79,14 @@ public:
     // Makes a model row current and scrolls it into view; false when it is
     // not shown.
     bool selectSourceRow(int sourceRow);
+    // Several rows at once: with multi-selection on, Ctrl and Shift with a
+    // click or the arrows select several rows, and a right click on a
+    // selected row keeps the selection for the context menu. Off by default.
+    void setMultiSelection(bool enabled);
+    bool isMultiSelection() const;
+    // The selected rows as model rows, in the order shown. Without
+    // multi-selection: the current row alone (none for an empty list).
+    QList<int> selectedSourceRows() const;
     // Cell contents by position on screen, for printing and export.
     QVariant cellValue(int visualRow, int column) const;
     QString cellText(int visualRow, int column) const;

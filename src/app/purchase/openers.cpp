@@ -2,8 +2,13 @@
 
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
+#include "app/documents/goodsitemdialog.h"
 #include "app/purchase/receiptwindow.h"
+#include "app/purchase/referencequantity.h"
+#include "app/purchase/referencewindow.h"
 #include "engine/errors.h"
+#include "engine/masterdata/goods.h"
+#include "engine/shell/context.h"
 
 namespace lcjxc {
 
@@ -20,6 +25,38 @@ void openPurchaseReceipt(QWidget *parent, Context &context)
     }
     busy.release();
     window.exec();
+}
+
+// --- Reference lists ---------------------------------------------------------
+
+void openPurchaseReference(QWidget *parent, Context &context, ReferenceList page)
+{
+    PurchaseReferenceWindow window(context, parent);
+    try {
+        window.load();
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+        return;
+    }
+    window.showPage(page);
+    window.exec();
+}
+
+void openReferenceQuantity(QWidget *parent, Context &context, const QString &goodsId, ReferenceList list)
+{
+    std::optional<GoodsRecord> goods;
+    try {
+        goods = Goods::find(context.db(), goodsId.trimmed());
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+        return;
+    }
+    if (!goods)
+        return;
+    ReferenceQuantityDialog dialog(context, parent);
+    dialog.setGoods(ItemEntryGoods::from(*goods));
+    dialog.setList(list);
+    dialog.exec();
 }
 
 } // namespace lcjxc

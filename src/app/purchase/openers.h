@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/purchase/referencelists.h"
+
+#include <QString>
+
 class QWidget;
 
 namespace lcjxc {
@@ -11,5 +15,12 @@ class Context;
 // under the number and the remembered handler, then shows it modally. Its
 // main window entry checks `cggl` 1 first ("您没有权限进行采购进货！").
 void openPurchaseReceipt(QWidget *parent, Context &context);
+
+// The reference lists, for the windows that list goods with their stock and
+// sales: PurchaseReferenceWindow on the page of `page`, shown modally.
+void openPurchaseReference(QWidget *parent, Context &context, ReferenceList page);
+// ReferenceQuantityDialog for one goods and one list, shown modally; it writes
+// the list itself. A goods that no longer exists opens nothing.
+void openReferenceQuantity(QWidget *parent, Context &context, const QString &goodsId, ReferenceList list);
 
 } // namespace lcjxc

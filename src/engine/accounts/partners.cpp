@@ -136,6 +136,11 @@ QList<PartnerRow> Partners::pick(const QString &text) const
                 {pattern, pattern, pattern, pattern, pattern, pattern});
 }
 
+QList<PartnerRow> Partners::matching(const QString &condition, const QVariantList &params) const
+{
+    return rows(QStringLiteral("WHERE (%1)").arg(condition), params);
+}
+
 bool Partners::hasBusiness(qint64 id) const
 {
     const QString sql = m_kind == PartnerKind::Supplier

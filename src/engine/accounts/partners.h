@@ -88,6 +88,9 @@ public:
     // The pickers' incremental search: id, name, pinyin code, contact,
     // telephone or address containing the trimmed text.
     QList<PartnerRow> pick(const QString &text) const;
+    // The rows an SQL condition over the partner table's columns keeps, with
+    // its bound values: for the searches other engine classes define.
+    QList<PartnerRow> matching(const QString &condition, const QVariantList &params) const;
 
     // Documents or payment rows other than the opening and carried rows:
     // once there are any, the opening amount is fixed.
