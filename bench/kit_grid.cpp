@@ -60,7 +60,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    model->load(db, QStringLiteral("SELECT bh, mc, dw, sl, dj, je, tj FROM g ORDER BY id"));
+    model->load([&db] { return db.exec(QStringLiteral("SELECT bh, mc, dw, sl, dj, je, tj FROM g ORDER BY id")); });
     const qint64 load = timer.restart();
     const QString footer = grid->footerText(5);
     const qint64 footers = timer.restart();

@@ -100,7 +100,7 @@ void TestCashAccounts::renameRules()
     click(&window, "SpeedButton2");
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("“现金”不能被修改！")});
 
-    QVERIFY(window.selectAccount(bank));
+    QVERIFY(window.selectRecord(bank));
     whenModal<BankAccountDialog>([this](BankAccountDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("修改"));
         QCOMPARE(child<QLineEdit>(dlg, "Edit1")->text(), QStringLiteral("交通银行"));
@@ -131,9 +131,9 @@ void TestCashAccounts::deleteRules()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     click(&window, "SpeedButton3");
-    window.selectAccount(held);
+    window.selectRecord(held);
     click(&window, "SpeedButton3");
-    window.selectAccount(empty);
+    window.selectRecord(empty);
     m_boxes->answer(MessageRecorder::No);
     click(&window, "SpeedButton3");
     m_boxes->answer(MessageRecorder::Yes);

@@ -33,6 +33,12 @@ QueryModel *smallModel(QObject *parent)
     return m;
 }
 
+// Fills a model from a statement on a test table, as an engine function would.
+void loadStatement(QueryModel &model, const Database &db, const QString &sql, const QVariantList &params = {})
+{
+    model.load([&db, sql, params] { return db.exec(sql, params); });
+}
+
 QList<GridColumn> goodsColumns()
 {
     return {
@@ -172,7 +178,7 @@ void TestKitGrid::sortingSurvivesReload()
 
     QWidget window;
     auto *model = new QueryModel(&window);
-    model->load(db, QStringLiteral("SELECT mc, je FROM t ORDER BY id"));
+    loadStatement(*model, db, QStringLiteral("SELECT mc, je FROM t ORDER BY id"));
     auto *grid = new DataGrid(&window);
     grid->setColumns({GridColumn(QStringLiteral("mc"), QStringLiteral("名称")).count(QStringLiteral("#")),
                       GridColumn(QStringLiteral("je"), QStringLiteral("金额")).amount().sum()});
@@ -490,7 +496,7 @@ void TestKitGrid::queryModelReadsDatabaseWithParameters()
 
     QueryModel model;
     QSignalSpy loaded(&model, &QueryModel::loaded);
-    model.load(db, QStringLiteral("SELECT id, mc, je, tj FROM g WHERE mc = ?"), {quoted});
+    loadStatement(model, db, QStringLiteral("SELECT id, mc, je, tj FROM g WHERE mc = ?"), {quoted});
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.text(0, QStringLiteral("MC")), quoted);
@@ -503,12 +509,12 @@ void TestKitGrid::queryModelReadsDatabaseWithParameters()
     db.exec(QStringLiteral("INSERT INTO g (mc, je, tj) VALUES (?, ?, ?)"), {quoted, Money::of("0.0002"), false});
     model.reload();
     QCOMPARE(model.rowCount(), 2);
-    model.load(db, QStringLiteral("SELECT COALESCE(sum(je),0) AS total, count(*) AS n FROM g"));
+    loadStatement(model, db, QStringLiteral("SELECT COALESCE(sum(je),0) AS total, count(*) AS n FROM g"));
     QCOMPARE(model.money(0, QStringLiteral("total")), Money::of("12.3459"));
     QCOMPARE(model.integer(0, QStringLiteral("n")), 3);
 
     // A failing statement throws and leaves no stale rows behind.
-    QVERIFY_THROWS_EXCEPTION(DbError, model.load(db, QStringLiteral("SELECT nothing FROM nowhere")));
+    QVERIFY_THROWS_EXCEPTION(DbError, loadStatement(model, db, QStringLiteral("SELECT nothing FROM nowhere")));
     QCOMPARE(model.rowCount(), 0);
 }
 

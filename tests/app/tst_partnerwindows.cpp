@@ -318,12 +318,12 @@ void TestPartnerWindows::listSearchDeleteAndGeneralPartner()
 
     // No: nothing happens. Yes on the general supplier or one with business:
     // refused.
-    list.selectPartner(b);
+    list.selectRecord(b);
     m_boxes->answer(MessageRecorder::No);
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
     m_boxes->answer(MessageRecorder::Yes);
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
-    list.selectPartner(2);
+    list.selectRecord(2);
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
     QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("是否要删除该供货商信息?"), QStringLiteral("是否要删除该供货商信息?"),
                                          QStringLiteral("该供货商已经发生过业务，不能删除！"),
@@ -333,12 +333,12 @@ void TestPartnerWindows::listSearchDeleteAndGeneralPartner()
     QCOMPARE(list.grid()->rowCount(), 3);
 
     // A supplier with only its opening record is refused as well; a bare one goes.
-    list.selectPartner(a);
+    list.selectRecord(a);
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("该供货商已经发生过业务，不能删除！"));
     const qint64 c = supplier(QStringLiteral("空供货商"));
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton5"), Qt::LeftButton);
-    QVERIFY(list.selectPartner(c));
+    QVERIFY(list.selectRecord(c));
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
     QCOMPARE(list.grid()->rowCount(), 3);
     QVERIFY(!Partners(db(), PartnerKind::Supplier).find(c));
@@ -372,7 +372,7 @@ void TestPartnerWindows::partnerGoneOrUnreadable()
     SupplierListWindow list(ctx());
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
-    QVERIFY(list.selectPartner(gone));
+    QVERIFY(list.selectRecord(gone));
     db().exec(QStringLiteral("DELETE FROM ghsxx WHERE id = ?"), {gone});
     auto opened = std::make_shared<bool>(false);
     QTimer::singleShot(0, [opened] {

@@ -116,7 +116,7 @@ void TestStaffWindows::deleteAndSearch()
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QCOMPARE(list.grid()->rowCount(), 2);
 
-    list.selectStaff(busy);
+    list.selectRecord(busy);
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton3"), Qt::LeftButton);
     QCOMPARE(m_boxes->shown().size(), 2);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("是否要删除该员工信息?"));
@@ -159,7 +159,7 @@ void TestStaffWindows::memberGoneMeanwhile()
     StaffListWindow list(ctx());
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
-    QVERIFY(list.selectStaff(gone));
+    QVERIFY(list.selectRecord(gone));
     db().exec(QStringLiteral("DELETE FROM ygxx WHERE id = ?"), {gone});
     // "修改" on a member deleted at another workstation opens nothing.
     auto opened = std::make_shared<bool>(false);

@@ -144,7 +144,7 @@ void TestWarehouseWindows::findPrintAndDelete()
     click(&list, "SpeedButton5");
     QCOMPARE(list.grid()->rowCount(), 2);
 
-    const ListReport report = list.listReport();
+    const ListReport report = list.printedList();
     QCOMPARE(report.title(), QStringLiteral("仓库信息"));
     QCOMPARE(report.headings(), (QStringList{QStringLiteral("仓库姓名"), QStringLiteral("负责人"), QStringLiteral("联系电话"),
                                              QStringLiteral("仓库地址"), QStringLiteral("备注")}));

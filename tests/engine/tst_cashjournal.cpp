@@ -174,6 +174,14 @@ void TestCashJournal::renameRefusals()
     CashAccounts::add(db, QStringLiteral("中国银行"), {});
     const qint64 id = cash ? cashId() : CashAccounts::add(db, QStringLiteral("光大银行"), {});
     CashJournal::record(db, entry(cash ? QStringLiteral("现金") : QStringLiteral("光大银行"), "-3"));
+    // Asked before the dialog opens, only the cash account is refused.
+    try {
+        CashAccounts::checkRenamable(db, id);
+        QVERIFY(!cash);
+    } catch (const EngineError &e) {
+        QVERIFY(cash);
+        QCOMPARE(e.message(), message);
+    }
     try {
         CashAccounts::rename(db, id, name, {});
         QFAIL("must be refused");

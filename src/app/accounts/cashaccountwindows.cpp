@@ -4,18 +4,14 @@
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
 #include "app/common/numberedit.h"
-#include "app/common/querymodel.h"
-#include "app/common/recordrows.h"
 #include "app/common/windowparts.h"
 #include "engine/shell/context.h"
 
 #include <QDate>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lcjxc {
@@ -136,114 +132,42 @@ Money OpeningAmountDialog::amount() const
 
 // --- CashAccountListWindow --------------------------------------------------------------------
 
-CashAccountListWindow::CashAccountListWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+namespace {
+
+// An account as a row of the list, under the account table's column names.
+QVariantList accountRow(const CashAccounts::Account &a)
+{
+    return {a.id, a.group, a.name, a.balance.toDouble(), a.remark};
+}
+
+} // namespace
+
+CashAccountListWindow::CashAccountListWindow(Context &context, QWidget *parent) : RecordListWindow(context, parent)
 {
     setObjectName(QStringLiteral("Fxjyh"));
     setWindowTitle(QStringLiteral("现金银行期初建帐"));
-    auto *bar = new QHBoxLayout;
-    QToolButton *add = addToolButton(this, bar, "SpeedButton1", QStringLiteral("增加银行"));
-    QToolButton *modify = addToolButton(this, bar, "SpeedButton2", QStringLiteral("修改"));
-    QToolButton *remove = addToolButton(this, bar, "SpeedButton3", QStringLiteral("删除"));
-    QToolButton *opening = addToolButton(this, bar, "SpeedButton4", QStringLiteral("期初金额"));
-    QToolButton *leave = addToolButton(this, bar, "SpeedButton5", QStringLiteral("退出"));
-    bar->addStretch();
-
-    m_model = new QueryModel(this);
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_grid->setColumns({
+    addTool("SpeedButton1", QStringLiteral("增加银行"), &RecordListWindow::addRecord);
+    addTool("SpeedButton2", QStringLiteral("修改"), &RecordListWindow::modifyRecord);
+    addTool("SpeedButton3", QStringLiteral("删除"), &RecordListWindow::deleteRecord);
+    addTool("SpeedButton4", QStringLiteral("期初金额"), [this] { setOpeningAmount(); });
+    addTool("SpeedButton5", QStringLiteral("退出"), &QDialog::reject);
+    grid()->setColumns({
         GridColumn(QStringLiteral("kmmc"), QStringLiteral("现金及银行"), 160),
         GridColumn(QStringLiteral("zje"), QStringLiteral("期初金额"), 110).amount().sum(),
         GridColumn(QStringLiteral("bz"), QStringLiteral("备注"), 180),
     });
-    m_grid->setModel(m_model);
-    m_grid->rememberWidths(&context.ini());
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(m_grid, 1);
+    grid()->rememberWidths(&context.ini());
     resize(520, 360);
     centreOnScreen(this);
 
-    connect(add, &QToolButton::clicked, this, &CashAccountListWindow::addAccount);
-    connect(modify, &QToolButton::clicked, this, &CashAccountListWindow::modifyAccount);
-    connect(remove, &QToolButton::clicked, this, &CashAccountListWindow::deleteAccount);
-    connect(opening, &QToolButton::clicked, this, &CashAccountListWindow::setOpeningAmount);
-    connect(leave, &QToolButton::clicked, this, &QDialog::reject);
-    reload();
-}
-
-void CashAccountListWindow::reload()
-{
-    try {
-        m_accounts = CashAccounts::list(m_context.db());
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        m_accounts.clear();
-    }
-    QList<QVariantList> data;
-    for (const auto &a : m_accounts)
-        data.append({a.id, a.group, a.name, a.balance.toDouble(), a.remark});
-    m_model->setRows({QStringLiteral("id"), QStringLiteral("kmlb"), QStringLiteral("kmmc"), QStringLiteral("zje"),
-                      QStringLiteral("bz")},
-                     std::move(data));
-}
-
-qint64 CashAccountListWindow::currentId() const
-{
-    return currentRecordId(*m_grid, m_accounts);
-}
-
-bool CashAccountListWindow::selectAccount(qint64 id)
-{
-    return selectRecord(*m_grid, m_accounts, id);
-}
-
-void CashAccountListWindow::addAccount()
-{
-    BankAccountDialog dlg(m_context, this);
-    dlg.setAddMode();
-    const bool saved = dlg.exec() == QDialog::Accepted;
-    reload();
-    if (saved)
-        selectAccount(dlg.accountId());
-}
-
-void CashAccountListWindow::modifyAccount()
-{
-    const qint64 id = currentId();
-    if (!id)
-        return;
-    try {
-        const auto account = CashAccounts::find(m_context.db(), id);
-        if (account && account->isCash()) {
-            Messages::info(this, QStringLiteral("“现金”不能被修改！"));
-            return;
-        }
-        BankAccountDialog dlg(m_context, this);
-        if (dlg.setModifyMode(id))
-            dlg.exec();
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
-    reload();
-    selectAccount(id);
-}
-
-void CashAccountListWindow::deleteAccount()
-{
-    const qint64 id = currentId();
-    if (!id)
-        return;
-    try {
-        CashAccounts::checkRemovable(m_context.db(), id);
-        if (!Messages::question(this, QStringLiteral("是否要删除该银行帐户?")))
-            return;
-        CashAccounts::remove(m_context.db(), id);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return;
-    }
+    Database &db = context.db();
+    setRows({QStringLiteral("id"), QStringLiteral("kmlb"), QStringLiteral("kmmc"), QStringLiteral("zje"),
+             QStringLiteral("bz")},
+            [&db] { return rowsOf(CashAccounts::list(db), accountRow); });
+    setDialog<BankAccountDialog>(&BankAccountDialog::accountId);
+    setChecks([&db](qint64 id) { CashAccounts::checkRenamable(db, id); },
+              [&db](qint64 id) { CashAccounts::checkRemovable(db, id); });
+    setRemoval(QStringLiteral("是否要删除该银行帐户?"), [&db](qint64 id) { CashAccounts::remove(db, id); });
     reload();
 }
 
@@ -253,20 +177,20 @@ void CashAccountListWindow::setOpeningAmount()
     if (!id)
         return;
     try {
-        CashAccounts::checkOpening(m_context.db(), id);
-        const auto account = CashAccounts::find(m_context.db(), id);
+        CashAccounts::checkOpening(context().db(), id);
+        const auto account = CashAccounts::find(context().db(), id);
         OpeningAmountDialog dlg(this);
         dlg.setAccountName(account->name);
         dlg.setAmount(account->balance);
         if (dlg.exec() != QDialog::Accepted)
             return;
-        CashAccounts::setOpening(m_context.db(), id, dlg.amount(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        CashAccounts::setOpening(context().db(), id, dlg.amount(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
         return;
     }
     reload();
-    selectAccount(id);
+    selectRecord(id);
 }
 
 } // namespace lcjxc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/recordlistwindow.h"
 #include "engine/accounts/cashjournal.h"
 
 #include <QDialog>
@@ -10,9 +11,19 @@ class QLineEdit;
 namespace lcjxc {
 
 class Context;
-class DataGrid;
 class MoneyEdit;
-class QueryModel;
+
+// CashAccountListWindow "现金银行期初建帐": the cash and bank accounts with add, rename,
+// delete and opening amount.
+class CashAccountListWindow : public RecordListWindow
+{
+    Q_OBJECT
+public:
+    explicit CashAccountListWindow(Context &context, QWidget *parent = nullptr);
+
+    // "期初金额": the opening amount of the current account.
+    void setOpeningAmount();
+};
 
 // BankAccountDialog "增加银行" / "修改": a bank account's name and remark.
 class BankAccountDialog : public QDialog
@@ -58,32 +69,6 @@ private:
     QLabel *m_caption = nullptr;
     QLabel *m_account = nullptr;
     MoneyEdit *m_amount = nullptr;
-};
-
-// CashAccountListWindow "现金银行期初建帐": the cash and bank accounts with add, rename,
-// delete and opening amount.
-class CashAccountListWindow : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit CashAccountListWindow(Context &context, QWidget *parent = nullptr);
-
-    DataGrid *grid() const { return m_grid; }
-    qint64 currentId() const;
-    bool selectAccount(qint64 id);
-
-    void addAccount();
-    void modifyAccount();
-    void deleteAccount();
-    void setOpeningAmount();
-
-private:
-    void reload();
-
-    Context &m_context;
-    QList<CashAccounts::Account> m_accounts;
-    DataGrid *m_grid = nullptr;
-    QueryModel *m_model = nullptr;
 };
 
 } // namespace lcjxc

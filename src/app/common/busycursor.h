@@ -9,7 +9,7 @@ namespace lcjxc {
 //
 //   {
 //       BusyCursor busy;
-//       model->load(db, sql, params);
+//       model->load([&db, warehouse] { return PurchasePicker::goods(db, warehouse); });
 //   }
 class BusyCursor
 {

@@ -1,7 +1,5 @@
 #include "querymodel.h"
 
-#include "engine/db/database.h"
-
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -47,12 +45,6 @@ QVariant normalised(const QVariant &v, bool numericField)
 } // namespace
 
 QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void QueryModel::load(const Database &db, const QString &sql, const QVariantList &params)
-{
-    const Database *d = &db;
-    load([d, sql, params] { return d->exec(sql, params); });
-}
 
 void QueryModel::load(std::function<QSqlQuery()> runQuery)
 {

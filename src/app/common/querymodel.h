@@ -11,17 +11,14 @@
 
 namespace lcjxc {
 
-class Database;
-
-// A read-only table of rows held in memory, filled from one statement with
-// bound parameters (or from rows an engine function returns). Windows give it
-// to a DataGrid:
+// A read-only table of rows held in memory, filled from an engine function
+// (a query it ran, or rows it returned). Windows give it to a DataGrid:
 //
 //   auto *goods = new QueryModel(this);
-//   goods->load(db, "SELECT * FROM spxx WHERE lbid = ?", {categoryId});
+//   goods->load([&db, categoryId, warehouse] { return PurchasePicker::category(db, categoryId, warehouse); });
 //   grid->setModel(goods);
 //   ...
-//   goods->reload();                         // the same statement again
+//   goods->reload();                         // the function again
 //   Money price = goods->money(row, "jj");
 //
 // Values are the same on both backends: money and quantities come as double
@@ -34,22 +31,21 @@ class QueryModel : public QAbstractTableModel
 public:
     explicit QueryModel(QObject *parent = nullptr);
 
-    // Runs `sql` with its bound values and replaces the rows (one model reset).
-    // Throws DbError when the statement fails; the rows are then left empty.
-    void load(const Database &db, const QString &sql, const QVariantList &params = {});
     // Runs a function that returns an executed query (an engine function) and
-    // takes its rows; reload() runs the function again.
+    // takes its rows (one model reset); reload() runs the function again.
+    // What the function throws (DbError, EngineError) comes through; the rows
+    // are then left empty.
     void load(std::function<QSqlQuery()> runQuery);
     // Reads the rows of an already executed query once (reload() then keeps
     // the rows as they are).
     void loadFrom(QSqlQuery &query);
     // Rows given directly.
     void setRows(const QStringList &fields, QList<QVariantList> rows);
-    // Runs the last statement again. Does nothing before the first load.
+    // Runs the last function again. Does nothing before the first load.
     void reload();
-    // No rows (the fields stay). The statement is kept for reload().
+    // No rows (the fields stay). The function is kept for reload().
     void clear();
-    // Whether a statement or rows were given (a query that found nothing is
+    // Whether a function or rows were given (a query that found nothing is
     // loaded but empty).
     bool isLoaded() const { return m_loaded; }
 

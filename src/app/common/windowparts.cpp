@@ -28,7 +28,8 @@ QToolButton *addToolButton(QWidget *owner, QBoxLayout *bar, const char *name, co
     b->setText(text);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(true);
-    bar->addWidget(b);
+    if (bar)
+        bar->addWidget(b);
     return b;
 }
 

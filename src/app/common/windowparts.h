@@ -21,7 +21,8 @@ namespace lcjxc {
 // Puts a window in the middle of the screen it is on.
 void centreOnScreen(QWidget *window);
 
-// A flat text button of a window's toolbar, appended to `bar`.
+// A flat text button of a window's toolbar, appended to `bar` when one is
+// given.
 QToolButton *addToolButton(QWidget *owner, QBoxLayout *bar, const char *name, const QString &text);
 
 // A push button that Enter in a field does not press by default, appended to

@@ -1,19 +1,12 @@
 #include "partnerlist.h"
 
 #include "app/common/datagrid.h"
-#include "app/common/listreport.h"
-#include "app/common/messages.h"
-#include "app/common/querymodel.h"
-#include "app/common/recordrows.h"
 #include "app/common/windowparts.h"
-#include "app/masterdata/listtoolbar.h"
 #include "app/masterdata/partnerdialog.h"
 #include "app/masterdata/partnermodel.h"
 #include "engine/shell/context.h"
 
 #include <QLineEdit>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace lcjxc {
 
@@ -35,26 +28,16 @@ PartnerSearch PartnerSearchDialog::criteria() const
     return PartnerSearch{text(0), text(1), text(2), text(3)};
 }
 
-SupplierSearchDialog::SupplierSearchDialog(QWidget *parent) : PartnerSearchDialog(PartnerKind::Supplier, parent) {}
-
-CustomerSearchDialog::CustomerSearchDialog(QWidget *parent) : PartnerSearchDialog(PartnerKind::Customer, parent) {}
-
 // --- List window -------------------------------------------------------------
 
 PartnerListWindow::PartnerListWindow(Context &context, PartnerKind kind, QWidget *parent)
-    : QDialog(parent), m_context(context), m_kind(kind)
+    : RecordListWindow(context, parent)
 {
     const bool supplier = kind == PartnerKind::Supplier;
     setObjectName(supplier ? QStringLiteral("Fghsxx") : QStringLiteral("Fkhxx"));
     setWindowTitle(supplier ? QStringLiteral("供货商信息") : QStringLiteral("客户信息"));
-
-    auto *layout = new QVBoxLayout(this);
-    const ListToolbar bar = addListToolbar(this, layout);
-
-    m_model = new QueryModel(this);
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_grid->setColumns({
+    addListTools();
+    grid()->setColumns({
         GridColumn(QString::fromLatin1(supplier ? "ghsmc" : "khmc"),
                    supplier ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 160)
             .count(QStringLiteral("合计：#")),
@@ -69,123 +52,27 @@ PartnerListWindow::PartnerListWindow(Context &context, PartnerKind kind, QWidget
             .checkBox(),
         GridColumn(QStringLiteral("bz"), QStringLiteral("备注"), 120),
     });
-    m_grid->setModel(m_model);
-    m_grid->rememberWidths(&context.ini());
-
-    layout->addWidget(m_grid, 1);
+    grid()->rememberWidths(&context.ini());
     resize(820, 480);
     centreOnScreen(this);
 
-    connect(bar.add, &QToolButton::clicked, this, &PartnerListWindow::addPartner);
-    connect(bar.modify, &QToolButton::clicked, this, &PartnerListWindow::modifyPartner);
-    connect(bar.remove, &QToolButton::clicked, this, &PartnerListWindow::deletePartner);
-    connect(bar.find, &QToolButton::clicked, this, &PartnerListWindow::searchPartners);
-    connect(bar.all, &QToolButton::clicked, this, &PartnerListWindow::showAll);
-    connect(bar.print, &QToolButton::clicked, this, &PartnerListWindow::printList);
-    connect(bar.leave, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
-        if (row >= 0)
-            modifyPartner();
-    });
-
+    Database &db = context.db();
+    setRows(partnerFields(kind), [&db, kind] { return rowsOf(Partners(db, kind).all(), partnerRow); });
+    auto search = [&db, kind](const PartnerSearch &s) { return rowsOf(Partners(db, kind).search(s), partnerRow); };
+    if (supplier)
+        setSearch<SupplierSearchDialog>(search);
+    else
+        setSearch<CustomerSearchDialog>(search);
+    setEditor([this, kind](qint64 id) { return runPartnerDialog(this->context(), kind, id, this); });
+    setRemoval(supplier ? QStringLiteral("是否要删除该供货商信息?") : QStringLiteral("是否要删除该客户信息?"),
+               [&db, kind](qint64 id) { Partners(db, kind).remove(id); });
+    // Model columns: 1 name, 3 contact, 4 telephone, 5 address, 6 remark.
+    setPrintedColumns({{1, supplier ? QStringLiteral("供货商名称") : QStringLiteral("客户名称")},
+                       {3, QStringLiteral("联系人")},
+                       {4, QStringLiteral("联系电话")},
+                       {5, QStringLiteral("联系地址")},
+                       {6, QStringLiteral("备注")}});
     reload();
 }
-
-void PartnerListWindow::reload()
-{
-    Partners partners(m_context.db(), m_kind);
-    try {
-        m_rows = m_search ? partners.search(*m_search) : partners.all();
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        m_rows.clear();
-    }
-    fillPartnerModel(m_model, m_kind, m_rows);
-}
-
-qint64 PartnerListWindow::currentId() const
-{
-    return currentRecordId(*m_grid, m_rows);
-}
-
-bool PartnerListWindow::selectPartner(qint64 id)
-{
-    return selectRecord(*m_grid, m_rows, id);
-}
-
-void PartnerListWindow::addPartner()
-{
-    const qint64 id = runPartnerDialog(m_context, m_kind, 0, this);
-    reload();
-    if (id)
-        selectPartner(id);
-}
-
-void PartnerListWindow::modifyPartner()
-{
-    const qint64 id = currentId();
-    if (!id)
-        return;
-    runPartnerDialog(m_context, m_kind, id, this);
-    reload();
-    selectPartner(id);
-}
-
-void PartnerListWindow::deletePartner()
-{
-    const qint64 id = currentId();
-    if (!id)
-        return;
-    const bool supplier = m_kind == PartnerKind::Supplier;
-    if (removeAfterQuestion(this,
-                            supplier ? QStringLiteral("是否要删除该供货商信息?") : QStringLiteral("是否要删除该客户信息?"),
-                            [&] { Partners(m_context.db(), m_kind).remove(id); }))
-        reload();
-}
-
-void PartnerListWindow::searchPartners()
-{
-    std::optional<PartnerSearch> criteria;
-    if (m_kind == PartnerKind::Supplier) {
-        SupplierSearchDialog dlg(this);
-        if (dlg.exec() == QDialog::Accepted)
-            criteria = dlg.criteria();
-    } else {
-        CustomerSearchDialog dlg(this);
-        if (dlg.exec() == QDialog::Accepted)
-            criteria = dlg.criteria();
-    }
-    if (!criteria)
-        return;
-    m_search = criteria;
-    reload();
-}
-
-void PartnerListWindow::showAll()
-{
-    m_search.reset();
-    reload();
-}
-
-ListReport PartnerListWindow::printedList() const
-{
-    const bool supplier = m_kind == PartnerKind::Supplier;
-    // Columns of the partner model: 1 name, 3 contact, 4 telephone, 5 address, 6 remark.
-    return ListReport::fromModel(windowTitle(), *m_model,
-                                 {{1, supplier ? QStringLiteral("供货商名称") : QStringLiteral("客户名称")},
-                                  {3, QStringLiteral("联系人")},
-                                  {4, QStringLiteral("联系电话")},
-                                  {5, QStringLiteral("联系地址")},
-                                  {6, QStringLiteral("备注")}});
-}
-
-void PartnerListWindow::printList()
-{
-    printedList().preview(this);
-}
-
-SupplierListWindow::SupplierListWindow(Context &context, QWidget *parent) : PartnerListWindow(context, PartnerKind::Supplier, parent) {}
-
-CustomerListWindow::CustomerListWindow(Context &context, QWidget *parent) : PartnerListWindow(context, PartnerKind::Customer, parent) {}
 
 } // namespace lcjxc

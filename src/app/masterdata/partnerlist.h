@@ -1,19 +1,14 @@
 #pragma once
 
+#include "app/common/recordlistwindow.h"
 #include "app/masterdata/searchdialog.h"
 #include "engine/accounts/partners.h"
 
 #include <QDialog>
 
-#include <optional>
-
 namespace lcjxc {
 
-class ListReport;
-
 class Context;
-class DataGrid;
-class QueryModel;
 
 // The search dialog of a partner list: name or pinyin code, contact,
 // telephone and address, each matched as a part of the column.
@@ -32,7 +27,7 @@ class SupplierSearchDialog : public PartnerSearchDialog
 {
     Q_OBJECT
 public:
-    explicit SupplierSearchDialog(QWidget *parent = nullptr);
+    explicit SupplierSearchDialog(QWidget *parent = nullptr) : PartnerSearchDialog(PartnerKind::Supplier, parent) {}
 };
 
 // CustomerSearchDialog "客户查找".
@@ -40,44 +35,16 @@ class CustomerSearchDialog : public PartnerSearchDialog
 {
     Q_OBJECT
 public:
-    explicit CustomerSearchDialog(QWidget *parent = nullptr);
+    explicit CustomerSearchDialog(QWidget *parent = nullptr) : PartnerSearchDialog(PartnerKind::Customer, parent) {}
 };
 
 // The list of all suppliers or customers with add, modify, delete, search,
 // show all, print and close. The amount column shows debt positive.
-class PartnerListWindow : public QDialog
+class PartnerListWindow : public RecordListWindow
 {
     Q_OBJECT
-public:
-    DataGrid *grid() const { return m_grid; }
-    // The partner of the current row (0: the list is empty).
-    qint64 currentId() const;
-    // Puts the row of a partner current, when it is listed.
-    bool selectPartner(qint64 id);
-
-    // The toolbar.
-    void addPartner();
-    void modifyPartner();
-    void deletePartner();
-    void searchPartners();
-    void showAll();
-    void printList();
-    // What "打印" previews: the title, the print date and per partner its
-    // name, contact, telephone, address and remark.
-    ListReport printedList() const;
-
 protected:
     PartnerListWindow(Context &context, PartnerKind kind, QWidget *parent);
-
-private:
-    void reload();
-
-    Context &m_context;
-    PartnerKind m_kind;
-    std::optional<PartnerSearch> m_search;
-    QList<PartnerRow> m_rows;
-    DataGrid *m_grid = nullptr;
-    QueryModel *m_model = nullptr;
 };
 
 // SupplierListWindow "供货商信息".
@@ -85,7 +52,10 @@ class SupplierListWindow : public PartnerListWindow
 {
     Q_OBJECT
 public:
-    explicit SupplierListWindow(Context &context, QWidget *parent = nullptr);
+    explicit SupplierListWindow(Context &context, QWidget *parent = nullptr)
+        : PartnerListWindow(context, PartnerKind::Supplier, parent)
+    {
+    }
 };
 
 // CustomerListWindow "客户信息".
@@ -93,7 +63,10 @@ class CustomerListWindow : public PartnerListWindow
 {
     Q_OBJECT
 public:
-    explicit CustomerListWindow(Context &context, QWidget *parent = nullptr);
+    explicit CustomerListWindow(Context &context, QWidget *parent = nullptr)
+        : PartnerListWindow(context, PartnerKind::Customer, parent)
+    {
+    }
 };
 
 } // namespace lcjxc

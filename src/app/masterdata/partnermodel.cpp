@@ -1,23 +1,28 @@
 #include "partnermodel.h"
 
 #include "app/common/querymodel.h"
+#include "app/common/recordlistwindow.h"
 
 namespace lcjxc {
 
-void fillPartnerModel(QueryModel *model, PartnerKind kind, const QList<PartnerRow> &rows)
+QStringList partnerFields(PartnerKind kind)
 {
     const bool supplier = kind == PartnerKind::Supplier;
-    const QStringList fields{QStringLiteral("id"),   QString::fromLatin1(supplier ? "ghsmc" : "khmc"),
-                             QStringLiteral("jm"),   QStringLiteral("lxr"),
-                             QStringLiteral("lxdh"), QStringLiteral("lxdz"),
-                             QStringLiteral("bz"),   QStringLiteral("lwje"),
-                             QString::fromLatin1(supplier ? "mrghs" : "mrkh")};
-    QList<QVariantList> data;
-    data.reserve(rows.size());
-    for (const PartnerRow &r : rows)
-        data.append({r.id, r.name, r.code, r.contact, r.phone, r.address, r.remark, r.shownAmount.toDouble(),
-                     r.isDefault});
-    model->setRows(fields, std::move(data));
+    return {QStringLiteral("id"),   QString::fromLatin1(supplier ? "ghsmc" : "khmc"),
+            QStringLiteral("jm"),   QStringLiteral("lxr"),
+            QStringLiteral("lxdh"), QStringLiteral("lxdz"),
+            QStringLiteral("bz"),   QStringLiteral("lwje"),
+            QString::fromLatin1(supplier ? "mrghs" : "mrkh")};
+}
+
+QVariantList partnerRow(const PartnerRow &r)
+{
+    return {r.id, r.name, r.code, r.contact, r.phone, r.address, r.remark, r.shownAmount.toDouble(), r.isDefault};
+}
+
+void fillPartnerModel(QueryModel *model, PartnerKind kind, const QList<PartnerRow> &rows)
+{
+    model->setRows(partnerFields(kind), rowsOf(rows, partnerRow));
 }
 
 } // namespace lcjxc

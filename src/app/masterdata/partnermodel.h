@@ -2,6 +2,9 @@
 
 #include "engine/accounts/partners.h"
 
+#include <QStringList>
+#include <QVariant>
+
 namespace lcjxc {
 
 class QueryModel;
@@ -11,5 +14,8 @@ class QueryModel;
 // `lwje` column holds the amount the lists show: debt positive (a supplier's
 // payable, a customer's receivable).
 void fillPartnerModel(QueryModel *model, PartnerKind kind, const QList<PartnerRow> &rows);
+// The fields of that model, and one partner as a row of them.
+QStringList partnerFields(PartnerKind kind);
+QVariantList partnerRow(const PartnerRow &row);
 
 } // namespace lcjxc

@@ -2,21 +2,26 @@
 
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
-#include "app/common/listreport.h"
 #include "app/common/messages.h"
-#include "app/common/querymodel.h"
-#include "app/common/recordrows.h"
 #include "app/common/windowparts.h"
-#include "app/masterdata/listtoolbar.h"
 #include "engine/shell/context.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lcjxc {
+
+namespace {
+
+// A member as a row of the staff list, under the staff table's column names.
+QVariantList staffRow(const StaffRow &r)
+{
+    return {r.id, r.name, r.code, r.post, r.phone, r.address, r.remark};
+}
+
+} // namespace
 
 // --- StaffDialog ----------------------------------------------------------------------
 
@@ -107,136 +112,33 @@ StaffSearch StaffSearchDialog::criteria() const
 
 // --- StaffListWindow --------------------------------------------------------------------
 
-StaffListWindow::StaffListWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+StaffListWindow::StaffListWindow(Context &context, QWidget *parent) : RecordListWindow(context, parent)
 {
     setObjectName(QStringLiteral("Fygxx"));
     setWindowTitle(QStringLiteral("员工信息"));
+    setRows({QStringLiteral("id"), QStringLiteral("ygmc"), QStringLiteral("jm"), QStringLiteral("zw"),
+             QStringLiteral("lxdh"), QStringLiteral("lxdz"), QStringLiteral("bz")},
+            [&context] { return rowsOf(Staff(context.db()).all(), staffRow); });
+    setSearch<StaffSearchDialog>(
+        [&context](const StaffSearch &search) { return rowsOf(Staff(context.db()).search(search), staffRow); });
+    addListTools();
+    setDialog<StaffDialog>(&StaffDialog::staffId);
+    setRemoval(QStringLiteral("是否要删除该员工信息?"), [&context](qint64 id) { Staff(context.db()).remove(id); });
 
-    auto *layout = new QVBoxLayout(this);
-    const ListToolbar bar = addListToolbar(this, layout);
-
-    m_model = new QueryModel(this);
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_grid->setColumns({
+    grid()->setColumns({
         GridColumn(QStringLiteral("ygmc"), QStringLiteral("员工姓名"), 100).count(QStringLiteral("合计人数：#")),
         GridColumn(QStringLiteral("zw"), QStringLiteral("职务"), 80),
         GridColumn(QStringLiteral("lxdh"), QStringLiteral("联系电话"), 100),
         GridColumn(QStringLiteral("lxdz"), QStringLiteral("联系地址"), 160),
         GridColumn(QStringLiteral("bz"), QStringLiteral("备注"), 140),
     });
-    m_grid->setModel(m_model);
-    m_grid->rememberWidths(&context.ini());
-
-    layout->addWidget(m_grid, 1);
+    grid()->rememberWidths(&context.ini());
+    // Model columns: 1 name, 3 post, 4 telephone, 5 address, 6 remark.
+    setPrintedColumns({{1, QStringLiteral("员工姓名")}, {3, QStringLiteral("职务")}, {4, QStringLiteral("联系电话")},
+                       {5, QStringLiteral("联系地址")}, {6, QStringLiteral("备注")}});
     resize(640, 420);
     centreOnScreen(this);
-
-    connect(bar.add, &QToolButton::clicked, this, &StaffListWindow::addStaff);
-    connect(bar.modify, &QToolButton::clicked, this, &StaffListWindow::modifyStaff);
-    connect(bar.remove, &QToolButton::clicked, this, &StaffListWindow::deleteStaff);
-    connect(bar.find, &QToolButton::clicked, this, &StaffListWindow::searchStaff);
-    connect(bar.all, &QToolButton::clicked, this, &StaffListWindow::showAll);
-    connect(bar.print, &QToolButton::clicked, this, &StaffListWindow::printList);
-    connect(bar.leave, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
-        if (row >= 0)
-            modifyStaff();
-    });
     reload();
-}
-
-void StaffListWindow::reload()
-{
-    Staff staff(m_context.db());
-    try {
-        m_rows = m_search ? staff.search(*m_search) : staff.all();
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        m_rows.clear();
-    }
-    QList<QVariantList> data;
-    for (const StaffRow &r : m_rows)
-        data.append({r.id, r.name, r.code, r.post, r.phone, r.address, r.remark});
-    m_model->setRows({QStringLiteral("id"), QStringLiteral("ygmc"), QStringLiteral("jm"), QStringLiteral("zw"),
-                      QStringLiteral("lxdh"), QStringLiteral("lxdz"), QStringLiteral("bz")},
-                     std::move(data));
-}
-
-qint64 StaffListWindow::currentId() const
-{
-    return currentRecordId(*m_grid, m_rows);
-}
-
-bool StaffListWindow::selectStaff(qint64 id)
-{
-    return selectRecord(*m_grid, m_rows, id);
-}
-
-void StaffListWindow::addStaff()
-{
-    StaffDialog dlg(m_context, this);
-    dlg.setAddMode();
-    const bool saved = dlg.exec() == QDialog::Accepted;
-    reload();
-    if (saved)
-        selectStaff(dlg.staffId());
-}
-
-void StaffListWindow::modifyStaff()
-{
-    const qint64 id = currentId();
-    if (!id)
-        return;
-    try {
-        StaffDialog dlg(m_context, this);
-        if (dlg.setModifyMode(id))
-            dlg.exec();
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
-    reload();
-    selectStaff(id);
-}
-
-void StaffListWindow::deleteStaff()
-{
-    const qint64 id = currentId();
-    if (!id)
-        return;
-    if (removeAfterQuestion(this, QStringLiteral("是否要删除该员工信息?"), [&] { Staff(m_context.db()).remove(id); }))
-        reload();
-}
-
-void StaffListWindow::searchStaff()
-{
-    StaffSearchDialog dlg(this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    m_search = dlg.criteria();
-    reload();
-}
-
-void StaffListWindow::showAll()
-{
-    m_search.reset();
-    reload();
-}
-
-ListReport StaffListWindow::printedList() const
-{
-    // Columns of the staff model: 1 name, 3 post, 4 telephone, 5 address, 6 remark.
-    return ListReport::fromModel(windowTitle(), *m_model,
-                                 {{1, QStringLiteral("员工姓名")},
-                                  {3, QStringLiteral("职务")},
-                                  {4, QStringLiteral("联系电话")},
-                                  {5, QStringLiteral("联系地址")},
-                                  {6, QStringLiteral("备注")}});
-}
-
-void StaffListWindow::printList()
-{
-    printedList().preview(this);
 }
 
 } // namespace lcjxc

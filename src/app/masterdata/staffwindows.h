@@ -1,21 +1,25 @@
 #pragma once
 
+#include "app/common/recordlistwindow.h"
 #include "app/masterdata/searchdialog.h"
 #include "engine/masterdata/staff.h"
 
 #include <QDialog>
 
-#include <optional>
-
 class QLineEdit;
 
 namespace lcjxc {
 
-class ListReport;
-
 class Context;
-class DataGrid;
-class QueryModel;
+
+// StaffListWindow "员工信息": the staff list with add, modify, delete, search, show
+// all, print and close. The system handler is never listed.
+class StaffListWindow : public RecordListWindow
+{
+    Q_OBJECT
+public:
+    explicit StaffListWindow(Context &context, QWidget *parent = nullptr);
+};
 
 // StaffDialog "增加员工" / "修改员工": one staff member.
 class StaffDialog : public QDialog
@@ -53,38 +57,6 @@ class StaffSearchDialog : public FieldSearchDialog
 public:
     explicit StaffSearchDialog(QWidget *parent = nullptr);
     StaffSearch criteria() const;
-};
-
-// StaffListWindow "员工信息": the staff list with add, modify, delete, search, show
-// all, print and close. The system handler is never listed.
-class StaffListWindow : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit StaffListWindow(Context &context, QWidget *parent = nullptr);
-
-    DataGrid *grid() const { return m_grid; }
-    qint64 currentId() const;
-    bool selectStaff(qint64 id);
-
-    void addStaff();
-    void modifyStaff();
-    void deleteStaff();
-    void searchStaff();
-    void showAll();
-    void printList();
-    // What "打印" previews: the title, the print date and per member the
-    // name, post, telephone, address and remark.
-    ListReport printedList() const;
-
-private:
-    void reload();
-
-    Context &m_context;
-    std::optional<StaffSearch> m_search;
-    QList<StaffRow> m_rows;
-    DataGrid *m_grid = nullptr;
-    QueryModel *m_model = nullptr;
 };
 
 } // namespace lcjxc

@@ -13,8 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lcjxc {
@@ -22,34 +20,26 @@ namespace lcjxc {
 // --- List windows ----------------------------------------------------------
 
 NameListWindow::NameListWindow(Context &context, const NameList &list, const Texts &texts, QWidget *parent)
-    : QDialog(parent), m_context(context), m_list(list), m_texts(texts)
+    : RecordListWindow(context, parent)
 {
+    setObjectName(QString::fromLatin1(texts.objectName));
     setWindowTitle(QString::fromUtf8(texts.caption));
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    QToolButton *add = addToolButton(this, bar, "SpeedButton1", QStringLiteral("增加"));
-    QToolButton *remove = addToolButton(this, bar, "SpeedButton3", QStringLiteral("删除"));
-    QToolButton *leave = addToolButton(this, bar, "SpeedButton7", QStringLiteral("退出"));
-    QToolButton *ok = addToolButton(this, bar, "SpeedButton2", QStringLiteral("确定"));
-    bar->addStretch();
-    layout->addLayout(bar);
-
-    m_model = new QueryModel(this);
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_grid->setColumns({GridColumn(QStringLiteral("id"), QStringLiteral("编号"), 60),
+    addTool("SpeedButton1", QStringLiteral("增加"), &RecordListWindow::addRecord);
+    addTool("SpeedButton3", QStringLiteral("删除"), &RecordListWindow::deleteRecord);
+    addTool("SpeedButton7", QStringLiteral("退出"), &QDialog::reject);
+    addTool("SpeedButton2", QStringLiteral("确定"), [this] { pick(); });
+    grid()->setColumns({GridColumn(QStringLiteral("id"), QStringLiteral("编号"), 60),
                         GridColumn(QStringLiteral("name"), QString::fromUtf8(texts.nameCaption), 160)});
-    m_grid->setModel(m_model);
-    m_grid->setFooterVisible(false);
-    layout->addWidget(m_grid);
+    grid()->setFooterVisible(false);
     resize(300, 320);
+    connect(grid(), &DataGrid::rowActivated, this, [this](int) { pick(); });
 
-    connect(add, &QToolButton::clicked, this, &NameListWindow::addEntry);
-    connect(remove, &QToolButton::clicked, this, &NameListWindow::deleteEntry);
-    connect(leave, &QToolButton::clicked, this, &QDialog::reject);
-    connect(ok, &QToolButton::clicked, this, &NameListWindow::pick);
-    connect(m_grid, &DataGrid::rowActivated, this, [this](int) { pick(); });
-    reload();
+    Database &db = context.db();
+    setRows({QStringLiteral("id"), QStringLiteral("name")}, [&db, &list] {
+        return rowsOf(list.all(db), [](const NameList::Entry &e) { return QVariantList{qlonglong(e.id), e.name}; });
+    });
+    setRemoval(QString::fromUtf8(texts.deleteQuestion), [this, &list](qint64 id) { removeEntry(list, id); });
+    readRows();
 }
 
 void NameListWindow::setTarget(QComboBox *target)
@@ -57,19 +47,11 @@ void NameListWindow::setTarget(QComboBox *target)
     m_target = target;
 }
 
-void NameListWindow::reload()
-{
-    QList<QVariantList> rows;
-    for (const NameList::Entry &e : m_list.all(m_context.db()))
-        rows.append({qlonglong(e.id), e.name});
-    m_model->setRows({QStringLiteral("id"), QStringLiteral("name")}, rows);
-}
-
 void NameListWindow::pick()
 {
-    const int row = m_grid->currentSourceRow();
+    const int row = grid()->currentSourceRow();
     if (row >= 0) {
-        m_picked = m_model->text(row, QStringLiteral("name"));
+        m_picked = model()->text(row, QStringLiteral("name"));
         if (m_target) {
             // The first entry is the fixed "增加新…" one, never a name.
             const int index = m_target->findText(m_picked);
@@ -79,62 +61,45 @@ void NameListWindow::pick()
     accept();
 }
 
-void NameListWindow::addEntry()
+int NameListWindow::added(NameAddDialog &dialog)
 {
-    QString name;
-    const int id = runAddDialog(&name);
-    if (id == 0)
-        return;
-    try {
-        reload();
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
-    m_grid->selectSourceRow(m_model->findRow(QStringLiteral("id"), qlonglong(id)));
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
     if (m_target) {
-        m_target->addItem(name);
+        m_target->addItem(dialog.addedName());
         m_target->setCurrentIndex(m_target->count() - 1);
     }
+    return dialog.addedId();
 }
 
-void NameListWindow::deleteEntry()
+void NameListWindow::removeEntry(const NameList &list, qint64 id)
 {
-    const int row = m_grid->currentSourceRow();
-    if (row < 0)
-        return;
-    if (!Messages::question(this, QString::fromUtf8(m_texts.deleteQuestion)))
-        return;
-    const QString name = m_model->text(row, QStringLiteral("name"));
+    const QString name = model()->text(model()->findRow(QStringLiteral("id"), id), QStringLiteral("name"));
     try {
-        m_list.remove(m_context.db(), int(m_model->integer(row, QStringLiteral("id"))));
-        reload();
+        list.remove(context().db(), int(id));
     } catch (const EngineError &) {
-        Messages::info(this, QStringLiteral("删除失败！"));
-        return;
+        throw EngineError(QStringLiteral("删除失败！"));
     }
-    if (m_target) {
-        for (int i = 1; i < m_target->count(); ++i) {
-            if (m_target->itemText(i) == name) {
-                // Removing the entry shown must not put another name in its place.
-                const bool shown = m_target->currentIndex() == i;
-                m_target->removeItem(i);
-                if (shown)
-                    m_target->setCurrentIndex(-1);
-                break;
-            }
+    if (!m_target)
+        return;
+    for (int i = 1; i < m_target->count(); ++i) {
+        if (m_target->itemText(i) == name) {
+            // Removing the entry shown must not put another name in its place.
+            const bool shown = m_target->currentIndex() == i;
+            m_target->removeItem(i);
+            if (shown)
+                m_target->setCurrentIndex(-1);
+            break;
         }
     }
 }
 
 void NameListWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        if (m_texts.escapePicks)
-            pick();
+    if (event->key() == Qt::Key_Escape)
         event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    else
+        QDialog::keyPressEvent(event);
 }
 
 void NameListWindow::done(int result)
@@ -146,41 +111,32 @@ void NameListWindow::done(int result)
 }
 
 UnitListWindow::UnitListWindow(Context &context, QWidget *parent)
-    : NameListWindow(context, NameList::units(), {"单位", "单位名称", "是否要删除该单位信息?", true}, parent)
+    : NameListWindow(context, NameList::units(), {"Fdw", "单位", "单位名称", "是否要删除该单位信息?"}, parent)
 {
-    setObjectName(QStringLiteral("Fdw"));
+    addWith<UnitAddDialog>();
 }
 
-int UnitListWindow::runAddDialog(QString *name)
+void UnitListWindow::keyPressEvent(QKeyEvent *event)
 {
-    UnitAddDialog dialog(context(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    *name = dialog.addedName();
-    return dialog.addedId();
+    if (event->key() == Qt::Key_Escape)
+        pick();
+    else
+        NameListWindow::keyPressEvent(event);
 }
 
 ColourListWindow::ColourListWindow(Context &context, QWidget *parent)
-    : NameListWindow(context, NameList::colours(), {"颜色", "颜色", "是否要删除该颜色信息?", false}, parent)
+    : NameListWindow(context, NameList::colours(), {"Fys", "颜色", "颜色", "是否要删除该颜色信息?"}, parent)
 {
-    setObjectName(QStringLiteral("Fys"));
-}
-
-int ColourListWindow::runAddDialog(QString *name)
-{
-    ColourAddDialog dialog(context(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    *name = dialog.addedName();
-    return dialog.addedId();
+    addWith<ColourAddDialog>();
 }
 
 // --- Add dialogs -----------------------------------------------------------
 
-NameAddDialog::NameAddDialog(Context &context, const NameList &list, const QString &caption, const QString &label,
-                             QWidget *parent)
+NameAddDialog::NameAddDialog(Context &context, const NameList &list, const char *objectName, const QString &caption,
+                             const QString &label, QWidget *parent)
     : QDialog(parent), m_context(context), m_list(list)
 {
+    setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
@@ -206,18 +162,6 @@ void NameAddDialog::save()
     }
     m_name = m_edit->text().trimmed();
     accept();
-}
-
-UnitAddDialog::UnitAddDialog(Context &context, QWidget *parent)
-    : NameAddDialog(context, NameList::units(), QStringLiteral("增加单位"), QStringLiteral("单位名称："), parent)
-{
-    setObjectName(QStringLiteral("Fzjdw"));
-}
-
-ColourAddDialog::ColourAddDialog(Context &context, QWidget *parent)
-    : NameAddDialog(context, NameList::colours(), QStringLiteral("增加颜色"), QStringLiteral("颜色名称："), parent)
-{
-    setObjectName(QStringLiteral("Fzjys"));
 }
 
 } // namespace lcjxc

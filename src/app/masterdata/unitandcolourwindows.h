@@ -1,23 +1,22 @@
 #pragma once
 
+#include "app/common/recordlistwindow.h"
+#include "engine/masterdata/unitsandcolours.h"
+
 #include <QDialog>
 #include <QPointer>
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 namespace lcjxc {
 
 class Context;
-class DataGrid;
-class NameList;
-class QueryModel;
+class NameAddDialog;
 
 // The list window shared by units and colours: pick an entry into the goods
 // dialog's drop-down, add one, delete one.
-class NameListWindow : public QDialog
+class NameListWindow : public RecordListWindow
 {
     Q_OBJECT
 public:
@@ -27,41 +26,41 @@ public:
     // The entry picked with "确定" (empty when the window was left).
     QString pickedName() const { return m_picked; }
 
-    DataGrid *grid() const { return m_grid; }
-    QueryModel *model() const { return m_model; }
-
     // "确定", a double click, Enter in the list (and Esc in the unit list).
     void pick();
-    // "增加": the add dialog; the list then stands on the new entry.
-    void addEntry();
-    // "删除", after its question.
-    void deleteEntry();
 
 protected:
     struct Texts
     {
+        const char *objectName;
         const char *caption;
         const char *nameCaption;   // grid column
         const char *deleteQuestion;
-        bool escapePicks;
     };
+    // Reads the entries at once: a list that cannot be read is not opened.
     NameListWindow(Context &context, const NameList &list, const Texts &texts, QWidget *parent);
-    // Opens the add dialog and returns the id it stored (0: nothing added).
-    virtual int runAddDialog(QString *name) = 0;
-    Context &context() const { return m_context; }
+    // "增加" through the list's add dialog, `AddDialog(context, parent)`.
+    template <typename AddDialog>
+    void addWith()
+    {
+        setEditor([this](qint64) {
+            AddDialog dialog(context(), this);
+            return added(dialog);
+        });
+    }
 
+    // Esc neither picks nor closes the list.
     void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
 private:
-    void reload();
+    // Runs an add dialog; after OK the drop-down shows the new entry. The id
+    // of the entry added, 0 when nothing was.
+    int added(NameAddDialog &dialog);
+    // The engine's delete of an entry, also out of the drop-down.
+    void removeEntry(const NameList &list, qint64 id);
 
-    Context &m_context;
-    const NameList &m_list;
-    Texts m_texts;
     QPointer<QComboBox> m_target;
-    DataGrid *m_grid = nullptr;
-    QueryModel *m_model = nullptr;
     QString m_picked;
 };
 
@@ -73,7 +72,8 @@ public:
     explicit UnitListWindow(Context &context, QWidget *parent = nullptr);
 
 protected:
-    int runAddDialog(QString *name) override;
+    // Esc picks the entry at the current row.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // ColourListWindow "颜色": the colour list of the goods dialog.
@@ -82,9 +82,6 @@ class ColourListWindow : public NameListWindow
     Q_OBJECT
 public:
     explicit ColourListWindow(Context &context, QWidget *parent = nullptr);
-
-protected:
-    int runAddDialog(QString *name) override;
 };
 
 // The add dialog shared by units and colours: one name, saved at once.
@@ -101,8 +98,8 @@ public:
     void save();
 
 protected:
-    NameAddDialog(Context &context, const NameList &list, const QString &caption, const QString &label,
-                  QWidget *parent);
+    NameAddDialog(Context &context, const NameList &list, const char *objectName, const QString &caption,
+                  const QString &label, QWidget *parent);
 
 private:
     Context &m_context;
@@ -117,7 +114,10 @@ class UnitAddDialog : public NameAddDialog
 {
     Q_OBJECT
 public:
-    explicit UnitAddDialog(Context &context, QWidget *parent = nullptr);
+    explicit UnitAddDialog(Context &context, QWidget *parent = nullptr)
+        : NameAddDialog(context, NameList::units(), "Fzjdw", QStringLiteral("增加单位"), QStringLiteral("单位名称："), parent)
+    {
+    }
 };
 
 // ColourAddDialog "增加颜色".
@@ -125,7 +125,11 @@ class ColourAddDialog : public NameAddDialog
 {
     Q_OBJECT
 public:
-    explicit ColourAddDialog(Context &context, QWidget *parent = nullptr);
+    explicit ColourAddDialog(Context &context, QWidget *parent = nullptr)
+        : NameAddDialog(context, NameList::colours(), "Fzjys", QStringLiteral("增加颜色"), QStringLiteral("颜色名称："),
+                        parent)
+    {
+    }
 };
 
 } // namespace lcjxc

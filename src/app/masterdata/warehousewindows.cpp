@@ -1,45 +1,46 @@
 #include "warehousewindows.h"
 
-#include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
-#include "app/common/listreport.h"
 #include "app/common/messages.h"
-#include "app/common/querymodel.h"
 #include "app/common/windowparts.h"
-#include "app/masterdata/listtoolbar.h"
 #include "engine/shell/context.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lcjxc {
 
 namespace {
 
-const QStringList kFields{QStringLiteral("id"), QStringLiteral("ckmc"), QStringLiteral("fzr"), QStringLiteral("lxdh"),
-                          QStringLiteral("dz"), QStringLiteral("mrck"), QStringLiteral("bz")};
+// A warehouse as a row of the list, under the warehouse table's column names.
+QVariantList warehouseRow(const Warehouse &w)
+{
+    return {w.id, w.ckmc, w.fzr, w.lxdh, w.dz, w.mrck, w.bz};
+}
 
 } // namespace
 
 // --- WarehouseListWindow ----------------------------------------------------------------
 
-WarehouseListWindow::WarehouseListWindow(Context &context, QWidget *parent)
-    : QDialog(parent), m_context(context)
+WarehouseListWindow::WarehouseListWindow(Context &context, QWidget *parent) : RecordListWindow(context, parent)
 {
     setObjectName(QStringLiteral("Fckxx"));
     setWindowTitle(QStringLiteral("仓库设置"));
-    auto *layout = new QVBoxLayout(this);
-    const ListToolbar bar = addListToolbar(this, layout);
+    setRows({QStringLiteral("id"), QStringLiteral("ckmc"), QStringLiteral("fzr"), QStringLiteral("lxdh"),
+             QStringLiteral("dz"), QStringLiteral("mrck"), QStringLiteral("bz")},
+            [&context] { return rowsOf(Warehouses::all(context.db()), warehouseRow); });
+    setSearch<WarehouseSearchDialog>([&context](const WarehouseFilter &filter) {
+        return rowsOf(Warehouses::search(context.db(), filter), warehouseRow);
+    });
+    addListTools();
+    setDialog<WarehouseDialog>(&WarehouseDialog::savedId);
+    setRemoval(QStringLiteral("是否要删除该仓库信息?"), [&context](qint64 id) { Warehouses::remove(context.db(), int(id)); });
 
-    m_model = new QueryModel(this);
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_grid->setColumns({
+    grid()->setColumns({
         GridColumn(QStringLiteral("ckmc"), QStringLiteral("仓库名称"), 120).count(QStringLiteral("合计：#")),
         GridColumn(QStringLiteral("fzr"), QStringLiteral("负责人"), 80),
         GridColumn(QStringLiteral("lxdh"), QStringLiteral("联系电话"), 100),
@@ -47,119 +48,12 @@ WarehouseListWindow::WarehouseListWindow(Context &context, QWidget *parent)
         GridColumn(QStringLiteral("mrck"), QStringLiteral("默认仓库"), 60).checkBox(),
         GridColumn(QStringLiteral("bz"), QStringLiteral("备注"), 120),
     });
-    m_grid->setModel(m_model);
-    m_grid->rememberWidths(&context.ini());
-    layout->addWidget(m_grid);
+    grid()->rememberWidths(&context.ini());
+    setPrintedColumns({{1, QStringLiteral("仓库姓名")}, {2, QStringLiteral("负责人")}, {3, QStringLiteral("联系电话")},
+                       {4, QStringLiteral("仓库地址")}, {6, QStringLiteral("备注")}},
+                      QStringLiteral("仓库信息"));
+    // Opens empty: showAll() reads the warehouses.
     resize(720, 420);
-
-    connect(bar.add, &QToolButton::clicked, this, &WarehouseListWindow::addWarehouse);
-    connect(bar.modify, &QToolButton::clicked, this, &WarehouseListWindow::modifyWarehouse);
-    connect(bar.remove, &QToolButton::clicked, this, &WarehouseListWindow::deleteWarehouse);
-    connect(bar.find, &QToolButton::clicked, this, &WarehouseListWindow::findWarehouses);
-    connect(bar.all, &QToolButton::clicked, this, &WarehouseListWindow::showAll);
-    connect(bar.print, &QToolButton::clicked, this, &WarehouseListWindow::printList);
-    connect(bar.leave, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &DataGrid::doubleClicked, this, [this](int row) {
-        if (row >= 0)
-            modifyWarehouse();
-    });
-}
-
-int WarehouseListWindow::currentId() const
-{
-    const int row = m_grid->currentSourceRow();
-    return row < 0 ? 0 : int(m_model->integer(row, QStringLiteral("id")));
-}
-
-void WarehouseListWindow::load(std::function<QList<Warehouse>()> source)
-{
-    m_source = std::move(source);
-    reload();
-}
-
-void WarehouseListWindow::reload()
-{
-    if (!m_source)
-        return;
-    QList<QVariantList> rows;
-    try {
-        BusyCursor busy;
-        for (const Warehouse &w : m_source())
-            rows.append({w.id, w.ckmc, w.fzr, w.lxdh, w.dz, w.mrck, w.bz});
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return;
-    }
-    m_model->setRows(kFields, rows);
-}
-
-void WarehouseListWindow::showAll()
-{
-    Database &db = m_context.db();
-    load([&db] { return Warehouses::all(db); });
-}
-
-void WarehouseListWindow::addWarehouse()
-{
-    WarehouseDialog dialog(m_context, this);
-    dialog.prepareAdd();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    reload();
-    m_grid->selectSourceRow(m_model->findRow(QStringLiteral("id"), dialog.savedId()));
-}
-
-void WarehouseListWindow::modifyWarehouse()
-{
-    const int id = currentId();
-    if (id == 0)
-        return;
-    WarehouseDialog dialog(m_context, this);
-    if (!dialog.prepareModify(id)) {
-        reload();
-        return;
-    }
-    if (dialog.exec() == QDialog::Accepted)
-        reload();
-    m_grid->selectSourceRow(m_model->findRow(QStringLiteral("id"), id));
-}
-
-void WarehouseListWindow::deleteWarehouse()
-{
-    const int id = currentId();
-    if (id == 0)
-        return;
-    if (removeAfterQuestion(this, QStringLiteral("是否要删除该仓库信息?"), [&] { Warehouses::remove(m_context.db(), id); }))
-        reload();
-}
-
-void WarehouseListWindow::findWarehouses()
-{
-    WarehouseSearchDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    Database &db = m_context.db();
-    const WarehouseFilter filter = dialog.filter();
-    load([&db, filter] { return Warehouses::search(db, filter); });
-}
-
-ListReport WarehouseListWindow::listReport() const
-{
-    return ListReport::fromModel(QStringLiteral("仓库信息"), *m_model,
-                                 {{1, QStringLiteral("仓库姓名")},
-                                  {2, QStringLiteral("负责人")},
-                                  {3, QStringLiteral("联系电话")},
-                                  {4, QStringLiteral("仓库地址")},
-                                  {6, QStringLiteral("备注")}});
-}
-
-void WarehouseListWindow::printList()
-{
-    try {
-        listReport().preview(this);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
 }
 
 // --- WarehouseDialog ------------------------------------------------------------------
@@ -192,7 +86,7 @@ WarehouseDialog::WarehouseDialog(Context &context, QWidget *parent)
     connect(buttons.ok, &QPushButton::clicked, this, &WarehouseDialog::save);
 }
 
-void WarehouseDialog::prepareAdd()
+void WarehouseDialog::setAddMode()
 {
     m_id = 0;
     setWindowTitle(QStringLiteral("增加仓库"));
@@ -201,9 +95,9 @@ void WarehouseDialog::prepareAdd()
     m_default->setChecked(false);
 }
 
-bool WarehouseDialog::prepareModify(int warehouseId)
+bool WarehouseDialog::setModifyMode(qint64 warehouseId)
 {
-    const std::optional<Warehouse> w = Warehouses::find(m_context.db(), warehouseId);
+    const std::optional<Warehouse> w = Warehouses::find(m_context.db(), int(warehouseId));
     if (!w)
         return false;
     m_id = w->id;
@@ -258,7 +152,7 @@ WarehouseSearchDialog::WarehouseSearchDialog(QWidget *parent)
     field(0)->setToolTip(QStringLiteral("可以输入仓库名称或拼音简码"));
 }
 
-WarehouseFilter WarehouseSearchDialog::filter() const
+WarehouseFilter WarehouseSearchDialog::criteria() const
 {
     return {text(0), text(1), text(2), text(3)};
 }

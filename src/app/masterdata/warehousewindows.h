@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/common/recordlistwindow.h"
 #include "app/masterdata/searchdialog.h"
 #include "engine/masterdata/warehouses.h"
 
 #include <QDialog>
-
-#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -13,42 +12,6 @@ class QLineEdit;
 namespace lcjxc {
 
 class Context;
-class DataGrid;
-class ListReport;
-class QueryModel;
-
-// WarehouseListWindow "仓库设置": the warehouse list; add, modify, find, print, delete.
-class WarehouseListWindow : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit WarehouseListWindow(Context &context, QWidget *parent = nullptr);
-
-    DataGrid *grid() const { return m_grid; }
-    QueryModel *model() const { return m_model; }
-    // Id of the warehouse at the current row, 0 when the list is empty.
-    int currentId() const;
-
-    // Every warehouse ("全部", and what the window opens on).
-    void showAll();
-    // "增加", "修改", "删除", "查找", "打印".
-    void addWarehouse();
-    void modifyWarehouse();
-    void deleteWarehouse();
-    void findWarehouses();
-    void printList();
-    // The printed list "仓库信息" of the warehouses shown.
-    ListReport listReport() const;
-
-private:
-    void load(std::function<QList<Warehouse>()> source);
-    void reload();
-
-    Context &m_context;
-    DataGrid *m_grid = nullptr; // dxDBGrid1
-    QueryModel *m_model = nullptr;
-    std::function<QList<Warehouse>()> m_source;
-};
 
 // WarehouseDialog "增加仓库" / "修改仓库".
 class WarehouseDialog : public QDialog
@@ -58,9 +21,9 @@ public:
     explicit WarehouseDialog(Context &context, QWidget *parent = nullptr);
 
     // Empty fields for a new warehouse.
-    void prepareAdd();
+    void setAddMode();
     // The fields of a stored warehouse; false when it does not exist.
-    bool prepareModify(int warehouseId);
+    bool setModifyMode(qint64 warehouseId);
     // The id saved last (the new one after an add).
     int savedId() const { return m_savedId; }
 
@@ -86,7 +49,16 @@ class WarehouseSearchDialog : public FieldSearchDialog
 public:
     explicit WarehouseSearchDialog(QWidget *parent = nullptr);
     // The fields as typed; the list searches with them after OK.
-    WarehouseFilter filter() const;
+    WarehouseFilter criteria() const;
+};
+
+// WarehouseListWindow "仓库设置": the warehouse list; add, modify, find, print, delete.
+// It opens empty; showAll() lists every warehouse.
+class WarehouseListWindow : public RecordListWindow
+{
+    Q_OBJECT
+public:
+    explicit WarehouseListWindow(Context &context, QWidget *parent = nullptr);
 };
 
 } // namespace lcjxc

@@ -144,8 +144,7 @@ void rename(Database &db, qint64 id, const QString &name, const QString &remark)
             throw EngineError(QStringLiteral("银行名称不能为空！"));
         Transaction tx(db);
         const Account account = require(db, id);
-        if (account.isCash())
-            throw EngineError(QStringLiteral("“现金”不能被修改！"));
+        checkRenamable(db, id);
         refuseTakenName(db, trimmed, id);
         db.exec(QStringLiteral("UPDATE xjyh SET kmmc = ? WHERE kmmc = ?"), {trimmed, account.name});
         db.exec(QStringLiteral("UPDATE yhzh SET kmmc = ?, bz = ? WHERE id = ?"), {trimmed, remark.trimmed(), id});
@@ -153,6 +152,13 @@ void rename(Database &db, qint64 id, const QString &name, const QString &remark)
     } catch (const DbError &e) {
         throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
     }
+}
+
+void checkRenamable(Database &db, qint64 id)
+{
+    const std::optional<Account> account = find(db, id);
+    if (account && account->isCash())
+        throw EngineError(QStringLiteral("“现金”不能被修改！"));
 }
 
 bool hasMovements(Database &db, qint64 id)

@@ -104,6 +104,10 @@ qint64 add(Database &db, const QString &name, const QString &remark);
 // empty name and a name another account has, "现金" included
 // ("该银行帐户已经存在！").
 void rename(Database &db, qint64 id, const QString &name, const QString &remark);
+// Throws the cash account's refusal of a rename, so the window refuses before
+// its dialog opens; an account that is gone passes (its dialog then opens
+// nothing).
+void checkRenamable(Database &db, qint64 id);
 
 // Whether the account has journal rows other than its opening row.
 bool hasMovements(Database &db, qint64 id);
