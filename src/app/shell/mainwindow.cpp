@@ -2,6 +2,7 @@
 
 #include "app/common/messages.h"
 #include "app/shell/adminopeners.h"
+#include "app/shell/backuptimer.h"
 #include "app/shell/helpmenu.h"
 #include "app/shell/moduleicons.h"
 #include "app/shell/navigator.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(Context &context, QWidget *parent)
     buildPages(body);
     setCentralWidget(central);
     buildStatusBar();
+    m_backupTimer = new BackupTimer(m_context, this);
     m_navigator = new Navigator(*this, m_context, standardOpeners());
     m_helpMenu = installHelpMenu(toolButton(QStringLiteral("SpeedButton5")), m_context, m_context.branding());
     showPage(1);
@@ -247,14 +249,17 @@ QString MainWindow::companyName() const
     }
 }
 
+void MainWindow::refreshCaption() { setWindowTitle(captionFor(m_title, companyName())); }
+
 bool MainWindow::start()
 {
     showPage(1);
-    setWindowTitle(captionFor(m_title, companyName()));
+    refreshCaption();
     // Nothing is usable before an operator has logged in; giving up ends the
     // program.
     if (!showLogin(this, m_context, LoginWindow::Mode::StartUp))
         return false;
+    m_backupTimer->rearm();
     showMaximized();
     TipOfTheDayWindow::scheduleAtStart(m_context, this);
     return true;
