@@ -6,9 +6,11 @@
 #include "engine/shell/context.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QVBoxLayout>
 
 namespace lcjxc {
 
@@ -23,9 +25,8 @@ ChoiceField *choiceField(ChoiceField::Kind kind, QWidget *window, const char *na
 
 } // namespace
 
-DocumentHeader::DocumentHeader(Context &context, const DocumentHeaderNames &names, const QString &handlerSection,
-                               QWidget *window)
-    : QObject(window), m_context(context), m_section(handlerSection)
+DocumentHeader::DocumentHeader(Context &context, const DocumentHeaderNames &names, QWidget *window)
+    : QObject(window), m_context(context)
 {
     m_numberLabel = new QLabel(window);
     m_numberLabel->setObjectName(QString::fromLatin1(names.number));
@@ -34,11 +35,31 @@ DocumentHeader::DocumentHeader(Context &context, const DocumentHeaderNames &name
     m_date = choiceField(ChoiceField::Date, window, names.date);
     m_date->datePicker()->setObjectName(QString::fromLatin1(names.datePicker));
     m_date->flatEdit()->setReadOnly(true);
-    m_handler = choiceField(ChoiceField::List, window, names.handler);
-    m_handler->comboBox()->setObjectName(QString::fromLatin1(names.handlerList));
-
     connect(m_date, &ChoiceField::dateChosen, this, &DocumentHeader::changeDate);
-    connect(m_handler, &ChoiceField::chosen, this, &DocumentHeader::chooseHandler);
+}
+
+void DocumentHeader::addTitle(QVBoxLayout *layout, const QString &title, const char *titleName,
+                              const char *numberCaptionName)
+{
+    QWidget *window = m_numberLabel->parentWidget();
+    auto *titleLabel = new QLabel(title, window);
+    titleLabel->setObjectName(QString::fromLatin1(titleName));
+    QFont big = titleLabel->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    titleLabel->setFont(big);
+    auto *top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(titleLabel);
+    top->addStretch();
+    auto *numberCaption = new QLabel(QStringLiteral("单号："), window);
+    numberCaption->setObjectName(QString::fromLatin1(numberCaptionName));
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addStretch();
+    numberRow->addWidget(numberCaption);
+    numberRow->addWidget(m_numberLabel);
+    layout->addLayout(top);
+    layout->addLayout(numberRow);
 }
 
 void DocumentHeader::setNumber(const QString &number)
@@ -55,8 +76,6 @@ void DocumentHeader::setDate(const QDate &date)
 
 int DocumentHeader::warehouseId() const { return m_warehouse->currentId().toInt(); }
 
-qint64 DocumentHeader::handlerId() const { return m_handler->currentId().toLongLong(); }
-
 void DocumentHeader::fillWarehouses()
 {
     QList<ChoiceField::Choice> warehouses;
@@ -72,16 +91,6 @@ void DocumentHeader::takeDefaultWarehouse()
         m_warehouse->setCurrent(w->ckmc, w->id);
     else
         m_warehouse->setCurrent(QString(), QVariant());
-}
-
-void DocumentHeader::fillHandlers(const QList<ChoiceField::Choice> &staff, const StaffLookup &find)
-{
-    m_handler->setChoices(staff);
-    const QVariant remembered = m_context.ini().value(m_section + QStringLiteral("/jbr_id"));
-    if (!remembered.isValid() || remembered.toString().isEmpty())
-        return;
-    if (const auto h = find(remembered.toLongLong()))
-        m_handler->setCurrent(h->text, h->id);
 }
 
 void DocumentHeader::changeDate(const QDate &date)
@@ -101,7 +110,26 @@ void DocumentHeader::changeDate(const QDate &date)
     Q_EMIT renumbered();
 }
 
-void DocumentHeader::chooseHandler(const QString &name, const QVariant &id)
+HandlerField::HandlerField(Context &context, const QString &iniSection, const char *name, const char *listName,
+                           QWidget *parent)
+    : ChoiceField(ChoiceField::List, parent), m_context(context), m_section(iniSection)
+{
+    setObjectName(QString::fromLatin1(name));
+    comboBox()->setObjectName(QString::fromLatin1(listName));
+    connect(this, &ChoiceField::chosen, this, &HandlerField::remember);
+}
+
+void HandlerField::fill(const QList<ChoiceField::Choice> &staff, const StaffLookup &find)
+{
+    setChoices(staff);
+    const QVariant remembered = m_context.ini().value(m_section + QStringLiteral("/jbr_id"));
+    if (!remembered.isValid() || remembered.toString().isEmpty())
+        return;
+    if (const auto h = find(remembered.toLongLong()))
+        setCurrent(h->text, h->id);
+}
+
+void HandlerField::remember(const QString &name, const QVariant &id)
 {
     // The handler of the next document too.
     m_context.ini().setValue(m_section + QStringLiteral("/jbr_id"), id.toString());

@@ -29,11 +29,16 @@ DocumentPartner::DocumentPartner(Context &context, PartnerKind kind, const Docum
     m_listButton->setText(QStringLiteral("…"));
     m_listButton->setFocusPolicy(Qt::NoFocus);
     m_panel = new PartnerPanel(context, kind, m_field, names.panel, window);
-    m_strip = new PartnerAccountStrip(context, kind, names.strip, window);
 
     connect(m_listButton, &QToolButton::clicked, m_panel, &PartnerPanel::listAll);
     connect(m_panel, &PartnerPanel::taken, this, [this](const PartnerRow &p) { take(p, true); });
     connect(m_panel, &PartnerPanel::added, this, [this](const PartnerRow &p) { take(p, false); });
+}
+
+PartnerAccountStrip *DocumentPartner::addStrip(const PartnerStripNames &names)
+{
+    m_strip = new PartnerAccountStrip(m_context, m_kind, names, m_window);
+    return m_strip;
 }
 
 QHBoxLayout *DocumentPartner::fieldRow() const
@@ -56,7 +61,8 @@ void DocumentPartner::setPartner(qint64 id, const QString &name)
 
 void DocumentPartner::takeDefault()
 {
-    m_strip->hide();
+    if (m_strip)
+        m_strip->hide();
     if (const auto partner = Partners(m_context.db(), m_kind).defaultPartner())
         setPartner(partner->id, partner->name);
     else
@@ -67,7 +73,7 @@ void DocumentPartner::take(const PartnerRow &partner, bool withAccount)
 {
     setPartner(partner.id, partner.name);
     // A partner added in the panel leaves the strip as it was.
-    if (withAccount)
+    if (withAccount && m_strip)
         m_strip->showAccount(partner.id);
     if (m_next)
         m_next->setFocus(Qt::OtherFocusReason);

@@ -16,18 +16,18 @@ class Context;
 class EnterMovesFocus;
 
 // The control names of a document window's partner: the name field with its
-// caption and list button, the search panel and the account strip.
+// caption and list button, and the search panel.
 struct DocumentPartnerNames
 {
     const char *caption = nullptr;    // "供货商：" / "客户名称：", a click lists every partner
     const char *field = nullptr;      // the partner's name, also the search field
     const char *listButton = nullptr; // lists every partner
     PartnerPanelNames panel;
-    PartnerStripNames strip;
 };
 
 // The supplier or customer of a document window: the name field, the search
-// panel under it and the account strip, and the partner's id. The id changes
+// panel under it, the account strip (where the window has one), and the
+// partner's id. The id changes
 // only when a partner is taken from the panel, added there, set by the window
 // (defaults, the save's name check); typing in the field alone searches.
 // Taking or adding a partner moves the focus to the next field.
@@ -35,7 +35,8 @@ struct DocumentPartnerNames
 //   m_supplier = new DocumentPartner(context, PartnerKind::Supplier, names, this);
 //   header->addWidget(m_supplier->caption(), 0, 0);
 //   header->addLayout(m_supplier->fieldRow(), 0, 1);
-//   layout->addWidget(m_supplier->strip());
+//   ...                                          // the controls before the strip
+//   layout->addWidget(m_supplier->addStrip(stripNames));
 //   m_supplier->setNextField(warehouse);
 //   m_supplier->takeDefault();
 class DocumentPartner : public QObject
@@ -49,6 +50,10 @@ public:
     QLineEdit *field() const { return m_field; }
     QToolButton *listButton() const { return m_listButton; }
     PartnerPanel *panel() const { return m_panel; }
+    // The account strip, created here so that it takes its place in the
+    // window's tab order; the strip taking a partner's figures from now on.
+    PartnerAccountStrip *addStrip(const PartnerStripNames &names);
+    // Null until added.
     PartnerAccountStrip *strip() const { return m_strip; }
     // The field with its list button, for the window's header layout.
     QHBoxLayout *fieldRow() const;

@@ -62,13 +62,13 @@ const DocumentPartnerNames SupplierNames{
     .panel = {.panel = "Panel3",
               .list = {.caption = "Label30", .search = "Edit1", .grid = "dxDBGrid1", .take = "Button3",
                        .leave = "Button4", .add = "Button5", .modify = "Button6"}},
-    .strip = {.strip = "Panel4", .caption = "Label20", .due = "Label21", .paid = "Label22", .open = "Label23",
-              .details = "SpeedButton10"},
 };
 
+const PartnerStripNames StripNames{.strip = "Panel4", .caption = "Label20", .due = "Label21", .paid = "Label22",
+                                   .open = "Label23", .details = "SpeedButton10"};
+
 const DocumentHeaderNames HeaderNames{.number = "Label5", .warehouse = "Edit3", .warehouseList = "ComboBox2",
-                                      .date = "Edit4", .datePicker = "DateTimePicker1", .handler = "Edit5",
-                                      .handlerList = "ComboBox3"};
+                                      .date = "Edit4", .datePicker = "DateTimePicker1"};
 
 const DocumentPaymentNames PaymentNames{
     .payable = "dxCurrencyEdit1",
@@ -96,7 +96,8 @@ PurchaseReceiptWindow::~PurchaseReceiptWindow() = default;
 void PurchaseReceiptWindow::buildParts()
 {
     m_supplier = new DocumentPartner(m_context, PartnerKind::Supplier, SupplierNames, this);
-    m_header = new DocumentHeader(m_context, HeaderNames, QStringLiteral("cgjh"), this);
+    m_header = new DocumentHeader(m_context, HeaderNames, this);
+    m_supplier->addStrip(StripNames);
     m_pickButton = addPushButton(this, nullptr, "SpeedButton1", QStringLiteral("老商品添加(F2)"));
     m_pickButton->setToolTip(QStringLiteral("添加库存中已有的商品"));
     m_newGoodsButton = addPushButton(this, nullptr, "SpeedButton2", QStringLiteral("新商品添加(F9)"));
@@ -107,6 +108,7 @@ void PurchaseReceiptWindow::buildParts()
     m_lines = new DocumentLines(m_context, DocumentKind::PurchaseReceipt, "DBGridEh1", QStringLiteral("zje"), this);
     m_lines->setLineButtons({m_editButton, m_deleteButton, m_printButton});
     m_payment = new DocumentPayment(m_context, PaymentNames, QStringLiteral("同时请选择付款帐户"), this);
+    m_handler = new HandlerField(m_context, QStringLiteral("cgjh"), "Edit5", "ComboBox3", this);
     m_supplierNumberCaption = caption(QStringLiteral("原始单号："), this, "Label18");
     m_supplierNumber = new QLineEdit(this);
     m_supplierNumber->setObjectName(QStringLiteral("Edit6"));
@@ -116,28 +118,10 @@ void PurchaseReceiptWindow::buildParts()
     m_leave = addPushButton(this, nullptr, "Button2", QStringLiteral("退出(F6)"));
     m_supplier->setNextField(m_header->warehouse());
     m_lines->setFocusAfterEdit(m_remark);
-
-    // Tab follows the form: header, supplier account, lines, amounts, footer.
-    QWidget::setTabOrder(m_header->dateField(), m_supplier->strip()->detailsButton());
-    QWidget::setTabOrder(m_payment->paidEdit(), m_header->handler());
 }
 
 void PurchaseReceiptWindow::buildLayout()
 {
-    auto *title = caption(QStringLiteral("采购进货"), this, "Label1");
-    QFont big = title->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    title->setFont(big);
-    auto *top = new QHBoxLayout;
-    top->addStretch();
-    top->addWidget(title);
-    top->addStretch();
-    auto *numberRow = new QHBoxLayout;
-    numberRow->addStretch();
-    numberRow->addWidget(caption(QStringLiteral("单号："), this, "Label6"));
-    numberRow->addWidget(m_header->numberLabel());
-
     auto *header = new QGridLayout;
     header->addWidget(m_supplier->caption(), 0, 0);
     header->addLayout(m_supplier->fieldRow(), 0, 1);
@@ -160,7 +144,7 @@ void PurchaseReceiptWindow::buildLayout()
     footer->addWidget(caption(QStringLiteral("实付金额："), this, "Label15"), 0, 2);
     footer->addWidget(m_payment->paidEdit(), 0, 3);
     footer->addWidget(caption(QStringLiteral("经办人："), this, "Label16"), 0, 4);
-    footer->addWidget(m_header->handler(), 0, 5);
+    footer->addWidget(m_handler, 0, 5);
     footer->addWidget(m_supplierNumberCaption, 1, 0);
     footer->addWidget(m_supplierNumber, 1, 1);
     footer->addWidget(caption(QStringLiteral("备    注："), this, "Label17"), 1, 2);
@@ -172,8 +156,7 @@ void PurchaseReceiptWindow::buildLayout()
     footer->addLayout(saveRow, 2, 0, 1, 6);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(numberRow);
+    m_header->addTitle(layout, QStringLiteral("采购进货"), "Label1", "Label6");
     layout->addLayout(header);
     layout->addWidget(m_supplier->strip());
     layout->addLayout(bar);
@@ -246,7 +229,7 @@ void PurchaseReceiptWindow::connectParts()
         m_lines->reload();
         showTotal();
     });
-    connect(m_header->handler(), &ChoiceField::editingStarted, m_payment->chooser(),
+    connect(m_handler, &ChoiceField::editingStarted, m_payment->chooser(),
             &PaymentAccountChooser::hideChooser);
     connect(m_lines, &DocumentLines::changed, this, &PurchaseReceiptWindow::showTotal);
     connect(m_lines, &DocumentLines::emptyListActivated, this, &PurchaseReceiptWindow::openPicker);
@@ -287,8 +270,8 @@ void PurchaseReceiptWindow::connectKeys()
         else
             m_payment->focusPaid();
     });
-    m_payment->routeEnter(enter, m_header->handler());
-    enter->setAction(m_header->handler(), [this] {
+    m_payment->routeEnter(enter, m_handler);
+    enter->setAction(m_handler, [this] {
         if (m_supplierNumber->isVisible())
             m_supplierNumber->setFocus(Qt::OtherFocusReason);
         else
@@ -308,7 +291,7 @@ void PurchaseReceiptWindow::prepare()
     QList<ChoiceField::Choice> staff;
     for (const ReceiptDefaults::Choice &c : ReceiptDefaults::handlers(db))
         staff.append({c.name, c.id});
-    m_header->fillHandlers(staff, [&db](qint64 id) -> std::optional<ChoiceField::Choice> {
+    m_handler->fill(staff, [&db](qint64 id) -> std::optional<ChoiceField::Choice> {
         if (const auto h = ReceiptDefaults::handler(db, id))
             return ChoiceField::Choice{h->name, h->id};
         return std::nullopt;
@@ -329,7 +312,7 @@ qint64 PurchaseReceiptWindow::supplierId() const { return m_supplier->id(); }
 
 int PurchaseReceiptWindow::warehouseId() const { return m_header->warehouseId(); }
 
-qint64 PurchaseReceiptWindow::handlerId() const { return m_header->handlerId(); }
+qint64 PurchaseReceiptWindow::handlerId() const { return m_handler->handlerId(); }
 
 QString PurchaseReceiptWindow::paymentAccount() const { return m_payment->account(); }
 
@@ -415,13 +398,33 @@ QWidget *PurchaseReceiptWindow::fieldOf(ReceiptField field) const
     case ReceiptField::Warehouse:
         return m_header->warehouse();
     case ReceiptField::Handler:
-        return m_header->handler();
+        return m_handler;
     case ReceiptField::Paid:
         return m_payment->paidEdit();
     case ReceiptField::Supplier:
         break;
     }
     return m_supplier->field();
+}
+
+PurchaseReceipt PurchaseReceiptWindow::receipt() const
+{
+    PurchaseReceipt r;
+    r.number = number();
+    r.lineIds = lineIds();
+    r.supplierName = m_supplier->name();
+    r.warehouseName = m_header->warehouse()->text();
+    r.warehouseId = warehouseId();
+    r.handlerName = m_handler->text();
+    r.handlerId = handlerId();
+    r.date = m_header->date();
+    r.payable = m_payment->payable();
+    r.paid = m_payment->paid();
+    r.remark = m_remark->text();
+    r.supplierNumberShown = m_asksSupplierNumber;
+    r.supplierNumber = m_supplierNumber->text();
+    r.account = m_payment->account();
+    return r;
 }
 
 QWidget *PurchaseReceiptWindow::save()
@@ -433,22 +436,7 @@ QWidget *PurchaseReceiptWindow::save()
 
 PurchaseReceiptWindow::SaveOutcome PurchaseReceiptWindow::runSave(QWidget **field)
 {
-    PurchaseReceipt r;
-    r.number = number();
-    r.lineIds = lineIds();
-    r.supplierName = m_supplier->name();
-    r.warehouseName = m_header->warehouse()->text();
-    r.warehouseId = warehouseId();
-    r.handlerName = m_header->handler()->text();
-    r.handlerId = handlerId();
-    r.date = m_header->date();
-    r.payable = m_payment->payable();
-    r.paid = m_payment->paid();
-    r.remark = m_remark->text();
-    r.supplierNumberShown = m_asksSupplierNumber;
-    r.supplierNumber = m_supplierNumber->text();
-    r.account = m_payment->account();
-
+    const PurchaseReceipt r = receipt();
     ReceiptSaveQuestions questions;
     questions.shortPayment = [this](Money difference) { return PaymentDifferenceDialog::askPurchase(this, difference); };
     questions.confirm = [this] { return Messages::confirmSave(this, ReceiptSave::Confirmation); };
@@ -526,10 +514,7 @@ void PurchaseReceiptWindow::resetAfterSave()
 
 std::optional<report::Report> PurchaseReceiptWindow::printout()
 {
-    PurchaseReceipt r;
-    r.supplierName = m_supplier->name();
-    r.warehouseName = m_header->warehouse()->text();
-    r.handlerName = m_header->handler()->text();
+    const PurchaseReceipt r = receipt();
     try {
         ReceiptSave::checkHeader(m_context.db(), r);
     } catch (const ReceiptInputError &e) {
@@ -544,9 +529,9 @@ std::optional<report::Report> PurchaseReceiptWindow::printout()
     p.number = number();
     p.warehouseName = r.warehouseName;
     p.dateText = m_header->dateField()->text();
-    p.remark = m_remark->text();
-    p.payable = m_payment->payable();
-    p.paid = m_payment->paid();
+    p.remark = r.remark;
+    p.payable = r.payable;
+    p.paid = r.paid;
     p.handlerName = r.handlerName;
     p.operatorName = m_context.session().czyName;
     p.supplierName = r.supplierName;

@@ -20,6 +20,8 @@ class DocumentHeader;
 class DocumentLines;
 class DocumentPartner;
 class DocumentPayment;
+class HandlerField;
+struct PurchaseReceipt;
 enum class ReceiptField;
 
 // PurchaseReceiptWindow "采购进货": the purchase receipt ("CJ"). The operator picks the
@@ -101,6 +103,8 @@ private:
     void connectKeys();
     void linesAdded();
     void showTotal();
+    // The receipt as the window shows it.
+    PurchaseReceipt receipt() const;
     QWidget *fieldOf(ReceiptField field) const;
     SaveOutcome runSave(QWidget **field);
     void renumberAfterRefusal();
@@ -114,6 +118,7 @@ private:
     DocumentHeader *m_header = nullptr;
     DocumentLines *m_lines = nullptr;
     DocumentPayment *m_payment = nullptr;
+    HandlerField *m_handler = nullptr;
 
     QPushButton *m_pickButton = nullptr;
     QPushButton *m_newGoodsButton = nullptr;
