@@ -39,6 +39,8 @@ void DocumentLines::setRows(Rows rows) { m_rows = std::move(rows); }
 
 void DocumentLines::reload()
 {
+    if (!m_rows)
+        return;
     try {
         m_model->load(m_rows);
     } catch (const EngineError &e) {
