@@ -69,6 +69,9 @@ public:
         layout->addStretch();
         resize(700, 500);
 
+        customer->addKeys(this, {{Qt::Key_F4, [this] { keys << QStringLiteral("F4"); }},
+                                 {Qt::Key_F5, [this] { keys << QStringLiteral("F5"); }},
+                                 {Qt::Key_F8, [this] { keys << QStringLiteral("F8"); }}});
         enter = new EnterMovesFocus(this);
         customer->keepEnter(enter);
         payment->routeEnter(enter, handler);
@@ -79,6 +82,8 @@ public:
     DocumentPayment *payment = nullptr;
     HandlerField *handler = nullptr;
     EnterMovesFocus *enter = nullptr;
+    // The window's own actions the function keys ran.
+    QStringList keys;
 };
 
 // Closes a modal window that should not have opened, so that the checks after
@@ -160,9 +165,12 @@ void TestDocumentKit::customerPanelWithoutAddButton()
     QTest::keyClick(field, Qt::Key_Return);
     QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(QApplication::focusWidget(), list->view());
-    QVERIFY(!w.customer->handleKey(Qt::Key_F8));
-    QVERIFY(w.customer->handleKey(Qt::Key_F4));
+    QTest::keyClick(list->view(), Qt::Key_F8);
+    QCOMPARE(w.keys, QStringList{QStringLiteral("F8")});
+    QVERIFY(panel->isVisible());
+    QTest::keyClick(list->view(), Qt::Key_F4);
     QVERIFY(!panel->isVisible());
+    QCOMPARE(w.keys, QStringList{QStringLiteral("F8")});
 
     // One match is taken with Enter: name, id, the account strip with the
     // customer's texts (paid in advance), the focus on the next field.
@@ -185,12 +193,13 @@ void TestDocumentKit::customerPanelWithoutAddButton()
     QVERIFY(panel->isVisible());
     QCOMPARE(list->rowCount(), 3);
     QVERIFY(w.customer->panel()->list()->select(11));
-    QVERIFY(w.customer->handleKey(Qt::Key_F5));
+    QTest::keyClick(list->view(), Qt::Key_F5);
     QCOMPARE(w.customer->id(), qint64(11));
     QCOMPARE(field->text(), QStringLiteral("普通客户"));
     QVERIFY(!child<QWidget>(&w, "Panel3")->isVisible());
     // Hidden, the panel leaves every key to the window.
-    QVERIFY(!w.customer->handleKey(Qt::Key_F5));
+    QTest::keyClick(field, Qt::Key_F5);
+    QCOMPARE(w.keys, (QStringList{QStringLiteral("F8"), QStringLiteral("F5")}));
 }
 
 void TestDocumentKit::refundAccountChooser()

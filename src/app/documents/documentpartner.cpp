@@ -1,5 +1,6 @@
 #include "documentpartner.h"
 
+#include "app/common/shortcuts.h"
 #include "app/documents/partnersearchlist.h"
 #include "app/masterdata/partnerdetails.h"
 #include "engine/shell/context.h"
@@ -89,6 +90,16 @@ void DocumentPartner::showDetails()
 }
 
 bool DocumentPartner::handleKey(int key) { return m_panel->handleKey(key); }
+
+void DocumentPartner::addKeys(QWidget *window, const QList<std::pair<int, std::function<void()>>> &keys)
+{
+    for (const auto &entry : keys) {
+        addShortcut(window, entry.first, [this, key = entry.first, act = entry.second] {
+            if (!handleKey(key))
+                act();
+        });
+    }
+}
 
 void DocumentPartner::keepEnter(EnterMovesFocus *enter) { m_panel->keepEnter(enter); }
 

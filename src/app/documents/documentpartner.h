@@ -3,7 +3,11 @@
 #include "app/documents/partnerpanel.h"
 #include "app/documents/partnerstrip.h"
 
+#include <QList>
 #include <QObject>
+
+#include <functional>
+#include <utility>
 
 class QHBoxLayout;
 class QLabel;
@@ -74,6 +78,10 @@ public:
 
     // The window's F4, F5, F8 and F9 while the panel is shown (PartnerPanel::handleKey).
     bool handleKey(int key);
+    // Window shortcuts for keys the panel takes while it is shown; otherwise
+    // each runs the window's action:
+    //   partner->addKeys(this, {{Qt::Key_F5, [this] { save(); }}, {Qt::Key_F4, [this] { deleteLine(); }}});
+    void addKeys(QWidget *window, const QList<std::pair<int, std::function<void()>>> &keys);
     void keepEnter(EnterMovesFocus *enter);
 
 protected:

@@ -248,18 +248,10 @@ void PurchaseReceiptWindow::connectKeys()
     addShortcut(this, Qt::Key_F3, this, &PurchaseReceiptWindow::editLine);
     addShortcut(this, Qt::Key_F6, [this] { close(); });
     // F4, F5, F8 and F9 belong to the supplier search panel while it is shown.
-    const QList<std::pair<int, std::function<void()>>> keys{
-        {Qt::Key_F4, [this] { deleteLine(); }},
-        {Qt::Key_F5, [this] { save(); }},
-        {Qt::Key_F8, [this] { showPrintMenu(); }},
-        {Qt::Key_F9, [this] { addNewGoods(); }},
-    };
-    for (const auto &entry : keys) {
-        addShortcut(this, entry.first, [this, key = entry.first, act = entry.second] {
-            if (!m_supplier->handleKey(key))
-                act();
-        });
-    }
+    m_supplier->addKeys(this, {{Qt::Key_F4, [this] { deleteLine(); }},
+                               {Qt::Key_F5, [this] { save(); }},
+                               {Qt::Key_F8, [this] { showPrintMenu(); }},
+                               {Qt::Key_F9, [this] { addNewGoods(); }}});
 
     auto *enter = new EnterMovesFocus(this);
     m_supplier->keepEnter(enter);
