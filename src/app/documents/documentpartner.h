@@ -31,10 +31,10 @@ struct DocumentPartnerNames
 
 // The supplier or customer of a document window: the name field, the search
 // panel under it, the account strip (where the window has one), and the
-// partner's id. The id changes
-// only when a partner is taken from the panel, added there, set by the window
-// (defaults, the save's name check); typing in the field alone searches.
-// Taking or adding a partner moves the focus to the next field.
+// partner's id. The id changes only when a partner is taken from the panel,
+// added there, or set by the window (defaults, the save's name check);
+// typing in the field alone searches. Taking or adding a partner moves the
+// focus to the next field.
 //
 //   m_supplier = new DocumentPartner(context, PartnerKind::Supplier, names, this);
 //   header->addWidget(m_supplier->caption(), 0, 0);
@@ -54,8 +54,9 @@ public:
     QLineEdit *field() const { return m_field; }
     QToolButton *listButton() const { return m_listButton; }
     PartnerPanel *panel() const { return m_panel; }
-    // The account strip, created here so that it takes its place in the
-    // window's tab order; the strip taking a partner's figures from now on.
+    // Creates the account strip, which shows the figures of every partner
+    // taken from now on. Called where the strip stands in the form, so that
+    // it takes its place in the window's tab order.
     PartnerAccountStrip *addStrip(const PartnerStripNames &names);
     // Null until added.
     PartnerAccountStrip *strip() const { return m_strip; }
