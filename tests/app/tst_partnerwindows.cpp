@@ -6,7 +6,7 @@
 #include "app/masterdata/partnerdialog.h"
 #include "app/masterdata/partnerlist.h"
 #include "app/shell/mainentries.h"
-#include "app/masterdata/partnerpicker.h"
+#include "app/documents/partnerpicker.h"
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
 #include "engine/accounts/partners.h"

@@ -84,10 +84,10 @@ ItemEntryGoods ItemEntryGoods::from(const GoodsRecord &g)
     return {g.id, g.spmc, g.dw, g.ggxh, g.ys, g.sccs, g.bz, g.kc};
 }
 
-ItemEntryGoods ItemEntryGoods::fromRow(const QueryModel &model, int row)
+ItemEntryGoods ItemEntryGoods::fromRow(const QueryModel &model, int row, const QString &idField)
 {
     ItemEntryGoods g;
-    g.id = model.text(row, QStringLiteral("id"));
+    g.id = model.text(row, idField);
     g.name = model.text(row, QStringLiteral("spmc"));
     g.unit = model.text(row, QStringLiteral("dw"));
     g.model = model.text(row, QStringLiteral("ggxh"));

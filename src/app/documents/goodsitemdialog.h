@@ -38,8 +38,9 @@ struct ItemEntryGoods
 
     static ItemEntryGoods from(const GoodsRecord &goods);
     // The goods of a list row holding the goods columns (id, spmc, dw, ggxh,
-    // ys, sccs, bz, kc), as the pickers list them.
-    static ItemEntryGoods fromRow(const QueryModel &model, int row);
+    // ys, sccs, bz, kc), as the pickers list them; document lines name the
+    // goods id `spid`.
+    static ItemEntryGoods fromRow(const QueryModel &model, int row, const QString &idField = QStringLiteral("id"));
 };
 
 // GoodsItemDialog "商品信息": price, quantity and, where the document needs them,

@@ -8,9 +8,9 @@
 #include "app/masterdata/categorytree.h"
 #include "app/masterdata/goodsdialog.h"
 #include "app/documents/goodsitemdialog.h"
+#include "app/purchase/purchaselineentry.h"
 #include "engine/purchase/purchasepicker.h"
 #include "engine/shell/context.h"
-#include "engine/stock/itementry.h"
 #include "engine/documents/itemstaging.h"
 
 #include <QApplication>
@@ -395,43 +395,23 @@ void PurchaseItemPicker::stageSelected()
 
 bool PurchaseItemPicker::stage(const QString &goodsId)
 {
-    Database &db = m_context.db();
     // The goods as the page shows it; the recent purchases read it again.
     QueryModel one;
     const QueryModel *source = pageModel();
     int row = m_pages->currentIndex() == RecentPage ? -1 : source->findRow(QStringLiteral("id"), goodsId);
-    try {
-        if (row < 0) {
-            one.load([&db, goodsId] { return PurchasePicker::one(db, goodsId); });
-            source = &one;
-            row = 0;
-        }
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return false;
+    if (row < 0) {
+        if (!readPurchaseGoods(this, m_context.db(), goodsId, one))
+            return false;
+        source = &one;
+        row = 0;
     }
-    if (row >= source->rowCount())
-        return false;
-
-    GoodsItemDialog dlg(m_context, this);
-    dlg.applyLayout(GoodsItemDialog::Layout::PurchaseLine);
-    dlg.setGoods(ItemEntryGoods::fromRow(*source, row));
-    dlg.setPrice(source->money(row, QStringLiteral("jj")).rounded(2));
-    dlg.setPriceHint(QStringLiteral("上次进价："),
-                     QStringLiteral("￥") + source->money(row, QStringLiteral("scjj")).toString(2) + QStringLiteral("元"));
-    dlg.setQuantityText(QStringLiteral("1"));
-    try {
-        dlg.setHistory(ItemHistory::supplierReceipts(db, int(m_supplierId), goodsId),
-                       QStringLiteral("进货该商品记录"));
-    } catch (const EngineError &) {
-        dlg.setHistory({}, QStringLiteral("进货该商品记录"));
-    }
-    if (dlg.exec() != QDialog::Accepted) {
+    const std::optional<StagedItem> item = askPurchaseLine(m_context, this, *source, row, m_supplierId);
+    if (!item) {
         focusSearch();
         return false;
     }
     try {
-        m_staging->stage(StagedItem::priced(goodsId, dlg.price(), dlg.quantity()));
+        m_staging->stage(*item);
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
         focusSearch();
@@ -483,14 +463,7 @@ void PurchaseItemPicker::modifyStaged()
     const qint64 id = m_staged->integer(row, QStringLiteral("id"));
     const QString goodsId = m_staged->text(row, QStringLiteral("spid"));
     QueryModel goods;
-    Database &db = m_context.db();
-    try {
-        goods.load([&db, goodsId] { return PurchasePicker::one(db, goodsId); });
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return;
-    }
-    if (goods.rowCount() == 0)
+    if (!readPurchaseGoods(this, m_context.db(), goodsId, goods))
         return;
     GoodsItemDialog dlg(m_context, this);
     dlg.applyLayout(GoodsItemDialog::Layout::PurchaseLine);

@@ -8,27 +8,29 @@
 
 #include <optional>
 
-class QAction;
-class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolButton;
 
 namespace lcjxc {
 
-class ChoiceField;
 class Context;
-class DataGrid;
-class MoneyEdit;
-class QueryModel;
+class DocumentHeader;
+class DocumentLines;
+class DocumentPartner;
+class DocumentPayment;
+class HandlerField;
+struct PurchaseReceipt;
+enum class ReceiptField;
 
 // PurchaseReceiptWindow "采购进货": the purchase receipt ("CJ"). The operator picks the
 // supplier, warehouse, date and handler, adds goods through the picker PurchaseItemPicker
 // (F2) or as new goods (F9), keeps them as pending lines under the number
-// shown, and saves (F5), prints (F8) or closes (F6) the receipt.
+// shown, and saves (F5), prints (F8) or closes (F6) the receipt. The window
+// is built from the document kit (src/app/documents/): the supplier with its
+// search panel and account strip, the header fields, the lines and the
+// amounts with the payment account chooser.
 //
 // Controls: Label5 number; Edit2 supplier (SpeedButton5 lists all); Edit3 /
 // ComboBox2 warehouse; Edit4 / DateTimePicker1 date; Panel4 the supplier
@@ -54,11 +56,11 @@ public:
     // [cgjh]. Throws EngineError when the number cannot be given.
     void prepare();
 
-    QString number() const { return m_number; }
-    qint64 supplierId() const { return m_supplierId; }
+    QString number() const;
+    qint64 supplierId() const;
     int warehouseId() const;
     qint64 handlerId() const;
-    QString paymentAccount() const { return m_account; }
+    QString paymentAccount() const;
     int lineCount() const;
     // The line ids the window lists, in order.
     QList<qint64> lineIds() const;
@@ -82,13 +84,6 @@ public:
     void previewReceipt();
     void printReceipt();
 
-    // The supplier search panel.
-    void searchSuppliers(const QString &text);
-    void listAllSuppliers();
-    void takeSupplier();
-    void newSupplier();
-    void modifySupplier();
-    void hideSupplierPanel();
     // "供货商详细信息".
     void supplierDetails();
 
@@ -96,82 +91,48 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class SaveOutcome { Saved, BrokenOff, Refused };
 
-    void buildWindow();
-    void buildSupplierPanel();
-    void buildAccountChooser();
+    void buildParts();
+    void buildLayout();
+    void buildMenus();
+    QMenu *buildGridMenu();
+    void connectParts();
     void connectKeys();
-    void reloadLines();
-    void setPayable(Money payable);
-    Money linesTotal() const;
-    void setLineButtonsShown(bool shown);
-    void showSupplierPanel();
-    void placeSupplierPanel();
-    void supplierFieldKey(int key);
-    void showAccount(qint64 supplierId);
-    void setSupplier(qint64 id, const QString &name);
-    void changeDate(const QDate &date);
-    void chooseHandler(const QString &name, const QVariant &id);
-    void enterPaid();
-    void hideAccountChooser();
-    void takeAccount();
+    void linesAdded();
+    void showTotal();
+    // The receipt as the window shows it.
+    PurchaseReceipt receipt() const;
+    QWidget *fieldOf(ReceiptField field) const;
     SaveOutcome runSave(QWidget **field);
+    void renumberAfterRefusal();
     void resetAfterSave();
-    void focusPaid();
     void showPrintMenu();
-    void onFocusChanged(QWidget *old, QWidget *now);
 
     Context &m_context;
-    QString m_number;
-    qint64 m_supplierId = 0;
-    QString m_account;
-    bool m_accountsFilled = false;
     bool m_asksSupplierNumber = false;
-    QDate m_date;
 
-    QLabel *m_numberLabel = nullptr;
-    QLineEdit *m_supplier = nullptr;
-    QLabel *m_supplierCaption = nullptr;
-    QToolButton *m_allSuppliers = nullptr;
-    ChoiceField *m_warehouse = nullptr;
-    ChoiceField *m_dateField = nullptr;
-    QFrame *m_strip = nullptr;
-    QLabel *m_due = nullptr;
-    QLabel *m_paidSoFar = nullptr;
-    QLabel *m_open = nullptr;
-    QPushButton *m_details = nullptr;
+    DocumentPartner *m_supplier = nullptr;
+    DocumentHeader *m_header = nullptr;
+    DocumentLines *m_lines = nullptr;
+    DocumentPayment *m_payment = nullptr;
+    HandlerField *m_handler = nullptr;
+
     QPushButton *m_pickButton = nullptr;
     QPushButton *m_newGoodsButton = nullptr;
     QPushButton *m_editButton = nullptr;
     QPushButton *m_deleteButton = nullptr;
     QPushButton *m_printButton = nullptr;
-    DataGrid *m_grid = nullptr;
-    QueryModel *m_lines = nullptr;
-    MoneyEdit *m_payable = nullptr;
-    MoneyEdit *m_paid = nullptr;
-    ChoiceField *m_handler = nullptr;
     QLabel *m_supplierNumberCaption = nullptr;
     QLineEdit *m_supplierNumber = nullptr;
     QLineEdit *m_remark = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_leave = nullptr;
 
-    QFrame *m_panel = nullptr;
-    DataGrid *m_panelGrid = nullptr;
-    QueryModel *m_suppliers = nullptr;
-    QLineEdit *m_panelSearch = nullptr;
-
-    QFrame *m_chooser = nullptr;
-    QComboBox *m_accounts = nullptr;
-
     QMenu *m_printMenu = nullptr;
     QMenu *m_supplierMenu = nullptr;
-    QMenu *m_gridMenu = nullptr;
 };
 
 } // namespace lcjxc

@@ -6,17 +6,15 @@
 
 #include <optional>
 
-class QLineEdit;
-class QPushButton;
-
 namespace lcjxc {
 
 class Context;
 class DataGrid;
-class QueryModel;
+class PartnerSearchList;
 
 // The pop-up under a partner field that chooses one partner by incremental
-// search over id, name, pinyin code, contact, telephone and address.
+// search over id, name, pinyin code, contact, telephone and address (the
+// search list of the document windows' panels, in a dialog of its own).
 //
 //   SupplierPicker picker(context, this);
 //   picker.placeUnder(ui.Edit2);
@@ -35,13 +33,13 @@ public:
     // Starts with a text in the search field (and the list it finds).
     void setSearchText(const QString &text);
 
-    PartnerKind kind() const { return m_kind; }
+    PartnerKind kind() const;
     // The partner chosen (after Accepted); the current row before.
     std::optional<PartnerRow> chosenPartner() const;
     qint64 chosenId() const;
     QString chosenName() const;
 
-    DataGrid *grid() const { return m_grid; }
+    DataGrid *grid() const;
 
     // The buttons: "确定(F5)", "新增(F8)", "修改(F9)".
     void choose();
@@ -50,19 +48,9 @@ public:
 
 protected:
     PartnerPicker(Context &context, PartnerKind kind, QWidget *parent);
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void search();
-    void selectId(qint64 id);
-
-    Context &m_context;
-    PartnerKind m_kind;
-    QLineEdit *m_search = nullptr;
-    DataGrid *m_grid = nullptr;
-    QueryModel *m_model = nullptr;
-    QPushButton *m_add = nullptr;
-    QList<PartnerRow> m_rows;
+    PartnerSearchList *m_list = nullptr;
     std::optional<PartnerRow> m_chosen;
 };
 
