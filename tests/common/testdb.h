@@ -3,6 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/shell/context.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -36,5 +37,9 @@ private:
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Context> m_context;
 };
+
+// Every row of `tables` as text, sorted within each table: equal snapshots
+// before and after a refused or failed change show that it wrote nothing.
+QStringList snapshot(Database &db, const QStringList &tables);
 
 } // namespace lcjxc::test

@@ -6,6 +6,7 @@
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
 #include "app/common/recordrows.h"
+#include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "app/masterdata/listtoolbar.h"
 #include "engine/shell/context.h"
@@ -29,6 +30,9 @@ StaffDialog::StaffDialog(Context &context, QWidget *parent) : QDialog(parent), m
     m_phone = addCaptionedEdit(this, grid, 2, QStringLiteral("联系电话："), "Edit3");
     m_address = addCaptionedEdit(this, grid, 3, QStringLiteral("联系地址："), "Edit4");
     m_remark = addCaptionedEdit(this, grid, 4, QStringLiteral("备    注："), "Edit5");
+    const StaffFields &fields = Staff::fields();
+    limitLength({{m_name, fields.name}, {m_post, fields.post}, {m_phone, fields.phone}, {m_address, fields.address},
+                 {m_remark, fields.remark}});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("保存(F5)"), QStringLiteral("退出(F4)"),

@@ -11,6 +11,7 @@
 #include "app/common/reportpreview.h"
 #include "app/common/rightscheck.h"
 #include "app/common/shortcuts.h"
+#include "app/common/textlimits.h"
 #include "app/masterdata/goodsdialog.h"
 #include "app/documents/goodsitemdialog.h"
 #include "app/masterdata/partnerdetails.h"
@@ -203,6 +204,7 @@ void PurchaseReceiptWindow::buildWindow()
     m_supplierNumber->setObjectName(QStringLiteral("Edit6"));
     m_remark = new QLineEdit(this);
     m_remark->setObjectName(QStringLiteral("Edit7"));
+    limitLength({{m_supplierNumber, ReceiptSave::fields().supplierNumber}, {m_remark, ReceiptSave::fields().remark}});
     m_save = button("Button1", QStringLiteral("保存(F5)"), this);
     m_leave = button("Button2", QStringLiteral("退出(F6)"), this);
 
