@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void customerOpeningAndAdvanceOnCard();
     void modifyHidesOpeningOnceThereIsBusiness();
     void refusalsKeepTheDialogOpen();
+    void fieldsTakeNoMoreThanTheirColumns();
     void pickerChoosesByPinyinAndEnter();
     void pickerKeysAndModify();
     void listSearchDeleteAndGeneralPartner();
@@ -193,6 +195,34 @@ void TestPartnerWindows::refusalsKeepTheDialogOpen()
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&dlg, "Edit1"));
     QCOMPARE(child<QLineEdit>(&dlg, "Edit1")->selectedText(), QStringLiteral(" 已有 "));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM ghsxx")).toInt(), 2);
+}
+
+void TestPartnerWindows::fieldsTakeNoMoreThanTheirColumns()
+{
+    SupplierDialog dlg(ctx());
+    dlg.setAddMode();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    typeInto(&dlg, "Edit1", QString(205, u'n'));
+    QCOMPARE(child<QLineEdit>(&dlg, "Edit1")->text(), QString(200, u'n'));
+    typeInto(&dlg, "Edit3", QString(60, u'8'));
+    QCOMPARE(child<QLineEdit>(&dlg, "Edit3")->text(), QString(50, u'8'));
+
+    // The remark has no maximum of its own: a paste is cut where it went in,
+    // and typing at the start of a full remark keeps its end.
+    auto *remark = child<QPlainTextEdit>(&dlg, "Memo1");
+    remark->setFocus();
+    remark->insertPlainText(QString(150, u'注'));
+    remark->insertPlainText(QString(100, u'尾'));
+    const QString full = QString(150, u'注') + QString(50, u'尾');
+    QCOMPARE(remark->toPlainText(), full);
+    remark->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(remark, QStringLiteral("ab"));
+    QCOMPARE(remark->toPlainText(), full);
+
+    QTest::keyClick(&dlg, Qt::Key_F5);
+    QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->texts().join(u'\n')));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM ghsxx WHERE ghsmc = ?"), {QString(200, u'n')}).toString(), full);
 }
 
 void TestPartnerWindows::pickerChoosesByPinyinAndEnter()

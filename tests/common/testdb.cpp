@@ -1,10 +1,11 @@
 #include "testdb.h"
 
-#include "engine/db/schema.h"
+#include "engine/db/programdatabase.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 namespace lcjxc::test {
@@ -48,9 +49,12 @@ TestDb::TestDb(Schema schema)
         s.sqlitePath = m_dir.filePath(QStringLiteral("data/lcdata.db"));
         m_db = std::make_unique<Database>(s, connection);
     }
-    m_db->open();
-    if (schema == WithSchema)
-        schema::create(*m_db);
+    if (schema == WithSchema) {
+        openProgramDatabase(*m_db);
+    } else {
+        m_db->open();
+        m_db->useWriteAheadLog();
+    }
     m_context = std::make_unique<Context>(*m_db, ProgramFolder(m_dir.path()));
     Session &session = m_context->session();
     session.czyName = QStringLiteral("admin");

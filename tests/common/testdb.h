@@ -3,6 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/shell/context.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -36,5 +37,4 @@ private:
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Context> m_context;
 };
-
 } // namespace lcjxc::test

@@ -2,6 +2,7 @@
 #include "engine/shell/context.h"
 #include "engine/shell/login.h"
 #include "engine/shell/operators.h"
+#include "engine/shell/passwords.h"
 #include "engine/session/rights.h"
 #include "engine/shell/rightstable.h"
 #include "testdb.h"
@@ -28,6 +29,9 @@ private Q_SLOTS:
     void missingRightsRowRefusesEverything();
     void secondLoginLogsAgain();
     void failedUpgradeStopsTheLogin();
+    void clearPasswordIsHashedAtLogin_data();
+    void clearPasswordIsHashedAtLogin();
+    void clearPasswordStaysWhenTheLogRowFails();
     void webServerAfterLogin_data();
     void webServerAfterLogin();
 
@@ -154,6 +158,48 @@ void TestLogin::failedUpgradeStopsTheLogin()
     QCOMPARE(r.status, Login::Result::Failed);
     QVERIFY(!r.message.isEmpty());
     QCOMPARE(ctx().session().czyName, QStringLiteral("前任"));
+    QCOMPARE(logRows(), 0);
+}
+
+void TestLogin::clearPasswordIsHashedAtLogin_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("from an earlier installation") << "Secret7" << " Secret7 ";
+    QTest::newRow("empty initial password") << "" << "";
+}
+
+void TestLogin::clearPasswordIsHashedAtLogin()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    db().exec(QStringLiteral("INSERT INTO czy (id, mc, zw, mm) VALUES ('03', '老王', '', ?)"), {stored});
+    QVERIFY(Login::logIn(ctx(), QStringLiteral("老王"), typed, false).ok());
+    const QString hashed = db().scalar(QStringLiteral("SELECT mm FROM czy WHERE id = '03'")).toString();
+    QVERIFY2(Passwords::isHash(hashed), qPrintable(hashed));
+    QVERIFY(Passwords::verify(hashed, typed));
+    QVERIFY(!Passwords::verify(hashed, QStringLiteral("Secret")));
+
+    // The next login checks the hash and leaves it as it is.
+    QCOMPARE(Login::logIn(ctx(), QStringLiteral("老王"), QStringLiteral("wrong"), false).status, Login::Result::WrongPassword);
+    QVERIFY(Login::logIn(ctx(), QStringLiteral("老王"), typed, false).ok());
+    QCOMPARE(db().scalar(QStringLiteral("SELECT mm FROM czy WHERE id = '03'")).toString(), hashed);
+    QCOMPARE(logRows(), 2);
+}
+
+void TestLogin::clearPasswordStaysWhenTheLogRowFails()
+{
+    db().exec(QStringLiteral("INSERT INTO czy (id, mc, zw, mm) VALUES ('03', '老王', '', 'Secret7')"));
+    if (db().isPostgres()) {
+        db().exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END; "
+                                 "$$ LANGUAGE plpgsql"));
+        db().exec(QStringLiteral("CREATE TRIGGER no_log BEFORE INSERT ON rz FOR EACH ROW EXECUTE FUNCTION refuse()"));
+    } else {
+        db().exec(QStringLiteral("CREATE TRIGGER no_log BEFORE INSERT ON rz BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    QCOMPARE(Login::logIn(ctx(), QStringLiteral("老王"), QStringLiteral("Secret7"), false).status, Login::Result::Failed);
+    // The hash goes with the log row: neither was written.
+    QCOMPARE(db().scalar(QStringLiteral("SELECT mm FROM czy WHERE id = '03'")).toString(), QStringLiteral("Secret7"));
     QCOMPARE(logRows(), 0);
 }
 

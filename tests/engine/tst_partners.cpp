@@ -33,6 +33,9 @@ private Q_SLOTS:
     void generalPartnerIsNotDeleted_data();
     void generalPartnerIsNotDeleted();
     void searchAndPick();
+    void typedTextIsSearchedAsTyped_data();
+    void typedTextIsSearchedAsTyped();
+    void longestValuesAreKept();
     void detailsCardFigures();
 
 private:
@@ -182,6 +185,10 @@ void TestPartners::refusals_data()
     QTest::newRow("taken supplier name with blanks") << PartnerKind::Supplier << " 已有 " << false << false << "供货商名称不能重复！" << int(InputError::Name);
     QTest::newRow("taken customer name") << PartnerKind::Customer << "已有" << false << false << "客户名称不能重复！" << int(InputError::Name);
     QTest::newRow("edit to a taken name") << PartnerKind::Supplier << "已有" << false << true << "供货商名称不能重复！" << int(InputError::Name);
+    QTest::newRow("201-character supplier name") << PartnerKind::Supplier << QString(201, u'长') << false << false
+                                                 << "供货商名称不能超过200个字符！" << int(InputError::Name);
+    QTest::newRow("edit to a 201-character customer name") << PartnerKind::Customer << QString(201, u'x') << false << true
+                                                           << "客户名称不能超过200个字符！" << int(InputError::Name);
 }
 
 void TestPartners::refusals()
@@ -343,6 +350,63 @@ void TestPartners::searchAndPick()
     // Empty fields list everything, the general supplier included.
     QCOMPARE(partners.search({}).size(), partners.all().size());
     QCOMPARE(partners.all().size(), 3);
+}
+
+void TestPartners::typedTextIsSearchedAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("underscore") << "_" << QStringList{"a_b"};
+    QTest::newRow("percent") << "%" << QStringList{"a%b"};
+    QTest::newRow("backslash") << "\\" << QStringList{"x\\y"};
+    QTest::newRow("letter and underscore") << "a_" << QStringList{"a_b"};
+    QTest::newRow("the escape character itself") << "!" << QStringList{"a!b"};
+    QTest::newRow("other letter case") << " A_B " << QStringList{"a_b"};
+    QTest::newRow("plain letter") << "b" << QStringList{"a!b", "a%b", "a_b", "ab"};
+}
+
+void TestPartners::typedTextIsSearchedAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    Partners partners(m_t->db(), PartnerKind::Supplier);
+    for (const char *name : {"a_b", "a%b", "ab", "x\\y", "a!b"})
+        partners.add(PartnerCard{QString::fromLatin1(name), {}, {}, {}, {}, false, std::nullopt}, m_t->context().session(),
+                     m_today);
+    auto names = [](const QList<PartnerRow> &rows) {
+        QStringList out;
+        for (const PartnerRow &r : rows)
+            out << r.name;
+        out.sort();
+        return out;
+    };
+    QCOMPARE(names(partners.search(PartnerSearch{typed, {}, {}, {}})), found);
+    QCOMPARE(names(partners.pick(typed)), found);
+}
+
+void TestPartners::longestValuesAreKept()
+{
+    Database &db = m_t->db();
+    Partners partners(db, PartnerKind::Supplier);
+    const Session &s = m_t->context().session();
+    // 200 characters, one of them beyond the Basic Multilingual Plane (two
+    // UTF-16 units): both backends store it.
+    const QString name = QString(199, u'长') + QString::fromUcs4(U"\U00020000");
+    const QString phone(50, u'8');
+    const qint64 id = partners.add(PartnerCard{name, QString(200, u'人'), phone, QString(200, u'路'), QString(200, u'注'),
+                                               false, std::nullopt},
+                                   s, m_today);
+    QCOMPARE(partners.find(id)->name, name);
+    QCOMPARE(partners.find(id)->phone, phone);
+
+    const int before = db.scalar(QStringLiteral("SELECT count(*) FROM ghsxx")).toInt();
+    try {
+        partners.add(PartnerCard{QStringLiteral("新"), {}, phone + u'8', {}, {}, false, std::nullopt}, s, m_today);
+        QFAIL("a 51-character telephone number was stored");
+    } catch (const InputError &e) {
+        QCOMPARE(e.message(), QStringLiteral("联系电话不能超过50个字符！"));
+    }
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM ghsxx")).toInt(), before);
 }
 
 void TestPartners::detailsCardFigures()

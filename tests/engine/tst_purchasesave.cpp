@@ -57,6 +57,8 @@ private Q_SLOTS:
     void failureLeavesNothing();
     void numberTakenMeanwhileSavesUnderNext();
     void dateChangeMovesOnlyListedLines();
+    void typedTextsTakeTheirFieldsLength_data();
+    void typedTextsTakeTheirFieldsLength();
 
 private:
     Database &db() { return m_t->db(); }
@@ -498,6 +500,47 @@ void TestPurchaseSave::dateChangeMovesOnlyListedLines()
     QCOMPARE(ReceiptLines::ids(db(), session().czyName, moved), mine);
     QCOMPARE(ReceiptLines::ids(db(), session().czyName, m_number), QList<qint64>{theirs});
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Money(2));
+}
+
+void TestPurchaseSave::typedTextsTakeTheirFieldsLength_data()
+{
+    QTest::addColumn<bool>("remark");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("message");
+    // The receipt keeps a remark of 1000 characters, the cash journal row
+    // of its payment 200.
+    QTest::newRow("remark") << true << 200 << "备注不能超过200个字符！";
+    QTest::newRow("supplier's number") << false << 50 << "原始单号不能超过50个字符！";
+}
+
+void TestPurchaseSave::typedTextsTakeTheirFieldsLength()
+{
+    QFETCH(bool, remark);
+    QFETCH(int, length);
+    QFETCH(QString, message);
+    db().exec(QStringLiteral("UPDATE xtcs SET ysdh = ?"), {true});
+    pick(m_number, {{QStringLiteral("G1"), Money(2), Money(5)}});
+    PurchaseReceipt r = receipt(Money(10));
+    r.supplierNumberShown = true;
+    QString &text = remark ? r.remark : r.supplierNumber;
+    // One character beyond the Basic Multilingual Plane: counted once, as
+    // the databases count it.
+    text = QString(length, u'长') + QString::fromUcs4(U"\U00020000");
+    const QStringList before = snapshot(db());
+    try {
+        ReceiptSave::save(db(), session(), r, {});
+        QFAIL("a text one character too long was saved");
+    } catch (const ReceiptInputError &e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(snapshot(db()), before);
+
+    text.chop(2);
+    QCOMPARE(ReceiptSave::save(db(), session(), r, {}).outcome, ReceiptSaveResult::Saved);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT %1 FROM jhd WHERE id = ?").arg(remark ? "bz" : "bid"), {m_number}).toString(),
+             text);
+    if (remark)
+        QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM xjyh WHERE did = ?"), {m_number}).toString(), text);
 }
 
 QTEST_GUILESS_MAIN(TestPurchaseSave)

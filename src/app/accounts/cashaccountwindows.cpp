@@ -4,6 +4,7 @@
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
 #include "app/common/numberedit.h"
+#include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "engine/shell/context.h"
 
@@ -24,6 +25,7 @@ BankAccountDialog::BankAccountDialog(Context &context, QWidget *parent) : QDialo
     auto *grid = new QGridLayout;
     m_name = addCaptionedEdit(this, grid, 0, QStringLiteral("银行名称："), "Edit1");
     m_remark = addCaptionedEdit(this, grid, 1, QStringLiteral("备    注："), "Edit2");
+    limitLength({{m_name, CashAccounts::fields().name}, {m_remark, CashAccounts::fields().remark}});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("确定"), QStringLiteral("取消"));

@@ -6,6 +6,7 @@
 #include "app/common/numberedit.h"
 #include "app/common/querymodel.h"
 #include "app/common/shortcuts.h"
+#include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "app/masterdata/categorytree.h"
 #include "app/masterdata/unitandcolourwindows.h"
@@ -86,6 +87,9 @@ GoodsDialog::GoodsDialog(Context &context, QWidget *parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.+\\-%']*")), m_minimum));
     m_maker = edit("Edit6");
     m_remark = edit("Edit7");
+    const GoodsCardFields &fields = Goods::fields();
+    limitLength({{m_number, fields.number}, {m_name, fields.name}, {m_model, fields.model}, {m_maker, fields.maker},
+                 {m_remark, fields.remark}});
     m_special = new QCheckBox(QStringLiteral("是否为特价商品"), this);
     m_special->setObjectName(QStringLiteral("CheckBox1"));
     m_special->hide();

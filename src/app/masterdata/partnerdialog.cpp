@@ -3,6 +3,7 @@
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
 #include "app/common/numberedit.h"
+#include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "engine/accounts/partners.h"
 #include "engine/shell/context.h"
@@ -37,6 +38,9 @@ PartnerDialog::PartnerDialog(Context &context, PartnerKind kind, QWidget *parent
     m_remark->setTabChangesFocus(true);
     m_remark->setFixedHeight(70);
     grid->addWidget(m_remark, 4, 1, 1, 2);
+    const PartnerFields fields = Partners(context.db(), kind).fields();
+    limitLength({{m_name, fields.name}, {m_contact, fields.contact}, {m_phone, fields.phone}, {m_address, fields.address}});
+    limitLength(m_remark, fields.remark);
 
     m_openingLabel = new QLabel(supplier ? QStringLiteral("期初应付：") : QStringLiteral("期初应收："), this);
     m_openingLabel->setObjectName(QStringLiteral("Label7"));

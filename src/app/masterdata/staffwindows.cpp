@@ -3,6 +3,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
+#include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "engine/shell/context.h"
 
@@ -34,6 +35,9 @@ StaffDialog::StaffDialog(Context &context, QWidget *parent) : QDialog(parent), m
     m_phone = addCaptionedEdit(this, grid, 2, QStringLiteral("联系电话："), "Edit3");
     m_address = addCaptionedEdit(this, grid, 3, QStringLiteral("联系地址："), "Edit4");
     m_remark = addCaptionedEdit(this, grid, 4, QStringLiteral("备    注："), "Edit5");
+    const StaffFields &fields = Staff::fields();
+    limitLength({{m_name, fields.name}, {m_post, fields.post}, {m_phone, fields.phone}, {m_address, fields.address},
+                 {m_remark, fields.remark}});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("保存(F5)"), QStringLiteral("退出(F4)"),

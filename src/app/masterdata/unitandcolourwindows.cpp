@@ -3,6 +3,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
+#include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "engine/masterdata/unitsandcolours.h"
 #include "engine/shell/context.h"
@@ -143,6 +144,7 @@ NameAddDialog::NameAddDialog(Context &context, const NameList &list, const char 
     row->addWidget(new QLabel(label, this));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("Edit1"));
+    limitLength({{m_edit, list.field()}});
     row->addWidget(m_edit);
     layout->addLayout(row);
     const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("保存(F5)"), QStringLiteral("退出(F4)"),

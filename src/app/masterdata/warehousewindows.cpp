@@ -3,6 +3,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
+#include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "engine/shell/context.h"
 
@@ -69,6 +70,9 @@ WarehouseDialog::WarehouseDialog(Context &context, QWidget *parent)
     m_phone = addCaptionedEdit(this, grid, 2, QStringLiteral("联系电话："), "Edit3");
     m_address = addCaptionedEdit(this, grid, 3, QStringLiteral("仓库地址："), "Edit4");
     m_remark = addCaptionedEdit(this, grid, 4, QStringLiteral("备    注："), "Edit5");
+    const WarehouseFields &fields = Warehouses::fields();
+    limitLength({{m_name, fields.name}, {m_person, fields.person}, {m_phone, fields.phone}, {m_address, fields.address},
+                 {m_remark, fields.remark}});
     m_default = new QCheckBox(QStringLiteral("默认仓库"), this);
     m_default->setObjectName(QStringLiteral("CheckBox1"));
     grid->addWidget(m_default, 5, 1);

@@ -14,6 +14,7 @@
 #include "app/documents/documentlines.h"
 #include "app/documents/documentpartner.h"
 #include "app/documents/documentpayment.h"
+#include "app/common/textlimits.h"
 #include "app/masterdata/goodsdialog.h"
 #include "app/purchase/differencedialog.h"
 #include "app/purchase/itempicker.h"
@@ -114,6 +115,7 @@ void PurchaseReceiptWindow::buildParts()
     m_supplierNumber->setObjectName(QStringLiteral("Edit6"));
     m_remark = new QLineEdit(this);
     m_remark->setObjectName(QStringLiteral("Edit7"));
+    limitLength({{m_supplierNumber, ReceiptSave::fields().supplierNumber}, {m_remark, ReceiptSave::fields().remark}});
     m_save = addPushButton(this, nullptr, "Button1", QStringLiteral("保存(F5)"));
     m_leave = addPushButton(this, nullptr, "Button2", QStringLiteral("退出(F6)"));
     m_supplier->setNextField(m_header->warehouse());

@@ -2,8 +2,8 @@
 
 #include "app/shell/mainwindow.h"
 #include "engine/db/database.h"
+#include "engine/db/programdatabase.h"
 #include "engine/db/programfolder.h"
-#include "engine/db/schema.h"
 #include "engine/shell/context.h"
 
 #include <QApplication>
@@ -43,13 +43,7 @@ int runApplication(int argc, char *argv[])
 
     Database db(ConnectionSettings::fromIni(folder.iniPath(), folder.databasePath()));
     try {
-        db.open();
-        if (schema::isEmpty(db)) {
-            // Tables of another program are never written into.
-            if (!db.handle().tables().isEmpty())
-                throw EngineError(QStringLiteral("该数据库不是本系统的数据库，不能打开！"));
-            schema::create(db);
-        }
+        openProgramDatabase(db);
     } catch (const EngineError &e) {
         QMessageBox::critical(nullptr, QStringLiteral("系统信息"),
                               e.message() + (e.detail().isEmpty() ? QString() : QStringLiteral("\n\n") + e.detail()));

@@ -43,8 +43,8 @@ OperatorDialog::OperatorDialog(Context &context, Mode mode, QWidget *parent) : Q
     };
     m_number = edit("Edit1", 2);
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), m_number));
-    m_name = edit("Edit2", 50);
-    m_post = edit("Edit3", 200);
+    m_name = edit("Edit2", Operators::fields().name.maxLength());
+    m_post = edit("Edit3", Operators::fields().post.maxLength());
     m_password = edit("Edit4", 20);
     m_confirmation = edit("Edit5", 20);
     m_password->setEchoMode(QLineEdit::Password);

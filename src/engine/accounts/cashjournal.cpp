@@ -84,6 +84,20 @@ Account require(Database &db, qint64 id)
     return *account;
 }
 
+// The name and remark as stored, trimmed; refuses an empty name and a value
+// longer than its field takes.
+std::pair<QString, QString> checkedCard(const QString &name, const QString &remark)
+{
+    const std::pair card{name.trimmed(), remark.trimmed()};
+    if (card.first.isEmpty())
+        throw EngineError(QStringLiteral("银行名称不能为空！"));
+    for (const auto &[field, value] : {std::pair{fields().name, card.first}, std::pair{fields().remark, card.second}}) {
+        if (field.tooLong(value))
+            throw EngineError(field.tooLongMessage());
+    }
+    return card;
+}
+
 void refuseTakenName(Database &db, const QString &name, qint64 ownId)
 {
     if (name == CashJournal::CashAccount
@@ -92,6 +106,14 @@ void refuseTakenName(Database &db, const QString &name, qint64 ownId)
 }
 
 } // namespace
+
+const AccountFields &fields()
+{
+    // The journal rows copy the name.
+    static const AccountFields f{{QStringLiteral("银行名称"), {QStringLiteral("yhzh.kmmc"), QStringLiteral("xjyh.kmmc")}},
+                                 {QStringLiteral("备注"), {QStringLiteral("yhzh.bz")}}};
+    return f;
+}
 
 QList<Account> list(Database &db)
 {
@@ -122,13 +144,11 @@ QStringList names(Database &db)
 qint64 add(Database &db, const QString &name, const QString &remark)
 {
     try {
-        const QString trimmed = name.trimmed();
-        if (trimmed.isEmpty())
-            throw EngineError(QStringLiteral("银行名称不能为空！"));
+        const auto [trimmed, trimmedRemark] = checkedCard(name, remark);
         Transaction tx(db);
         refuseTakenName(db, trimmed, 0);
         const qint64 id = db.insert(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje, bz) VALUES (?, ?, ?, ?)"),
-                                    {CashJournal::BankGroup, trimmed, Money(), remark.trimmed()});
+                                    {CashJournal::BankGroup, trimmed, Money(), trimmedRemark});
         tx.commit();
         return id;
     } catch (const DbError &e) {
@@ -139,15 +159,13 @@ qint64 add(Database &db, const QString &name, const QString &remark)
 void rename(Database &db, qint64 id, const QString &name, const QString &remark)
 {
     try {
-        const QString trimmed = name.trimmed();
-        if (trimmed.isEmpty())
-            throw EngineError(QStringLiteral("银行名称不能为空！"));
+        const auto [trimmed, trimmedRemark] = checkedCard(name, remark);
         Transaction tx(db);
         const Account account = require(db, id);
         checkRenamable(db, id);
         refuseTakenName(db, trimmed, id);
         db.exec(QStringLiteral("UPDATE xjyh SET kmmc = ? WHERE kmmc = ?"), {trimmed, account.name});
-        db.exec(QStringLiteral("UPDATE yhzh SET kmmc = ?, bz = ? WHERE id = ?"), {trimmed, remark.trimmed(), id});
+        db.exec(QStringLiteral("UPDATE yhzh SET kmmc = ?, bz = ? WHERE id = ?"), {trimmed, trimmedRemark, id});
         tx.commit();
     } catch (const DbError &e) {
         throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());

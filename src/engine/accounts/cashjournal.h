@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/db/money.h"
+#include "engine/db/textfields.h"
 
 #include <QList>
 #include <QString>
@@ -88,6 +89,14 @@ struct Account
     bool isCash() const { return name == CashJournal::CashAccount; }
 };
 
+// The bank account card's text fields and the columns they are saved to: the
+// dialog's fields take no more, and a save refuses a longer value.
+struct AccountFields
+{
+    TextField name, remark;
+};
+const AccountFields &fields();
+
 // Every account in table order (the cash account first).
 QList<Account> list(Database &db);
 std::optional<Account> find(Database &db, qint64 id);
@@ -95,13 +104,14 @@ std::optional<Account> find(Database &db, qint64 id);
 QStringList names(Database &db);
 
 // Adds a bank account with balance 0 in the bank group, name and remark
-// trimmed. Refuses an empty name ("银行名称不能为空！") and a name that
-// exists already, "现金" included ("该银行帐户已经存在！"). Returns its id.
+// trimmed. Refuses an empty name ("银行名称不能为空！"), a value longer than
+// its field takes ("银行名称不能超过200个字符！") and a name that exists
+// already, "现金" included ("该银行帐户已经存在！"). Returns its id.
 qint64 add(Database &db, const QString &name, const QString &remark);
 
 // Gives an account a new name and remark; its journal rows follow the name in
 // the same transaction. Refuses the cash account ("“现金”不能被修改！"), an
-// empty name and a name another account has, "现金" included
+// empty or too long value and a name another account has, "现金" included
 // ("该银行帐户已经存在！").
 void rename(Database &db, qint64 id, const QString &name, const QString &remark);
 // Throws the cash account's refusal of a rename, so the window refuses before

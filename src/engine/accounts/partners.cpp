@@ -2,6 +2,7 @@
 
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
+#include "engine/db/textsearch.h"
 #include "engine/db/transaction.h"
 #include "engine/text/pinyin.h"
 #include "engine/session/session.h"
@@ -37,11 +38,6 @@ QList<QPair<QString, QString>> referringTables(PartnerKind kind)
             {QStringLiteral("pfxsd"), QStringLiteral("kh")},  {QStringLiteral("khfk"), QStringLiteral("kh")},
             {QStringLiteral("jhgl"), QStringLiteral("khid")}, {QStringLiteral("khhtgl"), QStringLiteral("kh")},
             {QStringLiteral("khlx"), QStringLiteral("kh")}};
-}
-
-QString like(const QString &text)
-{
-    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
 }
 
 } // namespace
@@ -120,20 +116,18 @@ QList<PartnerRow> Partners::all() const
 
 QList<PartnerRow> Partners::search(const PartnerSearch &s) const
 {
-    const QString op = m_db.ilike();
-    return rows(QStringLiteral("WHERE (%1 %2 ? OR jm %2 ?) AND lxr %2 ? AND lxdh %2 ? AND lxdz %2 ?")
-                    .arg(nameColumn(), op),
-                {like(s.name), like(s.name), like(s.contact), like(s.phone), like(s.address)});
+    const TextSearch name = textSearch(m_db, s.name);
+    return rows(QStringLiteral("WHERE (%1 %2 OR jm %2) AND lxr %2 AND lxdh %2 AND lxdz %2").arg(nameColumn(), name.match),
+                {name.pattern, name.pattern, textSearch(m_db, s.contact).pattern, textSearch(m_db, s.phone).pattern,
+                 textSearch(m_db, s.address).pattern});
 }
 
 QList<PartnerRow> Partners::pick(const QString &text) const
 {
-    const QString op = m_db.ilike();
-    const QString pattern = like(text);
-    return rows(QStringLiteral("WHERE CAST(id AS VARCHAR(20)) %2 ? OR %1 %2 ? OR jm %2 ? OR lxr %2 ? "
-                               "OR lxdh %2 ? OR lxdz %2 ?")
-                    .arg(nameColumn(), op),
-                {pattern, pattern, pattern, pattern, pattern, pattern});
+    const TextSearch s = textSearch(m_db, text);
+    return rows(QStringLiteral("WHERE CAST(id AS VARCHAR(20)) %2 OR %1 %2 OR jm %2 OR lxr %2 OR lxdh %2 OR lxdz %2")
+                    .arg(nameColumn(), s.match),
+                {s.pattern, s.pattern, s.pattern, s.pattern, s.pattern, s.pattern});
 }
 
 QList<PartnerRow> Partners::matching(const QString &condition, const QVariantList &params) const
@@ -175,12 +169,30 @@ PartnerAccount Partners::account(qint64 id) const
     return a;
 }
 
+PartnerFields Partners::fields() const
+{
+    const QString t = table() + u'.';
+    return {{texts(m_kind).noun + QStringLiteral("名称"), {t + nameColumn(), QStringLiteral("tempxsph.ywf")}},
+            {QStringLiteral("联系人"), {t + QStringLiteral("lxr")}},
+            {QStringLiteral("联系电话"), {t + QStringLiteral("lxdh")}},
+            {QStringLiteral("联系地址"), {t + QStringLiteral("lxdz")}},
+            {QStringLiteral("备注"), {t + QStringLiteral("bz")}}};
+}
+
 void Partners::validate(const PartnerCard &card, std::optional<qint64> editing) const
 {
     const KindTexts t = texts(m_kind);
     const QString name = card.name.trimmed();
     if (name.isEmpty())
         throw InputError(t.noun + QStringLiteral("名称不能为空！"), InputError::Name);
+    const PartnerFields f = fields();
+    if (f.name.tooLong(name))
+        throw InputError(f.name.tooLongMessage(), InputError::Name);
+    for (const auto &[field, value] : {std::pair{f.contact, card.contact.trimmed()}, std::pair{f.phone, card.phone.trimmed()},
+                                       std::pair{f.address, card.address.trimmed()}, std::pair{f.remark, card.remark}}) {
+        if (field.tooLong(value))
+            throw InputError(field.tooLongMessage(), InputError::None);
+    }
     if (card.isDefault) {
         const auto current = defaultPartner();
         if (current && (!editing || current->id != *editing))

@@ -2,6 +2,7 @@
 
 #include "engine/accounts/partnerbalances.h"
 #include "engine/db/money.h"
+#include "engine/db/textfields.h"
 #include "engine/errors.h"
 
 #include <QDate>
@@ -27,6 +28,13 @@ struct PartnerCard
     // The opening amount: for a supplier the money the shop owes it, for a
     // customer the money it owes the shop. Unset leaves it as it is.
     std::optional<Money> opening;
+};
+
+// The card's text fields and the columns they are saved to: the dialog's
+// fields take no more, and a save refuses a longer value.
+struct PartnerFields
+{
+    TextField name, contact, phone, address, remark;
 };
 
 // One partner row as the lists, pickers and dialogs show it.
@@ -77,6 +85,7 @@ public:
     QString table() const;        // ghsxx / khxx
     QString nameColumn() const;   // ghsmc / khmc
     QString defaultColumn() const; // mrghs / mrkh
+    PartnerFields fields() const;
 
     std::optional<PartnerRow> find(qint64 id) const;
     // Exact match of the trimmed name.

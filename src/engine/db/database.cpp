@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "money.h"
+#include "privatefile.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -82,8 +83,13 @@ void Database::open()
     if (m_settings.backend == Backend::SQLite) {
         const QFileInfo info(m_settings.sqlitePath);
         QDir().mkpath(info.absolutePath());
-        if (info.exists() && !info.isReadable())
+        if (!info.exists()) {
+            // SQLite gives the -wal and -shm files the mode of this one.
+            if (!PrivateFile::create(info.absoluteFilePath()))
+                throw EngineError(QStringLiteral("无法打开数据库文件：%1").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+        } else if (!info.isReadable()) {
             throw EngineError(QStringLiteral("无法读取数据库文件：%1").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+        }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(m_settings.sqlitePath);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -112,8 +118,8 @@ void Database::open()
                               why);
         }
         probe.finish();
+        // Settings of this connection only; the file stays as it is.
         QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         pragma.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     } else {
@@ -134,6 +140,15 @@ void Database::open()
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages = warning"));
     }
+}
+
+void Database::useWriteAheadLog()
+{
+    if (isPostgres())
+        return;
+    // A file that cannot switch (a read-only medium) keeps its journal.
+    QSqlQuery pragma(handle());
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
 void Database::close()
@@ -288,14 +303,14 @@ QString Database::ddl(QString text) const
         text.replace(QLatin1String("@FLAG"), QLatin1String("BOOLEAN"));
         text.replace(QLatin1String("@FALSE"), QLatin1String("FALSE"));
         text.replace(QLatin1String("@TRUE"), QLatin1String("TRUE"));
-        text.replace(QLatin1String("@DOCNO"), QLatin1String("VARCHAR(50) COLLATE \"C\""));
+        text.replace(QLatin1String("@DOCNO"), QStringLiteral("VARCHAR(%1) COLLATE \"C\"").arg(DocumentNumberWidth));
     } else {
         text.replace(QLatin1String("@ID"), QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT"));
         text.replace(QLatin1String("@MONEY"), QLatin1String("REAL"));
         text.replace(QLatin1String("@FLAG"), QLatin1String("INTEGER"));
         text.replace(QLatin1String("@FALSE"), QLatin1String("0"));
         text.replace(QLatin1String("@TRUE"), QLatin1String("1"));
-        text.replace(QLatin1String("@DOCNO"), QLatin1String("VARCHAR(50)"));
+        text.replace(QLatin1String("@DOCNO"), QStringLiteral("VARCHAR(%1)").arg(DocumentNumberWidth));
     }
     return text;
 }

@@ -45,8 +45,14 @@ public:
 
     // Opens the connection; throws EngineError with a clear message when the
     // file is damaged or the server cannot be reached. A missing SQLite file is
-    // created empty (the caller then creates the schema).
+    // created empty and private (the caller then creates the schema). Opening
+    // only reads: an existing file is not written until useWriteAheadLog()
+    // or a statement of the caller does.
     void open();
+    // Switches a SQLite file to write-ahead logging (kept in the file); a
+    // no-op on PostgreSQL. Called once the file is known to be this system's;
+    // a file that cannot switch keeps its journal.
+    void useWriteAheadLog();
     void close();
     bool isOpen() const;
 
@@ -65,8 +71,11 @@ public:
     bool tableExists(const QString &table) const;
     QStringList columns(const QString &table) const;
 
-    // Dialect: case-insensitive LIKE operator.
+    // Dialect: case-insensitive LIKE operator. Text an operator typed is
+    // searched through textSearch() (textsearch.h), which escapes it.
     QString ilike() const { return isPostgres() ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"); }
+    // The width of document numbers and goods numbers (@DOCNO).
+    static constexpr int DocumentNumberWidth = 50;
     // Replaces the type tokens of a DDL text: @ID (autonumber primary key),
     // @MONEY, @FLAG, @FALSE, @TRUE, @DOCNO (document numbers and goods ids).
     QString ddl(QString text) const;

@@ -1,10 +1,13 @@
 #include "programfolder.h"
 
+#include "privatefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace lcjxc {
@@ -26,6 +29,13 @@ ProgramFolder ProgramFolder::resolve(const QString &homeArgument)
 }
 
 QString ProgramFolder::iniPath() const { return filePath(QStringLiteral("sysint.ini")); }
+std::unique_ptr<QSettings> ProgramFolder::openIni() const
+{
+    if (!m_path.isEmpty() && QDir().mkpath(m_path))
+        PrivateFile::create(iniPath());
+    return std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
+}
+
 QString ProgramFolder::dataDir() const { return filePath(QStringLiteral("data")); }
 QString ProgramFolder::databasePath() const { return filePath(QStringLiteral("data/lcdata.db")); }
 QString ProgramFolder::reportDir() const { return filePath(QStringLiteral("report")); }

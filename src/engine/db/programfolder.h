@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QSettings;
+
 namespace lcjxc {
 
 // The program folder: sysint.ini, data/, report/, backups and the contract
@@ -18,6 +22,10 @@ public:
 
     const QString &path() const { return m_path; }
     QString iniPath() const;
+    // sysint.ini for reading and writing. It may hold the database password:
+    // when it is not there yet it is created readable by its owner only, and
+    // every later write keeps that mode.
+    std::unique_ptr<QSettings> openIni() const;
     QString dataDir() const;
     QString databasePath() const;
     QString reportDir() const;

@@ -1,6 +1,8 @@
 #include "categories.h"
 
 #include "engine/db/database.h"
+#include "engine/db/textfields.h"
+#include "engine/db/textsearch.h"
 #include "engine/db/transaction.h"
 #include "engine/text/pinyin.h"
 
@@ -36,6 +38,9 @@ void rename(Database &db, int id, const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         throw EngineError(QStringLiteral("类别名称不能为空！"));
+    static const TextField field{QStringLiteral("类别名称"), {QStringLiteral("lb.name"), QStringLiteral("lb.jm")}};
+    if (field.tooLong(trimmed))
+        throw EngineError(field.tooLongMessage());
     Transaction tx(db);
     db.exec(QStringLiteral("UPDATE lb SET name = ?, jm = ? WHERE id = ?"), {trimmed, Getpy(trimmed), id});
     tx.commit();
@@ -78,9 +83,9 @@ void remove(Database &db, int id)
 
 QString firstMatch(Database &db, const QString &text)
 {
-    const QString pattern = u'%' + text.trimmed() + u'%';
-    return db.scalar(QStringLiteral("SELECT name FROM lb WHERE name %1 ? OR jm %1 ? ORDER BY id LIMIT 1").arg(db.ilike()),
-                     {pattern, pattern})
+    const TextSearch s = textSearch(db, text);
+    return db.scalar(QStringLiteral("SELECT name FROM lb WHERE name %1 OR jm %1 ORDER BY id LIMIT 1").arg(s.match),
+                     {s.pattern, s.pattern})
         .toString();
 }
 

@@ -29,7 +29,8 @@ QString name(Database &db, int id);
 // id the insert gave it.
 int create(Database &db, int parentId);
 // New caption: name := the trimmed text, jm := its pinyin initials. An empty
-// caption is refused (EngineError "类别名称不能为空！") and changes nothing.
+// caption is refused (EngineError "类别名称不能为空！") and changes nothing,
+// and so is one longer than the column takes ("类别名称不能超过200个字符！").
 void rename(Database &db, int id, const QString &name);
 // Deletes the category together with every category below it, in one
 // transaction. Refused with the system's messages, nothing deleted, when

@@ -1,10 +1,13 @@
 #include "goods.h"
 
 #include "engine/db/database.h"
+#include "engine/db/textsearch.h"
 #include "engine/db/transaction.h"
 #include "engine/text/pinyin.h"
 
 #include <QSqlQuery>
+
+#include <tuple>
 
 #include <limits>
 
@@ -69,9 +72,9 @@ QList<GoodsRecord> inCategory(Database &db, int lbid)
 
 QList<GoodsRecord> search(Database &db, const QString &text)
 {
-    const QString pattern = u'%' + text.trimmed() + u'%';
-    return list(db, QStringLiteral("WHERE id %1 ? OR spmc %1 ? OR jm %1 ? ORDER BY id").arg(db.ilike()),
-                {pattern, pattern, pattern});
+    const TextSearch s = textSearch(db, text);
+    return list(db, QStringLiteral("WHERE id %1 OR spmc %1 OR jm %1 ORDER BY id").arg(s.match),
+                {s.pattern, s.pattern, s.pattern});
 }
 
 std::optional<GoodsRecord> find(Database &db, const QString &id)
@@ -94,6 +97,22 @@ int minimumStock(const QString &text)
     return int(value->wholePart());
 }
 
+const GoodsCardFields &fields()
+{
+    // The name and its pinyin code are copied into the just-added list and
+    // the line journal.
+    static const GoodsCardFields f{
+        {QStringLiteral("商品编号"), {QStringLiteral("spxx.id")}},
+        {QStringLiteral("商品名称"), {QStringLiteral("spxx.spmc"), QStringLiteral("spxx.jm"), QStringLiteral("tempsp.spmc"),
+                                  QStringLiteral("tempxsph.spmc"), QStringLiteral("tempxsph.jm")}},
+        {QStringLiteral("单位"), {QStringLiteral("spxx.dw")}},
+        {QStringLiteral("规格型号"), {QStringLiteral("spxx.ggxh")}},
+        {QStringLiteral("颜色"), {QStringLiteral("spxx.ys")}},
+        {QStringLiteral("生产厂商"), {QStringLiteral("spxx.sccs")}},
+        {QStringLiteral("备注"), {QStringLiteral("spxx.bz")}}};
+    return f;
+}
+
 void validate(const GoodsInput &input)
 {
     if (input.id.trimmed().isEmpty())
@@ -105,6 +124,15 @@ void validate(const GoodsInput &input)
     if (input.dw.trimmed().isEmpty())
         throw GoodsError(QStringLiteral("商品单位不能为空！"), GoodsError::Unit);
     minimumStock(input.zdkc);
+    const GoodsCardFields &f = fields();
+    for (const auto &[field, value, focus] :
+         {std::tuple{f.number, input.id.trimmed(), GoodsError::Number}, std::tuple{f.name, input.spmc.trimmed(), GoodsError::Name},
+          std::tuple{f.unit, input.dw, GoodsError::Unit}, std::tuple{f.model, input.ggxh, GoodsError::None},
+          std::tuple{f.colour, input.ys, GoodsError::None}, std::tuple{f.maker, input.sccs, GoodsError::None},
+          std::tuple{f.remark, input.bz, GoodsError::None}}) {
+        if (field.tooLong(value))
+            throw GoodsError(field.tooLongMessage(), focus);
+    }
 }
 
 QString add(Database &db, const GoodsInput &input, const QString &operatorName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/db/money.h"
+#include "engine/db/textfields.h"
 #include "engine/errors.h"
 
 #include <QList>
@@ -72,7 +73,16 @@ struct JustAddedGoods
     QString czy;
 };
 
+// The goods card's text fields and the columns they are saved to: the
+// dialog's fields take no more, and a save refuses a longer value.
+struct GoodsCardFields
+{
+    TextField number, name, unit, model, colour, maker, remark;
+};
+
 namespace Goods {
+
+const GoodsCardFields &fields();
 
 // Lists for the goods grid, ordered by number.
 QList<GoodsRecord> first(Database &db, int limit);
@@ -84,7 +94,8 @@ QList<GoodsRecord> search(Database &db, const QString &text);
 std::optional<GoodsRecord> find(Database &db, const QString &id);
 
 // Checks the input in the dialog's order (number, category, name, unit,
-// minimum stock) and throws GoodsError for the first fault.
+// minimum stock), then the lengths, and throws GoodsError for the first
+// fault.
 void validate(const GoodsInput &input);
 // The minimum stock as a whole number; throws GoodsError
 // "库存下限必须为整数！" for anything else.

@@ -1,17 +1,13 @@
 #include "staff.h"
 
 #include "engine/db/database.h"
+#include "engine/db/textsearch.h"
 #include "engine/db/transaction.h"
 #include "engine/text/pinyin.h"
 
 namespace lcjxc {
 
 namespace {
-
-QString like(const QString &text)
-{
-    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
-}
 
 // Every table with a staff column, and that column.
 const QList<QPair<QString, QString>> &staffReferences()
@@ -62,9 +58,10 @@ QList<StaffRow> Staff::all() const
 
 QList<StaffRow> Staff::search(const StaffSearch &s) const
 {
-    const QString op = m_db.ilike();
-    return rows(QStringLiteral("AND (ygmc %1 ? OR jm %1 ?) AND zw %1 ? AND lxdh %1 ? AND lxdz %1 ?").arg(op),
-                {like(s.name), like(s.name), like(s.post), like(s.phone), like(s.address)});
+    const TextSearch name = textSearch(m_db, s.name);
+    return rows(QStringLiteral("AND (ygmc %1 OR jm %1) AND zw %1 AND lxdh %1 AND lxdz %1").arg(name.match),
+                {name.pattern, name.pattern, textSearch(m_db, s.post).pattern, textSearch(m_db, s.phone).pattern,
+                 textSearch(m_db, s.address).pattern});
 }
 
 std::optional<StaffRow> Staff::find(qint64 id) const
@@ -73,11 +70,33 @@ std::optional<StaffRow> Staff::find(qint64 id) const
     return found.isEmpty() ? std::nullopt : std::optional<StaffRow>(found.first());
 }
 
+const StaffFields &Staff::fields()
+{
+    // The pinyin code comes from the name as typed; the line journal and the
+    // cash journal copy the name.
+    static const StaffFields f{
+        {QStringLiteral("员工姓名"), {QStringLiteral("ygxx.ygmc"), QStringLiteral("ygxx.jm"), QStringLiteral("tempxsph.jbr"),
+                                  QStringLiteral("xjyh.jbr")}},
+        {QStringLiteral("所任职务"), {QStringLiteral("ygxx.zw")}},
+        {QStringLiteral("联系电话"), {QStringLiteral("ygxx.lxdh")}},
+        {QStringLiteral("联系地址"), {QStringLiteral("ygxx.lxdz")}},
+        {QStringLiteral("备注"), {QStringLiteral("ygxx.bz")}}};
+    return f;
+}
+
 void Staff::validate(const StaffCard &card, qint64 editing) const
 {
     const QString name = card.name.trimmed();
     if (name.isEmpty())
         throw InputError(QStringLiteral("员工姓名不能为空！"), InputError::Name);
+    const StaffFields &f = fields();
+    if (f.name.tooLong(card.name))
+        throw InputError(f.name.tooLongMessage(), InputError::Name);
+    for (const auto &[field, value] : {std::pair{f.post, card.post}, std::pair{f.phone, card.phone},
+                                       std::pair{f.address, card.address}, std::pair{f.remark, card.remark}}) {
+        if (field.tooLong(value))
+            throw InputError(field.tooLongMessage(), InputError::None);
+    }
     if (m_db.scalar(QStringLiteral("SELECT count(*) FROM ygxx WHERE ygmc = ? AND id <> ?"), {name, editing}).toInt() > 0)
         throw InputError(QStringLiteral("员工姓名不能重复！"), InputError::Name);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/db/textfields.h"
 #include "engine/errors.h"
 
 #include <QList>
@@ -42,6 +43,13 @@ struct StaffSearch
     QString address;
 };
 
+// The staff card's text fields and the columns they are saved to: the
+// dialog's fields take no more, and a save refuses a longer value.
+struct StaffFields
+{
+    TextField name, post, phone, address, remark;
+};
+
 // Staff members (`ygxx`). The system handler (id 4) is never listed,
 // searched, changed or deleted here.
 class Staff
@@ -51,11 +59,14 @@ public:
 
     explicit Staff(Database &db) : m_db(db) {}
 
+    static const StaffFields &fields();
+
     QList<StaffRow> all() const;
     QList<StaffRow> search(const StaffSearch &search) const;
     std::optional<StaffRow> find(qint64 id) const;
 
-    // Refusals (InputError): "员工姓名不能为空！", "员工姓名不能重复！".
+    // Refusals (InputError): "员工姓名不能为空！", "员工姓名不能重复！", a
+    // value longer than its field takes ("员工姓名不能超过200个字符！").
     // A database failure gives "保存失败！". Returns the new id.
     qint64 add(const StaffCard &card);
     // A new name is carried into the handler names of the document line

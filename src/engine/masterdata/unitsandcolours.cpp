@@ -9,13 +9,17 @@ namespace lcjxc {
 
 const NameList &NameList::units()
 {
-    static const NameList list(QStringLiteral("dw"), QStringLiteral("dwmc"), QStringLiteral("单位名称不能为空！"));
+    static const NameList list(QStringLiteral("dw"), QStringLiteral("dwmc"),
+                               {QStringLiteral("单位名称"),
+                                {QStringLiteral("dw.dwmc"), QStringLiteral("spxx.dw"), QStringLiteral("tempxsph.dw")}});
     return list;
 }
 
 const NameList &NameList::colours()
 {
-    static const NameList list(QStringLiteral("ys"), QStringLiteral("ys"), QStringLiteral("颜色名称不能为空！"));
+    static const NameList list(QStringLiteral("ys"), QStringLiteral("ys"),
+                               {QStringLiteral("颜色名称"),
+                                {QStringLiteral("ys.ys"), QStringLiteral("spxx.ys"), QStringLiteral("tempxsph.ys")}});
     return list;
 }
 
@@ -40,7 +44,9 @@ int NameList::add(Database &db, const QString &name) const
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        throw EngineError(m_emptyName);
+        throw EngineError(emptyNameMessage());
+    if (m_name.tooLong(trimmed))
+        throw EngineError(m_name.tooLongMessage());
     try {
         Transaction tx(db);
         const qint64 id = db.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(m_table, m_column), {trimmed});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/db/textfields.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,23 +28,26 @@ public:
     QList<Entry> all(Database &db) const;
     QStringList names(Database &db) const;
     // Stores the trimmed name and returns its id. An empty name is refused
-    // with "单位名称不能为空！" / "颜色名称不能为空！"; a failed insert with
-    // "保存失败！".
+    // with "单位名称不能为空！" / "颜色名称不能为空！", a name longer than the
+    // goods' column takes with "单位名称不能超过200个字符！"; a failed insert
+    // with "保存失败！".
     int add(Database &db, const QString &name) const;
     void remove(Database &db, int id) const;
 
     QString table() const { return m_table; }
     QString column() const { return m_column; }
-    QString emptyNameMessage() const { return m_emptyName; }
+    QString emptyNameMessage() const { return m_name.caption + QStringLiteral("不能为空！"); }
+    // The name field: the list's column and the goods' and journal's copies.
+    const TextField &field() const { return m_name; }
 
 private:
-    NameList(QString table, QString column, QString emptyName)
-        : m_table(std::move(table)), m_column(std::move(column)), m_emptyName(std::move(emptyName))
+    NameList(QString table, QString column, TextField name)
+        : m_table(std::move(table)), m_column(std::move(column)), m_name(std::move(name))
     {
     }
     QString m_table;
     QString m_column;
-    QString m_emptyName;
+    TextField m_name;
 };
 
 } // namespace lcjxc

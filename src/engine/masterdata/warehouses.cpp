@@ -1,6 +1,7 @@
 #include "warehouses.h"
 
 #include "engine/db/database.h"
+#include "engine/db/textsearch.h"
 #include "engine/db/transaction.h"
 #include "engine/text/pinyin.h"
 
@@ -32,9 +33,19 @@ QList<Warehouse> list(Database &db, const QString &tail, const QVariantList &par
 // Text columns are NOT NULL: an untouched field is stored as ''.
 QString text(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 
-QString contains(const QString &text) { return u'%' + text.trimmed() + u'%'; }
-
 } // namespace
+
+const WarehouseFields &fields()
+{
+    // The line journal and the cash journal copy the name.
+    static const WarehouseFields f{
+        {QStringLiteral("仓库名称"), {QStringLiteral("ckxx.ckmc"), QStringLiteral("tempxsph.ck"), QStringLiteral("xjyh.ckmc")}},
+        {QStringLiteral("负责人"), {QStringLiteral("ckxx.fzr")}},
+        {QStringLiteral("联系电话"), {QStringLiteral("ckxx.lxdh")}},
+        {QStringLiteral("仓库地址"), {QStringLiteral("ckxx.dz")}},
+        {QStringLiteral("备注"), {QStringLiteral("ckxx.bz")}}};
+    return f;
+}
 
 QList<Warehouse> all(Database &db)
 {
@@ -44,11 +55,13 @@ QList<Warehouse> all(Database &db)
 QList<Warehouse> search(Database &db, const WarehouseFilter &f)
 {
     // COALESCE: a NULL column still matches an empty field.
+    const TextSearch name = textSearch(db, f.name);
     return list(db,
-                QStringLiteral("WHERE (ckmc %1 ? OR jm %1 ?) AND COALESCE(fzr, '') %1 ? AND COALESCE(lxdh, '') %1 ? "
-                               "AND COALESCE(dz, '') %1 ? ORDER BY id")
-                    .arg(db.ilike()),
-                {contains(f.name), contains(f.name), contains(f.fzr), contains(f.lxdh), contains(f.dz)});
+                QStringLiteral("WHERE (ckmc %1 OR jm %1) AND COALESCE(fzr, '') %1 AND COALESCE(lxdh, '') %1 "
+                               "AND COALESCE(dz, '') %1 ORDER BY id")
+                    .arg(name.match),
+                {name.pattern, name.pattern, textSearch(db, f.fzr).pattern, textSearch(db, f.lxdh).pattern,
+                 textSearch(db, f.dz).pattern});
 }
 
 std::optional<Warehouse> find(Database &db, int id)
@@ -81,6 +94,13 @@ int save(Database &db, const WarehouseInput &input)
     const QString name = input.ckmc.trimmed();
     if (name.isEmpty())
         throw WarehouseError(QStringLiteral("仓库名称不能为空！"), WarehouseError::Name);
+    const WarehouseFields &f = fields();
+    for (const auto &[field, value] : {std::pair{f.name, name}, std::pair{f.person, input.fzr.trimmed()},
+                                       std::pair{f.phone, input.lxdh.trimmed()}, std::pair{f.address, input.dz.trimmed()},
+                                       std::pair{f.remark, input.bz}}) {
+        if (field.tooLong(value))
+            throw WarehouseError(field.tooLongMessage(), WarehouseError::None);
+    }
     try {
         Transaction tx(db);
         QString oldName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/db/textfields.h"
 #include "engine/errors.h"
 
 #include <QList>
@@ -36,6 +37,13 @@ struct WarehouseInput
     bool mrck = false;
 };
 
+// The warehouse card's text fields and the columns they are saved to: the
+// dialog's fields take no more, and a save refuses a longer value.
+struct WarehouseFields
+{
+    TextField name, person, phone, address, remark;
+};
+
 // The four fields of the warehouse search; empty fields match everything.
 struct WarehouseFilter
 {
@@ -63,6 +71,8 @@ private:
 
 namespace Warehouses {
 
+const WarehouseFields &fields();
+
 QList<Warehouse> all(Database &db);
 QList<Warehouse> search(Database &db, const WarehouseFilter &filter);
 std::optional<Warehouse> find(Database &db, int id);
@@ -74,7 +84,8 @@ QStringList names(Database &db);
 // Adds (input.id 0) or saves a warehouse and returns its id. Refusals, with
 // nothing written: empty name "仓库名称不能为空！", a default while another
 // warehouse is the default "默认仓库只能有一个！", a name another warehouse
-// has "仓库名称不能重复！"; any failure "保存失败！". A rename rewrites the
+// has "仓库名称不能重复！", a value longer than its field takes
+// ("仓库名称不能超过200个字符！"); any failure "保存失败！". A rename rewrites the
 // warehouse names of the line journal in the same transaction.
 int save(Database &db, const WarehouseInput &input);
 // Deletes a warehouse that holds no stock row ("该仓库中存有商品，不能删除！").

@@ -1,6 +1,7 @@
 #include "purchasepicker.h"
 
 #include "engine/db/database.h"
+#include "engine/db/textsearch.h"
 #include "engine/documents/documentkind.h"
 
 #include <QList>
@@ -41,11 +42,11 @@ QSqlQuery search(Database &db, const QString &text, std::optional<int> warehouse
     QVariantList params;
     if (warehouse)
         params << *warehouse;
-    const QString like = QStringLiteral("%") + text.trimmed() + QStringLiteral("%");
-    QString where = QStringLiteral(" WHERE (s.id %1 ? OR s.spmc %1 ? OR s.jm %1 ? OR s.dw %1 ? OR s.ggxh %1 ? OR s.ys %1 ?)")
-                        .arg(db.ilike());
+    const TextSearch s = textSearch(db, text);
+    QString where = QStringLiteral(" WHERE (s.id %1 OR s.spmc %1 OR s.jm %1 OR s.dw %1 OR s.ggxh %1 OR s.ys %1)")
+                        .arg(s.match);
     for (int i = 0; i < 6; ++i)
-        params << like;
+        params << s.pattern;
     if (category) {
         where += QStringLiteral(" AND s.lbid = ?");
         params << *category;

@@ -169,7 +169,19 @@ qint64 check(Database &db, const PurchaseReceipt &receipt)
         throw ReceiptInputError(NoLines, ReceiptField::Supplier);
     if (receipt.paid.isNegative() && !receipt.payable.isNegative())
         throw ReceiptInputError(NegativePaid, ReceiptField::Paid);
+    for (const auto &[field, value] : {std::pair{fields().supplierNumber, receipt.supplierNumberShown ? receipt.supplierNumber.trimmed() : QString()},
+                                       std::pair{fields().remark, receipt.remark}}) {
+        if (field.tooLong(value))
+            throw ReceiptInputError(field.tooLongMessage(), ReceiptField::Supplier);
+    }
     return supplierId;
+}
+
+const Fields &fields()
+{
+    static const Fields f{{QStringLiteral("原始单号"), {QStringLiteral("jhd.bid")}},
+                          {QStringLiteral("备注"), {QStringLiteral("jhd.bz"), QStringLiteral("xjyh.bz")}}};
+    return f;
 }
 
 QString differenceText(Money difference) { return difference.toPlain(); }

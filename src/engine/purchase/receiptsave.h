@@ -2,6 +2,7 @@
 
 #include "engine/accounts/cashjournal.h"
 #include "engine/db/money.h"
+#include "engine/db/textfields.h"
 #include "engine/errors.h"
 
 #include <QDate>
@@ -98,12 +99,22 @@ inline const QString NoLines = QStringLiteral("单据中没有业务发生不能
 inline const QString NegativePaid = QStringLiteral("实付金额不能小于0！");
 inline const QString Confirmation = QStringLiteral("单据保存后不能再修改，是否确认保存！\r管理员可以在往来帐目中整单删除错误的单据！");
 
+// The receipt's typed text fields and the columns they are saved to (the
+// remark also goes to the cash journal row): the window's fields take no
+// more, and check() refuses a longer value ("备注不能超过200个字符！").
+struct Fields
+{
+    TextField supplierNumber, remark;
+};
+const Fields &fields();
+
 // The first four checks (supplier, warehouse, handler, supplier exists by
 // exact name), shared with printing. Returns the supplier's id; throws
 // ReceiptInputError.
 qint64 checkHeader(Database &db, const PurchaseReceipt &receipt);
-// Every check before the questions: checkHeader(), at least one line, and a
-// paid amount not below 0 while the payable is not negative.
+// Every check before the questions: checkHeader(), at least one line, a
+// paid amount not below 0 while the payable is not negative, and the lengths
+// of the typed texts.
 qint64 check(Database &db, const PurchaseReceipt &receipt);
 
 // The difference as the dialog names it: the shortest decimal text ("12.5").

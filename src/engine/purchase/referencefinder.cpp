@@ -1,6 +1,7 @@
 #include "referencefinder.h"
 
 #include "engine/db/database.h"
+#include "engine/db/textsearch.h"
 #include "engine/documents/journals.h"
 
 #include <QSettings>
@@ -8,22 +9,6 @@
 namespace lcjxc::ReferenceFinder {
 
 namespace {
-
-// "<column> contains the typed text", without regard to case; the text is
-// bound as containsPattern() makes it.
-QString contains(const Database &db, const QString &column)
-{
-    return column + u' ' + db.ilike() + QStringLiteral(" ? ESCAPE '\\'");
-}
-
-// The typed text as a containment pattern in which `%`, `_` and the escape
-// character `\` stand for themselves.
-QString containsPattern(const QString &text)
-{
-    QString escaped = text.trimmed();
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return u'%' + escaped + u'%';
-}
 
 // The goods columns every finder list has, with the expression of xsl.
 QString goodsSelect(const QString &xsl, const QString &category = QStringLiteral("l.name"))
@@ -111,13 +96,12 @@ QSqlQuery returnCandidates(Database &db, const Conditions &c)
 
 QSqlQuery goods(Database &db, const QString &text)
 {
-    const QString pattern = containsPattern(text);
+    const TextSearch s = textSearch(db, text);
     return db.exec(goodsSelect(QStringLiteral("t.xsl")) + WithCategory
                        + QStringLiteral("JOIN (SELECT spid, SUM(xssl) AS xsl FROM kc GROUP BY spid) t ON t.spid = s.id "
-                                        "WHERE %1 OR %2 OR %3 ORDER BY s.id")
-                             .arg(contains(db, QStringLiteral("s.id")), contains(db, QStringLiteral("s.spmc")),
-                                  contains(db, QStringLiteral("s.jm"))),
-                   {pattern, pattern, pattern});
+                                        "WHERE s.id %1 OR s.spmc %1 OR s.jm %1 ORDER BY s.id")
+                             .arg(s.match),
+                   {s.pattern, s.pattern, s.pattern});
 }
 
 QSqlQuery stockAlarm(Database &db)
@@ -129,12 +113,10 @@ QSqlQuery stockAlarm(Database &db)
 
 QList<PartnerRow> suppliers(Database &db, const QString &text)
 {
-    const QString pattern = containsPattern(text);
+    const TextSearch s = textSearch(db, text);
     return Partners(db, PartnerKind::Supplier)
-        .matching(QStringLiteral("%1 OR %2 OR %3")
-                      .arg(contains(db, QStringLiteral("CAST(id AS VARCHAR(20))")), contains(db, QStringLiteral("ghsmc")),
-                           contains(db, QStringLiteral("jm"))),
-                  {pattern, pattern, pattern});
+        .matching(QStringLiteral("CAST(id AS VARCHAR(20)) %1 OR ghsmc %1 OR jm %1").arg(s.match),
+                  {s.pattern, s.pattern, s.pattern});
 }
 
 QSqlQuery suppliedGoods(Database &db, const QString &supplierName)

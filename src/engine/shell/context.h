@@ -19,7 +19,7 @@ class Context
 public:
     Context(Database &db, ProgramFolder folder)
         : m_db(db), m_folder(std::move(folder)),
-          m_ini(std::make_unique<QSettings>(m_folder.iniPath(), QSettings::IniFormat))
+          m_ini(m_folder.openIni())
     {
     }
 

@@ -1,6 +1,7 @@
 #include "login.h"
 
 #include "engine/db/database.h"
+#include "engine/db/transaction.h"
 #include "engine/db/upgrade.h"
 #include "engine/shell/context.h"
 #include "engine/shell/loginmaintenance.h"
@@ -38,6 +39,7 @@ Result logIn(Context &context, const QString &name, const QString &password, boo
     Database &db = context.db();
     Result result;
     QString operatorId;
+    QString stored;
     try {
         QSqlQuery q = db.exec(QStringLiteral("SELECT id, mm FROM czy WHERE mc = ?"), {name});
         if (!q.next() || !Passwords::verify(q.value(1).toString(), password)) {
@@ -46,6 +48,7 @@ Result logIn(Context &context, const QString &name, const QString &password, boo
             return result;
         }
         operatorId = q.value(0).toString();
+        stored = q.value(1).toString();
     } catch (const EngineError &e) {
         result.message = e.message();
         return result;
@@ -60,7 +63,22 @@ Result logIn(Context &context, const QString &name, const QString &password, boo
     RightsRow rights;
     try {
         rights = readRights(db, operatorId);
+        // A password an earlier installation stored in the clear is replaced
+        // by its hash together with the login's log row. Hashed before the
+        // transaction, which stays short; a hash that cannot be computed now
+        // (out of memory) is tried again at the next login.
+        QString hashed;
+        if (!Passwords::isHash(stored)) {
+            try {
+                hashed = Passwords::hash(password);
+            } catch (const EngineError &) {
+            }
+        }
+        Transaction tx(db);
+        if (!hashed.isEmpty())
+            db.exec(QStringLiteral("UPDATE czy SET mm = ? WHERE id = ? AND mm = ?"), {hashed, operatorId, stored});
         OperationLog::write(db, name, QStringLiteral("登录系统"));
+        tx.commit();
     } catch (const EngineError &e) {
         result.message = e.message();
         return result;

@@ -23,6 +23,10 @@ Outcome checkCommon(const Input &in)
 {
     if (in.id.trimmed().isEmpty() || in.name.trimmed().isEmpty())
         return Outcome::refused(QStringLiteral("编号或姓名不能为空！"), Field::Number);
+    if (fields().name.tooLong(in.name.trimmed()))
+        return Outcome::refused(fields().name.tooLongMessage(), Field::Name);
+    if (fields().post.tooLong(in.post))
+        return Outcome::refused(fields().post.tooLongMessage(), Field::None);
     if (in.password != in.confirmation)
         return Outcome::refused(QStringLiteral("密码与验证密码不一致！"), Field::Password);
     return {};
@@ -40,6 +44,15 @@ void writeRights(Database &db, const QString &id, const RightsStrings &r)
 }
 
 } // namespace
+
+const OperatorFields &fields()
+{
+    // The name is copied into the log and the line journal.
+    static const OperatorFields f{
+        {QStringLiteral("用户名称"), {QStringLiteral("czy.mc"), QStringLiteral("rz.czy"), QStringLiteral("tempxsph.czy")}},
+        {QStringLiteral("所任职务"), {QStringLiteral("czy.zw")}}};
+    return f;
+}
 
 QList<Row> list(Database &db)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/db/textfields.h"
 #include "engine/session/session.h"
 
 #include <QList>
@@ -42,6 +43,14 @@ struct Input
     QString confirmation; // as typed
     RightsStrings rights;
 };
+
+// The editor's name and post and the columns they are saved to: the editor's
+// fields take no more, and a save refuses a longer value.
+struct OperatorFields
+{
+    TextField name, post;
+};
+const OperatorFields &fields();
 
 // The field a refused save puts the focus on.
 enum class Field { None, Number, Name, Password, Confirmation, OldPassword, NewPassword };

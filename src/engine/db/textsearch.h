@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace lcjxc {
+
+class Database;
+
+// A search by typed text: the rows whose column contains the text exactly as
+// typed. `%`, `_` and the escape character `!` in the text match themselves,
+// letters match without regard to case (LIKE on SQLite, ILIKE on
+// PostgreSQL), and both backends find the same rows. Every search of text an
+// operator typed goes through it; patterns the program builds itself (a
+// number prefix) do not need it.
+//
+// `match` follows the column and holds the placeholder; `pattern` is its
+// parameter, once per column:
+//   const TextSearch s = textSearch(db, typed);   // "50%" -> "LIKE ? ESCAPE '!'", "%50!%%"
+//   db.exec(QStringLiteral("SELECT id FROM ghsxx WHERE ghsmc %1 OR jm %1").arg(s.match), {s.pattern, s.pattern});
+struct TextSearch
+{
+    QString match;   // "LIKE ? ESCAPE '!'" / "ILIKE ? ESCAPE '!'"
+    QString pattern; // '%' + the trimmed text, escaped + '%'
+};
+
+// The search for `typed`, blanks at both ends removed; an empty text matches
+// every non-null value.
+TextSearch textSearch(const Database &db, const QString &typed);
+
+} // namespace lcjxc
