@@ -6,11 +6,11 @@
 #include "engine/text/pinyin.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/journals.h"
+#include "dbchecks.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 using namespace lcjxc;
@@ -27,24 +27,7 @@ const QStringList TouchedTables{
     QStringLiteral("rz"), QStringLiteral("kcjs"), QStringLiteral("tempyyfx"), QStringLiteral("xjyh"),
     QStringLiteral("yhzh")};
 
-// Every row of the tables a save writes, as sorted texts.
-QStringList snapshot(Database &db)
-{
-    QStringList out;
-    for (const QString &table : TouchedTables) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + table);
-        QStringList rows;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            rows << table + u':' + cells.join(u'|');
-        }
-        rows.sort();
-        out << rows;
-    }
-    return out;
-}
+QStringList snapshot(Database &db) { return tableRows(db, TouchedTables); }
 
 Money money(Database &db, const QString &sql, const QVariantList &params = {})
 {

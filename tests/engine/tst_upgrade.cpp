@@ -3,6 +3,7 @@
 #include "engine/db/schema.h"
 #include "engine/db/schema30.h"
 #include "engine/db/upgrade.h"
+#include "dbchecks.h"
 #include "testdb.h"
 
 #include <QSet>
@@ -11,53 +12,9 @@
 
 using namespace lcjxc;
 using lcjxc::test::TestDb;
+using lcjxc::test::schemaOf;
 
 namespace {
-
-// Everything that makes up a database's schema, one line per column and
-// per index: names, nullability and defaults on both backends, declared
-// types on PostgreSQL (SQLite keeps the declared width of a widened column
-// and does not enforce it).
-QStringList schemaOf(Database &db)
-{
-    QStringList out;
-    if (db.isPostgres()) {
-        QSqlQuery q = db.exec(QStringLiteral(
-            "SELECT table_name, ordinal_position, column_name, data_type, character_maximum_length, "
-            "numeric_precision, numeric_scale, is_nullable, column_default, is_identity, collation_name "
-            "FROM information_schema.columns WHERE table_schema = current_schema() ORDER BY table_name, column_name"));
-        while (q.next()) {
-            QStringList f;
-            for (int i = 0; i < 11; ++i)
-                f << q.value(i).toString();
-            out << f.join(u'|');
-        }
-        QSqlQuery ix = db.exec(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() "
-                                              "ORDER BY indexname"));
-        while (ix.next())
-            out << ix.value(0).toString();
-        return out;
-    }
-    QStringList tables;
-    QSqlQuery t = db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                         "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-    while (t.next())
-        tables << t.value(0).toString();
-    for (const QString &table : tables) {
-        QSqlQuery c = db.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-        while (c.next()) {
-            // cid, name, type, notnull, dflt_value, pk
-            out << QStringList{table, c.value(0).toString(), c.value(1).toString(), c.value(3).toString(),
-                               c.value(4).toString(), c.value(5).toString()}
-                       .join(u'|');
-        }
-    }
-    QSqlQuery ix = db.exec(QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' "
-                                          "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-    while (ix.next())
-        out << ix.value(0).toString() + u'|' + ix.value(1).toString() + u'|' + ix.value(2).toString();
-    return out;
-}
 
 QString text(Database &db, const QString &sql, const QVariantList &params = {})
 {

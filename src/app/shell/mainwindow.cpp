@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "app/common/messages.h"
+#include "app/shell/backuptimer.h"
 #include "app/shell/helpmenu.h"
 #include "app/shell/mainentries.h"
 #include "app/shell/moduleicons.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(Context &context, QWidget *parent)
     setCentralWidget(central);
     buildStatusBar();
     installOpeningStockOffers();
+    m_backupTimer = new BackupTimer(m_context, this);
     m_navigator = new Navigator(*this, m_context);
     m_helpMenu = installHelpMenu(toolButton(QStringLiteral("SpeedButton5")), m_context, m_context.branding());
     showPage(1);
@@ -249,9 +251,8 @@ void MainWindow::showPage(int page)
 
 int MainWindow::currentPage() const { return m_pages->currentIndex() + 1; }
 
-bool MainWindow::start()
+void MainWindow::refreshCaption()
 {
-    showPage(1);
     // A company name that cannot be read leaves the caption without one.
     QString company;
     try {
@@ -259,10 +260,17 @@ bool MainWindow::start()
     } catch (const EngineError &) {
     }
     setWindowTitle(captionFor(m_title, company));
+}
+
+bool MainWindow::start()
+{
+    showPage(1);
+    refreshCaption();
     // Nothing is usable before an operator has logged in; giving up ends the
     // program.
     if (!showLogin(this, m_context, LoginWindow::Mode::StartUp))
         return false;
+    m_backupTimer->rearm();
     showMaximized();
     TipOfTheDayWindow::scheduleAtStart(m_context, this);
     return true;

@@ -10,6 +10,7 @@ class QTimer;
 
 namespace lcjxc {
 
+class BackupTimer;
 class Context;
 class HelpMenu;
 class Navigator;
@@ -29,6 +30,10 @@ public:
 
     // "岚川商业进销存管理系统" + 21 blanks + " [company]".
     static QString captionFor(const QString &title, const QString &companyName);
+    // Reads the company name again for the caption (after a restore).
+    void refreshCaption();
+    // The automatic backup (Timer1).
+    BackupTimer *backupTimer() const { return m_backupTimer; }
 
     Context &context() const { return m_context; }
     void showPage(int page);
@@ -72,6 +77,7 @@ private:
     QLabel *m_makerPane = nullptr;
     QLabel *m_helpPane = nullptr;
     QTimer *m_clockTimer = nullptr;
+    BackupTimer *m_backupTimer = nullptr;
     bool m_exitConfirmed = false;
 };
 

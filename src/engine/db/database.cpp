@@ -316,11 +316,16 @@ void Database::resetSequences() const
     }
 }
 
-void Database::beginTransaction()
+void Database::beginTransaction(bool writeIntent)
 {
     if (m_depth == 0) {
-        if (!handle().transaction())
+        if (writeIntent && !isPostgres()) {
+            QSqlQuery begin(handle());
+            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                throw DbError(begin.lastError().text(), QStringLiteral("BEGIN IMMEDIATE"));
+        } else if (!handle().transaction()) {
             throw DbError(handle().lastError().text(), QStringLiteral("BEGIN"));
+        }
         m_rollbackOnly = false;
     }
     ++m_depth;

@@ -74,8 +74,9 @@ public:
     // SQLite, whose AUTOINCREMENT follows the rows).
     void resetSequences() const;
 
-    // Transaction nesting; used by Transaction.
-    void beginTransaction();
+    // Transaction nesting; used by Transaction. With `writeIntent` an
+    // outermost SQLite transaction takes the write lock at once.
+    void beginTransaction(bool writeIntent = false);
     void commitTransaction();
     void rollbackTransaction();
     int transactionDepth() const { return m_depth; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace lcjxc {
 
 class Database;
@@ -11,6 +13,13 @@ class Transaction
 {
 public:
     explicit Transaction(Database &db);
+    // A transaction that rewrites whole tables (initialisation, year-end
+    // closing). On SQLite it takes the write lock at its start (BEGIN
+    // IMMEDIATE); on PostgreSQL it locks `writtenTables` against concurrent
+    // writes (EXCLUSIVE mode: readers go on), in the order of the schema, so
+    // a document saved meanwhile elsewhere waits and lies wholly before or
+    // wholly after this change.
+    Transaction(Database &db, const QStringList &writtenTables);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

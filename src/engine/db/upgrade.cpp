@@ -31,9 +31,9 @@ void migrateData(Database &db, int version)
     }
 }
 
-// The step of one version: its new tables, its new and widened columns,
+// The changes of one version: its new tables, its new and widened columns,
 // its indexes, its data changes and its seed rows.
-void applyStep(Database &db, int version)
+void applyChanges(Database &db, int version)
 {
     // Versions up to 30 are the base every upgrade starts from: recorded only.
     if (version <= 30)
@@ -62,6 +62,12 @@ void applyStep(Database &db, int version)
 }
 
 } // namespace
+
+void applyStep(Database &db, int version)
+{
+    applyChanges(db, version);
+    db.exec(QStringLiteral("INSERT INTO ver (ver) VALUES (?)"), {version});
+}
 
 int currentVersion(Database &db)
 {
@@ -99,7 +105,6 @@ Result run(Database &db, int targetVersion)
         try {
             Transaction tx(db);
             applyStep(db, next);
-            db.exec(QStringLiteral("INSERT INTO ver (ver) VALUES (?)"), {next});
             tx.commit();
         } catch (const EngineError &e) {
             result.ok = false;

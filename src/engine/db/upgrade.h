@@ -38,5 +38,10 @@ struct Result
 // Must be called outside any open transaction.
 Result run(Database &db, int targetVersion = schema::CurrentVersion);
 
+// The step of one version and its `ver` row, inside the caller's
+// transaction: the restore of a backup runs the steps its archive lacks
+// within the transaction that loads it. Throws DbError.
+void applyStep(Database &db, int version);
+
 } // namespace Upgrade
 } // namespace lcjxc

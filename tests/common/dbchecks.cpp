@@ -1,0 +1,86 @@
+#include "dbchecks.h"
+
+#include "engine/db/database.h"
+#include "engine/db/schema.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace lcjxc::test {
+
+QStringList tableRows(Database &db, const QStringList &tables)
+{
+    QStringList out;
+    for (const QString &table : tables) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + table);
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            rows << table + u':' + cells.join(u'|');
+        }
+        rows.sort();
+        out << rows;
+    }
+    return out;
+}
+
+QStringList allRows(Database &db) { return tableRows(db, schema::tableNames()); }
+
+QStringList schemaOf(Database &db)
+{
+    QStringList out;
+    if (db.isPostgres()) {
+        QSqlQuery q = db.exec(QStringLiteral(
+            "SELECT table_name, ordinal_position, column_name, data_type, character_maximum_length, "
+            "numeric_precision, numeric_scale, is_nullable, column_default, is_identity, collation_name "
+            "FROM information_schema.columns WHERE table_schema = current_schema() ORDER BY table_name, column_name"));
+        while (q.next()) {
+            QStringList f;
+            for (int i = 0; i < 11; ++i)
+                f << q.value(i).toString();
+            out << f.join(u'|');
+        }
+        QSqlQuery ix = db.exec(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() "
+                                              "ORDER BY indexname"));
+        while (ix.next())
+            out << ix.value(0).toString();
+        return out;
+    }
+    QStringList tables;
+    QSqlQuery t = db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                         "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    while (t.next())
+        tables << t.value(0).toString();
+    for (const QString &table : tables) {
+        QSqlQuery c = db.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (c.next()) {
+            // cid, name, type, notnull, dflt_value, pk
+            out << QStringList{table, c.value(0).toString(), c.value(1).toString(), c.value(3).toString(),
+                               c.value(4).toString(), c.value(5).toString()}
+                       .join(u'|');
+        }
+    }
+    QSqlQuery ix = db.exec(QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' "
+                                          "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    while (ix.next())
+        out << ix.value(0).toString() + u'|' + ix.value(1).toString() + u'|' + ix.value(2).toString();
+    return out;
+}
+
+void forceFailure(Database &db, const QString &event, const QString &table)
+{
+    const QString trigger = QStringLiteral("forced_%1_%2").arg(event.toLower(), table);
+    if (db.isPostgres()) {
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION forced_failure() RETURNS trigger AS $$ "
+                               "BEGIN RAISE EXCEPTION 'forced failure'; END; $$ LANGUAGE plpgsql"));
+        db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION forced_failure()")
+                    .arg(trigger, event, table));
+    } else {
+        db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'forced failure'); END")
+                    .arg(trigger, event, table));
+    }
+}
+
+} // namespace lcjxc::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+
+namespace lcjxc {
+class Database;
+}
+
+namespace lcjxc::test {
+
+// Every row of `tables` as sorted texts ("table:cell|cell|..."), for
+// checking that a failed change left the database as it was.
+QStringList tableRows(Database &db, const QStringList &tables);
+// The same over every table of the program.
+QStringList allRows(Database &db);
+
+// Everything that makes up a database's schema, one line per column and per
+// index: names, nullability and defaults on both backends, declared types on
+// PostgreSQL (SQLite keeps the declared width of a widened column and does
+// not enforce it).
+QStringList schemaOf(Database &db);
+
+// Makes every `event` ("INSERT", "UPDATE", "DELETE") on `table` fail with
+// "forced failure", through a trigger on either backend.
+void forceFailure(Database &db, const QString &event, const QString &table);
+
+} // namespace lcjxc::test
