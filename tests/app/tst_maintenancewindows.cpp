@@ -61,9 +61,16 @@ private:
     QStringList m_yearEnd;
 };
 
-void addEntry(Database &db, const QString &time, const QString &nr)
+// Two entries of 2026-07-03 and one on either side of it.
+void addEntriesAround(Database &db)
 {
-    db.exec(QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES (?, 'admin', ?)"), {time, nr});
+    const QStringList entries{
+        QStringLiteral("2026-07-02 10:00:00"), QStringLiteral("登录系统"),
+        QStringLiteral("2026-07-03 09:05:00"), QStringLiteral("增加采购进货单CJ260703010001"),
+        QStringLiteral("2026-07-03 23:59:59"), QStringLiteral("退出系统"),
+        QStringLiteral("2026-07-04 00:00:00"), QStringLiteral("登录系统")};
+    for (int i = 0; i < entries.size(); i += 2)
+        db.exec(QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES (?, 'admin', ?)"), {entries[i], entries[i + 1]});
 }
 
 } // namespace
@@ -192,10 +199,7 @@ void TestMaintenanceWindows::mainWindowOpensTheHub()
 void TestMaintenanceWindows::logViewerShowsTheDayAndSearches()
 {
     Database &db = m_t->db();
-    addEntry(db, QStringLiteral("2026-07-02 10:00:00"), QStringLiteral("登录系统"));
-    addEntry(db, QStringLiteral("2026-07-03 09:05:00"), QStringLiteral("增加采购进货单CJ260703010001"));
-    addEntry(db, QStringLiteral("2026-07-03 23:59:59"), QStringLiteral("退出系统"));
-    addEntry(db, QStringLiteral("2026-07-04 00:00:00"), QStringLiteral("登录系统"));
+    addEntriesAround(db);
     OperationLogWindow w(ctx());
     w.showDay(QDate(2026, 7, 3));
     w.show();
@@ -246,10 +250,7 @@ void TestMaintenanceWindows::logClearNeedsTheRightAndDeletesEveryEntry()
     QFETCH(QStringList, texts);
     QFETCH(int, left);
     Database &db = m_t->db();
-    addEntry(db, QStringLiteral("2026-07-02 10:00:00"), QStringLiteral("登录系统"));
-    addEntry(db, QStringLiteral("2026-07-03 09:05:00"), QStringLiteral("增加采购进货单CJ260703010001"));
-    addEntry(db, QStringLiteral("2026-07-03 23:59:59"), QStringLiteral("退出系统"));
-    addEntry(db, QStringLiteral("2026-07-04 00:00:00"), QStringLiteral("登录系统"));
+    addEntriesAround(db);
     ctx().session().czyRights.qtcz = qtcz;
     m_boxes->answer(yes ? MessageRecorder::Yes : MessageRecorder::No);
     OperationLogWindow w(ctx());

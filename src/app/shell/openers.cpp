@@ -28,6 +28,14 @@ void showFailure(QWidget *parent, const EngineError &e)
     Messages::info(parent, e.message());
 }
 
+// A window that needs nothing but its context: shown modally, then freed.
+template <typename Window>
+void showModal(QWidget *parent, Context &context)
+{
+    Window window(context, parent);
+    window.exec();
+}
+
 } // namespace
 
 void openOperatorList(QWidget *parent, Context &context)
@@ -71,14 +79,12 @@ void openOperatorChange(QWidget *parent, Context &context)
 
 void openMaintenanceHub(QWidget *parent, Context &context)
 {
-    MaintenanceHubWindow hub(context, parent);
-    hub.exec();
+    showModal<MaintenanceHubWindow>(parent, context);
 }
 
 void openPasswordChange(QWidget *parent, Context &context)
 {
-    PasswordChangeDialog dialog(context, parent);
-    dialog.exec();
+    showModal<PasswordChangeDialog>(parent, context);
 }
 
 void openOperationLog(QWidget *parent, Context &context)
@@ -110,8 +116,7 @@ void openBranchName(QWidget *parent, Context &context)
 
 void openBranchExport(QWidget *parent, Context &context)
 {
-    BranchExportWindow window(context, parent);
-    window.exec();
+    showModal<BranchExportWindow>(parent, context);
 }
 
 bool showLogin(QWidget *parent, Context &context, LoginWindow::Mode mode)
