@@ -1,25 +1,40 @@
 #include "dbchecks.h"
 
 #include "engine/db/database.h"
+#include "engine/db/money.h"
 #include "engine/db/schema.h"
+
+#include <QRegularExpression>
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace lcjxc::test {
 
+QStringList queryRows(Database &db, const QString &sql, const QVariantList &params)
+{
+    static const QRegularExpression numeric(QStringLiteral("^-?\\d+\\.\\d{4}$"));
+    QStringList out;
+    QSqlQuery q = db.exec(sql, params);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant value = q.value(i);
+            const bool amount = value.typeId() == QMetaType::Double || numeric.match(value.toString()).hasMatch();
+            cells << (amount ? Money::fromVariant(value).toPlain() : value.toString());
+        }
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 QStringList tableRows(Database &db, const QStringList &tables)
 {
     QStringList out;
     for (const QString &table : tables) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + table);
-        QStringList rows;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            rows << table + u':' + cells.join(u'|');
-        }
+        QStringList rows = queryRows(db, QStringLiteral("SELECT * FROM ") + table);
+        for (QString &row : rows)
+            row.prepend(table + u':');
         rows.sort();
         out << rows;
     }
@@ -67,6 +82,16 @@ QStringList schemaOf(Database &db)
     while (ix.next())
         out << ix.value(0).toString() + u'|' + ix.value(1).toString() + u'|' + ix.value(2).toString();
     return out;
+}
+
+QString engineFailure(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EngineError &e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
 }
 
 void forceFailure(Database &db, const QString &event, const QString &table)

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariantList>
+
+#include <functional>
 
 namespace lcjxc {
 class Database;
 }
 
 namespace lcjxc::test {
+
+// The rows of a query as texts "cell|cell|...", amounts as their shortest
+// text ("-50") whether the backend gives a double or a numeric text.
+QStringList queryRows(Database &db, const QString &sql, const QVariantList &params = {});
 
 // Every row of `tables` as sorted texts ("table:cell|cell|..."), for
 // checking that a failed change left the database as it was.
@@ -19,6 +26,10 @@ QStringList allRows(Database &db);
 // PostgreSQL (SQLite keeps the declared width of a widened column and does
 // not enforce it).
 QStringList schemaOf(Database &db);
+
+// The message of the EngineError `action` throws; "(no error)" when it
+// throws none.
+QString engineFailure(const std::function<void()> &action);
 
 // Makes every `event` ("INSERT", "UPDATE", "DELETE") on `table` fail with
 // "forced failure", through a trigger on either backend.

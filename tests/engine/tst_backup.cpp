@@ -72,8 +72,12 @@ private Q_SLOTS:
 private:
     Database &db() { return m_t->db(); }
     QString folder(const QString &name) const { return QDir(m_t->folder()).filePath(name); }
-    // A receipt of 5 × G1 at 10 from the supplier, paid in full.
+    // A receipt of 5 × G1 at 10 from the supplier, 20 paid.
     QString saveReceipt();
+    // A backup of a database as release 30 left it, after `change`.
+    QString version30Backup(const QString &name, const QString &change);
+    // Stores an hourly automatic backup into `folder` and arms a schedule from it.
+    AutomaticBackup hourlyInto(const QString &folder);
 
     std::unique_ptr<TestDb> m_t;
     qint64 m_supplier = 0;
@@ -120,6 +124,26 @@ QString TestBackup::saveReceipt()
     questions.shortPayment = [](Money) { return ShortPayment::Debt; };
     questions.confirm = [] { return true; };
     return ReceiptSave::save(db(), session, r, questions).number;
+}
+
+QString TestBackup::version30Backup(const QString &name, const QString &change)
+{
+    TestDb old(TestDb::Empty);
+    schema::createVersion30(old.db());
+    old.db().exec(change);
+    return Backup::write(old.db(), folder(QStringLiteral("bak")), name);
+}
+
+AutomaticBackup TestBackup::hourlyInto(const QString &folder)
+{
+    BackupSettings s;
+    s.automatic = true;
+    s.hours = 1;
+    s.folder = folder;
+    s.save(db());
+    AutomaticBackup schedule;
+    schedule.arm(BackupSettings::load(db()));
+    return schedule;
 }
 
 void TestBackup::fileNames_data()
@@ -185,12 +209,7 @@ void TestBackup::manualBackupIntoMissingFolderFails()
     s.automatic = false;
     s.hours = 5;
     s.folder = folder(QStringLiteral("missing/deeper"));
-    try {
-        Backups::backUp(db(), s, At1405);
-        QFAIL("the backup did not fail");
-    } catch (const EngineError &e) {
-        QCOMPARE(e.message(), QStringLiteral("备份失败！"));
-    }
+    QCOMPARE(engineFailure([&] { Backups::backUp(db(), s, At1405); }), QStringLiteral("备份失败！"));
     QVERIFY(!QFileInfo::exists(folder(QStringLiteral("missing"))));
     QCOMPARE(tableRows(db(), {QStringLiteral("bf")}), before);
 }
@@ -231,36 +250,25 @@ void TestBackup::automaticBackup()
 
 void TestBackup::automaticBackupCreatesFoldersAndWaitsForOpenTransaction()
 {
-    BackupSettings s;
-    s.automatic = true;
-    s.hours = 1;
-    s.folder = folder(QStringLiteral("auto/daily/copies"));
-    s.save(db());
-    AutomaticBackup schedule;
-    schedule.arm(s);
+    const QString copies = folder(QStringLiteral("auto/daily/copies"));
+    AutomaticBackup schedule = hourlyInto(copies);
     {
         // A copy now would hold the uncommitted change.
         Transaction tx(db());
         db().exec(QStringLiteral("UPDATE gsxx SET gsmc = ?"), {QStringLiteral("未提交")});
         QCOMPARE(schedule.hourPassed(db(), QStringLiteral("admin"), At1405).outcome, AutomaticBackup::Tick::Postponed);
     }
-    QVERIFY(!QFileInfo::exists(s.folder));
+    QVERIFY(!QFileInfo::exists(copies));
     const AutomaticBackup::Tick t = schedule.hourPassed(db(), QStringLiteral("admin"), At1405.addSecs(3600));
     QCOMPARE(t.outcome, AutomaticBackup::Tick::BackedUp);
-    QCOMPARE(filesIn(s.folder), QStringList{QStringLiteral("24_03_03_15_05.Dat")});
+    QCOMPARE(filesIn(copies), QStringList{QStringLiteral("24_03_03_15_05.Dat")});
 }
 
 void TestBackup::automaticBackupFailureIsLogged()
 {
     // A folder path that runs through a file cannot be created by anyone.
     writeFile(folder(QStringLiteral("plain")), "not a folder");
-    BackupSettings s;
-    s.automatic = true;
-    s.hours = 1;
-    s.folder = folder(QStringLiteral("plain/bak"));
-    s.save(db());
-    AutomaticBackup schedule;
-    schedule.arm(s);
+    AutomaticBackup schedule = hourlyInto(folder(QStringLiteral("plain/bak")));
     const AutomaticBackup::Tick t = schedule.hourPassed(db(), QStringLiteral("admin"), At1405);
     QCOMPARE(t.outcome, AutomaticBackup::Tick::Failed);
     QCOMPARE(t.message, QStringLiteral("自动备份失败！"));
@@ -309,13 +317,8 @@ void TestBackup::restoreRoundTrip()
 
 void TestBackup::restoreUpgradesAnOldBackup()
 {
-    QString backup;
-    {
-        TestDb old(TestDb::Empty);
-        schema::createVersion30(old.db());
-        old.db().exec(QStringLiteral("INSERT INTO ghsxx (id, ghsmc, lwje) VALUES (5, '旧供货商', -30)"));
-        backup = Backup::write(old.db(), folder(QStringLiteral("bak")), QStringLiteral("old.Dat"));
-    }
+    const QString backup = version30Backup(QStringLiteral("old.Dat"),
+                                           QStringLiteral("INSERT INTO ghsxx (id, ghsmc, lwje) VALUES (5, '旧供货商', -30)"));
     TestDb fresh;
     Backups::restore(m_t->context(), backup, At1405);
     QCOMPARE(Upgrade::currentVersion(db()), schema::CurrentVersion);
@@ -326,23 +329,12 @@ void TestBackup::restoreUpgradesAnOldBackup()
 
 void TestBackup::restoreWhoseUpgradeFailsChangesNothing()
 {
-    QString backup;
-    {
-        // A table that a later step creates already exists: the upgrade stops there.
-        TestDb old(TestDb::Empty);
-        schema::createVersion30(old.db());
-        old.db().exec(QStringLiteral("CREATE TABLE ckjth (id INTEGER)"));
-        backup = Backup::write(old.db(), folder(QStringLiteral("bak")), QStringLiteral("broken.Dat"));
-    }
+    // A table that a later step creates already exists: the upgrade stops there.
+    const QString backup = version30Backup(QStringLiteral("broken.Dat"), QStringLiteral("CREATE TABLE ckjth (id INTEGER)"));
     saveReceipt();
     const QStringList rows = allRows(db());
     const QStringList schema = schemaOf(db());
-    try {
-        Backups::restore(m_t->context(), backup, At1405);
-        QFAIL("the restore did not fail");
-    } catch (const EngineError &e) {
-        QCOMPARE(e.message(), QStringLiteral("恢复失败！"));
-    }
+    QCOMPARE(engineFailure([&] { Backups::restore(m_t->context(), backup, At1405); }), QStringLiteral("恢复失败！"));
     QCOMPARE(schemaOf(db()), schema);
     QCOMPARE(allRows(db()), rows);
     // The connection still works.
@@ -393,12 +385,8 @@ void TestBackup::badFilesAreRefused()
     }
     saveReceipt();
     const QStringList rows = allRows(db());
-    try {
-        Backups::restore(m_t->context(), file, At1405);
-        QFAIL("the file was restored");
-    } catch (const EngineError &e) {
-        QCOMPARE(e.message(), QStringLiteral("恢复文件不是有效的备份文件！"));
-    }
+    QCOMPARE(engineFailure([&] { Backups::restore(m_t->context(), file, At1405); }),
+             QStringLiteral("恢复文件不是有效的备份文件！"));
     QCOMPARE(allRows(db()), rows);
     // Refused before the safety copy.
     QVERIFY(!QFileInfo::exists(QDir(m_t->context().folder().dataDir()).filePath(Backup::safetyCopyName(At1405))));
@@ -414,12 +402,8 @@ void TestBackup::restoreRefusedWhileOthersAreConnected()
     {
         Database other(db().settings(), QStringLiteral("other workstation"));
         other.open();
-        try {
-            Backups::restore(m_t->context(), backup, At1405);
-            QFAIL("the restore went on");
-        } catch (const EngineError &e) {
-            QCOMPARE(e.message(), QStringLiteral("其他工作站正在使用数据库，不能恢复！"));
-        }
+        QCOMPARE(engineFailure([&] { Backups::restore(m_t->context(), backup, At1405); }),
+                 QStringLiteral("其他工作站正在使用数据库，不能恢复！"));
         QCOMPARE(allRows(db()), rows);
     }
     // Once the other workstation has gone the restore works.

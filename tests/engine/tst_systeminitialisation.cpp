@@ -18,15 +18,6 @@ Q_DECLARE_METATYPE(lcjxc::SystemInitialisation::Mode)
 
 namespace {
 
-QStringList column(Database &db, const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q = db.exec(sql);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
 // Tables whose rows neither mode touches.
 const QStringList AlwaysKept{QStringLiteral("ver"), QStringLiteral("xtcs"), QStringLiteral("mryt"),
                              QStringLiteral("gnb"), QStringLiteral("fd")};
@@ -107,7 +98,7 @@ void TestSystemInitialisation::businessDataMode()
                             QStringLiteral("gsxx"), QStringLiteral("bf"),   QStringLiteral("pfxsd"), QStringLiteral("pfxssp"),
                             QStringLiteral("tempsp")};
     const QStringList kept = tableRows(db(), basic + AlwaysKept);
-    const QStringList goods = column(db(), QStringLiteral("SELECT id || spmc || jj FROM spxx"));
+    const QStringList goods = queryRows(db(), QStringLiteral("SELECT id || spmc || jj FROM spxx"));
     const int suppliers = count(db(), QStringLiteral("ghsxx"));
     const int customers = count(db(), QStringLiteral("khxx"));
 
@@ -120,17 +111,17 @@ void TestSystemInitialisation::businessDataMode()
                               "nj", "hz", "tempspxf"})
         QVERIFY2(count(db(), QString::fromLatin1(table)) == 0, table);
     QCOMPARE(tableRows(db(), basic + AlwaysKept), kept);
-    QCOMPARE(column(db(), QStringLiteral("SELECT id || spmc || jj FROM spxx")), goods);
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id || spmc || jj FROM spxx")), goods);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM spxx WHERE kc <> 0 OR scjj <> 0")).toInt(), 0);
     QCOMPARE(count(db(), QStringLiteral("ghsxx")), suppliers);
     QCOMPARE(count(db(), QStringLiteral("khxx")), customers);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM ghsxx WHERE lwje <> 0")).toInt(), 0);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM khxx WHERE lwje <> 0")).toInt(), 0);
-    QCOMPARE(column(db(), QStringLiteral("SELECT kmmc || ':' || bz FROM yhzh ORDER BY kmmc")),
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT kmmc || ':' || bz FROM yhzh ORDER BY kmmc")),
              (QStringList{QStringLiteral("工行:基本户"), QStringLiteral("现金:零用")}));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM yhzh WHERE zje <> 0")).toInt(), 0);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM gdzc WHERE qcje = 0 AND ljje = 0")).toInt(), 1);
-    QCOMPARE(column(db(), QStringLiteral("SELECT jhid FROM jhgl")), QStringList{QStringLiteral("JH240102010001")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT jhid FROM jhgl")), QStringList{QStringLiteral("JH240102010001")});
 
     // Nothing left moves a goods total at the next login.
     QVERIFY(LoginMaintenance::run(db(), QStringLiteral("admin")).isEmpty());
@@ -143,17 +134,17 @@ void TestSystemInitialisation::allDataMode()
     QVERIFY(run(Mode::AllData));
     QCOMPARE(m_asked, QStringLiteral("是否要删除所有数据?"));
 
-    QCOMPARE(column(db(), QStringLiteral("SELECT id FROM ghsxx")), QStringList{QStringLiteral("2")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id FROM ghsxx")), QStringList{QStringLiteral("2")});
     QCOMPARE(db().scalar(QStringLiteral("SELECT lwje FROM ghsxx")).toDouble(), 0.0);
-    QCOMPARE(column(db(), QStringLiteral("SELECT id FROM khxx")), QStringList{QStringLiteral("11")});
-    QCOMPARE(column(db(), QStringLiteral("SELECT id FROM ygxx")), QStringList{QStringLiteral("4")});
-    QCOMPARE(column(db(), QStringLiteral("SELECT id || ':' || mc || ':' || mm FROM czy")), QStringList{QStringLiteral("01:admin:")});
-    QCOMPARE(column(db(), QStringLiteral("SELECT czyid FROM qx")), QStringList{QStringLiteral("01")});
-    QCOMPARE(column(db(), QStringLiteral("SELECT lxmc FROM fylx ORDER BY fyfx")),
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id FROM khxx")), QStringList{QStringLiteral("11")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id FROM ygxx")), QStringList{QStringLiteral("4")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id || ':' || mc || ':' || mm FROM czy")), QStringList{QStringLiteral("01:admin:")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT czyid FROM qx")), QStringList{QStringLiteral("01")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT lxmc FROM fylx ORDER BY fyfx")),
              (QStringList{QStringLiteral("商品报损支出"), QStringLiteral("商品报溢收入")}));
-    QCOMPARE(column(db(), QStringLiteral("SELECT kmmc || ':' || bz FROM yhzh")), QStringList{QStringLiteral("现金:")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT kmmc || ':' || bz FROM yhzh")), QStringList{QStringLiteral("现金:")});
     QCOMPARE(db().scalar(QStringLiteral("SELECT zje FROM yhzh")).toDouble(), 0.0);
-    QCOMPARE(column(db(), QStringLiteral("SELECT gsmc || gsjc || lxdh || lxdz FROM gsxx")), QStringList{QString()});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT gsmc || gsjc || lxdh || lxdz FROM gsxx")), QStringList{QString()});
     QSqlQuery bf = db().exec(QStringLiteral("SELECT zdbf, sj, lj FROM bf"));
     QVERIFY(bf.next());
     QCOMPARE(bf.value(0).toBool(), false);
@@ -192,12 +183,7 @@ void TestSystemInitialisation::nothingChanges()
         forceFailure(db(), QStringLiteral("DELETE"), QStringLiteral("kc"));
     const QStringList before = allRows(db());
     if (failure) {
-        try {
-            run(mode);
-            QFAIL("the initialisation did not fail");
-        } catch (const EngineError &e) {
-            QCOMPARE(e.message(), QStringLiteral("删除失败！"));
-        }
+        QCOMPARE(engineFailure([&] { run(mode); }), QStringLiteral("删除失败！"));
     } else {
         QVERIFY(!run(mode, false));
     }

@@ -5,9 +5,7 @@
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 using namespace lcjxc;
@@ -16,34 +14,6 @@ using namespace lcjxc::test;
 namespace {
 
 const QDate Today(2024, 2, 10);
-
-// Amounts read back as the shortest text ("-50"), whether the backend
-// gives a double or a four-decimal numeric text.
-QString cell(const QVariant &value)
-{
-    static const QRegularExpression numeric(QStringLiteral("^-?\\d+\\.\\d{4}$"));
-    if (value.typeId() == QMetaType::Double || numeric.match(value.toString()).hasMatch())
-        return Money::fromVariant(value).toPlain();
-    return value.toString();
-}
-
-QStringList rows(Database &db, const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q = db.exec(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << cell(q.value(i));
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
-Money money(Database &db, const QString &sql, const QVariantList &params = {})
-{
-    return Money::fromVariant(db.scalar(sql, params));
-}
 
 } // namespace
 
@@ -156,26 +126,26 @@ void TestYearEndClosing::closingOf2023()
     QCOMPARE(close(2023), YearEndClosing::Outcome::Closed);
 
     const QString remark = QStringLiteral("2023-01-01至2023-12-31年结算");
-    QCOMPARE(rows(db(), QStringLiteral("SELECT id, fkje, fkrq, fkfs, jbr, bz, czy FROM ghsfk ORDER BY id")),
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id, fkje, fkrq, fkfs, jbr, bz, czy FROM ghsfk ORDER BY id")),
              (QStringList{QStringLiteral("GF231231010001|-50|2023-12-31||4|") + remark + QStringLiteral("|admin"),
                           QStringLiteral("GF240105010001|20|2024-01-05|现金|4||admin")}));
-    QCOMPARE(rows(db(), QStringLiteral("SELECT id, fkje, fkrq, fkfs, jbr, bz FROM khfk")),
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id, fkje, fkrq, fkfs, jbr, bz FROM khfk")),
              QStringList{QStringLiteral("KF231231010000|-150|2023-12-31||4|") + remark});
     checkBalancesKept();
 
     // The year's documents, journals and cash movements are gone; the held
     // sale and the later receipt stay.
-    QCOMPARE(rows(db(), QStringLiteral("SELECT id FROM jhd")), QStringList{QStringLiteral("CJ240301010001")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id FROM jhd")), QStringList{QStringLiteral("CJ240301010001")});
     QCOMPARE(count(db(), QStringLiteral("jhsp")), 0);
-    QCOMPARE(rows(db(), QStringLiteral("SELECT id FROM lsxsd")), QStringList{QStringLiteral("XS231230020001")});
-    QCOMPARE(rows(db(), QStringLiteral("SELECT xsid FROM lsxssp")), QStringList{QStringLiteral("XS231230020001")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id FROM lsxsd")), QStringList{QStringLiteral("XS231230020001")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT xsid FROM lsxssp")), QStringList{QStringLiteral("XS231230020001")});
     for (const char *table : {"bsd", "bssp", "tempxsph", "tempyyfx", "xjyh", "ckjth"})
         QVERIFY2(count(db(), QString::fromLatin1(table)) == 0, table);
-    QCOMPARE(rows(db(), QStringLiteral("SELECT rq FROM kcjs")), QStringList{QStringLiteral("2024-03")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT rq FROM kcjs")), QStringList{QStringLiteral("2024-03")});
 
-    QCOMPARE(rows(db(), QStringLiteral("SELECT rq, bz, je, jbr, lx FROM zcmx")),
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT rq, bz, je, jbr, lx FROM zcmx")),
              QStringList{QStringLiteral("2023-12-31|") + remark + QStringLiteral("|800||年结算")});
-    QCOMPARE(rows(db(), QStringLiteral("SELECT qcje, ljje FROM gdzc")), QStringList{QStringLiteral("800|800")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT qcje, ljje FROM gdzc")), QStringList{QStringLiteral("800|800")});
     QCOMPARE(tableRows(db(), {QStringLiteral("kc"), QStringLiteral("spxx")}), stock);
 
     QSqlQuery nj = db().exec(QStringLiteral("SELECT jsrq, cgds, cgje, cgsl, cgthje, xsds, xssl, xsje, bsds, bsje, byds "
@@ -198,14 +168,14 @@ void TestYearEndClosing::closingTheCurrentYear()
 {
     QCOMPARE(close(2024), YearEndClosing::Outcome::Closed);
     // The payment of 2024-01-05 is folded into a row of today's number.
-    QCOMPARE(rows(db(), QStringLiteral("SELECT id, fkje, fkrq, bz FROM ghsfk WHERE fkrq >= '2024-01-01'")),
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id, fkje, fkrq, bz FROM ghsfk WHERE fkrq >= '2024-01-01'")),
              QStringList{QStringLiteral("GF240210010001|20|2024-02-10|2024-01-01至2024-02-10年结算")});
     QCOMPARE(count(db(), QStringLiteral("khfk")), 1); // the 2023 receipt only
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhd WHERE id = 'CJ240301010001'")).toInt(), 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhd WHERE id = 'CJ230310010001'")).toInt(), 1);
-    QCOMPARE(rows(db(), QStringLiteral("SELECT rq FROM kcjs ORDER BY rq")),
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT rq FROM kcjs ORDER BY rq")),
              (QStringList{QStringLiteral("2023-03"), QStringLiteral("2024-03")}));
-    QCOMPARE(money(db(), QStringLiteral("SELECT ljje FROM gdzc")), Money(800));
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT qcje, ljje FROM gdzc")), QStringList{QStringLiteral("800|800")});
     checkBalancesKept();
 }
 
@@ -226,12 +196,7 @@ void TestYearEndClosing::nothingChanges()
     if (cause == QLatin1String("no")) {
         QCOMPARE(close(2023, false), YearEndClosing::Outcome::Declined);
     } else {
-        try {
-            close(2023);
-            QFAIL("the closing did not fail");
-        } catch (const EngineError &e) {
-            QCOMPARE(e.message(), QStringLiteral("结算失败！"));
-        }
+        QCOMPARE(engineFailure([&] { close(2023); }), QStringLiteral("结算失败！"));
     }
     QCOMPARE(allRows(db()), before);
     QCOMPARE(count(db(), QStringLiteral("nj")), 0);

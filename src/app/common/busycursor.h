@@ -15,6 +15,17 @@ class BusyCursor
 {
 public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    // Not busy yet: start() brings the hourglass (after a question, say).
+    struct Deferred
+    {
+    };
+    explicit BusyCursor(Deferred) : m_active(false) {}
+    void start()
+    {
+        if (!m_active)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_active = true;
+    }
     ~BusyCursor()
     {
         if (m_active)

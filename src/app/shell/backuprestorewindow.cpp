@@ -34,21 +34,36 @@ MainWindow *mainWindowOf(QWidget *widget)
     return widget ? qobject_cast<MainWindow *>(widget->window()) : nullptr;
 }
 
-QToolButton *browseButton(QWidget *owner, const char *name)
+// A page with a path field, its browse button, and a progress bar below.
+struct PathPage
 {
-    auto *b = new QToolButton(owner);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QStringLiteral("…"));
-    return b;
-}
+    QGridLayout *grid;
+    QLineEdit *edit;
+    QToolButton *browse;
+    QProgressBar *progress;
+};
 
-QProgressBar *progressBar(QWidget *owner, const char *name)
+PathPage addPathPage(QTabWidget *pages, const char *pageName, const QString &title, const QString &caption,
+                     const char *editName, const char *buttonName, const QString &progressCaption,
+                     const char *progressName)
 {
-    auto *bar = new QProgressBar(owner);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    return bar;
+    auto *page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(pageName));
+    PathPage p;
+    p.grid = new QGridLayout(page);
+    p.edit = addCaptionedEdit(page, p.grid, 0, caption, editName);
+    p.browse = new QToolButton(page);
+    p.browse->setObjectName(QString::fromLatin1(buttonName));
+    p.browse->setText(QStringLiteral("…"));
+    p.grid->addWidget(p.browse, 0, 2);
+    p.grid->addWidget(new QLabel(progressCaption, page), 1, 0, Qt::AlignRight);
+    p.progress = new QProgressBar(page);
+    p.progress->setObjectName(QString::fromLatin1(progressName));
+    p.progress->setRange(0, 100);
+    p.progress->setValue(0);
+    p.grid->addWidget(p.progress, 1, 1, 1, 2);
+    pages->addTab(page, title);
+    return p;
 }
 
 } // namespace
@@ -65,15 +80,11 @@ BackupRestoreWindow::BackupRestoreWindow(Context &context, QWidget *parent) : QD
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     outer->addWidget(m_pages, 1);
 
-    auto *backupPage = new QWidget(m_pages);
-    backupPage->setObjectName(QStringLiteral("TabSheet1"));
-    auto *backupGrid = new QGridLayout(backupPage);
-    m_folder = addCaptionedEdit(backupPage, backupGrid, 0, QStringLiteral("备份路径："), "Edit1");
-    auto *chooseFolderButton = browseButton(backupPage, "SpeedButton1");
-    backupGrid->addWidget(chooseFolderButton, 0, 2);
-    backupGrid->addWidget(new QLabel(QStringLiteral("备份进度："), backupPage), 1, 0, Qt::AlignRight);
-    m_backupProgress = progressBar(backupPage, "Gauge1");
-    backupGrid->addWidget(m_backupProgress, 1, 1, 1, 2);
+    const PathPage backup = addPathPage(m_pages, "TabSheet1", QStringLiteral("备份数据"), QStringLiteral("备份路径："),
+                                        "Edit1", "SpeedButton1", QStringLiteral("备份进度："), "Gauge1");
+    m_folder = backup.edit;
+    m_backupProgress = backup.progress;
+    QWidget *backupPage = m_folder->parentWidget();
     auto *automaticRow = new QHBoxLayout;
     m_automatic = new QCheckBox(QStringLiteral("自动备份"), backupPage);
     m_automatic->setObjectName(QStringLiteral("CheckBox1"));
@@ -86,33 +97,21 @@ BackupRestoreWindow::BackupRestoreWindow(Context &context, QWidget *parent) : QD
     automaticRow->addWidget(m_hours);
     automaticRow->addWidget(new QLabel(QStringLiteral("小时备份一次"), backupPage));
     automaticRow->addStretch(1);
-    backupGrid->addLayout(automaticRow, 2, 0, 1, 3);
-    backupGrid->setRowStretch(3, 1);
-    m_pages->addTab(backupPage, QStringLiteral("备份数据"));
+    backup.grid->addLayout(automaticRow, 2, 0, 1, 3);
+    backup.grid->setRowStretch(3, 1);
 
-    auto *restorePage = new QWidget(m_pages);
-    restorePage->setObjectName(QStringLiteral("TabSheet2"));
-    auto *restoreGrid = new QGridLayout(restorePage);
-    m_file = addCaptionedEdit(restorePage, restoreGrid, 0, QStringLiteral("恢复文件："), "Edit2");
-    auto *chooseFileButton = browseButton(restorePage, "SpeedButton2");
-    restoreGrid->addWidget(chooseFileButton, 0, 2);
-    restoreGrid->addWidget(new QLabel(QStringLiteral("恢复进度："), restorePage), 1, 0, Qt::AlignRight);
-    m_restoreProgress = progressBar(restorePage, "Gauge2");
-    restoreGrid->addWidget(m_restoreProgress, 1, 1, 1, 2);
-    restoreGrid->setRowStretch(2, 1);
-    m_pages->addTab(restorePage, QStringLiteral("恢复数据"));
+    const PathPage restore = addPathPage(m_pages, "TabSheet2", QStringLiteral("恢复数据"), QStringLiteral("恢复文件："),
+                                         "Edit2", "SpeedButton2", QStringLiteral("恢复进度："), "Gauge2");
+    m_file = restore.edit;
+    m_restoreProgress = restore.progress;
+    restore.grid->setRowStretch(2, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *ok = addPushButton(this, buttons, "Button1", QStringLiteral("确定"));
-    QPushButton *leave = addPushButton(this, buttons, "Button2", QStringLiteral("退出"));
-    outer->addLayout(buttons);
+    const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("确定"), QStringLiteral("退出"));
 
     connect(m_automatic, &QCheckBox::toggled, m_hours, &QWidget::setEnabled);
-    connect(chooseFolderButton, &QToolButton::clicked, this, &BackupRestoreWindow::chooseFolder);
-    connect(chooseFileButton, &QToolButton::clicked, this, &BackupRestoreWindow::chooseFile);
-    connect(ok, &QPushButton::clicked, this, &BackupRestoreWindow::confirm);
-    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+    connect(backup.browse, &QToolButton::clicked, this, &BackupRestoreWindow::chooseFolder);
+    connect(restore.browse, &QToolButton::clicked, this, &BackupRestoreWindow::chooseFile);
+    connect(buttons.ok, &QPushButton::clicked, this, &BackupRestoreWindow::confirm);
 
     BackupSettings settings;
     try {

@@ -7,13 +7,10 @@
 #include "engine/shell/context.h"
 #include "engine/shell/systeminitialisation.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace lcjxc {
 
@@ -38,13 +35,8 @@ SystemInitialisationWindow::SystemInitialisationWindow(Context &context, QWidget
     outer->addWidget(m_businessData);
     outer->addWidget(m_allData);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *ok = addPushButton(this, buttons, "Button1", QStringLiteral("确定"));
-    QPushButton *cancel = addPushButton(this, buttons, "Button2", QStringLiteral("取消"));
-    outer->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &SystemInitialisationWindow::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("确定"), QStringLiteral("取消"));
+    connect(buttons.ok, &QPushButton::clicked, this, &SystemInitialisationWindow::confirm);
     centreOnScreen(this);
 }
 
@@ -53,20 +45,20 @@ void SystemInitialisationWindow::confirm()
     const SystemInitialisation::Mode mode = m_allData->isChecked() ? SystemInitialisation::Mode::AllData
                                                                    : SystemInitialisation::Mode::BusinessData;
     // The hourglass while the mode runs, not during its question.
-    std::optional<BusyCursor> busy;
+    BusyCursor busy{BusyCursor::Deferred()};
     const auto ask = [this, &busy](const QString &question) {
         const bool yes = Messages::question(this, question);
         if (yes)
-            busy.emplace();
+            busy.start();
         return yes;
     };
     try {
         if (SystemInitialisation::run(m_context.db(), mode, ask)) {
-            busy.reset();
+            busy.release();
             Messages::info(this, SystemInitialisation::Done);
         }
     } catch (const EngineError &e) {
-        busy.reset();
+        busy.release();
         Messages::info(this, e.message());
     }
     reject();

@@ -8,14 +8,11 @@
 #include "engine/shell/yearendclosing.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace lcjxc {
 
@@ -46,13 +43,8 @@ YearEndClosingWindow::YearEndClosingWindow(Context &context, QWidget *parent) : 
     hint->setStyleSheet(QStringLiteral("color: red;"));
     outer->addWidget(hint);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *ok = addPushButton(this, buttons, "Button1", QStringLiteral("确定"));
-    QPushButton *leave = addPushButton(this, buttons, "Button2", QStringLiteral("退出"));
-    outer->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &YearEndClosingWindow::confirm);
-    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = addDialogButtons(this, outer, QStringLiteral("确定"), QStringLiteral("退出"));
+    connect(buttons.ok, &QPushButton::clicked, this, &YearEndClosingWindow::confirm);
     connect(m_year, &QSpinBox::valueChanged, this, &YearEndClosingWindow::showPeriod);
     setYears(1900, m_today.year(), m_today.year(), m_today);
     centreOnScreen(this);
@@ -74,23 +66,23 @@ void YearEndClosingWindow::showPeriod()
 void YearEndClosingWindow::confirm()
 {
     const int year = m_year->value();
-    std::optional<BusyCursor> busy;
+    BusyCursor busy{BusyCursor::Deferred()};
     const auto ask = [this, &busy] {
         const bool yes = Messages::question(this, YearEndClosing::Question);
         if (yes)
-            busy.emplace();
+            busy.start();
         return yes;
     };
     YearEndClosing::Outcome outcome;
     try {
         outcome = YearEndClosing::close(m_context.db(), m_context.session(), year, m_today, ask);
     } catch (const EngineError &e) {
-        busy.reset();
+        busy.release();
         Messages::info(this, e.message());
         reject();
         return;
     }
-    busy.reset();
+    busy.release();
     switch (outcome) {
     case YearEndClosing::Outcome::Declined:
         return;

@@ -12,35 +12,22 @@ namespace lcjxc::SystemInitialisation {
 
 namespace {
 
+QStringList names(const char *list) { return QString::fromLatin1(list).split(u' '); }
+
 // Emptied by both modes: documents, stock, journals, payments, contact logs,
 // closed years, and the staged item rows.
-const QStringList BusinessTables{
-    QStringLiteral("jhd"),    QStringLiteral("jhsp"),     QStringLiteral("thd"),      QStringLiteral("thsp"),
-    QStringLiteral("lsxsd"),  QStringLiteral("lsxssp"),   QStringLiteral("xsthd"),    QStringLiteral("xsthsp"),
-    QStringLiteral("kcdbd"),  QStringLiteral("dbsp"),     QStringLiteral("bsd"),      QStringLiteral("bssp"),
-    QStringLiteral("byd"),    QStringLiteral("bysp"),     QStringLiteral("cfd"),      QStringLiteral("cfsp"),
-    QStringLiteral("kbd"),    QStringLiteral("kbsp"),     QStringLiteral("ghsfk"),    QStringLiteral("khfk"),
-    QStringLiteral("kc"),     QStringLiteral("kcpd"),     QStringLiteral("ckjth"),    QStringLiteral("kcjs"),
-    QStringLiteral("tempyyfx"), QStringLiteral("tempxsph"), QStringLiteral("tempspbd"), QStringLiteral("xjyh"),
-    QStringLiteral("zcmx"),   QStringLiteral("yyfy"),     QStringLiteral("ghslx"),    QStringLiteral("khlx"),
-    QStringLiteral("ywyrz"),  QStringLiteral("nj"),       QStringLiteral("hz"),       QStringLiteral("tempspxf"),
-};
+const QStringList BusinessTables = names("jhd jhsp thd thsp lsxsd lsxssp xsthd xsthsp kcdbd dbsp bsd bssp byd bysp "
+                                         "cfd cfsp kbd kbsp ghsfk khfk kc kcpd ckjth kcjs tempyyfx tempxsph tempspbd "
+                                         "xjyh zcmx yyfy ghslx khlx ywyrz nj hz tempspxf");
 
 // Emptied by the all-data mode besides: the basic data whose rows the
 // business data named, the log, lending and wholesale rows, and the goods
 // staging.
-const QStringList BasicTables{
-    QStringLiteral("spxx"), QStringLiteral("lb"),     QStringLiteral("ckxx"),  QStringLiteral("dw"),
-    QStringLiteral("ys"),   QStringLiteral("fkfs"),   QStringLiteral("htgl"),  QStringLiteral("khhtgl"),
-    QStringLiteral("rz"),   QStringLiteral("jhgl"),   QStringLiteral("pfxsd"), QStringLiteral("pfxssp"),
-    QStringLiteral("tempsp"),
-};
+const QStringList BasicTables = names("spxx lb ckxx dw ys fkfs htgl khhtgl rz jhgl pfxsd pfxssp tempsp");
 
 // Rows changed rather than emptied.
-const QStringList KeptBusinessTables{QStringLiteral("gdzc"), QStringLiteral("yhzh"), QStringLiteral("ghsxx"),
-                                     QStringLiteral("khxx"), QStringLiteral("spxx"), QStringLiteral("jhgl")};
-const QStringList KeptBasicTables{QStringLiteral("ygxx"), QStringLiteral("czy"),  QStringLiteral("qx"),
-                                  QStringLiteral("fylx"), QStringLiteral("gsxx"), QStringLiteral("bf")};
+const QStringList KeptBusinessTables = names("gdzc yhzh ghsxx khxx spxx jhgl");
+const QStringList KeptBasicTables = names("ygxx czy qx fylx gsxx bf");
 
 void emptyTables(Database &db, const QStringList &tables)
 {

@@ -13,14 +13,9 @@ namespace lcjxc::YearEndClosing {
 namespace {
 
 // Every table the closing writes, locked at its start.
-const QStringList WrittenTables{
-    QStringLiteral("nj"),    QStringLiteral("ghsfk"),  QStringLiteral("khfk"),  QStringLiteral("jhd"),
-    QStringLiteral("jhsp"),  QStringLiteral("thd"),    QStringLiteral("thsp"),  QStringLiteral("ckjth"),
-    QStringLiteral("lsxsd"), QStringLiteral("lsxssp"), QStringLiteral("xsthd"), QStringLiteral("xsthsp"),
-    QStringLiteral("kcdbd"), QStringLiteral("dbsp"),   QStringLiteral("bsd"),   QStringLiteral("bssp"),
-    QStringLiteral("byd"),   QStringLiteral("bysp"),   QStringLiteral("tempyyfx"), QStringLiteral("tempxsph"),
-    QStringLiteral("kcjs"),  QStringLiteral("xjyh"),   QStringLiteral("zcmx"),  QStringLiteral("gdzc"),
-};
+const QStringList WrittenTables = QStringLiteral("nj ghsfk khfk jhd jhsp thd thsp ckjth lsxsd lsxssp xsthd xsthsp "
+                                                 "kcdbd dbsp bsd bssp byd bysp tempyyfx tempxsph kcjs xjyh zcmx gdzc")
+                                      .split(u' ');
 
 // One kind of document: its header and lines, and which headers of the
 // period belong to the closing.
