@@ -10,6 +10,7 @@
 #include "app/shell/reportdesign.h"
 #include "engine/report/reportcatalog.h"
 #include "testdb.h"
+#include "xlsxread.h"
 #include "windowtest.h"
 
 #include <QApplication>
@@ -43,15 +44,6 @@ void keepPicture(QWidget *w, const QString &name)
     const QString dir = qEnvironmentVariable("LCJXC_REPORT_OUT");
     if (!dir.isEmpty())
         w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
-QString zipMember(const QString &path, const QString &member)
-{
-    QProcess process;
-    process.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, member});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<unzip failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace

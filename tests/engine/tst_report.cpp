@@ -5,6 +5,7 @@
 #include "engine/report/report.h"
 #include "engine/report/xlsxexport.h"
 #include "testdb.h"
+#include "xlsxread.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QTest>
 
 using namespace lcjxc;
+using lcjxc::test::zipMember;
 using namespace lcjxc::report;
 
 namespace {
@@ -57,16 +59,6 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// One member of an .xlsx workbook (a zip file).
-QString zipMember(const QString &path, const QString &member)
-{
-    QProcess process;
-    process.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, member});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<unzip failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 ReportDataset goodsLines(int count)
 {
     ReportDataset rows;
@@ -104,6 +96,7 @@ private Q_SLOTS:
     void datasetFromQueryFormatsMoneyAndQuantities();
     void workbookKeepsTextAndNumbers();
     void workbookInMissingFolderFails();
+    void workbookOfSeveralSheetsKeepsAnExistingFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -385,6 +378,39 @@ void TestReport::workbookInMissingFolderFails()
     const qint64 size = QFileInfo(existing).size();
     QVERIFY(size > 0);
     QCOMPARE(QDir(m_home->path()).entryList({QStringLiteral(".lcjxc-export-*")}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+void TestReport::workbookOfSeveralSheetsKeepsAnExistingFile()
+{
+    SheetTable goods;
+    goods.sheetName = QStringLiteral("1");
+    goods.columns = {{QStringLiteral("id"), Format::Text}, {QStringLiteral("sl"), Format::Quantity}};
+    goods.rows = {{QStringLiteral("0012"), 2.5}};
+    SheetTable branch;
+    branch.sheetName = QStringLiteral("2");
+    branch.columns = {{QStringLiteral("did"), Format::Text}};
+    branch.rows = {{QStringLiteral("01")}};
+    const QString path = m_home->filePath(QStringLiteral("two.xlsx"));
+    writeXlsx(path, {goods, branch}, ExistingFile::Keep);
+    QCOMPARE(test::sheetNames(path), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    // A header row and no title line; the goods id stays text, the quantity a number.
+    const QList<QList<test::XlsxCell>> first = test::sheetCells(path, 1);
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(first[1], (QList<test::XlsxCell>{{QStringLiteral("0012"), false}, {QStringLiteral("2.5"), true}}));
+    QCOMPARE(test::sheetTexts(path, 2), (QList<QStringList>{{QStringLiteral("did")}, {QStringLiteral("01")}}));
+
+    // Keep: a second workbook of that name fails and leaves the first as it was.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY_THROWS_EXCEPTION(EngineError, writeXlsx(path, {branch}, ExistingFile::Keep));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(m_home->path()).entryList({QStringLiteral(".lcjxc-export-*")}, QDir::Files | QDir::Hidden).size(), 0);
+    // Replace (the one-sheet call) writes over it.
+    writeXlsx(path, branch);
+    QCOMPARE(test::sheetNames(path), QStringList{QStringLiteral("2")});
 }
 
 // Laying out text needs fonts, which need a GUI application (no widgets).

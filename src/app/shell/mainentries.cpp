@@ -70,7 +70,7 @@ constexpr MainEntry kEntries[] = {
     {u"SpeedButton9", u"供货商信息", u"供", 5, P::Button, &qtcz_ghsxx, openSupplierList},
     {u"SpeedButton42", u"操作员设置", u"操", 5, P::Button, &qtcz_czysz, openOperatorList},
     {u"SpeedButton1", u"其它设置", u"设", 5, P::Button, &qtcz_qtsz, openOtherSettings},
-    {u"SpeedButton43", u"系统维护", u"维", 5, P::Button, nullptr, nullptr},
+    {u"SpeedButton43", u"系统维护", u"维", 5, P::Button, nullptr, openMaintenanceHub},
     {u"SpeedButton11", u"员工信息", u"员", 5, P::Button, &qtcz_ygxx, openStaffList},
     {u"SpeedButton10", u"客户信息", u"客", 5, P::Button, &qtcz_khxx, openCustomerList},
     {u"SpeedButton12", u"仓库设置", u"仓", 5, P::Button, &qtcz_cksz, openWarehouseList},

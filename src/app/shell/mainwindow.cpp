@@ -251,6 +251,15 @@ void MainWindow::showPage(int page)
 
 int MainWindow::currentPage() const { return m_pages->currentIndex() + 1; }
 
+MainWindow *MainWindow::of(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *main = qobject_cast<MainWindow *>(w))
+            return main;
+    }
+    return nullptr;
+}
+
 void MainWindow::refreshCaption()
 {
     // A company name that cannot be read leaves the caption without one.

@@ -28,6 +28,10 @@ public:
     // operator gave up at the login, in which case the program ends.
     bool start();
 
+    // The main window `widget` lies in, also through the windows opened over
+    // it; null when there is none.
+    static MainWindow *of(QWidget *widget);
+
     // "岚川商业进销存管理系统" + 21 blanks + " [company]".
     static QString captionFor(const QString &title, const QString &companyName);
     // Reads the company name again for the caption (after a restore).

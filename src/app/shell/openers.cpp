@@ -2,7 +2,12 @@
 
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
+#include "app/common/rightscheck.h"
+#include "app/shell/branchwindows.h"
+#include "app/shell/maintenancehub.h"
 #include "app/shell/mainwindow.h"
+#include "app/shell/operationlogwindow.h"
+#include "app/shell/passwordchange.h"
 #include "app/shell/operatorlist.h"
 #include "app/shell/othersettings.h"
 #include "engine/shell/context.h"
@@ -16,16 +21,19 @@ namespace lcjxc {
 
 namespace {
 
-MainWindow *mainWindowOf(QWidget *widget)
-{
-    return widget ? qobject_cast<MainWindow *>(widget->window()) : nullptr;
-}
-
 // The operator list's and the login's database reads fail only when the
 // connection is lost; the operator then gets the driver's text.
 void showFailure(QWidget *parent, const EngineError &e)
 {
     Messages::info(parent, e.message());
+}
+
+// A window that needs nothing but its context: shown modally, then freed.
+template <typename Window>
+void showModal(QWidget *parent, Context &context)
+{
+    Window window(context, parent);
+    window.exec();
 }
 
 } // namespace
@@ -39,7 +47,7 @@ void openOperatorList(QWidget *parent, Context &context)
         showFailure(parent, e);
     }
     // The logged-in operator may have renamed itself.
-    if (MainWindow *main = mainWindowOf(parent))
+    if (MainWindow *main = MainWindow::of(parent))
         main->operatorPane()->setText(QStringLiteral("操作员:") + context.session().czyName);
 }
 
@@ -60,13 +68,55 @@ void openOtherSettings(QWidget *parent, Context &context)
     if (window.exec() != QDialog::Accepted)
         return;
     // The caption carries the company's full name.
-    if (MainWindow *main = mainWindowOf(parent))
+    if (MainWindow *main = MainWindow::of(parent))
         main->setWindowTitle(MainWindow::captionFor(main->title(), window.settings().gsmc.trimmed()));
 }
 
 void openOperatorChange(QWidget *parent, Context &context)
 {
     showLogin(parent, context, LoginWindow::Mode::ChangeOperator);
+}
+
+void openMaintenanceHub(QWidget *parent, Context &context)
+{
+    showModal<MaintenanceHubWindow>(parent, context);
+}
+
+void openPasswordChange(QWidget *parent, Context &context)
+{
+    showModal<PasswordChangeDialog>(parent, context);
+}
+
+void openOperationLog(QWidget *parent, Context &context)
+{
+    if (!ensureRight(parent, context, Rights::qtcz_ckrz))
+        return;
+    OperationLogWindow window(context, parent);
+    try {
+        BusyCursor busy;
+        window.showDay(QDate::currentDate());
+    } catch (const EngineError &e) {
+        showFailure(parent, e);
+        return;
+    }
+    window.exec();
+}
+
+void openBranchName(QWidget *parent, Context &context)
+{
+    BranchNameDialog dialog(context, parent);
+    try {
+        dialog.setBranch(BranchSettings::load(context.db()));
+    } catch (const EngineError &e) {
+        showFailure(parent, e);
+        return;
+    }
+    dialog.exec();
+}
+
+void openBranchExport(QWidget *parent, Context &context)
+{
+    showModal<BranchExportWindow>(parent, context);
 }
 
 bool showLogin(QWidget *parent, Context &context, LoginWindow::Mode mode)
@@ -82,7 +132,7 @@ bool showLogin(QWidget *parent, Context &context, LoginWindow::Mode mode)
     }
     if (login.exec() != QDialog::Accepted)
         return false;
-    if (MainWindow *main = mainWindowOf(parent)) {
+    if (MainWindow *main = MainWindow::of(parent)) {
         main->operatorPane()->setText(QStringLiteral("操作员:") + context.session().czyName);
         if (!login.maintenanceWarning().isEmpty())
             main->statusBar()->showMessage(login.maintenanceWarning(), 30000);

@@ -22,6 +22,19 @@ void openOtherSettings(QWidget *parent, Context &context);
 // 更换操作员: the login window in change-of-operator mode (no right needed).
 void openOperatorChange(QWidget *parent, Context &context);
 
+// 系统维护: the maintenance hub MaintenanceHubWindow (no right needed).
+void openMaintenanceHub(QWidget *parent, Context &context);
+// 修改密码: the logged-in operator's password, PasswordChangeDialog.
+void openPasswordChange(QWidget *parent, Context &context);
+// 查看日志: the operation log OperationLogWindow on today's entries (right
+// qtcz 9).
+void openOperationLog(QWidget *parent, Context &context);
+// 分店名设置: the branch settings BranchNameDialog, filled from the stored
+// branch.
+void openBranchName(QWidget *parent, Context &context);
+// 本店数据导出: the branch export BranchExportWindow.
+void openBranchExport(QWidget *parent, Context &context);
+
 // Shows the login window. True when an operator logged in: the session then
 // holds that operator, and the main window (when `parent` belongs to one)
 // shows "操作员:" + the name in its status pane and a warning in its status

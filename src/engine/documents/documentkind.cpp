@@ -66,5 +66,10 @@ QString openLineCondition(DocumentKind kind)
     return cond + u')';
 }
 
+QString savedSaleCondition(const QString &header)
+{
+    return QStringLiteral("NOT (COALESCE(%1.kh, 0) = 0 AND COALESCE(%1.sfje, 0) = 0)").arg(header);
+}
+
 } // namespace DocumentKinds
 } // namespace lcjxc

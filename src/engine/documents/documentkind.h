@@ -55,5 +55,11 @@ const QList<DocumentKind> &all();
 // rows have not moved yet. Fixed text without parameters.
 QString openLineCondition(DocumentKind kind);
 
+// SQL condition, over the sale header `lsxsd` aliased `header`, that is true
+// for a saved sale: every sale but a held point-of-sale sale, which has no
+// customer (`kh` 0) and nothing received (`sfje` 0). Reports and exports of
+// sales take their rows through it. Fixed text without parameters.
+QString savedSaleCondition(const QString &header = QStringLiteral("h"));
+
 } // namespace DocumentKinds
 } // namespace lcjxc

@@ -16,6 +16,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace lcjxc::report {
 
 namespace {
@@ -97,7 +101,7 @@ public:
     }
     lxw_workbook *book() { return m_book; }
 
-    void close()
+    void close(ExistingFile existing = ExistingFile::Replace)
     {
         const lxw_error error = workbook_close(m_book);
         m_book = nullptr;
@@ -105,7 +109,25 @@ public:
             QFile::remove(m_tempPath);
             throw EngineError(ExportFailed, QString::fromUtf8(lxw_strerror(error)));
         }
-        if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const QByteArray from = QFile::encodeName(m_tempPath);
+        const QByteArray to = QFile::encodeName(m_path);
+        if (existing == ExistingFile::Keep) {
+            // A second name for the finished file appears only where no file
+            // is: checking and placing are one step, so a file written
+            // meanwhile by another export is never replaced.
+#ifdef Q_OS_UNIX
+            const bool placed = ::link(from.constData(), to.constData()) == 0;
+            QFile::remove(m_tempPath);
+#else
+            const bool placed = QFile::rename(m_tempPath, m_path);
+            if (!placed)
+                QFile::remove(m_tempPath);
+#endif
+            if (!placed)
+                throw EngineError(ExportFailed, QStringLiteral("file exists or cannot be placed: ") + m_path);
+            return;
+        }
+        if (std::rename(from.constData(), to.constData()) != 0) {
             QFile::remove(m_tempPath);
             throw EngineError(ExportFailed, QStringLiteral("cannot replace ") + m_path);
         }
@@ -124,50 +146,76 @@ void check(lxw_error error)
         throw EngineError(ExportFailed, QString::fromUtf8(lxw_strerror(error)));
 }
 
-} // namespace
-
-void writeXlsx(const QString &path, const SheetTable &table)
+// The cell formats every sheet of a workbook shares.
+struct SheetFormats
 {
-    Workbook workbook(path);
-    lxw_workbook *book = workbook.book();
+    explicit SheetFormats(lxw_workbook *book);
+
+    lxw_format *titleFormat;
+    lxw_format *headFormat;
+    lxw_format *textFormat;
+    lxw_format *moneyFormat;
+    lxw_format *quantityFormat;
+    lxw_format *integerFormat;
+    lxw_format *generalFormat;
+    lxw_format *totalText;
+    lxw_format *totalMoney;
+    lxw_format *totalQuantity;
+};
+
+SheetFormats::SheetFormats(lxw_workbook *book)
+{
+    titleFormat = workbook_add_format(book);
+    format_set_bold(titleFormat);
+    format_set_font_size(titleFormat, 14);
+    headFormat = workbook_add_format(book);
+    format_set_bold(headFormat);
+    format_set_border(headFormat, LXW_BORDER_THIN);
+    format_set_bg_color(headFormat, 0xE8E8E8);
+    format_set_align(headFormat, LXW_ALIGN_CENTER);
+    textFormat = workbook_add_format(book);
+    format_set_border(textFormat, LXW_BORDER_THIN);
+    moneyFormat = workbook_add_format(book);
+    format_set_border(moneyFormat, LXW_BORDER_THIN);
+    format_set_num_format(moneyFormat, "#,##0.00");
+    quantityFormat = workbook_add_format(book);
+    format_set_border(quantityFormat, LXW_BORDER_THIN);
+    format_set_num_format(quantityFormat, "0.####");
+    integerFormat = workbook_add_format(book);
+    format_set_border(integerFormat, LXW_BORDER_THIN);
+    format_set_num_format(integerFormat, "0");
+    generalFormat = workbook_add_format(book);
+    format_set_border(generalFormat, LXW_BORDER_THIN);
+    totalText = workbook_add_format(book);
+    format_set_bold(totalText);
+    format_set_border(totalText, LXW_BORDER_THIN);
+    totalMoney = workbook_add_format(book);
+    format_set_bold(totalMoney);
+    format_set_border(totalMoney, LXW_BORDER_THIN);
+    format_set_num_format(totalMoney, "#,##0.00");
+    totalQuantity = workbook_add_format(book);
+    format_set_bold(totalQuantity);
+    format_set_border(totalQuantity, LXW_BORDER_THIN);
+    format_set_num_format(totalQuantity, "0.####");
+}
+
+void writeSheet(lxw_workbook *book, const SheetFormats &formats, const SheetTable &table)
+{
     lxw_worksheet *sheet = workbook_add_worksheet(book, utf8(sheetNameOf(table.sheetName.isEmpty() ? table.title
                                                                                                       : table.sheetName))
                                                             .c_str());
     if (!sheet)
         throw EngineError(ExportFailed, QStringLiteral("worksheet could not be added"));
-
-    lxw_format *titleFormat = workbook_add_format(book);
-    format_set_bold(titleFormat);
-    format_set_font_size(titleFormat, 14);
-    lxw_format *headFormat = workbook_add_format(book);
-    format_set_bold(headFormat);
-    format_set_border(headFormat, LXW_BORDER_THIN);
-    format_set_bg_color(headFormat, 0xE8E8E8);
-    format_set_align(headFormat, LXW_ALIGN_CENTER);
-    lxw_format *textFormat = workbook_add_format(book);
-    format_set_border(textFormat, LXW_BORDER_THIN);
-    lxw_format *moneyFormat = workbook_add_format(book);
-    format_set_border(moneyFormat, LXW_BORDER_THIN);
-    format_set_num_format(moneyFormat, "#,##0.00");
-    lxw_format *quantityFormat = workbook_add_format(book);
-    format_set_border(quantityFormat, LXW_BORDER_THIN);
-    format_set_num_format(quantityFormat, "0.####");
-    lxw_format *integerFormat = workbook_add_format(book);
-    format_set_border(integerFormat, LXW_BORDER_THIN);
-    format_set_num_format(integerFormat, "0");
-    lxw_format *generalFormat = workbook_add_format(book);
-    format_set_border(generalFormat, LXW_BORDER_THIN);
-    lxw_format *totalText = workbook_add_format(book);
-    format_set_bold(totalText);
-    format_set_border(totalText, LXW_BORDER_THIN);
-    lxw_format *totalMoney = workbook_add_format(book);
-    format_set_bold(totalMoney);
-    format_set_border(totalMoney, LXW_BORDER_THIN);
-    format_set_num_format(totalMoney, "#,##0.00");
-    lxw_format *totalQuantity = workbook_add_format(book);
-    format_set_bold(totalQuantity);
-    format_set_border(totalQuantity, LXW_BORDER_THIN);
-    format_set_num_format(totalQuantity, "0.####");
+    lxw_format *titleFormat = formats.titleFormat;
+    lxw_format *headFormat = formats.headFormat;
+    lxw_format *textFormat = formats.textFormat;
+    lxw_format *moneyFormat = formats.moneyFormat;
+    lxw_format *quantityFormat = formats.quantityFormat;
+    lxw_format *integerFormat = formats.integerFormat;
+    lxw_format *generalFormat = formats.generalFormat;
+    lxw_format *totalText = formats.totalText;
+    lxw_format *totalMoney = formats.totalMoney;
+    lxw_format *totalQuantity = formats.totalQuantity;
 
     const int columnCount = int(table.columns.size());
     QList<double> widths(columnCount, 6);
@@ -245,7 +293,23 @@ void writeXlsx(const QString &path, const SheetTable &table)
     }
     if (columnCount > 0)
         worksheet_freeze_panes(sheet, headRow + 1, 0);
-    workbook.close();
+}
+
+} // namespace
+
+void writeXlsx(const QString &path, const QList<SheetTable> &tables, ExistingFile existing)
+{
+    Workbook workbook(path);
+    lxw_workbook *book = workbook.book();
+    const SheetFormats formats(book);
+    for (const SheetTable &table : tables)
+        writeSheet(book, formats, table);
+    workbook.close(existing);
+}
+
+void writeXlsx(const QString &path, const SheetTable &table)
+{
+    writeXlsx(path, QList<SheetTable>{table});
 }
 
 namespace {

@@ -33,9 +33,19 @@ struct SheetTable
     QVariantList totals;
 };
 
-// Writes the table to a real .xlsx workbook at `path`, replacing the file
-// only when the whole workbook was written. Throws EngineError
-// "导出Excel文件失败！" with the cause when it cannot be written.
+// What becomes of a file already at the target path.
+enum class ExistingFile {
+    Replace, // replaced once the whole workbook is written
+    Keep,    // left as it is; the write fails
+};
+
+// Writes the tables, one sheet each in their order, to a real .xlsx workbook
+// at `path`. The workbook is written under a temporary name beside the
+// target and moved into place only when complete; on failure nothing is
+// left behind. Throws EngineError "导出Excel文件失败！" with the cause when
+// it cannot be written (with ExistingFile::Keep also when the file exists).
+void writeXlsx(const QString &path, const QList<SheetTable> &tables, ExistingFile existing = ExistingFile::Replace);
+// A workbook of one sheet.
 void writeXlsx(const QString &path, const SheetTable &table);
 
 // Writes a prepared report to a workbook: each paragraph as one line, each
