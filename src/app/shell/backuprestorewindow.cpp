@@ -29,10 +29,7 @@ namespace lcjxc {
 
 namespace {
 
-MainWindow *mainWindowOf(QWidget *widget)
-{
-    return widget ? qobject_cast<MainWindow *>(widget->window()) : nullptr;
-}
+MainWindow *mainWindowOf(QWidget *widget) { return MainWindow::of(widget); }
 
 // A page with a path field, its browse button, and a progress bar below.
 struct PathPage

@@ -70,16 +70,6 @@ QToolButton *MaintenanceHubWindow::addButton(const char *name, const QString &ca
     return button;
 }
 
-void MaintenanceHubWindow::openBackup()
-{
-    openBackupRestore(this, m_context);
-    // The backup window finds the main window only as its own parent's
-    // window, which the hub is not: from here the caption and the automatic backup follow what it may have
-    // changed (a restored database, new backup settings).
-    if (MainWindow *main = MainWindow::of(this)) {
-        main->refreshCaption();
-        main->backupTimer()->rearm();
-    }
-}
+void MaintenanceHubWindow::openBackup() { openBackupRestore(this, m_context); }
 
 } // namespace lcjxc

@@ -1,6 +1,7 @@
 #include "operationlog.h"
 
 #include "engine/db/database.h"
+#include "engine/db/textsearch.h"
 #include "engine/db/transaction.h"
 
 namespace lcjxc::OperationLog {
@@ -8,14 +9,6 @@ namespace lcjxc::OperationLog {
 namespace {
 
 QString timeText(const QDateTime &time) { return time.toString(TimeFormat); }
-
-// "%text%" for a LIKE with ESCAPE '\': the typed text matches only itself.
-QString containsPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return u'%' + escaped + u'%';
-}
 
 } // namespace
 
@@ -31,11 +24,11 @@ QSqlQuery read(const Database &db, const QDateTime &from, const QDateTime &to, c
     if (text.isEmpty())
         return db.exec(QStringLiteral("SELECT sj, czy, nr FROM rz WHERE sj BETWEEN ? AND ? ORDER BY sj DESC"),
                        {timeText(from), timeText(to)});
-    const QString pattern = containsPattern(text);
+    const TextSearch s = textSearch(db, text);
     return db.exec(QStringLiteral("SELECT sj, czy, nr FROM rz WHERE sj BETWEEN ? AND ? "
-                                  "AND (czy %1 ? ESCAPE '\\' OR nr %1 ? ESCAPE '\\') ORDER BY sj DESC")
-                       .arg(db.ilike()),
-                   {timeText(from), timeText(to), pattern, pattern});
+                                  "AND (czy %1 OR nr %1) ORDER BY sj DESC")
+                       .arg(s.match),
+                   {timeText(from), timeText(to), s.pattern, s.pattern});
 }
 
 void clear(Database &db)
