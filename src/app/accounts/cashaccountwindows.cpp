@@ -64,18 +64,14 @@ bool BankAccountDialog::setModifyMode(qint64 accountId)
 
 void BankAccountDialog::save()
 {
-    try {
+    const bool saved = saveOrRefocus(this, m_name, [this] {
         if (m_add)
             m_id = CashAccounts::add(m_context.db(), m_name->text(), m_remark->text());
         else
             CashAccounts::rename(m_context.db(), m_id, m_name->text(), m_remark->text());
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        m_name->setFocus();
-        m_name->selectAll();
-        return;
-    }
-    accept();
+    });
+    if (saved)
+        accept();
 }
 
 // --- OpeningAmountDialog --------------------------------------------------------------------

@@ -83,4 +83,17 @@ bool removeAfterQuestion(QWidget *parent, const QString &question, const std::fu
     return true;
 }
 
+bool saveOrRefocus(QWidget *dialog, QLineEdit *field, const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const EngineError &e) {
+        Messages::info(dialog, e.message());
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    return true;
+}
+
 } // namespace lcjxc

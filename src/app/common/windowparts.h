@@ -49,4 +49,9 @@ DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout, const QStrin
 // True when the record was removed.
 bool removeAfterQuestion(QWidget *parent, const QString &question, const std::function<void()> &remove);
 
+// A dialog's save: runs `write`; on an engine refusal shows its message and
+// puts the focus, text selected, back in `field`. True when written, so the
+// dialog closes: `if (saveOrRefocus(this, m_name, [&]{ engine.add(card); })) accept();`
+bool saveOrRefocus(QWidget *dialog, QLineEdit *field, const std::function<void()> &write);
+
 } // namespace lcjxc

@@ -84,18 +84,14 @@ void StaffDialog::save()
 {
     const StaffCard card{m_name->text(), m_post->text(), m_phone->text(), m_address->text(), m_remark->text()};
     Staff staff(m_context.db());
-    try {
+    const bool saved = saveOrRefocus(this, m_name, [&] {
         if (m_id)
             staff.modify(m_id, card);
         else
             m_savedId = staff.add(card);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        m_name->setFocus();
-        m_name->selectAll();
-        return;
-    }
-    accept();
+    });
+    if (saved)
+        accept();
 }
 
 // --- StaffSearchDialog --------------------------------------------------------------------
