@@ -6,6 +6,7 @@
 #include "engine/text/pinyin.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/journals.h"
+#include "engine/stock/stockrows.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void failureLeavesNothing_data();
     void failureLeavesNothing();
     void numberTakenMeanwhileSavesUnderNext();
+    void monthlyStockFollowsTheStockRows();
     void dateChangeMovesOnlyListedLines();
 
 private:
@@ -112,8 +114,7 @@ QList<qint64> TestPurchaseSave::pick(const QString &number, const QList<std::tup
     ItemStaging staging(db(), session().czyName, DocumentKind::PurchaseReceipt);
     for (const auto &[goods, price, quantity] : lines)
         staging.stage(StagedItem::priced(goods, price, quantity));
-    staging.commitTo(number);
-    return ReceiptLines::ids(db(), session().czyName, number);
+    return staging.commitTo(number);
 }
 
 PurchaseReceipt TestPurchaseSave::receipt(Money paid)
@@ -481,34 +482,75 @@ void TestPurchaseSave::numberTakenMeanwhileSavesUnderNext()
     const QList<qint64> mine = pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)},
                                               {QStringLiteral("G2"), Money(2), Money(3)}});
     PurchaseReceipt r = receipt(Money(56));
-    // Another window of the same operator saves its receipt under the shown
-    // number first.
-    const qint64 theirs = db().insert(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) VALUES (?, ?, ?, ?, ?, ?)"),
-                                      {m_number, QStringLiteral("G3"), Money(1), Money(1), Money(1), QStringLiteral("admin")});
-    db().exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, czy) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {m_number, m_supplier, m_warehouse, r.date.toString(QStringLiteral("yyyy-MM-dd")), Money(1), Money(1),
-               m_staff, QStringLiteral("admin")});
+    // Another window of the same operator holds a line under the shown
+    // number too, and saves first: it passes over the number, which holds
+    // this window's lines, for the next.
+    const QList<qint64> theirs = pick(m_number, {{QStringLiteral("G3"), Money(1), Money(1)}});
+    PurchaseReceipt other = receipt(Money(1));
+    other.lineIds = theirs;
+    const QString prefix = DocumentNumbering::prefix(NumberKind::CJ, r.date, QStringLiteral("01"));
+    const QString second = DocumentNumbering::after(prefix, m_number);
+    QCOMPARE(ReceiptSave::save(db(), session(), other, {}).number, second);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {theirs[0]}).toString(), second);
 
+    // This window's save takes the number after it and moves its lines.
     const ReceiptSaveResult result = ReceiptSave::save(db(), session(), r, {});
     QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
-    const QString next = DocumentNumbering::after(DocumentNumbering::prefix(NumberKind::CJ, r.date, QStringLiteral("01")),
-                                                  m_number);
-    QCOMPARE(result.number, next);
-    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhsp WHERE jhid = ?"), {next}).toInt(), 2);
+    const QString third = DocumentNumbering::after(prefix, second);
+    QCOMPARE(result.number, third);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhsp WHERE jhid = ?"), {third}).toInt(), 2);
     for (qint64 id : mine)
-        QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {id}).toString(), next);
-    QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {theirs}).toString(), m_number);
-    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempxsph WHERE djh = ?"), {next}).toInt(), 2);
-    QCOMPARE(db().scalar(QStringLiteral("SELECT did FROM xjyh")).toString(), next);
-    QCOMPARE(money(db(), QStringLiteral("SELECT yfje FROM jhd WHERE id = ?"), {next}), Money(56));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {id}).toString(), third);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhsp WHERE jhid = ?"), {second}).toInt(), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhd WHERE id = ?"), {m_number}).toInt(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempxsph WHERE djh = ?"), {third}).toInt(), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT did FROM xjyh WHERE je < -2")).toString(), third);
+    QCOMPARE(money(db(), QStringLiteral("SELECT yfje FROM jhd WHERE id = ?"), {third}), Money(56));
+}
+
+void TestPurchaseSave::monthlyStockFollowsTheStockRows()
+{
+    // Receipts on three warehouses, with goods met twice, goods without a
+    // stock row yet, a negative line and a fractional cost.
+    const int second = addWarehouse(db(), QStringLiteral("二号仓"));
+    const int third = addWarehouse(db(), QStringLiteral("三号仓"));
+    setStockRow(db(), QStringLiteral("G1"), m_warehouse, Money(4), Money::of("2.5"));
+    setStockRow(db(), QStringLiteral("G2"), second, Money(-3), Money(7));
+    struct R
+    {
+        int warehouse;
+        QList<std::tuple<QString, Money, Quantity>> lines;
+    };
+    const QList<R> receipts{
+        {m_warehouse, {{QStringLiteral("G1"), Money(3), Money(6)}, {QStringLiteral("G2"), Money::of("1.25"), Money(4)}}},
+        {second, {{QStringLiteral("G2"), Money(9), Money(5)}, {QStringLiteral("G3"), Money(2), Money(1)}}},
+        {m_warehouse, {{QStringLiteral("G1"), Money::of("3.3333"), Money(3)}, {QStringLiteral("G1"), Money(1), Money(-2)}}},
+        {third, {{QStringLiteral("G4"), Money(8), Money(2)}}},
+        {second, {{QStringLiteral("G3"), Money::of("0.1"), Money(7)}, {QStringLiteral("G4"), Money(5), Money(3)}}},
+    };
+    for (const R &spec : receipts) {
+        m_number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+        pick(m_number, spec.lines);
+        PurchaseReceipt r = receipt(Money());
+        r.warehouseId = spec.warehouse;
+        r.paid = r.payable;
+        QCOMPARE(ReceiptSave::save(db(), session(), r, {}).outcome, ReceiptSaveResult::Saved);
+    }
+    for (int warehouse : {m_warehouse, second, third}) {
+        QSqlQuery q = db().exec(QStringLiteral("SELECT sl, zje FROM kcjs WHERE rq = ? AND ck = ?"),
+                                {MonthlyStock::month(QDate::currentDate()), warehouse});
+        QVERIFY(q.next());
+        const WarehouseStock full = StockRows(db()).warehouseTotals(warehouse);
+        QCOMPARE(Money::fromVariant(q.value(0)), full.quantity);
+        QCOMPARE(Money::fromVariant(q.value(1)), full.value);
+    }
 }
 
 void TestPurchaseSave::dateChangeMovesOnlyListedLines()
 {
     const QList<qint64> mine = pick(m_number, {{QStringLiteral("G1"), Money(5), Money(2)}});
     // A line of another window under the same number.
-    const qint64 theirs = db().insert(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) VALUES (?, ?, ?, ?, ?, ?)"),
-                                      {m_number, QStringLiteral("G2"), Money(1), Money(1), Money(1), QStringLiteral("admin")});
+    const qint64 theirs = pick(m_number, {{QStringLiteral("G2"), Money(1), Money(1)}}).value(0);
     const QDate yesterday = QDate::currentDate().addDays(-1);
     const QString moved = ReceiptLines::renumber(db(), session(), m_number, yesterday, mine);
     QCOMPARE(moved, DocumentNumbering::prefix(NumberKind::CJ, yesterday, QStringLiteral("01")) + QStringLiteral("0001"));

@@ -546,7 +546,7 @@ void PurchaseItemPicker::removeAllStaged()
 bool PurchaseItemPicker::commitStaging()
 {
     try {
-        m_staging->commitTo(m_number);
+        m_committed += m_staging->commitTo(m_number);
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
         focusSearch();

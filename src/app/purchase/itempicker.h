@@ -55,6 +55,8 @@ public:
 
     // Whether the staged rows became pending lines of the receipt.
     bool confirmed() const { return m_confirmed; }
+    // The ids of the pending lines the confirm made, for the window to list.
+    QList<qint64> committedLineIds() const { return m_committed; }
     int stagedCount() const;
 
     // Searches the page shown with the search text (the first two pages).
@@ -113,6 +115,7 @@ private:
     int m_warehouseId = 0;
     bool m_open = true;
     bool m_confirmed = false;
+    QList<qint64> m_committed;
     bool m_categoryLoaded = false;
     int m_categoryId = 0;
 

@@ -492,6 +492,7 @@ void PurchaseReceiptWindow::prepare()
 
     m_date = today;
     m_dateField->setDate(today);
+    m_ownLines = ReceiptLines::ids(db, m_context.session().czyName, m_number);
     reloadLines();
     // Lines left under the number from an earlier visit count in the payable.
     setPayable(linesTotal());
@@ -543,18 +544,27 @@ void PurchaseReceiptWindow::reloadLines()
     Database &db = m_context.db();
     const QString op = m_context.session().czyName;
     const QString number = m_number;
+    const QList<qint64> own = m_ownLines;
     try {
-        m_lines->load([&db, op, number] { return ReceiptLines::select(db, op, number); });
+        m_lines->load([&db, op, number, own] { return ReceiptLines::select(db, op, number, own); });
+        // Lines saved or removed elsewhere meanwhile are no longer this window's.
+        m_ownLines = lineIds();
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
     }
 }
 
-Money PurchaseReceiptWindow::linesTotal() const
+Money PurchaseReceiptWindow::linesTotal()
 {
     Money total;
-    for (int r = 0; r < m_lines->rowCount(); ++r)
-        total += m_lines->money(r, QStringLiteral("zje"));
+    for (int r = 0; r < m_lines->rowCount(); ++r) {
+        const auto sum = Money::checkedSum(total, m_lines->money(r, QStringLiteral("zje")));
+        if (!sum) {
+            Messages::info(this, Money::OutOfRange);
+            return {};
+        }
+        total = *sum;
+    }
     return total;
 }
 
@@ -582,9 +592,12 @@ void PurchaseReceiptWindow::focusPaid()
 
 void PurchaseReceiptWindow::openPicker()
 {
+    // The number shown may have been saved by another window meanwhile.
+    refreshNumber();
     PurchaseItemPicker picker(m_context, this);
     picker.setReceipt(m_number, m_supplierId, warehouseId());
     picker.exec();
+    m_ownLines += picker.committedLineIds();
     reloadLines();
     if (picker.confirmed()) {
         setPayable(linesTotal());
@@ -632,9 +645,10 @@ void PurchaseReceiptWindow::addNewGoods()
         m_pickButton->setFocus(Qt::OtherFocusReason);
         return;
     }
+    refreshNumber();
     try {
-        ItemStaging(db, m_context.session().czyName, DocumentKind::PurchaseReceipt)
-            .stageAndCommit(StagedItem::priced(id, dlg.price(), dlg.quantity()), m_number);
+        m_ownLines += ItemStaging(db, m_context.session().czyName, DocumentKind::PurchaseReceipt)
+                          .stageAndCommit(StagedItem::priced(id, dlg.price(), dlg.quantity()), m_number);
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
         return;
@@ -873,6 +887,16 @@ void PurchaseReceiptWindow::changeDate(const QDate &date)
     setPayable(linesTotal());
 }
 
+void PurchaseReceiptWindow::refreshNumber()
+{
+    try {
+        m_number = ReceiptLines::renumber(m_context.db(), m_context.session(), m_number, m_date, lineIds());
+        m_numberLabel->setText(m_number);
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+}
+
 void PurchaseReceiptWindow::chooseHandler(const QString &name, const QVariant &id)
 {
     // The handler of the next receipt too.
@@ -978,6 +1002,14 @@ PurchaseReceiptWindow::SaveOutcome PurchaseReceiptWindow::runSave(QWidget **fiel
         w->setFocus(Qt::OtherFocusReason);
         *field = w;
         return SaveOutcome::Refused;
+    } catch (const LinesTakenError &e) {
+        Messages::info(this, e.message());
+        reloadLines();
+        setPayable(linesTotal());
+        setLineButtonsShown(lineCount() > 0);
+        m_supplier->setFocus(Qt::OtherFocusReason);
+        *field = m_supplier;
+        return SaveOutcome::Refused;
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
         // Another receipt may have taken the number meanwhile: the lines
@@ -1039,6 +1071,7 @@ void PurchaseReceiptWindow::resetAfterSave()
     setPayable(Money());
     m_remark->clear();
     m_supplierNumber->clear();
+    m_ownLines.clear();
     reloadLines();
     setLineButtonsShown(false);
     m_strip->hide();
@@ -1076,6 +1109,7 @@ std::optional<report::Report> PurchaseReceiptWindow::printout()
     p.handlerName = m_handler->text();
     p.operatorName = m_context.session().czyName;
     p.supplierName = m_supplier->text();
+    p.lineIds = lineIds();
     try {
         return ReceiptPrint::build(m_context.db(), m_context.folder(), p);
     } catch (const EngineError &e) {

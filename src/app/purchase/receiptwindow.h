@@ -108,7 +108,7 @@ private:
     void connectKeys();
     void reloadLines();
     void setPayable(Money payable);
-    Money linesTotal() const;
+    Money linesTotal();
     void setLineButtonsShown(bool shown);
     void showSupplierPanel();
     void placeSupplierPanel();
@@ -116,6 +116,7 @@ private:
     void showAccount(qint64 supplierId);
     void setSupplier(qint64 id, const QString &name);
     void changeDate(const QDate &date);
+    void refreshNumber();
     void chooseHandler(const QString &name, const QVariant &id);
     void enterPaid();
     void hideAccountChooser();
@@ -128,6 +129,9 @@ private:
 
     Context &m_context;
     QString m_number;
+    // The pending lines this window created or found under its number when
+    // it opened: it lists and saves these alone.
+    QList<qint64> m_ownLines;
     qint64 m_supplierId = 0;
     QString m_account;
     bool m_accountsFilled = false;

@@ -21,4 +21,19 @@ void Transaction::commit()
     m_db.commitTransaction();
 }
 
+void retryingTransient(Database &db, const std::function<void()> &work)
+{
+    const bool outermost = db.transactionDepth() == 0;
+    for (int retry = 0;; ++retry) {
+        try {
+            work();
+            return;
+        } catch (const DbError &e) {
+            if (!outermost || retry >= MaxRetries || !db.isTransient(e))
+                throw;
+            db.noteRetry();
+        }
+    }
+}
+
 } // namespace lcjxc

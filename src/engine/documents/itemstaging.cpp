@@ -2,10 +2,13 @@
 
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
+#include "engine/documents/numbering.h"
 #include "engine/stock/goodstotals.h"
 #include "engine/stock/stockfailure.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace lcjxc {
 
@@ -132,75 +135,96 @@ bool ItemStaging::discard() noexcept
     }
 }
 
-void ItemStaging::copyToLines(const QString &pendingNumber, const QDate &date)
+QList<qint64> ItemStaging::copyToLines(const QString &pendingNumber, const QDate &date)
 {
     const QString number = pendingNumber.trimmed();
+    const DocumentKindInfo &kind = DocumentKinds::info(m_kind);
+    if (kind.headerTable) {
+        // Lines go only under a number no saved document carries; a save
+        // taking the number waits for this transaction, or this one for it.
+        DocumentNumbering::holdPrefix(m_db, DocumentNumbering::prefixOf(number));
+        const QVariant saved = m_db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT CAST(? AS VARCHAR(50)) AS %1) l "
+                                                          "WHERE NOT (%2)")
+                                               .arg(QLatin1String(kind.numberColumn),
+                                                    DocumentKinds::openLineCondition(m_kind)),
+                                           {number});
+        if (saved.toInt() > 0)
+            throw EngineError(saveFailed(), QStringLiteral("document %1 is saved already").arg(number));
+    }
     const QVariantList params{number, m_operator, DocumentKinds::code(m_kind)};
-    const QString from = QStringLiteral(" FROM tempspxf WHERE czy = ? AND djlx = ? ORDER BY id");
+    const QString from = QStringLiteral(" FROM tempspxf WHERE czy = ? AND djlx = ? ORDER BY id RETURNING id");
+    QSqlQuery inserted;
     switch (m_kind) {
     case DocumentKind::PurchaseReceipt:
     case DocumentKind::PurchaseReturn:
     case DocumentKind::SplitLines:
     case DocumentKind::BundleComponents: {
         const DocumentKindInfo &k = DocumentKinds::info(m_kind);
-        m_db.exec(QStringLiteral("INSERT INTO %1 (%2, spid, dj, sl, zje, czy) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, czy")
-                          .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn)) + from,
-                  params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO %1 (%2, spid, dj, sl, zje, czy) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, czy")
+                                     .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn)) + from,
+                             params);
         break;
     }
     case DocumentKind::Sale:
         // The staged amount is the line amount after discount; the price is
         // already the discounted price.
-        m_db.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, dzl, czy, zje") + from,
-                  params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, dzl, czy, zje") + from,
+                             params);
         break;
     case DocumentKind::CustomerReturn:
-        m_db.exec(QStringLiteral("INSERT INTO xsthsp (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, dzl, czy, round(dj * sl, 4)") + from,
-                  params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO xsthsp (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, dzl, czy, round(dj * sl, 4)") + from,
+                             params);
         break;
     case DocumentKind::Lending:
-        m_db.exec(QStringLiteral("INSERT INTO jhgl (jhid, spid, sl, czy, rq, jh) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy, CAST(? AS VARCHAR(20)), ''") + from,
-                  {number, (date.isValid() ? date : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd")),
-                   m_operator, DocumentKinds::code(m_kind)});
+        inserted = m_db.exec(QStringLiteral("INSERT INTO jhgl (jhid, spid, sl, czy, rq, jh) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy, CAST(? AS VARCHAR(20)), ''") + from,
+                             {number, (date.isValid() ? date : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd")),
+                              m_operator, DocumentKinds::code(m_kind)});
         break;
     case DocumentKind::Transfer:
-        m_db.exec(QStringLiteral("INSERT INTO dbsp (dbid, spid, sl, czy) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy") + from,
-                  params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO dbsp (dbid, spid, sl, czy) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy") + from,
+                             params);
         break;
     case DocumentKind::Loss:
     case DocumentKind::Surplus: {
         const DocumentKindInfo &k = DocumentKinds::info(m_kind);
-        m_db.exec(QStringLiteral("INSERT INTO %1 (%2, spid, sl, czy, bz) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy, bz")
-                          .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn)) + from,
-                  params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO %1 (%2, spid, sl, czy, bz) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy, bz")
+                                     .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn)) + from,
+                             params);
         break;
     }
     }
+    QList<qint64> ids;
+    while (inserted.next())
+        ids << inserted.value(0).toLongLong();
+    std::sort(ids.begin(), ids.end());
     m_db.exec(QStringLiteral("DELETE FROM tempspxf WHERE czy = ? AND djlx = ?"), {m_operator, DocumentKinds::code(m_kind)});
+    return ids;
 }
 
-void ItemStaging::commitTo(const QString &pendingNumber, const QDate &date)
+QList<qint64> ItemStaging::commitTo(const QString &pendingNumber, const QDate &date)
 {
-    failWith(saveFailed(), [&] {
+    return failWith(saveFailed(), [&] {
         Transaction tx(m_db);
-        copyToLines(pendingNumber, date);
+        const QList<qint64> ids = copyToLines(pendingNumber, date);
         tx.commit();
+        return ids;
     });
 }
 
-void ItemStaging::stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date)
+QList<qint64> ItemStaging::stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date)
 {
-    failWith(saveFailed(), [&] {
+    return failWith(saveFailed(), [&] {
         Transaction tx(m_db);
         insertRow(item);
-        copyToLines(pendingNumber, date);
+        const QList<qint64> ids = copyToLines(pendingNumber, date);
         tx.commit();
+        return ids;
     });
 }
 

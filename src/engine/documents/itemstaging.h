@@ -73,17 +73,20 @@ public:
     // The picker's confirm: copies every row of this operator and kind into
     // the document's line table as pending lines of `pendingNumber` (trimmed)
     // and empties the staging. The goods totals stay as they are. `date` is
-    // used by lendings, whose pending lines carry the document date.
-    void commitTo(const QString &pendingNumber, const QDate &date = {});
+    // used by lendings, whose pending lines carry the document date. Returns
+    // the ids of the new lines, which the window then lists. A number that a
+    // saved document carries meanwhile takes no lines: "保存失败！", and the
+    // rows stay staged.
+    QList<qint64> commitTo(const QString &pendingNumber, const QDate &date = {});
 
     // New goods entered straight into a document: stages one goods and
     // commits the whole staging list into `pendingNumber`, in one transaction.
-    void stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date = {});
+    QList<qint64> stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date = {});
 
 private:
     StagedItem read(qint64 id) const;
     qint64 insertRow(const StagedItem &item);
-    void copyToLines(const QString &pendingNumber, const QDate &date);
+    QList<qint64> copyToLines(const QString &pendingNumber, const QDate &date);
     void removeAllRows();
 
     Database &m_db;

@@ -71,6 +71,23 @@ QList<PendingLine> PendingLines::lines(const QString &number) const
     return out;
 }
 
+QList<PendingLine> PendingLines::listed(const QString &number, const QList<qint64> &lineIds) const
+{
+    if (lineIds.isEmpty())
+        return {};
+    QVariantList params{number.trimmed(), m_operator};
+    for (qint64 id : lineIds)
+        params << id;
+    QSqlQuery q = m_db.exec(selectLines()
+                                + QStringLiteral(" AND l.%1 = ? AND l.czy = ? AND l.id IN (%2) ORDER BY l.id")
+                                      .arg(numberColumn(m_kind), Database::marks(lineIds.size())),
+                            params);
+    QList<PendingLine> out;
+    while (q.next())
+        out << lineFrom(q);
+    return out;
+}
+
 int PendingLines::count(const QString &number) const
 {
     return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE %2 AND l.%3 = ? AND l.czy = ?")
@@ -147,35 +164,55 @@ void PendingLines::remove(qint64 lineId)
     });
 }
 
-void PendingLines::rekey(const QString &oldNumber, const QString &newNumber)
+int PendingLines::rekey(const QList<qint64> &lineIds, const QString &oldNumber, const QString &newNumber)
 {
     const QString from = oldNumber.trimmed();
     const QString to = newNumber.trimmed();
-    if (from == to)
+    if (from == to || lineIds.isEmpty())
+        return 0;
+    QVariantList params{to, from, m_operator};
+    for (qint64 id : lineIds)
+        params << id;
+    return m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND czy = ? AND id IN "
+                                    "(SELECT l.id FROM %1 l WHERE l.id IN (%3) AND %4)")
+                         .arg(table(m_kind), numberColumn(m_kind), Database::marks(lineIds.size()),
+                              DocumentKinds::openLineCondition(m_kind)),
+                     params)
+        .numRowsAffected();
+}
+
+void PendingLines::removeOpen(const QString &condition, const QVariantList &params)
+{
+    Transaction tx(m_db);
+    // Goods rows in ascending goods id, as every save locks them.
+    QSqlQuery q = m_db.exec(selectLines() + QStringLiteral(" AND ") + condition + QStringLiteral(" ORDER BY l.spid, l.id"),
+                            params);
+    QList<PendingLine> open;
+    while (q.next())
+        open << lineFrom(q);
+    for (const PendingLine &line : open) {
+        GoodsTotals::move(m_db, line.goodsId, -(line.quantity * DocumentKinds::pickSign(m_kind)));
+        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table(m_kind)), {line.id});
+    }
+    tx.commit();
+}
+
+void PendingLines::discard(const QList<qint64> &lineIds)
+{
+    if (lineIds.isEmpty())
         return;
-    failWith(saveFailed(), [&] {
-        Transaction tx(m_db);
-        m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND id IN (SELECT l.id FROM %1 l WHERE %3)")
-                      .arg(table(m_kind), numberColumn(m_kind), DocumentKinds::openLineCondition(m_kind)),
-                  {to, from});
-        tx.commit();
+    QVariantList params{m_operator};
+    for (qint64 id : lineIds)
+        params << id;
+    failWith(deleteFailed(), [&] {
+        removeOpen(QStringLiteral("l.czy = ? AND l.id IN (%1)").arg(Database::marks(lineIds.size())), params);
     });
 }
 
 bool PendingLines::discard(const QString &number) noexcept
 {
     try {
-        Transaction tx(m_db);
-        QSqlQuery q = m_db.exec(selectLines() + QStringLiteral(" AND l.%1 = ? ORDER BY l.id").arg(numberColumn(m_kind)),
-                                {number.trimmed()});
-        QList<PendingLine> open;
-        while (q.next())
-            open << lineFrom(q);
-        for (const PendingLine &line : open) {
-            GoodsTotals::move(m_db, line.goodsId, -(line.quantity * DocumentKinds::pickSign(m_kind)));
-            m_db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table(m_kind)), {line.id});
-        }
-        tx.commit();
+        removeOpen(QStringLiteral("l.%1 = ?").arg(numberColumn(m_kind)), {number.trimmed()});
         return true;
     } catch (...) {
         return false;

@@ -1,0 +1,77 @@
+#include "rowlocks.h"
+
+#include "engine/db/database.h"
+
+#include <QSqlQuery>
+
+namespace lcjxc::RowLocks {
+
+namespace {
+
+QString forUpdate(const Database &db) { return db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
+
+QStringList distinctIds(const QStringList &ids)
+{
+    QStringList out;
+    for (const QString &id : ids)
+        out << id.trimmed();
+    out.removeDuplicates();
+    return out;
+}
+
+} // namespace
+
+QMap<QString, GoodsRow> goods(Database &db, const QStringList &goodsIds)
+{
+    QMap<QString, GoodsRow> out;
+    const QStringList ids = distinctIds(goodsIds);
+    if (ids.isEmpty())
+        return out;
+    QVariantList params;
+    for (const QString &id : ids)
+        params << id;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id, spmc, dw, ggxh, ys, jj, scjj, sj, kc FROM spxx WHERE id IN (%1) "
+                                         "ORDER BY id")
+                                  .arg(Database::marks(ids.size()))
+                              + forUpdate(db),
+                          params);
+    while (q.next()) {
+        GoodsRow g;
+        g.id = q.value(0).toString();
+        g.name = q.value(1).toString();
+        g.unit = q.value(2).toString();
+        g.model = q.value(3).toString();
+        g.colour = q.value(4).toString();
+        g.purchasePrice = Money::fromVariant(q.value(5));
+        g.lastPurchasePrice = Money::fromVariant(q.value(6));
+        g.salePrice = Money::fromVariant(q.value(7));
+        g.total = Money::fromVariant(q.value(8));
+        out.insert(g.id, g);
+    }
+    return out;
+}
+
+QMap<StockKey, StockRow> stock(Database &db, const QStringList &goodsIds, const QList<int> &warehouses)
+{
+    QMap<StockKey, StockRow> out;
+    const QStringList ids = distinctIds(goodsIds);
+    if (ids.isEmpty() || warehouses.isEmpty())
+        return out;
+    QVariantList params;
+    for (const QString &id : ids)
+        params << id;
+    for (int w : warehouses)
+        params << w;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id, spid, ck, sl, cbj, xssl FROM kc WHERE spid IN (%1) AND ck IN (%2) "
+                                         "ORDER BY spid, ck")
+                                  .arg(Database::marks(ids.size()), Database::marks(warehouses.size()))
+                              + forUpdate(db),
+                          params);
+    while (q.next()) {
+        const StockRow row = StockRows::rowFrom(q);
+        out.insert({row.goodsId, row.warehouse}, row);
+    }
+    return out;
+}
+
+} // namespace lcjxc::RowLocks

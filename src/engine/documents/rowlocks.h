@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/db/money.h"
+#include "engine/stock/stockrows.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace lcjxc {
+
+class Database;
+
+// One goods row as a save reads it under its lock.
+struct GoodsRow
+{
+    QString id;
+    QString name;              // spmc
+    QString unit;              // dw
+    QString model;             // ggxh
+    QString colour;            // ys
+    Money purchasePrice;       // jj
+    Money lastPurchasePrice;   // scjj
+    Money salePrice;           // sj
+    Quantity total;            // kc, the goods total
+};
+
+// The rows a document save changes, locked in the one order every save
+// keeps: first the goods rows in ascending goods id, then the stock rows in
+// ascending goods id and warehouse, each set by one statement. Two saves
+// that share goods then wait for each other instead of deadlocking. On
+// PostgreSQL the rows stay locked until the transaction ends; on SQLite the
+// transaction holds the database's write lock. Call inside the save's
+// transaction, before the first change to any of these rows.
+namespace RowLocks {
+
+// The goods rows of `goodsIds` (any order, repeats allowed), keyed by goods
+// id. Goods that do not exist are missing.
+QMap<QString, GoodsRow> goods(Database &db, const QStringList &goodsIds);
+
+// The stock rows of those goods in those warehouses, keyed by goods id and
+// warehouse. A goods without a row in a warehouse is missing.
+using StockKey = std::pair<QString, int>;
+QMap<StockKey, StockRow> stock(Database &db, const QStringList &goodsIds, const QList<int> &warehouses);
+
+} // namespace RowLocks
+} // namespace lcjxc
