@@ -125,10 +125,12 @@ void TestPurchaseLists::recentPurchasesAreNewestSavedLines()
 
 void TestPurchaseLists::stagedListHoldsOnlyPurchaseRows()
 {
-    ItemStaging(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt).stage(StagedItem::priced("A1", Money(2), Money(3)));
-    ItemStaging(db(), QStringLiteral("admin"), DocumentKind::Sale).stage(StagedItem::priced("A2", Money(2), Money(1)));
-    ItemStaging(db(), QStringLiteral("other"), DocumentKind::PurchaseReceipt).stage(StagedItem::priced("B1", Money(2), Money(1)));
-    QSqlQuery q = PurchasePicker::staged(db(), QStringLiteral("admin"));
+    // Ids of rows of another kind or operator do not list them.
+    const QList<qint64> rows{
+        ItemStaging(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt).stage(StagedItem::priced("A1", Money(2), Money(3))),
+        ItemStaging(db(), QStringLiteral("admin"), DocumentKind::Sale).stage(StagedItem::priced("A2", Money(2), Money(1))),
+        ItemStaging(db(), QStringLiteral("other"), DocumentKind::PurchaseReceipt).stage(StagedItem::priced("B1", Money(2), Money(1)))};
+    QSqlQuery q = PurchasePicker::staged(db(), QStringLiteral("admin"), rows);
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toString(), QStringLiteral("A1"));
     QCOMPARE(q.value(2).toString(), QStringLiteral("可口可乐"));

@@ -1,5 +1,7 @@
 #include "engine/accounts/cashjournal.h"
 #include "engine/db/database.h"
+#include "engine/db/transaction.h"
+#include "engine/documents/documentsave.h"
 #include "engine/purchase/receiptlines.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/documents/numbering.h"
@@ -10,9 +12,13 @@
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <thread>
 
 using namespace lcjxc;
 using namespace lcjxc::test;
@@ -55,8 +61,10 @@ Money money(Database &db, const QString &sql, const QVariantList &params = {})
 } // namespace
 
 // The purchase receipt's save: what each kind of payment writes, the refusals
-// in their order, the purchase-price average, and the failures that must
-// leave nothing behind.
+// in their order, the purchase-price average, the failures that must leave
+// nothing behind, and two workstations saving at once, also under one login:
+// each receipt keeps its own lines, a line saved elsewhere is never saved
+// twice, and saves that meet on the same goods wait or run again.
 class TestPurchaseSave : public QObject
 {
     Q_OBJECT
@@ -76,14 +84,23 @@ private Q_SLOTS:
     void numberTakenMeanwhileSavesUnderNext();
     void monthlyStockFollowsTheStockRows();
     void dateChangeMovesOnlyListedLines();
+    void sameLoginOnTwoWorkstations();
+    void lineSavedMeanwhileIsRefused();
+    void pickConfirmedUnderASavedNumberTakesTheNext();
+    void busyWorkstationMakesTheSaveWait();
+    void deadlockRunsTheSaveAgain();
 
 private:
     Database &db() { return m_t->db(); }
     Session &session() { return m_t->context().session(); }
     // Picks the goods into the operator's staging and confirms them under the
-    // receipt's number, as the picker does.
-    QList<qint64> pick(const QString &number, const QList<std::tuple<QString, Money, Quantity>> &lines);
+    // receipt's number, as the picker does (on another connection: as another
+    // workstation does).
+    QList<qint64> pick(const QString &number, const QList<std::tuple<QString, Money, Quantity>> &lines,
+                       Database *on = nullptr);
     PurchaseReceipt receipt(Money paid);
+    // A receipt listing these lines, paid in full.
+    PurchaseReceipt receipt(const QString &number, const QList<qint64> &lines, Money payable);
 
     std::unique_ptr<TestDb> m_t;
     qint64 m_supplier = 0;
@@ -109,9 +126,10 @@ void TestPurchaseSave::init()
 
 void TestPurchaseSave::cleanup() { m_t.reset(); }
 
-QList<qint64> TestPurchaseSave::pick(const QString &number, const QList<std::tuple<QString, Money, Quantity>> &lines)
+QList<qint64> TestPurchaseSave::pick(const QString &number, const QList<std::tuple<QString, Money, Quantity>> &lines,
+                                     Database *on)
 {
-    ItemStaging staging(db(), session().czyName, DocumentKind::PurchaseReceipt);
+    ItemStaging staging(on ? *on : db(), session().czyName, DocumentKind::PurchaseReceipt);
     for (const auto &[goods, price, quantity] : lines)
         staging.stage(StagedItem::priced(goods, price, quantity));
     return staging.commitTo(number);
@@ -132,6 +150,15 @@ PurchaseReceipt TestPurchaseSave::receipt(Money paid)
     r.payable = Money::fromVariant(db().scalar(QStringLiteral("SELECT sum(zje) FROM jhsp WHERE jhid = ?"), {m_number}));
     r.paid = paid;
     r.remark = QStringLiteral("第一批");
+    return r;
+}
+
+PurchaseReceipt TestPurchaseSave::receipt(const QString &number, const QList<qint64> &lines, Money payable)
+{
+    PurchaseReceipt r = receipt(payable);
+    r.number = number;
+    r.lineIds = lines;
+    r.payable = payable;
     return r;
 }
 
@@ -557,6 +584,172 @@ void TestPurchaseSave::dateChangeMovesOnlyListedLines()
     QCOMPARE(ReceiptLines::ids(db(), session().czyName, moved), mine);
     QCOMPARE(ReceiptLines::ids(db(), session().czyName, m_number), QList<qint64>{theirs});
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Money(2));
+}
+
+void TestPurchaseSave::sameLoginOnTwoWorkstations()
+{
+    // Both workstations are logged in as admin and show the same number.
+    const std::unique_ptr<Database> b = m_t->openSecond(QStringLiteral("workstation_b"));
+    Database &a = db();
+    const QString number = DocumentNumbering::next(a, NumberKind::CJ, QDate::currentDate(), session().czyCode);
+    QCOMPARE(DocumentNumbering::next(*b, NumberKind::CJ, QDate::currentDate(), session().czyCode), number);
+
+    // B picks G1 ×5, A picks G2 ×7; A saves, then B.
+    const QList<qint64> linesB = pick(number, {{QStringLiteral("G1"), Money(2), Money(5)}}, b.get());
+    const QList<qint64> linesA = pick(number, {{QStringLiteral("G2"), Money(2), Money(7)}});
+    const QString savedA = ReceiptSave::save(a, session(), receipt(number, linesA, Money(14)), {}).number;
+    const QString savedB = ReceiptSave::save(*b, session(), receipt(number, linesB, Money(10)), {}).number;
+    QVERIFY(savedA != savedB);
+
+    // Each receipt holds exactly its own line and one journal row per line.
+    for (const auto &[saved, goods, quantity] : {std::tuple{savedA, QStringLiteral("G2"), Money(7)},
+                                                 std::tuple{savedB, QStringLiteral("G1"), Money(5)}}) {
+        QSqlQuery lines = a.exec(QStringLiteral("SELECT spid, sl FROM jhsp WHERE jhid = ?"), {saved});
+        QVERIFY(lines.next());
+        QCOMPARE(lines.value(0).toString(), goods);
+        QCOMPARE(Money::fromVariant(lines.value(1)), quantity);
+        QVERIFY(!lines.next());
+        QSqlQuery journal = a.exec(QStringLiteral("SELECT spid, sl FROM tempxsph WHERE djh = ?"), {saved});
+        QVERIFY(journal.next());
+        QCOMPARE(journal.value(0).toString(), goods);
+        QCOMPARE(Money::fromVariant(journal.value(1)), quantity);
+        QVERIFY(!journal.next());
+        QCOMPARE(Money::fromVariant(a.scalar(QStringLiteral("SELECT sl FROM kc WHERE spid = ?"), {goods})), quantity);
+        QCOMPARE(Money::fromVariant(a.scalar(QStringLiteral("SELECT sum(cg) FROM tempspbd WHERE spid = ?"), {goods})),
+                 quantity);
+    }
+    QCOMPARE(count(a, QStringLiteral("jhd")), 2);
+    QCOMPARE(count(a, QStringLiteral("tempxsph")), 2);
+    // No header carries the number the lines were picked under but not saved.
+    QCOMPARE(a.scalar(QStringLiteral("SELECT count(*) FROM jhsp l WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM jhd h WHERE h.id = l.jhid)")).toInt(), 0);
+}
+
+void TestPurchaseSave::lineSavedMeanwhileIsRefused()
+{
+    // Both workstations list the same line, left under the number.
+    const std::unique_ptr<Database> b = m_t->openSecond(QStringLiteral("workstation_b"));
+    const QString number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+    const QList<qint64> left = pick(number, {{QStringLiteral("G1"), Money(2), Money(5)}});
+    QCOMPARE(ReceiptSave::save(db(), session(), receipt(number, left, Money(10)), {}).number, number);
+
+    const QStringList before = snapshot(db());
+    bool confirmed = false;
+    ReceiptSaveQuestions questions;
+    questions.confirm = [&] { return confirmed = true; };
+    try {
+        ReceiptSave::save(*b, session(), receipt(number, left, Money(10)), questions);
+        QFAIL("a line saved by the other workstation was saved again");
+    } catch (const LinesTakenError &e) {
+        QCOMPARE(e.message(), QStringLiteral("单据中的商品已被其他窗口保存，请重新录入！"));
+    }
+    QVERIFY(confirmed);
+    QCOMPARE(snapshot(db()), before);
+}
+
+void TestPurchaseSave::pickConfirmedUnderASavedNumberTakesTheNext()
+{
+    // Both workstations show the number; A picks and saves before B confirms
+    // its pick.
+    const std::unique_ptr<Database> b = m_t->openSecond(QStringLiteral("workstation_b"));
+    const QString number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+    ItemStaging pickerB(*b, QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
+    pickerB.stage(StagedItem::priced(QStringLiteral("G1"), Money(2), 5));
+    const QList<qint64> linesA = pick(number, {{QStringLiteral("G2"), Money(2), Money(7)}});
+    QCOMPARE(ReceiptSave::save(db(), session(), receipt(number, linesA, Money(14)), {}).number, number);
+
+    // B's lines go under the next number, never under A's receipt.
+    const QList<qint64> linesB = pickerB.commitTo(number);
+    const QString next = DocumentNumbering::after(DocumentNumbering::prefixOf(number), number);
+    QCOMPARE(pickerB.committedNumber(), next);
+    QCOMPARE(b->scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {linesB.value(0)}).toString(), next);
+    QCOMPARE(count(db(), QStringLiteral("jhsp")), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhsp WHERE jhid = ?"), {number}).toInt(), 1);
+    QCOMPARE(ReceiptSave::save(*b, session(), receipt(next, linesB, Money(10)), {}).number, next);
+}
+
+void TestPurchaseSave::busyWorkstationMakesTheSaveWait()
+{
+    const QString number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+    const QList<qint64> lines = pick(number, {{QStringLiteral("G1"), Money(2), Money(5)}, {QStringLiteral("G2"), Money(2), Money(1)}});
+    const ConnectionSettings settings = db().settings();
+
+    // Another workstation holds G2 (and on SQLite the write lock) for a while.
+    QSemaphore holding;
+    std::thread other([&] {
+        Database b(settings, QStringLiteral("workstation_b"));
+        b.open();
+        Transaction tx(b);
+        b.exec(QStringLiteral("UPDATE spxx SET bz = 'held' WHERE id = 'G2'"));
+        holding.release();
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        tx.commit();
+    });
+    holding.acquire();
+    QElapsedTimer waited;
+    waited.start();
+    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), receipt(number, lines, Money(12)), {});
+    other.join();
+    QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
+    QVERIFY2(waited.elapsed() >= 300, qPrintable(QString::number(waited.elapsed())));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM spxx WHERE id = 'G2'")).toString(), QStringLiteral("held"));
+    QCOMPARE(count(db(), QStringLiteral("tempxsph")), 2);
+    QCOMPARE(db().retriedTransactions(), 0);
+}
+
+void TestPurchaseSave::deadlockRunsTheSaveAgain()
+{
+    if (!db().isPostgres())
+        QSKIP("SQLite lets one connection write at a time: two saves never hold rows against each other");
+    const QString number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+    const QList<qint64> lines = pick(number, {{QStringLiteral("G1"), Money(2), Money(5)}, {QStringLiteral("G2"), Money(2), Money(1)}});
+    const ConnectionSettings settings = db().settings();
+    const qint64 savePid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+
+    // The other connection locks G2, waits until the save (which locks G1,
+    // then G2) waits for it, then locks G1: the two wait for each other and
+    // the server breaks one of them off.
+    QSemaphore holding;
+    int otherRetries = -1;
+    int otherRuns = 0;
+    QString otherFailure;
+    std::thread other([&] {
+        Database b(settings, QStringLiteral("workstation_b"));
+        b.open();
+        try {
+            retryingTransient(b, [&] {
+                Transaction tx(b);
+                b.exec(QStringLiteral("UPDATE spxx SET bz = 'other' WHERE id = 'G2'"));
+                if (++otherRuns == 1) {
+                    holding.release();
+                    for (int i = 0; i < 1000; ++i) {
+                        if (b.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"),
+                                     {savePid}).toInt() > 0)
+                            break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                }
+                b.exec(QStringLiteral("UPDATE spxx SET bz = 'other' WHERE id = 'G1'"));
+                tx.commit();
+            });
+        } catch (const EngineError &e) {
+            otherFailure = e.message();
+        }
+        otherRetries = b.retriedTransactions();
+    });
+    holding.acquire();
+    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), receipt(number, lines, Money(12)), {});
+    other.join();
+
+    QCOMPARE(otherFailure, QString());
+    QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
+    // One of the two was broken off and ran again.
+    QCOMPARE(db().retriedTransactions() + otherRetries, 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM spxx WHERE id = 'G1'")).toString(), QStringLiteral("other"));
+    QCOMPARE(Money::fromVariant(db().scalar(QStringLiteral("SELECT sl FROM kc WHERE spid = 'G1'"))), Money(5));
+    QCOMPARE(count(db(), QStringLiteral("jhd")), 1);
+    QCOMPARE(count(db(), QStringLiteral("tempxsph")), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT cgs FROM ygxx WHERE id = ?"), {m_staff}).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPurchaseSave)

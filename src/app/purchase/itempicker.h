@@ -57,6 +57,9 @@ public:
     bool confirmed() const { return m_confirmed; }
     // The ids of the pending lines the confirm made, for the window to list.
     QList<qint64> committedLineIds() const { return m_committed; }
+    // The number they went under: the receipt's, or the next one when another
+    // workstation of the operator saved a receipt under it meanwhile.
+    QString committedNumber() const;
     int stagedCount() const;
 
     // Searches the page shown with the search text (the first two pages).

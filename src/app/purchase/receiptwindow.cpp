@@ -592,12 +592,12 @@ void PurchaseReceiptWindow::focusPaid()
 
 void PurchaseReceiptWindow::openPicker()
 {
-    // The number shown may have been saved by another window meanwhile.
-    refreshNumber();
     PurchaseItemPicker picker(m_context, this);
     picker.setReceipt(m_number, m_supplierId, warehouseId());
     picker.exec();
     m_ownLines += picker.committedLineIds();
+    m_number = picker.committedNumber();
+    m_numberLabel->setText(m_number);
     reloadLines();
     if (picker.confirmed()) {
         setPayable(linesTotal());
@@ -645,10 +645,11 @@ void PurchaseReceiptWindow::addNewGoods()
         m_pickButton->setFocus(Qt::OtherFocusReason);
         return;
     }
-    refreshNumber();
     try {
-        m_ownLines += ItemStaging(db, m_context.session().czyName, DocumentKind::PurchaseReceipt)
-                          .stageAndCommit(StagedItem::priced(id, dlg.price(), dlg.quantity()), m_number);
+        ItemStaging staging(db, m_context.session().czyName, DocumentKind::PurchaseReceipt);
+        m_ownLines += staging.stageAndCommit(StagedItem::priced(id, dlg.price(), dlg.quantity()), m_number);
+        m_number = staging.committedNumber();
+        m_numberLabel->setText(m_number);
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
         return;
@@ -885,16 +886,6 @@ void PurchaseReceiptWindow::changeDate(const QDate &date)
     m_numberLabel->setText(m_number);
     reloadLines();
     setPayable(linesTotal());
-}
-
-void PurchaseReceiptWindow::refreshNumber()
-{
-    try {
-        m_number = ReceiptLines::renumber(m_context.db(), m_context.session(), m_number, m_date, lineIds());
-        m_numberLabel->setText(m_number);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
 }
 
 void PurchaseReceiptWindow::chooseHandler(const QString &name, const QVariant &id)

@@ -116,7 +116,6 @@ private:
     void showAccount(qint64 supplierId);
     void setSupplier(qint64 id, const QString &name);
     void changeDate(const QDate &date);
-    void refreshNumber();
     void chooseHandler(const QString &name, const QVariant &id);
     void enterPaid();
     void hideAccountChooser();

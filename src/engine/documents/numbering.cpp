@@ -102,8 +102,12 @@ QString next(Database &db, NumberKind kind, const QDate &date, const QString &cz
 {
     if (!date.isValid())
         throw NumberingError(QStringLiteral("单据日期无效！"), QStringLiteral("invalid document date"));
+    return nextWithPrefix(db, kind, prefix(kind, date, czyCode));
+}
+
+QString nextWithPrefix(Database &db, NumberKind kind, const QString &start)
+{
     const NumberKindInfo &k = info(kind);
-    const QString start = prefix(kind, date, czyCode);
     // A range on the header's unique index: every number that begins with
     // the prefix sorts between the prefix and the prefix followed by '~'
     // (above every digit and letter). Newest first; a stored number of

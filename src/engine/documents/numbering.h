@@ -72,6 +72,9 @@ QString prefix(NumberKind kind, const QDate &date, const QString &czyCode);
 // day's sequence is used up, and NumberingError for an invalid date.
 QString next(Database &db, NumberKind kind, const QDate &date, const QString &czyCode);
 
+// next() for the prefix of a number (kind, day and operator code).
+QString nextWithPrefix(Database &db, NumberKind kind, const QString &prefix);
+
 // The rule alone: the number following `largest` (empty when the day has
 // none yet) for `prefix`.
 QString after(const QString &prefix, const QString &largest);

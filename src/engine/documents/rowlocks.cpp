@@ -21,31 +21,21 @@ QStringList distinctIds(const QStringList &ids)
 
 } // namespace
 
-QMap<QString, GoodsRow> goods(Database &db, const QStringList &goodsIds)
+QMap<QString, GoodsRecord> goods(Database &db, const QStringList &goodsIds)
 {
-    QMap<QString, GoodsRow> out;
+    QMap<QString, GoodsRecord> out;
     const QStringList ids = distinctIds(goodsIds);
     if (ids.isEmpty())
         return out;
     QVariantList params;
     for (const QString &id : ids)
         params << id;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT id, spmc, dw, ggxh, ys, jj, scjj, sj, kc FROM spxx WHERE id IN (%1) "
-                                         "ORDER BY id")
-                                  .arg(Database::marks(ids.size()))
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM spxx WHERE id IN (%2) ORDER BY id")
+                                  .arg(Goods::recordColumns(), Database::marks(ids.size()))
                               + forUpdate(db),
                           params);
     while (q.next()) {
-        GoodsRow g;
-        g.id = q.value(0).toString();
-        g.name = q.value(1).toString();
-        g.unit = q.value(2).toString();
-        g.model = q.value(3).toString();
-        g.colour = q.value(4).toString();
-        g.purchasePrice = Money::fromVariant(q.value(5));
-        g.lastPurchasePrice = Money::fromVariant(q.value(6));
-        g.salePrice = Money::fromVariant(q.value(7));
-        g.total = Money::fromVariant(q.value(8));
+        const GoodsRecord g = Goods::recordFrom(q);
         out.insert(g.id, g);
     }
     return out;

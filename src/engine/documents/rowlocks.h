@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/db/money.h"
+#include "engine/masterdata/goods.h"
 #include "engine/stock/stockrows.h"
 
 #include <QList>
@@ -14,20 +14,6 @@ namespace lcjxc {
 
 class Database;
 
-// One goods row as a save reads it under its lock.
-struct GoodsRow
-{
-    QString id;
-    QString name;              // spmc
-    QString unit;              // dw
-    QString model;             // ggxh
-    QString colour;            // ys
-    Money purchasePrice;       // jj
-    Money lastPurchasePrice;   // scjj
-    Money salePrice;           // sj
-    Quantity total;            // kc, the goods total
-};
-
 // The rows a document save changes, locked in the one order every save
 // keeps: first the goods rows in ascending goods id, then the stock rows in
 // ascending goods id and warehouse, each set by one statement. Two saves
@@ -39,7 +25,7 @@ namespace RowLocks {
 
 // The goods rows of `goodsIds` (any order, repeats allowed), keyed by goods
 // id. Goods that do not exist are missing.
-QMap<QString, GoodsRow> goods(Database &db, const QStringList &goodsIds);
+QMap<QString, GoodsRecord> goods(Database &db, const QStringList &goodsIds);
 
 // The stock rows of those goods in those warehouses, keyed by goods id and
 // warehouse. A goods without a row in a warehouse is missing.

@@ -37,7 +37,7 @@ void discard(Database &db, const QString &operatorName, const QList<qint64> &lin
 
 // The number of a receipt dated `date` for the logged-in operator, with the
 // listed lines moved from `shownNumber` to it, in one transaction. Used when
-// the date changes, before goods are added, and after a save the database
+// the date changes and after a save the database
 // refused. Throws EngineError("保存失败！") when the lines cannot be moved
 // (nothing moves then), and the numbering's own message when the day's
 // sequence is used up.

@@ -58,13 +58,13 @@ QList<Line> linesOf(const QList<PendingLine> &pending)
 // The purchase prices of every goods of the receipt, in ascending goods id,
 // figured from the locked goods rows and the stock before any of its lines
 // is received.
-QMap<QString, GoodsPrices> pricesOf(Database &db, const QList<Line> &lines, const QMap<QString, GoodsRow> &goods)
+QMap<QString, GoodsPrices> pricesOf(Database &db, const QList<Line> &lines, const QMap<QString, GoodsRecord> &goods)
 {
     QMap<QString, GoodsPrices> prices;
     for (const Line &l : lines) {
         auto it = prices.find(l.goodsId);
         if (it == prices.end())
-            it = prices.insert(l.goodsId, GoodsPrices{goods.value(l.goodsId).purchasePrice, {}, {}, {}, {}});
+            it = prices.insert(l.goodsId, GoodsPrices{goods.value(l.goodsId).jj, {}, {}, {}, {}});
         it->quantity += l.quantity;
         it->value += (l.quantity * l.price).abs();
         it->lastPrice = l.price;
@@ -144,7 +144,7 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
     QStringList goodsIds;
     for (const Line &l : lines)
         goodsIds << l.goodsId;
-    const QMap<QString, GoodsRow> goods = RowLocks::goods(db, goodsIds);
+    const QMap<QString, GoodsRecord> goods = RowLocks::goods(db, goodsIds);
     if (goods.size() != QSet<QString>(goodsIds.begin(), goodsIds.end()).size())
         throw DbError(QStringLiteral("a goods of the receipt no longer exists"));
     QMap<RowLocks::StockKey, StockRow> stockRows = RowLocks::stock(db, goodsIds, {receipt.warehouseId});
@@ -175,17 +175,17 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
     MovementJournal movements(db);
     Quantity quantity;
     for (const Line &l : lines) {
-        const GoodsRow &g = goods[l.goodsId];
+        const GoodsRecord &g = goods[l.goodsId];
         LineJournalEntry e;
         e.kind = JournalKind::Purchase;
         e.number = number;
         e.date = receipt.date;
         e.goodsId = l.goodsId;
-        e.goodsName = g.name;
-        e.pinyin = Getpy(g.name);
-        e.unit = g.unit;
-        e.model = g.model;
-        e.colour = g.colour;
+        e.goodsName = g.spmc;
+        e.pinyin = Getpy(g.spmc);
+        e.unit = g.dw;
+        e.model = g.ggxh;
+        e.colour = g.ys;
         e.price = l.price;
         e.quantity = l.quantity;
         e.amount = l.amount;
@@ -194,7 +194,7 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
         e.warehouseName = names.warehouse;
         e.partnerName = names.supplier;
         lineJournal.append(e);
-        movements.append(l.goodsId, g.name, JournalKind::Purchase, l.quantity, session.czyName, receipt.date);
+        movements.append(l.goodsId, g.spmc, JournalKind::Purchase, l.quantity, session.czyName, receipt.date);
         quantity += l.quantity;
     }
 
