@@ -156,46 +156,46 @@ void TestMoney::fromVariant()
 
 void TestMoney::overflow_data()
 {
-    QTest::addColumn<QString>("a");
+    QTest::addColumn<Money>("a");
     QTest::addColumn<QChar>("op");
-    QTest::addColumn<QString>("b");
+    QTest::addColumn<Money>("b");
     QTest::addColumn<QString>("result"); // empty: the result does not fit
 
-    QTest::newRow("largest product") << "92233720368.5477" << QChar(u'*') << "10000" << "922337203685477";
-    QTest::newRow("first product over") << "92233720368.5478" << QChar(u'*') << "10000" << "";
-    QTest::newRow("largest negative product") << "-92233720368.5477" << QChar(u'*') << "10000" << "-922337203685477";
-    QTest::newRow("first negative product over") << "92233720368.5478" << QChar(u'*') << "-10000" << "";
-    QTest::newRow("price 400000000000 by 10000") << "400000000000" << QChar(u'*') << "10000" << "";
+    const auto m = [](const char *text) { return Money::parse(text).value(); };
+    QTest::newRow("largest product") << m("92233720368.5477") << QChar(u'*') << m("10000") << "922337203685477";
+    QTest::newRow("first product over") << m("92233720368.5478") << QChar(u'*') << m("10000") << "";
+    QTest::newRow("largest negative product") << m("-92233720368.5477") << QChar(u'*') << m("10000") << "-922337203685477";
+    QTest::newRow("first negative product over") << m("92233720368.5478") << QChar(u'*') << m("-10000") << "";
+    QTest::newRow("price 400000000000 by 10000") << m("400000000000") << QChar(u'*') << m("10000") << "";
     QTest::newRow("largest by a half rounds half even")
-        << "922337203685477.5807" << QChar(u'*') << "0.5" << "461168601842738.7904";
-    QTest::newRow("small tie rounds to even") << "0.0003" << QChar(u'*') << "0.5" << "0.0002";
-    QTest::newRow("largest sum") << "922337203685477.5806" << QChar(u'+') << "0.0001" << "922337203685477.5807";
-    QTest::newRow("first sum over") << "922337203685477.5807" << QChar(u'+') << "0.0001" << "";
-    QTest::newRow("smallest difference") << "-922337203685477.5806" << QChar(u'-') << "0.0001" << "-922337203685477.5807";
-    QTest::newRow("first difference under") << "-922337203685477.5807" << QChar(u'-') << "0.0001" << "";
-    QTest::newRow("largest minus smallest") << "922337203685477.5807" << QChar(u'-') << "-1" << "";
-    QTest::newRow("quotient over") << "922337203685477" << QChar(u'/') << "0.5" << "";
-    QTest::newRow("largest quotient") << "461168601842738.7903" << QChar(u'/') << "0.5" << "922337203685477.5806";
+        << Money::max() << QChar(u'*') << m("0.5") << "461168601842738.7904";
+    QTest::newRow("small tie rounds to even") << m("0.0003") << QChar(u'*') << m("0.5") << "0.0002";
+    QTest::newRow("largest sum") << m("922337203685477.5806") << QChar(u'+') << m("0.0001") << "922337203685477.5807";
+    QTest::newRow("first sum over") << Money::max() << QChar(u'+') << m("0.0001") << "";
+    QTest::newRow("smallest difference") << m("-922337203685477.5806") << QChar(u'-') << m("0.0001")
+                                         << "-922337203685477.5807";
+    QTest::newRow("first difference under") << Money::min() << QChar(u'-') << m("0.0001") << "";
+    QTest::newRow("largest minus smallest") << Money::max() << QChar(u'-') << m("-1") << "";
+    QTest::newRow("quotient over") << m("922337203685477") << QChar(u'/') << m("0.5") << "";
+    QTest::newRow("largest quotient") << m("461168601842738.7903") << QChar(u'/') << m("0.5") << "922337203685477.5806";
 }
 
 void TestMoney::overflow()
 {
-    QFETCH(QString, a);
+    QFETCH(Money, a);
     QFETCH(QChar, op);
-    QFETCH(QString, b);
+    QFETCH(Money, b);
     QFETCH(QString, result);
-    const Money x = *Money::parse(a);
-    const Money y = *Money::parse(b);
     const auto run = [&] {
         switch (op.unicode()) {
         case u'*':
-            return x * y;
+            return a * b;
         case u'+':
-            return x + y;
+            return a + b;
         case u'-':
-            return x - y;
+            return a - b;
         default:
-            return x / y;
+            return a / b;
         }
     };
     if (result.isEmpty()) {
@@ -206,15 +206,15 @@ void TestMoney::overflow()
             QCOMPARE(e.message(), QStringLiteral("金额超出范围！"));
         }
         if (op == u'*')
-            QVERIFY(!Money::checkedProduct(x, y));
+            QVERIFY(!Money::checkedProduct(a, b));
         if (op == u'+')
-            QVERIFY(!Money::checkedSum(x, y));
+            QVERIFY(!Money::checkedSum(a, b));
     } else {
         QCOMPARE(run(), *Money::parse(result));
         if (op == u'*')
-            QCOMPARE(Money::checkedProduct(x, y), Money::parse(result));
+            QCOMPARE(Money::checkedProduct(a, b), Money::parse(result));
         if (op == u'+')
-            QCOMPARE(Money::checkedSum(x, y), Money::parse(result));
+            QCOMPARE(Money::checkedSum(a, b), Money::parse(result));
     }
 }
 

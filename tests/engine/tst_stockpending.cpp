@@ -93,14 +93,15 @@ void TestStockPending::dateChangeRekeysTheLines()
     QCOMPARE(mine.size(), 2);
     PendingLines lines(db(), DocumentKind::PurchaseReceipt, QStringLiteral("admin"));
     QCOMPARE(lines.total(today), Money(29));
-    QCOMPARE(lines.listed(today, mine).size(), 2);
+    QCOMPARE(lines.countListed(today, mine + theirs), 3);
 
     QCOMPARE(lines.rekey(mine, today, yesterday), 2);
     QCOMPARE(lines.count(today), 1);
     QCOMPARE(lines.lines(today).value(0).id, theirs.value(0));
     QCOMPARE(lines.count(yesterday), 2);
     QCOMPARE(lines.total(yesterday), Money(26));
-    QVERIFY(lines.listed(today, mine).isEmpty());
+    QCOMPARE(lines.countListed(today, mine), 0);
+    QCOMPARE(lines.countListed(yesterday, mine), 2);
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Quantity(13));
     QCOMPARE(goodsTotal(db(), QStringLiteral("G2")), m("11.5"));
 }

@@ -261,9 +261,10 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
 QVariant Database::scalar(const QString &sql, const QVariantList &params) const
 {
     QSqlQuery q = exec(sql, params);
-    if (q.next())
-        return q.value(0);
-    return {};
+    const QVariant value = q.next() ? q.value(0) : QVariant();
+    // A statement kept for reuse is done with at once.
+    q.finish();
+    return value;
 }
 
 qint64 Database::insert(const QString &sql, const QVariantList &params) const

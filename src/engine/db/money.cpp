@@ -121,6 +121,13 @@ Money Money::fromDouble(double value)
         return {};
     if (!std::isfinite(value) || std::fabs(value) >= 1e16)
         throw MoneyOverflow(QStringLiteral("value %1").arg(value));
+    // Most doubles are the nearest double to an amount of four decimals (as
+    // written by toDouble() and SQL round(x, 4)): that amount, found at once.
+    if (std::fabs(value) < 1e11) {
+        const double scaled = std::nearbyint(value * Scale);
+        if (scaled / Scale == value)
+            return fromRaw(qint64(scaled));
+    }
     // Go through the shortest decimal text of the double so that 0.1235 stays
     // 0.1235 instead of 0.12349999...
     const QString text = QString::number(value, 'f', 8);

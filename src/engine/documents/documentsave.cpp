@@ -15,25 +15,21 @@ namespace DocumentSave {
 
 namespace {
 
-// Whether pending lines other than the listed ones lie under `number`.
-bool othersPendingUnder(Database &db, DocumentKind kind, const QString &number, const QList<qint64> &lineIds)
+// How many open lines lie under `number`, whoever made them.
+int pendingUnder(Database &db, DocumentKind kind, const QString &number)
 {
     const DocumentKindInfo &k = DocumentKinds::info(kind);
-    QVariantList params{number};
-    for (qint64 id : lineIds)
-        params << id;
-    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE l.%2 = ? AND l.id NOT IN (%3) AND %4")
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE l.%2 = ? AND %3")
                          .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn),
-                              Database::marks(lineIds.size()), DocumentKinds::openLineCondition(kind)),
-                     params)
-               .toInt()
-           > 0;
+                              DocumentKinds::openLineCondition(kind)),
+                     {number})
+        .toInt();
 }
 
 } // namespace
 
-QString takeNumber(Database &db, DocumentKind kind, const Session &session, const QString &shownNumber,
-                   const QDate &date, const QList<qint64> &lineIds)
+TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, const QString &shownNumber,
+                       const QDate &date, const QList<qint64> &lineIds)
 {
     const QString shown = shownNumber.trimmed();
     const auto numberKind = DocumentNumbering::kindOf(DocumentKinds::code(kind));
@@ -43,18 +39,31 @@ QString takeNumber(Database &db, DocumentKind kind, const Session &session, cons
         throw NumberingError(QStringLiteral("单据日期无效！"), QStringLiteral("invalid document date"));
     const QString prefix = DocumentNumbering::prefix(*numberKind, date, session.czyCode);
     DocumentNumbering::holdPrefix(db, prefix);
+    const int listed = int(QSet<qint64>(lineIds.begin(), lineIds.end()).size());
+    if (listed == 0)
+        throw LinesTakenError(QStringLiteral("no lines listed"));
+
+    // Under the shown number lie the listed lines (unless another window
+    // took some: then the lines read below are too few and nothing is kept).
+    TakenNumber taken;
+    taken.number = DocumentNumbering::next(db, *numberKind, date, session.czyCode);
+    while (pendingUnder(db, kind, taken.number) > (taken.number == shown ? listed : 0))
+        taken.number = DocumentNumbering::after(prefix, taken.number);
 
     PendingLines pending(db, kind, session.czyName);
-    const qsizetype listed = QSet<qint64>(lineIds.begin(), lineIds.end()).size();
-    if (listed == 0 || pending.listed(shown, lineIds).size() != listed)
+    const auto refuse = [&] {
+        // Lines of goods deleted meanwhile are not read either: that is a
+        // failure of the save, not a line saved elsewhere.
+        if (pending.countListed(taken.number, lineIds) == listed)
+            throw DbError(QStringLiteral("a goods of the document no longer exists"));
         throw LinesTakenError(QStringLiteral("lines no longer pending under %1").arg(shown));
-
-    QString number = DocumentNumbering::next(db, *numberKind, date, session.czyCode);
-    while (othersPendingUnder(db, kind, number, lineIds))
-        number = DocumentNumbering::after(prefix, number);
-    if (number != shown && pending.rekey(lineIds, shown, number) != listed)
-        throw DbError(QStringLiteral("the listed lines did not all move to %1").arg(number));
-    return number;
+    };
+    if (taken.number != shown && pending.rekey(lineIds, shown, taken.number) != listed)
+        throw LinesTakenError(QStringLiteral("lines no longer pending under %1").arg(shown));
+    taken.lines = pending.lockListed(taken.number, lineIds);
+    if (taken.lines.size() != listed)
+        refuse();
+    return taken;
 }
 
 } // namespace DocumentSave

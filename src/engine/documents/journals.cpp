@@ -7,7 +7,17 @@ namespace lcjxc {
 
 namespace {
 
-QString day(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+// The date as stored; a save writes many rows of one date.
+QString day(const QDate &date)
+{
+    thread_local QDate last;
+    thread_local QString text;
+    if (date != last || text.isEmpty()) {
+        last = date;
+        text = date.toString(Qt::ISODate);
+    }
+    return text;
+}
 
 } // namespace
 

@@ -51,14 +51,21 @@ PendingLines::PendingLines(Database &db, DocumentKind kind, QString operatorName
 {
 }
 
-QString PendingLines::selectLines() const
+QString PendingLines::selectLines(const QString &goodsColumns) const
 {
     const char *amount = infoOf(m_kind).amountColumn;
-    return QStringLiteral("SELECT l.id, l.spid, %1, l.sl, %2, %3 FROM %4 l WHERE %5")
+    return QStringLiteral("SELECT l.id, l.spid, %1, l.sl, %2, %3%4 FROM %5 l%6 WHERE %7")
         .arg(hasPrice(m_kind) ? QStringLiteral("l.dj") : QStringLiteral("0"),
              amount ? QStringLiteral("l.") + QLatin1String(amount) : QStringLiteral("0"),
-             hasRemark(m_kind) ? QStringLiteral("l.bz") : QStringLiteral("''"), table(m_kind),
+             hasRemark(m_kind) ? QStringLiteral("l.bz") : QStringLiteral("''"),
+             goodsColumns.isEmpty() ? QString() : QStringLiteral(", ") + goodsColumns, table(m_kind),
+             goodsColumns.isEmpty() ? QString() : QStringLiteral(" JOIN spxx s ON s.id = l.spid"),
              DocumentKinds::openLineCondition(m_kind));
+}
+
+QString PendingLines::listedCondition(qsizetype count) const
+{
+    return QStringLiteral(" AND l.%1 = ? AND l.czy = ? AND l.id IN (%2)").arg(numberColumn(m_kind), Database::marks(count));
 }
 
 QList<PendingLine> PendingLines::lines(const QString &number) const
@@ -71,20 +78,37 @@ QList<PendingLine> PendingLines::lines(const QString &number) const
     return out;
 }
 
-QList<PendingLine> PendingLines::listed(const QString &number, const QList<qint64> &lineIds) const
+int PendingLines::countListed(const QString &number, const QList<qint64> &lineIds) const
+{
+    if (lineIds.isEmpty())
+        return 0;
+    QVariantList params{number.trimmed(), m_operator};
+    for (qint64 id : lineIds)
+        params << id;
+    return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE %2").arg(table(m_kind), DocumentKinds::openLineCondition(m_kind))
+                           + listedCondition(lineIds.size()),
+                       params)
+        .toInt();
+}
+
+QList<LineWithGoods> PendingLines::lockListed(const QString &number, const QList<qint64> &lineIds) const
 {
     if (lineIds.isEmpty())
         return {};
     QVariantList params{number.trimmed(), m_operator};
     for (qint64 id : lineIds)
         params << id;
-    QSqlQuery q = m_db.exec(selectLines()
-                                + QStringLiteral(" AND l.%1 = ? AND l.czy = ? AND l.id IN (%2) ORDER BY l.id")
-                                      .arg(numberColumn(m_kind), Database::marks(lineIds.size())),
+    // PostgreSQL locks the rows as the sort gives them: in ascending goods id.
+    QSqlQuery q = m_db.exec(selectLines(QStringLiteral("s.spmc, s.dw, s.ggxh, s.ys, s.jj"))
+                                + listedCondition(lineIds.size()) + QStringLiteral(" ORDER BY s.id, l.id")
+                                + (m_db.isPostgres() ? QStringLiteral(" FOR UPDATE OF s") : QString()),
                             params);
-    QList<PendingLine> out;
-    while (q.next())
-        out << lineFrom(q);
+    QList<LineWithGoods> out;
+    while (q.next()) {
+        LineWithGoods l{lineFrom(q), q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
+                        q.value(9).toString(), Money::fromVariant(q.value(10))};
+        out << l;
+    }
     return out;
 }
 

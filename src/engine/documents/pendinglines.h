@@ -22,6 +22,17 @@ struct PendingLine
     QString remark;    // bz of loss and surplus lines
 };
 
+// A pending line with the goods it names, as a save reads them.
+struct LineWithGoods
+{
+    PendingLine line;
+    QString goodsName;   // spmc
+    QString unit;        // dw
+    QString model;       // ggxh
+    QString colour;      // ys
+    Money purchasePrice; // jj
+};
+
 // The pending lines of one kind of document for one operator. The lines stay
 // under the pending number until the document is saved (the header then
 // makes them the saved lines, untouched) or discarded. Changes move the
@@ -44,9 +55,17 @@ public:
 
     // This operator's open lines of `number`, in the order they were stored.
     QList<PendingLine> lines(const QString &number) const;
-    // Of the listed lines, those still open under `number` for this
-    // operator, in the order they were stored.
-    QList<PendingLine> listed(const QString &number, const QList<qint64> &lineIds) const;
+    // How many of the listed lines are still open under `number` for this
+    // operator.
+    int countListed(const QString &number, const QList<qint64> &lineIds) const;
+    // For a save, inside its transaction: the listed lines still open under
+    // `number`, with their goods, ordered by goods id and line id. The goods
+    // rows are locked in that order (on PostgreSQL until the transaction
+    // ends): the first of the save's row locks, before the stock rows
+    // (documents/rowlocks.h), so that two saves meeting on the same goods
+    // wait for each other instead of deadlocking. The goods are read under
+    // the lock: their prices are the latest.
+    QList<LineWithGoods> lockListed(const QString &number, const QList<qint64> &lineIds) const;
     int count(const QString &number) const;
     bool isEmpty(const QString &number) const { return count(number) == 0; }
     // The document total: the sum of the lines' amounts (0 without lines or
@@ -78,7 +97,8 @@ public:
 
 private:
     PendingLine read(qint64 lineId) const;
-    QString selectLines() const;
+    QString selectLines(const QString &goodsColumns = {}) const;
+    QString listedCondition(qsizetype count) const;
     void removeOpen(const QString &condition, const QVariantList &params);
 
     Database &m_db;

@@ -21,26 +21,6 @@ QStringList distinctIds(const QStringList &ids)
 
 } // namespace
 
-QMap<QString, GoodsRecord> goods(Database &db, const QStringList &goodsIds)
-{
-    QMap<QString, GoodsRecord> out;
-    const QStringList ids = distinctIds(goodsIds);
-    if (ids.isEmpty())
-        return out;
-    QVariantList params;
-    for (const QString &id : ids)
-        params << id;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM spxx WHERE id IN (%2) ORDER BY id")
-                                  .arg(Goods::recordColumns(), Database::marks(ids.size()))
-                              + forUpdate(db),
-                          params);
-    while (q.next()) {
-        const GoodsRecord g = Goods::recordFrom(q);
-        out.insert(g.id, g);
-    }
-    return out;
-}
-
 QMap<StockKey, StockRow> stock(Database &db, const QStringList &goodsIds, const QList<int> &warehouses)
 {
     QMap<StockKey, StockRow> out;

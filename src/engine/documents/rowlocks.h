@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/masterdata/goods.h"
 #include "engine/stock/stockrows.h"
 
 #include <QList>
@@ -14,18 +13,14 @@ namespace lcjxc {
 
 class Database;
 
-// The rows a document save changes, locked in the one order every save
-// keeps: first the goods rows in ascending goods id, then the stock rows in
-// ascending goods id and warehouse, each set by one statement. Two saves
-// that share goods then wait for each other instead of deadlocking. On
-// PostgreSQL the rows stay locked until the transaction ends; on SQLite the
+// The stock rows a document save changes, locked in the one order every
+// save keeps: after the goods rows (PendingLines::lockListed), the stock rows
+// in ascending goods id and warehouse, by one statement. Two saves that
+// share goods then wait for each other instead of deadlocking. On PostgreSQL
+// the rows stay locked until the transaction ends; on SQLite the
 // transaction holds the database's write lock. Call inside the save's
 // transaction, before the first change to any of these rows.
 namespace RowLocks {
-
-// The goods rows of `goodsIds` (any order, repeats allowed), keyed by goods
-// id. Goods that do not exist are missing.
-QMap<QString, GoodsRecord> goods(Database &db, const QStringList &goodsIds);
 
 // The stock rows of those goods in those warehouses, keyed by goods id and
 // warehouse. A goods without a row in a warehouse is missing.

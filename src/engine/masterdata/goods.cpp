@@ -17,11 +17,7 @@ QString text(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 
 const QString kColumns = QStringLiteral("id, lbid, spmc, jm, dw, ggxh, ys, jj, sj, zdkc, tjsp, sccs, bz, kc");
 
-} // namespace
-
-const QString &recordColumns() { return kColumns; }
-
-GoodsRecord recordFrom(const QSqlQuery &q)
+GoodsRecord read(const QSqlQuery &q)
 {
     GoodsRecord r;
     r.id = q.value(0).toString();
@@ -41,14 +37,12 @@ GoodsRecord recordFrom(const QSqlQuery &q)
     return r;
 }
 
-namespace {
-
 QList<GoodsRecord> list(Database &db, const QString &tail, const QVariantList &params = {})
 {
     QList<GoodsRecord> out;
     QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM spxx %2").arg(kColumns, tail), params);
     while (q.next())
-        out.append(recordFrom(q));
+        out.append(read(q));
     return out;
 }
 

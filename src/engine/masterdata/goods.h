@@ -8,8 +8,6 @@
 
 #include <optional>
 
-class QSqlQuery;
-
 namespace lcjxc {
 
 class Database;
@@ -75,11 +73,6 @@ struct JustAddedGoods
 };
 
 namespace Goods {
-
-// The columns of a goods record ("id, lbid, spmc, …"), for a query over
-// `spxx` that reads them in this order, and the record of its current row.
-const QString &recordColumns();
-GoodsRecord recordFrom(const QSqlQuery &q);
 
 // Lists for the goods grid, ordered by number.
 QList<GoodsRecord> first(Database &db, int limit);

@@ -27,7 +27,7 @@ namespace {
 
 const QString SaveFailed = QStringLiteral("保存失败！");
 
-// One saved line.
+// One saved line with the goods texts the journals copy.
 struct Line
 {
     qint64 id = 0;
@@ -35,6 +35,11 @@ struct Line
     Money price;
     Quantity quantity;
     Money amount;
+    QString name;
+    QString unit;
+    QString model;
+    QString colour;
+    Money purchasePrice; // spxx.jj before the receipt
 };
 
 // What the receipt does to one goods' purchase prices.
@@ -47,24 +52,25 @@ struct GoodsPrices
     Money lastPrice;     // dj of its last line
 };
 
-QList<Line> linesOf(const QList<PendingLine> &pending)
+QList<Line> linesOf(const QList<LineWithGoods> &locked)
 {
     QList<Line> lines;
-    for (const PendingLine &p : pending)
-        lines << Line{p.id, p.goodsId, p.price, p.quantity, p.amount};
+    for (const LineWithGoods &l : locked)
+        lines << Line{l.line.id, l.line.goodsId, l.line.price, l.line.quantity, l.line.amount, l.goodsName, l.unit,
+                      l.model, l.colour, l.purchasePrice};
     return lines;
 }
 
 // The purchase prices of every goods of the receipt, in ascending goods id,
-// figured from the locked goods rows and the stock before any of its lines
-// is received.
-QMap<QString, GoodsPrices> pricesOf(Database &db, const QList<Line> &lines, const QMap<QString, GoodsRecord> &goods)
+// figured from the goods as read under their lock and the stock before any
+// of its lines is received. `lines` in the order they were stored.
+QMap<QString, GoodsPrices> pricesOf(Database &db, const QList<Line> &lines)
 {
     QMap<QString, GoodsPrices> prices;
     for (const Line &l : lines) {
         auto it = prices.find(l.goodsId);
         if (it == prices.end())
-            it = prices.insert(l.goodsId, GoodsPrices{goods.value(l.goodsId).jj, {}, {}, {}, {}});
+            it = prices.insert(l.goodsId, GoodsPrices{l.purchasePrice, {}, {}, {}, {}});
         it->quantity += l.quantity;
         it->value += (l.quantity * l.price).abs();
         it->lastPrice = l.price;
@@ -101,17 +107,19 @@ struct Names
     QString supplier;
     QString handler;
     QString warehouse;
+    bool lastPriceMode = false;
 };
 
+// The names, and whether the purchase price is the last price (xtcs.cgdj).
 Names namesOf(Database &db, qint64 supplierId, qint64 handlerId, int warehouseId)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT (SELECT g.ghsmc FROM ghsxx g WHERE g.id = ?), "
                                          "(SELECT y.ygmc FROM ygxx y WHERE y.id = ?), "
-                                         "(SELECT c.ckmc FROM ckxx c WHERE c.id = ?)"),
+                                         "(SELECT c.ckmc FROM ckxx c WHERE c.id = ?), (SELECT x.cgdj FROM xtcs x)"),
                           {supplierId, handlerId, warehouseId});
     if (!q.next() || q.isNull(0) || q.isNull(1) || q.isNull(2))
         throw DbError(QStringLiteral("supplier, staff member or warehouse not found"));
-    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0};
 }
 
 // One run of the save's transaction. Returns the number saved under.
@@ -126,10 +134,18 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
     if (db.exec(QStringLiteral("UPDATE ygxx SET cgs = cgs + 1 WHERE id = ?"), {receipt.handlerId}).numRowsAffected() < 1)
         throw DbError(QStringLiteral("no staff member %1").arg(receipt.handlerId));
 
-    const QString number = DocumentSave::takeNumber(db, DocumentKind::PurchaseReceipt, session, receipt.number,
-                                                    receipt.date, receipt.lineIds);
-    const QList<Line> lines =
-        linesOf(PendingLines(db, DocumentKind::PurchaseReceipt, session.czyName).listed(number, receipt.lineIds));
+    // The number and the lines, the goods rows locked; then the stock rows,
+    // in ascending goods id. The lines of one goods stay in their order.
+    const DocumentSave::TakenNumber taken = DocumentSave::takeNumber(
+        db, DocumentKind::PurchaseReceipt, session, receipt.number, receipt.date, receipt.lineIds);
+    const QString &number = taken.number;
+    const QList<Line> byGoods = linesOf(taken.lines);
+    QStringList goodsIds;
+    for (const Line &l : byGoods)
+        goodsIds << l.goodsId;
+    QMap<RowLocks::StockKey, StockRow> stockRows = RowLocks::stock(db, goodsIds, {receipt.warehouseId});
+    QList<Line> lines = byGoods;
+    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.id < b.id; });
 
     // The journals keep the names as the tables hold them.
     const Names names = namesOf(db, supplierId, receipt.handlerId, receipt.warehouseId);
@@ -140,25 +156,12 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
              session.czyName, receipt.supplierNumberShown ? receipt.supplierNumber.trimmed() : QString(), discount});
     PartnerBalances::purchaseReceipt(db, supplierId, payable, receipt.paid);
 
-    // Goods rows, then stock rows, in ascending goods id.
-    QStringList goodsIds;
-    for (const Line &l : lines)
-        goodsIds << l.goodsId;
-    const QMap<QString, GoodsRecord> goods = RowLocks::goods(db, goodsIds);
-    if (goods.size() != QSet<QString>(goodsIds.begin(), goodsIds.end()).size())
-        throw DbError(QStringLiteral("a goods of the receipt no longer exists"));
-    QMap<RowLocks::StockKey, StockRow> stockRows = RowLocks::stock(db, goodsIds, {receipt.warehouseId});
-
-    const bool lastPriceMode = db.scalar(QStringLiteral("SELECT cgdj FROM xtcs")).toInt() != 0;
-    const QMap<QString, GoodsPrices> prices = pricesOf(db, lines, goods);
+    const QMap<QString, GoodsPrices> prices = pricesOf(db, lines);
     for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
         db.exec(QStringLiteral("UPDATE spxx SET jj = ?, scjj = ? WHERE id = ?"),
-                {newPurchasePrice(*it, lastPriceMode), it->lastPrice, it.key()});
+                {newPurchasePrice(*it, names.lastPriceMode), it->lastPrice, it.key()});
     }
 
-    // Stock rows in ascending goods id; the lines of one goods in their order.
-    QList<Line> byGoods = lines;
-    std::stable_sort(byGoods.begin(), byGoods.end(), [](const Line &a, const Line &b) { return a.goodsId < b.goodsId; });
     StockRows stock(db);
     WarehouseStock change;
     for (const Line &l : byGoods) {
@@ -175,17 +178,16 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
     MovementJournal movements(db);
     Quantity quantity;
     for (const Line &l : lines) {
-        const GoodsRecord &g = goods[l.goodsId];
         LineJournalEntry e;
         e.kind = JournalKind::Purchase;
         e.number = number;
         e.date = receipt.date;
         e.goodsId = l.goodsId;
-        e.goodsName = g.spmc;
-        e.pinyin = Getpy(g.spmc);
-        e.unit = g.dw;
-        e.model = g.ggxh;
-        e.colour = g.ys;
+        e.goodsName = l.name;
+        e.pinyin = Getpy(l.name);
+        e.unit = l.unit;
+        e.model = l.model;
+        e.colour = l.colour;
         e.price = l.price;
         e.quantity = l.quantity;
         e.amount = l.amount;
@@ -194,7 +196,7 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
         e.warehouseName = names.warehouse;
         e.partnerName = names.supplier;
         lineJournal.append(e);
-        movements.append(l.goodsId, g.spmc, JournalKind::Purchase, l.quantity, session.czyName, receipt.date);
+        movements.append(l.goodsId, l.name, JournalKind::Purchase, l.quantity, session.czyName, receipt.date);
         quantity += l.quantity;
     }
 
@@ -255,7 +257,10 @@ ReceiptSaveResult save(Database &db, const Session &session, const PurchaseRecei
                        const ReceiptSaveQuestions &questions)
 {
     ReceiptSaveResult result;
-    result.supplierId = check(db, receipt);
+    {
+        Database::StatementReuse reuse(db);
+        result.supplierId = check(db, receipt);
+    }
     result.payable = receipt.payable;
     result.paid = receipt.paid;
     if (receipt.payable > receipt.paid) {
