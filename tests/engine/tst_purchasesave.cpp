@@ -555,11 +555,11 @@ void TestPurchaseSave::monthlyStockFollowsTheStockRows()
         {third, {{QStringLiteral("G4"), Money(8), Money(2)}}},
         {second, {{QStringLiteral("G3"), Money::of("0.1"), Money(7)}, {QStringLiteral("G4"), Money(5), Money(3)}}},
     };
-    for (const R &spec : receipts) {
+    for (const R &planned : receipts) {
         m_number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
-        pick(m_number, spec.lines);
+        pick(m_number, planned.lines);
         PurchaseReceipt r = receipt(Money());
-        r.warehouseId = spec.warehouse;
+        r.warehouseId = planned.warehouse;
         r.paid = r.payable;
         QCOMPARE(ReceiptSave::save(db(), session(), r, {}).outcome, ReceiptSaveResult::Saved);
     }
