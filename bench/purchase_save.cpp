@@ -1,11 +1,14 @@
-// Times the save of a 20-line purchase receipt through the engine on a
-// synthetic shop (10,000 goods, 200 suppliers, 3 warehouses), on SQLite in a
-// temporary folder: with no earlier receipts and with 100,000 earlier
-// receipts (bulk-inserted with their lines and journals), against the floor
-// of the same rows written by bare prepared statements in one transaction;
-// and the login maintenance at 100,000 receipts. Build it as Release for
-// figures worth comparing: the floor is nearly all database work, the save
-// also runs this program's own code.
+// Times the save of a 20-line purchase receipt through the engine on
+// synthetic shops (200 suppliers, 3 warehouses), on SQLite in a temporary
+// folder: a shop of 10,000 goods with no earlier receipts and with 100,000
+// earlier receipts (bulk-inserted with their lines and journals), and a shop
+// of 100,000 goods; each against the floor of the same rows written by bare
+// prepared statements in one transaction, with every value worked out
+// beforehand (the monthly row too: one update of figures known in advance).
+// Also the statements a save prepares once the connection has run one, and
+// the login maintenance at 100,000 receipts. Build it as Release (or
+// RelWithDebInfo) for figures worth comparing: the floor is nearly all
+// database work, the save also runs this program's own code.
 //
 //   bench_purchase_save [runs]      (default 40 saves per measurement)
 #include "engine/accounts/partnerbalances.h"
@@ -37,6 +40,7 @@ using namespace lcjxc;
 namespace {
 
 constexpr int GoodsCount = 10000;
+constexpr int BigGoodsCount = 100000;
 constexpr int SupplierCount = 200;
 constexpr int LinesPerReceipt = 20;
 constexpr int HistoryReceipts = 100000;
@@ -45,12 +49,13 @@ QTextStream out(stdout);
 
 struct Shop
 {
+    int goods = GoodsCount;
     qint64 firstSupplier = 0;
     int warehouse = 0;
     qint64 staff = 0;
 };
 
-QString goodsId(int i) { return QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')); }
+QString goodsId(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
 
 // Numbers 1..n as a recursive table expression named `n(i)`.
 QString series(int n)
@@ -58,13 +63,14 @@ QString series(int n)
     return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
 }
 
-Shop buildShop(Database &db)
+Shop buildShop(Database &db, int goods)
 {
     Shop shop;
+    shop.goods = goods;
     Transaction tx(db);
-    db.exec(series(GoodsCount)
+    db.exec(series(goods)
             + QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, jj, sj, kc) "
-                             "SELECT 'G' || printf('%05d', i), 1, '商品' || i, 'SP' || i, '个', 10, 15, 300 FROM n"));
+                             "SELECT 'G' || printf('%06d', i), 1, '商品' || i, 'SP' || i, '个', 10, 15, 300 FROM n"));
     db.exec(series(SupplierCount)
             + QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh) SELECT '供货商' || i, 'GHS' || i, '联系人', '1380000' || i FROM n"));
     shop.firstSupplier = db.scalar(QStringLiteral("SELECT min(id) FROM ghsxx WHERE id <> 2")).toLongLong();
@@ -98,12 +104,12 @@ void addHistory(Database &db, const Shop &shop)
                   .arg(shop.staff));
     const QString lines = receipts
         + QStringLiteral(", k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < %1), "
-                         "l AS (SELECT %2 AS num, h.d, h.op, 'G' || substr('0000' || ((h.i * 37 + k.j * 101) % %3 + 1), -5) "
+                         "l AS (SELECT %2 AS num, h.d, h.op, 'G' || substr('00000' || ((h.i * 37 + k.j * 101) % %3 + 1), -6) "
                          "AS spid "
                          "FROM h, k) ")
               .arg(LinesPerReceipt)
               .arg(number)
-              .arg(GoodsCount);
+              .arg(shop.goods);
     db.exec(lines + QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) "
                                    "SELECT num, spid, 10, 10, 100, '操作员' || op FROM l"));
     db.exec(lines + QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, dj, sl, zje, lr, jbr, czy, ck, ywf, ggxh, ys) "
@@ -124,12 +130,12 @@ void addHistory(Database &db, const Shop &shop)
     tx.commit();
 }
 
-// Twenty different goods for one receipt.
-QList<int> receiptGoods(QRandomGenerator &random)
+// Twenty different goods of the shop for one receipt.
+QList<int> receiptGoods(const Shop &shop, QRandomGenerator &random)
 {
     QList<int> goods;
     while (goods.size() < LinesPerReceipt) {
-        const int g = random.bounded(1, GoodsCount + 1);
+        const int g = random.bounded(1, shop.goods + 1);
         if (!goods.contains(g))
             goods << g;
     }
@@ -146,12 +152,11 @@ PurchaseReceipt prepareReceipt(Database &db, const Session &session, const Shop 
     ItemStaging staging(db, session.czyName, DocumentKind::PurchaseReceipt);
     {
         Transaction tx(db);
-        for (int g : receiptGoods(random))
+        for (int g : receiptGoods(shop, random))
             staging.stage(StagedItem::priced(goodsId(g), Money(random.bounded(5, 50)), Money(random.bounded(1, 30))));
-        staging.commitTo(r.number);
+        r.lineIds = staging.commitTo(r.number);
         tx.commit();
     }
-    r.lineIds = ReceiptLines::ids(db, session.czyName, r.number);
     r.supplierName = QStringLiteral("供货商%1").arg(random.bounded(1, SupplierCount + 1));
     r.warehouseName = QStringLiteral("仓库1");
     r.warehouseId = shop.warehouse;
@@ -179,11 +184,10 @@ Figures figuresOf(QList<double> ms)
 }
 
 // The rows one save writes, by bare statements prepared once. The values
-// are worked out before the clock starts (old stock rows and prices read,
-// new cost and prices computed), so the timed part only writes; the monthly
-// statistics row, whose figures are the warehouse's stock totals at the time
-// of writing, is written by one statement that sums them itself, as any
-// statement writing that row must.
+// are worked out before the clock starts (old stock rows, prices and the
+// month's row read, new cost, prices and month's figures computed), so the
+// timed part only writes; the monthly statistics row is one update of its
+// new figures.
 class Floor
 {
 public:
@@ -204,10 +208,7 @@ public:
                                "ywf, ggxh, ys) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         prepare(m_movement, "INSERT INTO tempspbd (spid, spmc, cg, czy, rq) VALUES (?, ?, ?, ?, ?)");
         prepare(m_log, "INSERT INTO rz (sj, czy, nr) VALUES (?, ?, ?)");
-        prepare(m_month, "INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje) "
-                         "SELECT ?, ?, COALESCE(sum(sl), 0), COALESCE(sum(sl * cbj), 0), ?, ? FROM kc WHERE ck = ? "
-                         "ON CONFLICT (rq, ck) DO UPDATE SET sl = excluded.sl, zje = excluded.zje, "
-                         "cgsl = kcjs.cgsl + excluded.cgsl, cgje = kcjs.cgje + excluded.cgje");
+        prepare(m_month, "UPDATE kcjs SET sl = ?, zje = ?, cgsl = ?, cgje = ? WHERE rq = ? AND ck = ?");
         prepare(m_day, "INSERT INTO tempyyfx (rq, czy, cgsl, cgje) VALUES (?, ?, ?, ?) "
                        "ON CONFLICT (rq) DO UPDATE SET cgsl = tempyyfx.cgsl + excluded.cgsl, "
                        "cgje = tempyyfx.cgje + excluded.cgje");
@@ -225,7 +226,8 @@ public:
         };
         QList<LineValues> lines;
         double total = 0, quantity = 0;
-        for (int g : receiptGoods(random)) {
+        WarehouseStock change;
+        for (int g : receiptGoods(shop, random)) {
             LineValues l;
             l.goods = goodsId(g);
             const Money price(random.bounded(5, 50));
@@ -238,6 +240,10 @@ public:
             l.stock = (old.quantity + q).toDouble();
             l.cost = StockRows::receiptCost(old.quantity, old.cost, q, q * price).toDouble();
             l.purchasePrice = ((oldPrice * old.quantity.abs() + (q * price).abs()) / (old.quantity + q).abs()).toDouble();
+            StockRow after = old;
+            after.quantity = old.quantity + q;
+            after.cost = StockRows::receiptCost(old.quantity, old.cost, q, q * price);
+            change += WarehouseStock::change(old, after);
             total += l.amount;
             quantity += l.quantity;
             lines << l;
@@ -246,6 +252,16 @@ public:
         const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         const QVariant supplier = shop.firstSupplier + random.bounded(SupplierCount);
         const QString log = QStringLiteral("增加进货单%1,共20种商品").arg(number);
+        // The month's row (the saves of the same round made it) and its new figures.
+        QSqlQuery monthRow = m_db.exec(QStringLiteral("SELECT sl, zje, cgsl, cgje FROM kcjs WHERE rq = ? AND ck = ?"),
+                                       {day.left(7), shop.warehouse});
+        if (!monthRow.next())
+            qFatal("the month's statistics row is missing");
+        const QVariantList month{(Money::fromVariant(monthRow.value(0)) + change.quantity).toDouble(),
+                                 (Money::fromVariant(monthRow.value(1)) + change.value).toDouble(),
+                                 Money::fromVariant(monthRow.value(2)).toDouble() + quantity,
+                                 Money::fromVariant(monthRow.value(3)).toDouble() + total, day.left(7), shop.warehouse};
+        monthRow.finish();
 
         QElapsedTimer timer;
         timer.start();
@@ -265,7 +281,7 @@ public:
             run1(m_movement, {l.goods, QStringLiteral("商品"), l.quantity, QStringLiteral("admin"), day});
         }
         run1(m_log, {day + QStringLiteral(" 10:00:00"), QStringLiteral("admin"), log});
-        run1(m_month, {day.left(7), shop.warehouse, quantity, total, shop.warehouse});
+        run1(m_month, month);
         run1(m_day, {day, QStringLiteral("admin"), quantity, total});
         run1(m_cash, {day, number, QStringLiteral("采购进货"), -total, QStringLiteral("员工1"), QStringLiteral("供货商1"),
                       QStringLiteral("仓库1"), QStringLiteral("现金"), QStringLiteral("基准")});
@@ -297,6 +313,7 @@ struct Bench
     Floor floor;
     QList<double> saves;
     QList<double> floors;
+    QList<double> prepares; // statements the save prepared
     int serial = 0;
 
     Bench(Database &d, Session &s, const Shop &sh) : db(d), session(s), shop(sh), floor(d) {}
@@ -307,16 +324,19 @@ struct Bench
         questions.shortPayment = [](Money) { return ShortPayment::Debt; };
         questions.confirm = [] { return true; };
         const PurchaseReceipt r = prepareReceipt(db, session, shop, random);
+        const int preparedBefore = db.preparedStatements();
         QElapsedTimer timer;
         timer.start();
         const ReceiptSaveResult result = ReceiptSave::save(db, session, r, questions);
         const double saved = timer.nsecsElapsed() / 1e6;
+        const int prepared = db.preparedStatements() - preparedBefore;
         if (result.outcome != ReceiptSaveResult::Saved)
             qFatal("the receipt was not saved");
         const double floored = floor.write(++serial, shop, random);
         if (keep) {
             saves << saved;
             floors << floored;
+            prepares << prepared;
         }
     }
 };
@@ -340,42 +360,53 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 40;
     QRandomGenerator random(20240501);
 
-    // Two shops: one without earlier receipts and one with 100,000. Their
-    // saves are measured in turns, so that both meet the same conditions on
-    // the machine (other load, caches); the floor is written in the same
-    // rounds.
+    // Three shops: 10,000 goods without earlier receipts, the same with
+    // 100,000 receipts, and 100,000 goods. Their saves are measured in
+    // turns, so that all meet the same conditions on the machine (other
+    // load, caches); the floor is written in the same rounds.
     test::TestDb fresh;
     test::TestDb grown;
+    test::TestDb big;
     QElapsedTimer fill;
     fill.start();
-    const Shop freshShop = buildShop(fresh.db());
-    const Shop grownShop = buildShop(grown.db());
-    out << "backend: SQLite; shop of " << GoodsCount << " goods, " << SupplierCount << " suppliers, 3 warehouses, "
-        << LinesPerReceipt << "-line receipts, " << runs << " saves per figure\n";
+    const Shop freshShop = buildShop(fresh.db(), GoodsCount);
+    const Shop grownShop = buildShop(grown.db(), GoodsCount);
+    const Shop bigShop = buildShop(big.db(), BigGoodsCount);
+    out << "backend: SQLite; shops of " << GoodsCount << " and " << BigGoodsCount << " goods, " << SupplierCount
+        << " suppliers, 3 warehouses, " << LinesPerReceipt << "-line receipts, " << runs << " saves per figure\n";
     addHistory(grown.db(), grownShop);
-    for (Database *db : {&fresh.db(), &grown.db()}) {
+    for (Database *db : {&fresh.db(), &grown.db(), &big.db()}) {
         db->exec(QStringLiteral("ANALYZE"));
         // The bulk load leaves a log of its own size; a shop that grew
         // receipt by receipt has had it checkpointed long ago.
         db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
-    out << "added " << HistoryReceipts << " earlier receipts with " << HistoryReceipts * LinesPerReceipt
-        << " lines and their journals in " << fill.elapsed() << " ms\n";
+    out << "built the shops and added " << HistoryReceipts << " earlier receipts with "
+        << HistoryReceipts * LinesPerReceipt << " lines and their journals in " << fill.elapsed() << " ms\n";
     out.flush();
 
     Bench b0(fresh.db(), fresh.context().session(), freshShop);
     Bench b1(grown.db(), grown.context().session(), grownShop);
+    Bench b2(big.db(), big.context().session(), bigShop);
     for (int round = 0; round < runs + 3; ++round) {
         const bool keep = round >= 3; // the first rounds warm the caches
         b0.round(random, keep);
         b1.round(random, keep);
+        b2.round(random, keep);
     }
     const Figures save0 = figuresOf(b0.saves), floor0 = figuresOf(b0.floors);
     const Figures save1 = figuresOf(b1.saves), floor1 = figuresOf(b1.floors);
+    const Figures save2 = figuresOf(b2.saves), floor2 = figuresOf(b2.floors);
     report(QStringLiteral("0 earlier receipts"), save0, floor0);
     report(QStringLiteral("100000 earlier receipts"), save1, floor1);
+    report(QStringLiteral("100000 goods"), save2, floor2);
     out << "ratio save/floor: " << f2(std::max(save0.median / floor0.median, save1.median / floor1.median)) << "\n";
     out << "growth of the save median from 0 to 100000 receipts: " << f2(save1.median / save0.median) << "x\n";
+    out << "save median at " << GoodsCount << " goods " << f2(save0.median) << " ms, at " << BigGoodsCount
+        << " goods " << f2(save2.median) << " ms: " << f2(save2.median / save0.median) << "x\n";
+    out << "statements prepared per save after the first: median " << figuresOf(b0.prepares).median << ", most "
+        << *std::max_element(b0.prepares.cbegin(), b0.prepares.cend()) << "\n";
+    out.flush();
 
     Database &db = grown.db();
     QList<double> logins;

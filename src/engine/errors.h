@@ -28,11 +28,21 @@ private:
 };
 
 // A statement failed. The message is the driver's text; callers that report
-// to an operator wrap it in the system's message for the action.
+// to an operator wrap it in the system's message for the action. `code` is
+// the database's own error code when it gave one: the SQLSTATE on
+// PostgreSQL ("40P01"), the result code on SQLite ("5").
 class DbError : public EngineError
 {
 public:
     using EngineError::EngineError;
+    DbError(QString message, QString detail, QString code)
+        : EngineError(std::move(message), std::move(detail)), m_code(std::move(code))
+    {
+    }
+    const QString &code() const { return m_code; }
+
+private:
+    QString m_code;
 };
 
 // A refused partner or staff input: the system's message and the field the

@@ -5,6 +5,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
 #include "app/common/entermovesfocus.h"
+#include "app/common/messages.h"
 #include "app/common/numberedit.h"
 #include "app/common/numberformat.h"
 #include "app/common/popupnotice.h"
@@ -197,11 +198,20 @@ void TestKitInput::moneyEditRefusesNonNumbers()
     f.remark->setFocus(Qt::TabFocusReason);
     QCOMPARE(f.money->text(), QStringLiteral("5.00"));
 
-    // Digits beyond what an amount can hold are refused; an empty field is 0.
+    // Digits beyond what an amount can hold are refused with the system's
+    // message; an empty field is 0.
+    QStringList boxes;
+    Messages::setHandler([&boxes](const Messages::Shown &shown) {
+        boxes << shown.title + u':' + shown.text;
+        return QMessageBox::Ok;
+    });
     f.money->setFocus(Qt::TabFocusReason);
     f.money->selectAll();
     QTest::keyClicks(f.money, QStringLiteral("99999999999999999999"));
-    QVERIFY(f.money->text().size() < 20);
+    Messages::setHandler({});
+    QCOMPARE(f.money->text(), QStringLiteral("99999999999999"));
+    QCOMPARE(boxes.size(), 6);
+    QCOMPARE(boxes.first(), QStringLiteral("系统信息:金额超出范围！"));
     f.money->selectAll();
     QTest::keyClick(f.money, Qt::Key_Backspace);
     QCOMPARE(f.money->value(), Money());

@@ -79,6 +79,13 @@ TestDb::~TestDb()
 
 bool TestDb::isPostgres() const { return m_db->isPostgres(); }
 
+std::unique_ptr<Database> TestDb::openSecond(const QString &connectionName) const
+{
+    auto db = std::make_unique<Database>(m_db->settings(), connectionName);
+    db->open();
+    return db;
+}
+
 void TestDb::reopen()
 {
     m_db->close();

@@ -30,6 +30,9 @@ public:
 
     // Closes and opens the connection again (the same database).
     void reopen();
+    // Another open connection to the same database, as a second workstation
+    // has. Use it in the thread that opened it.
+    std::unique_ptr<Database> openSecond(const QString &connectionName) const;
 
 private:
     QTemporaryDir m_dir;

@@ -27,6 +27,9 @@ private Q_SLOTS:
     void damagedFileIsRefusedUntouched();
     void brokenPagesAreRefusedUntouched();
     void statementReuseWithinGuard();
+    void preparedStatementsLastAcrossSaves();
+    void transientFailuresRunAgain_data();
+    void transientFailuresRunAgain();
 
 private:
     std::unique_ptr<TestDb> m_t;
@@ -235,6 +238,85 @@ void TestDatabase::statementReuseWithinGuard()
     }
     QCOMPARE(Money::fromVariant(db.scalar(QStringLiteral("SELECT je FROM t WHERE k = 'k1'"))), Money(5));
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3);
+}
+
+void TestDatabase::preparedStatementsLastAcrossSaves()
+{
+    Database &db = m_t->db();
+    const QString read = QStringLiteral("SELECT je FROM t WHERE k = ?");
+    const QString write = QStringLiteral("UPDATE t SET je = je + ? WHERE k = ?");
+    db.exec(QStringLiteral("INSERT INTO t (mc, k, je) VALUES ('a', 'k1', 1), ('b', 'k2', 2)"));
+    const auto save = [&](const QString &key) {
+        Database::StatementReuse reuse(db);
+        Transaction tx(db);
+        // The first row alone is read: the statement stays unfinished.
+        const Money before = Money::fromVariant(db.scalar(read, {key}));
+        db.exec(write, {Money(10), key});
+        tx.commit();
+        return before;
+    };
+    QCOMPARE(save(QStringLiteral("k1")), Money(1));
+    const int prepared = db.preparedStatements();
+    // Another connection writes between the saves: a read left unfinished
+    // past the end of its transaction would hold an old snapshot and keep
+    // the next save from writing.
+    const std::unique_ptr<Database> other = m_t->openSecond(QStringLiteral("other"));
+    other->exec(QStringLiteral("UPDATE t SET je = je + 100 WHERE k = 'k2'"));
+    QCOMPARE(save(QStringLiteral("k2")), Money(102));
+    QCOMPARE(save(QStringLiteral("k1")), Money(11));
+    QCOMPARE(db.preparedStatements(), prepared);
+}
+
+void TestDatabase::transientFailuresRunAgain_data()
+{
+    QTest::addColumn<bool>("transient");
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<bool>("inner");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("deadlock twice, then saved") << true << 2 << false << 3 << true;
+    QTest::newRow("three retries, then saved") << true << 3 << false << 4 << true;
+    QTest::newRow("a fourth failure is reported") << true << 4 << false << 4 << false;
+    QTest::newRow("other failures run once") << false << 1 << false << 1 << false;
+    QTest::newRow("an inner transaction runs once") << true << 1 << true << 1 << false;
+}
+
+void TestDatabase::transientFailuresRunAgain()
+{
+    QFETCH(bool, transient);
+    QFETCH(int, failures);
+    QFETCH(bool, inner);
+    QFETCH(int, runs);
+    QFETCH(bool, saved);
+    Database &db = m_t->db();
+    // The code each backend gives a deadlock or a busy file.
+    const QString code = !transient ? QStringLiteral("23505") : db.isPostgres() ? QStringLiteral("40P01") : QStringLiteral("5");
+    int ran = 0;
+    const auto work = [&] {
+        Transaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO t (mc, k) VALUES (?, ?)"), {QStringLiteral("run"), QString::number(++ran)});
+        if (ran <= failures)
+            throw DbError(QStringLiteral("broken off"), QString(), code);
+        tx.commit();
+    };
+    const int retriedBefore = db.retriedTransactions();
+    try {
+        if (inner) {
+            Transaction outer(db);
+            retryingTransient(db, work);
+            outer.commit();
+        } else {
+            retryingTransient(db, work);
+        }
+        QVERIFY(saved);
+    } catch (const DbError &e) {
+        QVERIFY(!saved);
+        QCOMPARE(e.code(), code);
+    }
+    QCOMPARE(ran, runs);
+    QCOMPARE(db.retriedTransactions() - retriedBefore, transient && !inner ? std::min(failures, MaxRetries) : 0);
+    // Only the run that committed left its row.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), saved ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -1,8 +1,11 @@
+#include "engine/db/database.h"
 #include "engine/db/money.h"
+#include "testdb.h"
 
 #include <QTest>
 
 using lcjxc::Money;
+using lcjxc::MoneyOverflow;
 
 class TestMoney : public QObject
 {
@@ -17,6 +20,10 @@ private Q_SLOTS:
     void rounding_data();
     void rounding();
     void fromVariant();
+    void overflow_data();
+    void overflow();
+    void storedValueRange_data();
+    void storedValueRange();
 };
 
 void TestMoney::parse_data()
@@ -38,6 +45,10 @@ void TestMoney::parse_data()
     QTest::newRow("empty") << "" << false << qint64(0);
     QTest::newRow("sign only") << "-" << false << qint64(0);
     QTest::newRow("full-width digit") << "１２" << false << qint64(0);
+    QTest::newRow("largest") << "922337203685477.5807" << true << qint64(9223372036854775807);
+    QTest::newRow("smallest") << "-922337203685477.5807" << true << -qint64(9223372036854775807);
+    QTest::newRow("one past the largest") << "922337203685477.5808" << false << qint64(0);
+    QTest::newRow("twenty digits") << "12345678901234567890" << false << qint64(0);
 }
 
 void TestMoney::parse()
@@ -49,6 +60,9 @@ void TestMoney::parse()
     QCOMPARE(m.has_value(), ok);
     if (ok)
         QCOMPARE(m->raw(), raw);
+    // A number too large is told apart from a text that is not a number.
+    QCOMPARE(Money::isOutOfRange(text), QTest::currentDataTag() == QLatin1String("one past the largest")
+                                             || QTest::currentDataTag() == QLatin1String("twenty digits"));
 }
 
 void TestMoney::format_data()
@@ -138,6 +152,102 @@ void TestMoney::fromVariant()
     QCOMPARE(Money::fromVariant(QVariant(qlonglong(7))).raw(), qint64(70000));
     QCOMPARE(Money::fromVariant(QVariant()).raw(), qint64(0));
     QCOMPARE(Money::fromDouble(0.1 + 0.2).raw(), qint64(3000));
+}
+
+void TestMoney::overflow_data()
+{
+    QTest::addColumn<Money>("a");
+    QTest::addColumn<QChar>("op");
+    QTest::addColumn<Money>("b");
+    QTest::addColumn<QString>("result"); // empty: the result does not fit
+
+    const auto m = [](const char *text) { return Money::parse(text).value(); };
+    QTest::newRow("largest product") << m("92233720368.5477") << QChar(u'*') << m("10000") << "922337203685477";
+    QTest::newRow("first product over") << m("92233720368.5478") << QChar(u'*') << m("10000") << "";
+    QTest::newRow("largest negative product") << m("-92233720368.5477") << QChar(u'*') << m("10000") << "-922337203685477";
+    QTest::newRow("first negative product over") << m("92233720368.5478") << QChar(u'*') << m("-10000") << "";
+    QTest::newRow("price 400000000000 by 10000") << m("400000000000") << QChar(u'*') << m("10000") << "";
+    QTest::newRow("largest by a half rounds half even")
+        << Money::max() << QChar(u'*') << m("0.5") << "461168601842738.7904";
+    QTest::newRow("small tie rounds to even") << m("0.0003") << QChar(u'*') << m("0.5") << "0.0002";
+    QTest::newRow("largest sum") << m("922337203685477.5806") << QChar(u'+') << m("0.0001") << "922337203685477.5807";
+    QTest::newRow("first sum over") << Money::max() << QChar(u'+') << m("0.0001") << "";
+    QTest::newRow("smallest difference") << m("-922337203685477.5806") << QChar(u'-') << m("0.0001")
+                                         << "-922337203685477.5807";
+    QTest::newRow("first difference under") << Money::min() << QChar(u'-') << m("0.0001") << "";
+    QTest::newRow("largest minus smallest") << Money::max() << QChar(u'-') << m("-1") << "";
+    QTest::newRow("quotient over") << m("922337203685477") << QChar(u'/') << m("0.5") << "";
+    QTest::newRow("largest quotient") << m("461168601842738.7903") << QChar(u'/') << m("0.5") << "922337203685477.5806";
+}
+
+void TestMoney::overflow()
+{
+    QFETCH(Money, a);
+    QFETCH(QChar, op);
+    QFETCH(Money, b);
+    QFETCH(QString, result);
+    const auto run = [&] {
+        switch (op.unicode()) {
+        case u'*':
+            return a * b;
+        case u'+':
+            return a + b;
+        case u'-':
+            return a - b;
+        default:
+            return a / b;
+        }
+    };
+    if (result.isEmpty()) {
+        try {
+            run();
+            QFAIL("the result wrapped instead of being refused");
+        } catch (const MoneyOverflow &e) {
+            QCOMPARE(e.message(), QStringLiteral("金额超出范围！"));
+        }
+        if (op == u'*')
+            QVERIFY(!Money::checkedProduct(a, b));
+        if (op == u'+')
+            QVERIFY(!Money::checkedSum(a, b));
+    } else {
+        QCOMPARE(run(), *Money::parse(result));
+        if (op == u'*')
+            QCOMPARE(Money::checkedProduct(a, b), Money::parse(result));
+        if (op == u'+')
+            QCOMPARE(Money::checkedSum(a, b), Money::parse(result));
+    }
+}
+
+void TestMoney::storedValueRange_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("fits");
+    // Money columns are REAL on SQLite: the values are those a double holds
+    // exactly, so that both backends store the same value.
+    QTest::newRow("largest that fits") << "922337203685477.5" << true;
+    QTest::newRow("smallest that fits") << "-922337203685477.5" << true;
+    QTest::newRow("four decimals") << "123456789.1234" << true;
+    QTest::newRow("first whole beyond") << "922337203685478" << false;
+    QTest::newRow("negative beyond") << "-922337203685478" << false;
+    QTest::newRow("far beyond") << "999999999999999" << false;
+}
+
+void TestMoney::storedValueRange()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, fits);
+    lcjxc::test::TestDb t(lcjxc::test::TestDb::Empty);
+    lcjxc::Database &db = t.db();
+    db.exec(db.ddl(QStringLiteral("CREATE TABLE amounts (id @ID, je @MONEY NOT NULL DEFAULT 0)")));
+    // Written as a literal: the money type cannot hold what does not fit.
+    db.exec(QStringLiteral("INSERT INTO amounts (je) VALUES (%1)").arg(stored));
+    const QVariant read = db.scalar(QStringLiteral("SELECT je FROM amounts"));
+    if (fits) {
+        QCOMPARE(Money::fromVariant(read), *Money::parse(stored));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, Money::fromVariant(read));
+        QVERIFY(Money::isOutOfRange(stored));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMoney)

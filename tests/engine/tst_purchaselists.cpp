@@ -37,7 +37,7 @@ private Q_SLOTS:
     void warehouseFilter();
     void recentPurchasesAreNewestSavedLines();
     void stagedListHoldsOnlyPurchaseRows();
-    void discardGivesQuantitiesBackOrNothing();
+    void discardGivesOwnQuantitiesBack();
     void printoutValues();
 
 private:
@@ -125,10 +125,12 @@ void TestPurchaseLists::recentPurchasesAreNewestSavedLines()
 
 void TestPurchaseLists::stagedListHoldsOnlyPurchaseRows()
 {
-    ItemStaging(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt).stage(StagedItem::priced("A1", Money(2), Money(3)));
-    ItemStaging(db(), QStringLiteral("admin"), DocumentKind::Sale).stage(StagedItem::priced("A2", Money(2), Money(1)));
-    ItemStaging(db(), QStringLiteral("other"), DocumentKind::PurchaseReceipt).stage(StagedItem::priced("B1", Money(2), Money(1)));
-    QSqlQuery q = PurchasePicker::staged(db(), QStringLiteral("admin"));
+    // Ids of rows of another kind or operator do not list them.
+    const QList<qint64> rows{
+        ItemStaging(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt).stage(StagedItem::priced("A1", Money(2), Money(3))),
+        ItemStaging(db(), QStringLiteral("admin"), DocumentKind::Sale).stage(StagedItem::priced("A2", Money(2), Money(1))),
+        ItemStaging(db(), QStringLiteral("other"), DocumentKind::PurchaseReceipt).stage(StagedItem::priced("B1", Money(2), Money(1)))};
+    QSqlQuery q = PurchasePicker::staged(db(), QStringLiteral("admin"), rows);
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toString(), QStringLiteral("A1"));
     QCOMPARE(q.value(2).toString(), QStringLiteral("可口可乐"));
@@ -136,7 +138,7 @@ void TestPurchaseLists::stagedListHoldsOnlyPurchaseRows()
     QVERIFY(!q.next());
 }
 
-void TestPurchaseLists::discardGivesQuantitiesBackOrNothing()
+void TestPurchaseLists::discardGivesOwnQuantitiesBack()
 {
     ItemStaging staging(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
     staging.stage(StagedItem::priced("A1", Money(2), Money(3)));
@@ -146,19 +148,18 @@ void TestPurchaseLists::discardGivesQuantitiesBackOrNothing()
     QCOMPARE(ids.size(), 2);
     QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(10));
 
-    // A line that is no longer there fails the whole discard.
-    try {
-        ReceiptLines::discard(db(), QStringLiteral("admin"), ids + QList<qint64>{9999});
-        QFAIL("the discard did not fail");
-    } catch (const EngineError &e) {
-        QCOMPARE(e.message(), QStringLiteral("删除失败！"));
-    }
-    QCOMPARE(count(db(), QStringLiteral("jhsp")), 2);
-    QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(10));
+    // A line another window saved meanwhile is left alone, and an id that
+    // no longer exists changes nothing.
+    const QList<qint64> saved = staging.stageAndCommit(StagedItem::priced("A1", Money(2), Money(5)),
+                                                       QStringLiteral("CJ240501010002"));
+    db().exec(QStringLiteral("INSERT INTO jhd (id, jhrq, czy) VALUES ('CJ240501010002', '2024-05-01', 'admin')"));
+    ReceiptLines::discard(db(), QStringLiteral("admin"), saved + QList<qint64>{9999});
+    QCOMPARE(count(db(), QStringLiteral("jhsp")), 3);
+    QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(15));
 
     ReceiptLines::discard(db(), QStringLiteral("admin"), ids);
-    QCOMPARE(count(db(), QStringLiteral("jhsp")), 0);
-    QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(7));
+    QCOMPARE(count(db(), QStringLiteral("jhsp")), 1);
+    QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(12));
     QCOMPARE(goodsTotal(db(), QStringLiteral("A2")), Money(3));
 }
 
@@ -168,9 +169,12 @@ void TestPurchaseLists::printoutValues()
     db().exec(QStringLiteral("UPDATE gsxx SET gsmc = '岚川商店', lxdh = '0571-9', lxdz = '湖滨路'"));
     ItemStaging staging(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
     staging.stage(StagedItem::priced("A1", Money::of("2.5"), Money(4)));
-    staging.commitTo(QStringLiteral("CJ240501010001"));
+    const QList<qint64> mine = staging.commitTo(QStringLiteral("CJ240501010001"));
+    // A line of another window under the same number is not printed.
+    staging.stageAndCommit(StagedItem::priced("A2", Money(1), Money(1)), QStringLiteral("CJ240501010001"));
 
     ReceiptPrintout p;
+    p.lineIds = mine;
     p.number = QStringLiteral("CJ240501010001");
     p.warehouseName = QStringLiteral("主仓库");
     p.dateText = QStringLiteral("2024-05-01");

@@ -1,5 +1,7 @@
 #include "engine/accounts/cashjournal.h"
 #include "engine/db/database.h"
+#include "engine/db/transaction.h"
+#include "engine/documents/documentsave.h"
 #include "engine/purchase/receiptlines.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/documents/numbering.h"
@@ -7,11 +9,16 @@
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/journals.h"
 #include "dbchecks.h"
+#include "engine/stock/stockrows.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <thread>
 
 using namespace lcjxc;
 using namespace lcjxc::test;
@@ -37,8 +44,10 @@ Money money(Database &db, const QString &sql, const QVariantList &params = {})
 } // namespace
 
 // The purchase receipt's save: what each kind of payment writes, the refusals
-// in their order, the purchase-price average, and the failures that must
-// leave nothing behind.
+// in their order, the purchase-price average, the failures that must leave
+// nothing behind, and two workstations saving at once, also under one login:
+// each receipt keeps its own lines, a line saved elsewhere is never saved
+// twice, and saves that meet on the same goods wait or run again.
 class TestPurchaseSave : public QObject
 {
     Q_OBJECT
@@ -56,17 +65,27 @@ private Q_SLOTS:
     void failureLeavesNothing_data();
     void failureLeavesNothing();
     void numberTakenMeanwhileSavesUnderNext();
+    void monthlyStockFollowsTheStockRows();
     void dateChangeMovesOnlyListedLines();
     void typedTextsTakeTheirFieldsLength_data();
     void typedTextsTakeTheirFieldsLength();
+    void sameLoginOnTwoWorkstations();
+    void lineSavedMeanwhileIsRefused();
+    void pickConfirmedUnderASavedNumberTakesTheNext();
+    void busyWorkstationMakesTheSaveWait();
+    void deadlockRunsTheSaveAgain();
 
 private:
     Database &db() { return m_t->db(); }
     Session &session() { return m_t->context().session(); }
     // Picks the goods into the operator's staging and confirms them under the
-    // receipt's number, as the picker does.
-    QList<qint64> pick(const QString &number, const QList<std::tuple<QString, Money, Quantity>> &lines);
+    // receipt's number, as the picker does (on another connection: as another
+    // workstation does).
+    QList<qint64> pick(const QString &number, const QList<std::tuple<QString, Money, Quantity>> &lines,
+                       Database *on = nullptr);
     PurchaseReceipt receipt(Money paid);
+    // A receipt listing these lines, paid in full.
+    PurchaseReceipt receipt(const QString &number, const QList<qint64> &lines, Money payable);
 
     std::unique_ptr<TestDb> m_t;
     qint64 m_supplier = 0;
@@ -92,13 +111,13 @@ void TestPurchaseSave::init()
 
 void TestPurchaseSave::cleanup() { m_t.reset(); }
 
-QList<qint64> TestPurchaseSave::pick(const QString &number, const QList<std::tuple<QString, Money, Quantity>> &lines)
+QList<qint64> TestPurchaseSave::pick(const QString &number, const QList<std::tuple<QString, Money, Quantity>> &lines,
+                                     Database *on)
 {
-    ItemStaging staging(db(), session().czyName, DocumentKind::PurchaseReceipt);
+    ItemStaging staging(on ? *on : db(), session().czyName, DocumentKind::PurchaseReceipt);
     for (const auto &[goods, price, quantity] : lines)
         staging.stage(StagedItem::priced(goods, price, quantity));
-    staging.commitTo(number);
-    return ReceiptLines::ids(db(), session().czyName, number);
+    return staging.commitTo(number);
 }
 
 PurchaseReceipt TestPurchaseSave::receipt(Money paid)
@@ -116,6 +135,15 @@ PurchaseReceipt TestPurchaseSave::receipt(Money paid)
     r.payable = Money::fromVariant(db().scalar(QStringLiteral("SELECT sum(zje) FROM jhsp WHERE jhid = ?"), {m_number}));
     r.paid = paid;
     r.remark = QStringLiteral("第一批");
+    return r;
+}
+
+PurchaseReceipt TestPurchaseSave::receipt(const QString &number, const QList<qint64> &lines, Money payable)
+{
+    PurchaseReceipt r = receipt(payable);
+    r.number = number;
+    r.lineIds = lines;
+    r.payable = payable;
     return r;
 }
 
@@ -466,34 +494,75 @@ void TestPurchaseSave::numberTakenMeanwhileSavesUnderNext()
     const QList<qint64> mine = pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)},
                                               {QStringLiteral("G2"), Money(2), Money(3)}});
     PurchaseReceipt r = receipt(Money(56));
-    // Another window of the same operator saves its receipt under the shown
-    // number first.
-    const qint64 theirs = db().insert(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) VALUES (?, ?, ?, ?, ?, ?)"),
-                                      {m_number, QStringLiteral("G3"), Money(1), Money(1), Money(1), QStringLiteral("admin")});
-    db().exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, czy) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {m_number, m_supplier, m_warehouse, r.date.toString(QStringLiteral("yyyy-MM-dd")), Money(1), Money(1),
-               m_staff, QStringLiteral("admin")});
+    // Another window of the same operator holds a line under the shown
+    // number too, and saves first: it passes over the number, which holds
+    // this window's lines, for the next.
+    const QList<qint64> theirs = pick(m_number, {{QStringLiteral("G3"), Money(1), Money(1)}});
+    PurchaseReceipt other = receipt(Money(1));
+    other.lineIds = theirs;
+    const QString prefix = DocumentNumbering::prefix(NumberKind::CJ, r.date, QStringLiteral("01"));
+    const QString second = DocumentNumbering::after(prefix, m_number);
+    QCOMPARE(ReceiptSave::save(db(), session(), other, {}).number, second);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {theirs[0]}).toString(), second);
 
+    // This window's save takes the number after it and moves its lines.
     const ReceiptSaveResult result = ReceiptSave::save(db(), session(), r, {});
     QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
-    const QString next = DocumentNumbering::after(DocumentNumbering::prefix(NumberKind::CJ, r.date, QStringLiteral("01")),
-                                                  m_number);
-    QCOMPARE(result.number, next);
-    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhsp WHERE jhid = ?"), {next}).toInt(), 2);
+    const QString third = DocumentNumbering::after(prefix, second);
+    QCOMPARE(result.number, third);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhsp WHERE jhid = ?"), {third}).toInt(), 2);
     for (qint64 id : mine)
-        QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {id}).toString(), next);
-    QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {theirs}).toString(), m_number);
-    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempxsph WHERE djh = ?"), {next}).toInt(), 2);
-    QCOMPARE(db().scalar(QStringLiteral("SELECT did FROM xjyh")).toString(), next);
-    QCOMPARE(money(db(), QStringLiteral("SELECT yfje FROM jhd WHERE id = ?"), {next}), Money(56));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {id}).toString(), third);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhsp WHERE jhid = ?"), {second}).toInt(), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhd WHERE id = ?"), {m_number}).toInt(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempxsph WHERE djh = ?"), {third}).toInt(), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT did FROM xjyh WHERE je < -2")).toString(), third);
+    QCOMPARE(money(db(), QStringLiteral("SELECT yfje FROM jhd WHERE id = ?"), {third}), Money(56));
+}
+
+void TestPurchaseSave::monthlyStockFollowsTheStockRows()
+{
+    // Receipts on three warehouses, with goods met twice, goods without a
+    // stock row yet, a negative line and a fractional cost.
+    const int second = addWarehouse(db(), QStringLiteral("二号仓"));
+    const int third = addWarehouse(db(), QStringLiteral("三号仓"));
+    setStockRow(db(), QStringLiteral("G1"), m_warehouse, Money(4), Money::of("2.5"));
+    setStockRow(db(), QStringLiteral("G2"), second, Money(-3), Money(7));
+    struct R
+    {
+        int warehouse;
+        QList<std::tuple<QString, Money, Quantity>> lines;
+    };
+    const QList<R> receipts{
+        {m_warehouse, {{QStringLiteral("G1"), Money(3), Money(6)}, {QStringLiteral("G2"), Money::of("1.25"), Money(4)}}},
+        {second, {{QStringLiteral("G2"), Money(9), Money(5)}, {QStringLiteral("G3"), Money(2), Money(1)}}},
+        {m_warehouse, {{QStringLiteral("G1"), Money::of("3.3333"), Money(3)}, {QStringLiteral("G1"), Money(1), Money(-2)}}},
+        {third, {{QStringLiteral("G4"), Money(8), Money(2)}}},
+        {second, {{QStringLiteral("G3"), Money::of("0.1"), Money(7)}, {QStringLiteral("G4"), Money(5), Money(3)}}},
+    };
+    for (const R &planned : receipts) {
+        m_number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+        pick(m_number, planned.lines);
+        PurchaseReceipt r = receipt(Money());
+        r.warehouseId = planned.warehouse;
+        r.paid = r.payable;
+        QCOMPARE(ReceiptSave::save(db(), session(), r, {}).outcome, ReceiptSaveResult::Saved);
+    }
+    for (int warehouse : {m_warehouse, second, third}) {
+        QSqlQuery q = db().exec(QStringLiteral("SELECT sl, zje FROM kcjs WHERE rq = ? AND ck = ?"),
+                                {MonthlyStock::month(QDate::currentDate()), warehouse});
+        QVERIFY(q.next());
+        const WarehouseStock full = StockRows(db()).warehouseTotals(warehouse);
+        QCOMPARE(Money::fromVariant(q.value(0)), full.quantity);
+        QCOMPARE(Money::fromVariant(q.value(1)), full.value);
+    }
 }
 
 void TestPurchaseSave::dateChangeMovesOnlyListedLines()
 {
     const QList<qint64> mine = pick(m_number, {{QStringLiteral("G1"), Money(5), Money(2)}});
     // A line of another window under the same number.
-    const qint64 theirs = db().insert(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) VALUES (?, ?, ?, ?, ?, ?)"),
-                                      {m_number, QStringLiteral("G2"), Money(1), Money(1), Money(1), QStringLiteral("admin")});
+    const qint64 theirs = pick(m_number, {{QStringLiteral("G2"), Money(1), Money(1)}}).value(0);
     const QDate yesterday = QDate::currentDate().addDays(-1);
     const QString moved = ReceiptLines::renumber(db(), session(), m_number, yesterday, mine);
     QCOMPARE(moved, DocumentNumbering::prefix(NumberKind::CJ, yesterday, QStringLiteral("01")) + QStringLiteral("0001"));
@@ -541,6 +610,172 @@ void TestPurchaseSave::typedTextsTakeTheirFieldsLength()
              text);
     if (remark)
         QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM xjyh WHERE did = ?"), {m_number}).toString(), text);
+}
+
+void TestPurchaseSave::sameLoginOnTwoWorkstations()
+{
+    // Both workstations are logged in as admin and show the same number.
+    const std::unique_ptr<Database> b = m_t->openSecond(QStringLiteral("workstation_b"));
+    Database &a = db();
+    const QString number = DocumentNumbering::next(a, NumberKind::CJ, QDate::currentDate(), session().czyCode);
+    QCOMPARE(DocumentNumbering::next(*b, NumberKind::CJ, QDate::currentDate(), session().czyCode), number);
+
+    // B picks G1 ×5, A picks G2 ×7; A saves, then B.
+    const QList<qint64> linesB = pick(number, {{QStringLiteral("G1"), Money(2), Money(5)}}, b.get());
+    const QList<qint64> linesA = pick(number, {{QStringLiteral("G2"), Money(2), Money(7)}});
+    const QString savedA = ReceiptSave::save(a, session(), receipt(number, linesA, Money(14)), {}).number;
+    const QString savedB = ReceiptSave::save(*b, session(), receipt(number, linesB, Money(10)), {}).number;
+    QVERIFY(savedA != savedB);
+
+    // Each receipt holds exactly its own line and one journal row per line.
+    for (const auto &[saved, goods, quantity] : {std::tuple{savedA, QStringLiteral("G2"), Money(7)},
+                                                 std::tuple{savedB, QStringLiteral("G1"), Money(5)}}) {
+        QSqlQuery lines = a.exec(QStringLiteral("SELECT spid, sl FROM jhsp WHERE jhid = ?"), {saved});
+        QVERIFY(lines.next());
+        QCOMPARE(lines.value(0).toString(), goods);
+        QCOMPARE(Money::fromVariant(lines.value(1)), quantity);
+        QVERIFY(!lines.next());
+        QSqlQuery journal = a.exec(QStringLiteral("SELECT spid, sl FROM tempxsph WHERE djh = ?"), {saved});
+        QVERIFY(journal.next());
+        QCOMPARE(journal.value(0).toString(), goods);
+        QCOMPARE(Money::fromVariant(journal.value(1)), quantity);
+        QVERIFY(!journal.next());
+        QCOMPARE(Money::fromVariant(a.scalar(QStringLiteral("SELECT sl FROM kc WHERE spid = ?"), {goods})), quantity);
+        QCOMPARE(Money::fromVariant(a.scalar(QStringLiteral("SELECT sum(cg) FROM tempspbd WHERE spid = ?"), {goods})),
+                 quantity);
+    }
+    QCOMPARE(count(a, QStringLiteral("jhd")), 2);
+    QCOMPARE(count(a, QStringLiteral("tempxsph")), 2);
+    // No header carries the number the lines were picked under but not saved.
+    QCOMPARE(a.scalar(QStringLiteral("SELECT count(*) FROM jhsp l WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM jhd h WHERE h.id = l.jhid)")).toInt(), 0);
+}
+
+void TestPurchaseSave::lineSavedMeanwhileIsRefused()
+{
+    // Both workstations list the same line, left under the number.
+    const std::unique_ptr<Database> b = m_t->openSecond(QStringLiteral("workstation_b"));
+    const QString number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+    const QList<qint64> left = pick(number, {{QStringLiteral("G1"), Money(2), Money(5)}});
+    QCOMPARE(ReceiptSave::save(db(), session(), receipt(number, left, Money(10)), {}).number, number);
+
+    const QStringList before = snapshot(db());
+    bool confirmed = false;
+    ReceiptSaveQuestions questions;
+    questions.confirm = [&] { return confirmed = true; };
+    try {
+        ReceiptSave::save(*b, session(), receipt(number, left, Money(10)), questions);
+        QFAIL("a line saved by the other workstation was saved again");
+    } catch (const LinesTakenError &e) {
+        QCOMPARE(e.message(), QStringLiteral("单据中的商品已被其他窗口保存，请重新录入！"));
+    }
+    QVERIFY(confirmed);
+    QCOMPARE(snapshot(db()), before);
+}
+
+void TestPurchaseSave::pickConfirmedUnderASavedNumberTakesTheNext()
+{
+    // Both workstations show the number; A picks and saves before B confirms
+    // its pick.
+    const std::unique_ptr<Database> b = m_t->openSecond(QStringLiteral("workstation_b"));
+    const QString number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+    ItemStaging pickerB(*b, QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
+    pickerB.stage(StagedItem::priced(QStringLiteral("G1"), Money(2), 5));
+    const QList<qint64> linesA = pick(number, {{QStringLiteral("G2"), Money(2), Money(7)}});
+    QCOMPARE(ReceiptSave::save(db(), session(), receipt(number, linesA, Money(14)), {}).number, number);
+
+    // B's lines go under the next number, never under A's receipt.
+    const QList<qint64> linesB = pickerB.commitTo(number);
+    const QString next = DocumentNumbering::after(DocumentNumbering::prefixOf(number), number);
+    QCOMPARE(pickerB.committedNumber(), next);
+    QCOMPARE(b->scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {linesB.value(0)}).toString(), next);
+    QCOMPARE(count(db(), QStringLiteral("jhsp")), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhsp WHERE jhid = ?"), {number}).toInt(), 1);
+    QCOMPARE(ReceiptSave::save(*b, session(), receipt(next, linesB, Money(10)), {}).number, next);
+}
+
+void TestPurchaseSave::busyWorkstationMakesTheSaveWait()
+{
+    const QString number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+    const QList<qint64> lines = pick(number, {{QStringLiteral("G1"), Money(2), Money(5)}, {QStringLiteral("G2"), Money(2), Money(1)}});
+    const ConnectionSettings settings = db().settings();
+
+    // Another workstation holds G2 (and on SQLite the write lock) for a while.
+    QSemaphore holding;
+    std::thread other([&] {
+        Database b(settings, QStringLiteral("workstation_b"));
+        b.open();
+        Transaction tx(b);
+        b.exec(QStringLiteral("UPDATE spxx SET bz = 'held' WHERE id = 'G2'"));
+        holding.release();
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        tx.commit();
+    });
+    holding.acquire();
+    QElapsedTimer waited;
+    waited.start();
+    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), receipt(number, lines, Money(12)), {});
+    other.join();
+    QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
+    QVERIFY2(waited.elapsed() >= 300, qPrintable(QString::number(waited.elapsed())));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM spxx WHERE id = 'G2'")).toString(), QStringLiteral("held"));
+    QCOMPARE(count(db(), QStringLiteral("tempxsph")), 2);
+    QCOMPARE(db().retriedTransactions(), 0);
+}
+
+void TestPurchaseSave::deadlockRunsTheSaveAgain()
+{
+    if (!db().isPostgres())
+        QSKIP("SQLite lets one connection write at a time: two saves never hold rows against each other");
+    const QString number = DocumentNumbering::next(db(), NumberKind::CJ, QDate::currentDate(), session().czyCode);
+    const QList<qint64> lines = pick(number, {{QStringLiteral("G1"), Money(2), Money(5)}, {QStringLiteral("G2"), Money(2), Money(1)}});
+    const ConnectionSettings settings = db().settings();
+    const qint64 savePid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+
+    // The other connection locks G2, waits until the save (which locks G1,
+    // then G2) waits for it, then locks G1: the two wait for each other and
+    // the server breaks one of them off.
+    QSemaphore holding;
+    int otherRetries = -1;
+    int otherRuns = 0;
+    QString otherFailure;
+    std::thread other([&] {
+        Database b(settings, QStringLiteral("workstation_b"));
+        b.open();
+        try {
+            retryingTransient(b, [&] {
+                Transaction tx(b);
+                b.exec(QStringLiteral("UPDATE spxx SET bz = 'other' WHERE id = 'G2'"));
+                if (++otherRuns == 1) {
+                    holding.release();
+                    for (int i = 0; i < 1000; ++i) {
+                        if (b.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"),
+                                     {savePid}).toInt() > 0)
+                            break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                }
+                b.exec(QStringLiteral("UPDATE spxx SET bz = 'other' WHERE id = 'G1'"));
+                tx.commit();
+            });
+        } catch (const EngineError &e) {
+            otherFailure = e.message();
+        }
+        otherRetries = b.retriedTransactions();
+    });
+    holding.acquire();
+    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), receipt(number, lines, Money(12)), {});
+    other.join();
+
+    QCOMPARE(otherFailure, QString());
+    QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
+    // One of the two was broken off and ran again.
+    QCOMPARE(db().retriedTransactions() + otherRetries, 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM spxx WHERE id = 'G1'")).toString(), QStringLiteral("other"));
+    QCOMPARE(Money::fromVariant(db().scalar(QStringLiteral("SELECT sl FROM kc WHERE spid = 'G1'"))), Money(5));
+    QCOMPARE(count(db(), QStringLiteral("jhd")), 1);
+    QCOMPARE(count(db(), QStringLiteral("tempxsph")), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT cgs FROM ygxx WHERE id = ?"), {m_staff}).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPurchaseSave)

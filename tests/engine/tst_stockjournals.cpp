@@ -51,11 +51,13 @@ void TestStockJournals::receipt(const QDate &date, int warehouse, const QString 
 {
     Transaction tx(db());
     const Money amount = quantity * price;
-    StockRows(db()).receive(goods, warehouse, quantity, price, amount);
+    StockRows rows(db());
+    const std::optional<StockRow> before = rows.find(goods, warehouse);
+    const StockRow after = rows.receive(goods, warehouse, quantity, price, amount);
     BusinessFigures figures;
     figures.purchasedQuantity = quantity;
     figures.purchasedAmount = amount;
-    MonthlyStock(db()).record(date, warehouse, figures);
+    MonthlyStock(db()).record(date, warehouse, WarehouseStock::change(before, after), figures);
     DailySummary(db()).record(date, QStringLiteral("admin"), figures);
     tx.commit();
 }
@@ -69,14 +71,17 @@ void TestStockJournals::monthlyRows_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("first receipt of the month creates the row")
         << "2024-03-05|a|G1|4@10" << "2024-03|a|4|40|4|40";
-    QTest::newRow("second receipt sets the stock and adds its figures")
+    QTest::newRow("second receipt adds its change and its figures")
         << "2024-03-05|a|G1|4@10;2024-03-20|a|G2|2@5.5" << "2024-03|a|6|51|6|51";
     QTest::newRow("same goods averaged in the stock value")
         << "2024-03-05|a|G1|4@10;2024-03-06|a|G1|6@20" << "2024-03|a|10|160|10|160";
     QTest::newRow("warehouses keep their own rows")
         << "2024-03-05|a|G1|4@10;2024-03-05|b|G1|1@3" << "2024-03|a|4|40|4|40;2024-03|b|1|3|1|3";
-    QTest::newRow("a receipt dated last month takes the stock after it")
+    QTest::newRow("the first receipt of a month takes the warehouse's stock")
         << "2024-04-01|a|G1|4@10;2024-03-31|a|G1|1@10" << "2024-03|a|5|50|1|10;2024-04|a|4|40|4|40";
+    QTest::newRow("a receipt dated back adds its change to its own month")
+        << "2024-03-05|a|G1|4@10;2024-04-01|a|G1|2@10;2024-03-31|a|G1|1@10"
+        << "2024-03|a|5|50|5|50;2024-04|a|6|60|2|20";
     QTest::newRow("fractional quantities") << "2024-03-05|a|G1|0.25@8;2024-03-06|a|G1|0.5@2"
                                            << "2024-03|a|0.75|3|0.75|3";
 }

@@ -29,7 +29,7 @@ private Q_SLOTS:
     void heldSaleAndPendingLendingAreOpen();
 
 private:
-    void pick(DocumentKind kind, const QString &number, const QString &goods, Quantity quantity, Money price = 1);
+    QList<qint64> pick(DocumentKind kind, const QString &number, const QString &goods, Quantity quantity, Money price = 1);
     std::unique_ptr<TestDb> m_t;
     Database &db() { return m_t->db(); }
 };
@@ -43,11 +43,12 @@ void TestStockPending::init()
 
 void TestStockPending::cleanup() { m_t.reset(); }
 
-void TestStockPending::pick(DocumentKind kind, const QString &number, const QString &goods, Quantity quantity, Money price)
+QList<qint64> TestStockPending::pick(DocumentKind kind, const QString &number, const QString &goods, Quantity quantity,
+                                     Money price)
 {
     ItemStaging staging(db(), QStringLiteral("admin"), kind);
     staging.stage(StagedItem::priced(goods, price, quantity));
-    staging.commitTo(number, QDate(2024, 1, 5));
+    return staging.commitTo(number, QDate(2024, 1, 5));
 }
 
 void TestStockPending::changeMovesTheTotalByTheDifference_data()
@@ -85,16 +86,22 @@ void TestStockPending::dateChangeRekeysTheLines()
 {
     const QString today = QStringLiteral("CJ240105010001");
     const QString yesterday = QStringLiteral("CJ240104010001");
-    pick(DocumentKind::PurchaseReceipt, today, QStringLiteral("G1"), 2, 10);
-    pick(DocumentKind::PurchaseReceipt, today, QStringLiteral("G2"), m("1.5"), 4);
-    pick(DocumentKind::PurchaseReceipt, today, QStringLiteral("G1"), 1, 3);
+    QList<qint64> mine = pick(DocumentKind::PurchaseReceipt, today, QStringLiteral("G1"), 2, 10);
+    mine += pick(DocumentKind::PurchaseReceipt, today, QStringLiteral("G2"), m("1.5"), 4);
+    // Another window of the same operator has a line under the same number.
+    const QList<qint64> theirs = pick(DocumentKind::PurchaseReceipt, today, QStringLiteral("G1"), 1, 3);
+    QCOMPARE(mine.size(), 2);
     PendingLines lines(db(), DocumentKind::PurchaseReceipt, QStringLiteral("admin"));
     QCOMPARE(lines.total(today), Money(29));
+    QCOMPARE(lines.countListed(today, mine + theirs), 3);
 
-    lines.rekey(today, yesterday);
-    QCOMPARE(lines.count(today), 0);
-    QCOMPARE(lines.count(yesterday), 3);
-    QCOMPARE(lines.total(yesterday), Money(29));
+    QCOMPARE(lines.rekey(mine, today, yesterday), 2);
+    QCOMPARE(lines.count(today), 1);
+    QCOMPARE(lines.lines(today).value(0).id, theirs.value(0));
+    QCOMPARE(lines.count(yesterday), 2);
+    QCOMPARE(lines.total(yesterday), Money(26));
+    QCOMPARE(lines.countListed(today, mine), 0);
+    QCOMPARE(lines.countListed(yesterday, mine), 2);
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Quantity(13));
     QCOMPARE(goodsTotal(db(), QStringLiteral("G2")), m("11.5"));
 }
@@ -121,8 +128,9 @@ void TestStockPending::savedDocumentsAreLeftAlone()
     QCOMPARE(lines.count(QStringLiteral("CJ9")), 0);
     const qint64 savedLine = db().scalar(QStringLiteral("SELECT id FROM jhsp")).toLongLong();
 
-    lines.rekey(QStringLiteral("CJ9"), QStringLiteral("CJ10"));
+    QCOMPARE(lines.rekey({savedLine}, QStringLiteral("CJ9"), QStringLiteral("CJ10")), 0);
     QVERIFY(lines.discard(QStringLiteral("CJ9")));
+    lines.discard(QList<qint64>{savedLine});
     QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp")).toString(), QStringLiteral("CJ9"));
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Quantity(15));
 

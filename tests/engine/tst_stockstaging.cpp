@@ -26,6 +26,7 @@ private Q_SLOTS:
     void pickChangeRemoveMoveTheTotal_data();
     void pickChangeRemoveMoveTheTotal();
     void pickerSeesOnlyItsOperatorAndKind();
+    void twoPickersOfOneLoginKeepTheirRows();
     void confirmWritesTheKindsLines_data();
     void confirmWritesTheKindsLines();
     void cancelAndDeclineGivesTheTotalBack();
@@ -124,6 +125,35 @@ void TestStockStaging::pickerSeesOnlyItsOperatorAndKind()
     // nothing; the other operator's 4 stays.
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Quantity(10 + 2 + 4));
     QCOMPARE(theirs.count(), 1);
+}
+
+void TestStockStaging::twoPickersOfOneLoginKeepTheirRows()
+{
+    // The same operator picks on two workstations at once.
+    ItemStaging first(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
+    ItemStaging second(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
+    first.stage(StagedItem::priced(QStringLiteral("G1"), 1, 2));
+    const qint64 secondRow = second.stage(StagedItem::priced(QStringLiteral("G2"), 1, 3));
+    QCOMPARE(first.count(), 1);
+    QCOMPARE(second.items().value(0).id, secondRow);
+
+    // The first confirms only its own row; the second's stays staged.
+    const QList<qint64> lines = first.commitTo(QStringLiteral("CJ240105010001"));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT spid FROM jhsp WHERE id = ?"), {lines[0]}).toString(), QStringLiteral("G1"));
+    QCOMPARE(second.count(), 1);
+    QVERIFY(first.isEmpty());
+    QVERIFY(first.discard());
+    QCOMPARE(goodsTotal(db(), QStringLiteral("G2")), Quantity(3));
+
+    // A picker opened after the second ended without confirming takes its
+    // row over, as a row left behind.
+    ItemStaging reopened(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
+    QCOMPARE(reopened.adoptLeftRows(), 1);
+    QCOMPARE(reopened.rows(), QList<qint64>{secondRow});
+    QVERIFY(reopened.discard());
+    QCOMPARE(goodsTotal(db(), QStringLiteral("G2")), Quantity(0));
+    QCOMPARE(count(db(), QStringLiteral("tempspxf")), 0);
 }
 
 void TestStockStaging::confirmWritesTheKindsLines_data()

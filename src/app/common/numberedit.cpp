@@ -1,8 +1,10 @@
 #include "numberedit.h"
 
+#include "messages.h"
 #include "numberformat.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QValidator>
 
@@ -131,6 +133,21 @@ void NumberEdit::focusInEvent(QFocusEvent *event)
             if (hasFocus())
                 selectAll();
         });
+}
+
+void NumberEdit::keyPressEvent(QKeyEvent *event)
+{
+    // The text the key would make: a figure too large is refused with the
+    // system's message, the field keeps its value and the focus.
+    QString candidate = text();
+    const bool outOfRange = !event->text().isEmpty() && !isReadOnly()
+                            && Money::isOutOfRange(candidate.replace(hasSelectedText() ? selectionStart() : cursorPosition(),
+                                                                     selectedText().size(), event->text()));
+    QLineEdit::keyPressEvent(event);
+    if (outOfRange) {
+        Messages::info(this, Money::OutOfRange);
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void NumberEdit::focusOutEvent(QFocusEvent *event)

@@ -10,7 +10,8 @@ namespace lcjxc {
 // not being edited it shows the value in its display pattern (numberformat.h,
 // e.g. "0.00"); while it has the focus it shows every decimal the value has,
 // so the four decimals survive a visit. Typing anything but a number is
-// refused as it is typed; a text left unfinished ("-", ".") goes back to the
+// refused as it is typed, and so is a figure beyond the money type's range
+// ("金额超出范围！"); a text left unfinished ("-", ".") goes back to the
 // last value when the field is left; an empty field is 0.
 //
 //   auto *paid = new MoneyEdit(this);           // shows "0.00"
@@ -51,6 +52,7 @@ Q_SIGNALS:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:

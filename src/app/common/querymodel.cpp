@@ -154,8 +154,14 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return v;
     case Qt::DisplayRole:
-        if (v.typeId() == QMetaType::Double)
-            return Money::fromVariant(v).toPlain();
+        if (v.typeId() == QMetaType::Double) {
+            try {
+                return Money::fromVariant(v).toPlain();
+            } catch (const MoneyOverflow &e) {
+                // A stored figure too large for an amount is shown as such.
+                return e.message();
+            }
+        }
         return v;
     case Qt::TextAlignmentRole:
         if (isNumber(v))

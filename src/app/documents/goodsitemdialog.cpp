@@ -447,7 +447,8 @@ void GoodsItemDialog::recalculate()
 {
     if (!rateShown())
         return;
-    m_discounted->setText(formatNumber(discountedPrice(), NumberPattern::TwoDecimals));
+    if (const auto discounted = Money::checkedProduct(m_price->value(), m_rate->value()))
+        m_discounted->setText(formatNumber(*discounted, NumberPattern::TwoDecimals));
     recalculateTotal();
 }
 
@@ -459,7 +460,11 @@ void GoodsItemDialog::recalculateTotal()
     const ItemEntry::QuantityReading q = ItemEntry::readQuantity(m_quantity->text());
     if (q.problem == ItemEntry::QuantityProblem::NotNumber || q.problem == ItemEntry::QuantityProblem::Empty)
         return;
-    m_total->setText(formatNumber(q.value * m_rate->value() * m_price->value(), NumberPattern::TwoDecimals));
+    // A product beyond the money type is refused at confirm.
+    const auto rated = Money::checkedProduct(q.value, m_rate->value());
+    const auto total = rated ? Money::checkedProduct(*rated, m_price->value()) : std::nullopt;
+    if (total)
+        m_total->setText(formatNumber(*total, NumberPattern::TwoDecimals));
 }
 
 void GoodsItemDialog::focusQuantity()
@@ -539,7 +544,8 @@ void GoodsItemDialog::checkRateOnLeave()
         return;
     }
     // The discounted price as shown.
-    if (!purchase || !(discountedPrice().rounded(2) < *purchase))
+    const auto discounted = Money::checkedProduct(m_price->value(), m_rate->value());
+    if (!purchase || !discounted || !(discounted->rounded(2) < *purchase))
         return;
     m_checking = true;
     const bool goOn = Messages::question(this, QStringLiteral("打折后售价小于进价,继续销售吗?"));
@@ -583,6 +589,13 @@ void GoodsItemDialog::confirm()
         return;
     case ItemEntry::QuantityProblem::None:
         break;
+    }
+    // Quantity × price (× rate) must fit the money type.
+    const auto rated = Money::checkedProduct(q.value, rateShown() ? m_rate->value() : Money(1));
+    if (!rated || !Money::checkedProduct(*rated, m_price->value())) {
+        Messages::info(this, Money::OutOfRange);
+        focusQuantity();
+        return;
     }
     if (m_stockCheck != ItemEntry::StockCheck::None) {
         ItemEntry::StockVerdict verdict;

@@ -66,6 +66,11 @@ PurchaseItemPicker::PurchaseItemPicker(Context &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("Fzjsp"));
     setWindowTitle(QStringLiteral("增加商品（采购进货）"));
+    // Rows a picker left when the program ended are listed again.
+    try {
+        m_staging->adoptLeftRows();
+    } catch (const EngineError &) {
+    }
     buildWindow();
     // The filter box takes its stored state without acting on it.
     m_filter->setChecked(m_context.ini().value(QStringLiteral("kc/sxck"), false).toBool());
@@ -73,6 +78,11 @@ PurchaseItemPicker::PurchaseItemPicker(Context &context, QWidget *parent)
 }
 
 PurchaseItemPicker::~PurchaseItemPicker() { delete m_staging; }
+
+QString PurchaseItemPicker::committedNumber() const
+{
+    return m_committed.isEmpty() ? m_number : m_staging->committedNumber();
+}
 
 void PurchaseItemPicker::buildWindow()
 {
@@ -446,8 +456,9 @@ void PurchaseItemPicker::reloadStaged(bool toLast)
 {
     Database &db = m_context.db();
     const QString op = m_context.session().czyName;
+    const QList<qint64> rows = m_staging->rows();
     try {
-        m_staged->load([&db, op] { return PurchasePicker::staged(db, op); });
+        m_staged->load([&db, op, rows] { return PurchasePicker::staged(db, op, rows); });
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
     }
@@ -519,7 +530,7 @@ void PurchaseItemPicker::removeAllStaged()
 bool PurchaseItemPicker::commitStaging()
 {
     try {
-        m_staging->commitTo(m_number);
+        m_committed += m_staging->commitTo(m_number);
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
         focusSearch();

@@ -55,6 +55,11 @@ public:
 
     // Whether the staged rows became pending lines of the receipt.
     bool confirmed() const { return m_confirmed; }
+    // The ids of the pending lines the confirm made, for the window to list.
+    QList<qint64> committedLineIds() const { return m_committed; }
+    // The number they went under: the receipt's, or the next one when another
+    // workstation of the operator saved a receipt under it meanwhile.
+    QString committedNumber() const;
     int stagedCount() const;
 
     // Searches the page shown with the search text (the first two pages).
@@ -113,6 +118,7 @@ private:
     int m_warehouseId = 0;
     bool m_open = true;
     bool m_confirmed = false;
+    QList<qint64> m_committed;
     bool m_categoryLoaded = false;
     int m_categoryId = 0;
 

@@ -223,7 +223,7 @@ QMenu *PurchaseReceiptWindow::buildGridMenu()
 void PurchaseReceiptWindow::connectParts()
 {
     Database &db = m_context.db();
-    m_lines->setRows([this, &db] { return ReceiptLines::select(db, m_context.session().czyName, number()); });
+    m_lines->setRows([this, &db] { return ReceiptLines::select(db, m_context.session().czyName, number(), m_ownLines); });
     m_header->setRenumber([this, &db](const QDate &date) {
         return ReceiptLines::renumber(db, m_context.session(), number(), date, lineIds());
     });
@@ -291,7 +291,8 @@ void PurchaseReceiptWindow::prepare()
         return std::nullopt;
     });
     m_header->setDate(today);
-    m_lines->reload();
+    m_ownLines = ReceiptLines::ids(db, m_context.session().czyName, number());
+    reloadLines();
     // Lines left under the number from an earlier visit count in the payable.
     showTotal();
 
@@ -329,6 +330,13 @@ void PurchaseReceiptWindow::showTotal() { m_payment->setPayable(m_lines->total()
 
 void PurchaseReceiptWindow::supplierDetails() { m_supplier->showDetails(); }
 
+void PurchaseReceiptWindow::reloadLines()
+{
+    m_lines->reload();
+    // Lines saved or removed elsewhere meanwhile are no longer this window's.
+    m_ownLines = lineIds();
+}
+
 // --- Goods ------------------------------------------------------------------
 
 void PurchaseReceiptWindow::linesAdded()
@@ -342,7 +350,9 @@ void PurchaseReceiptWindow::openPicker()
     PurchaseItemPicker picker(m_context, this);
     picker.setReceipt(number(), supplierId(), warehouseId());
     picker.exec();
-    m_lines->reload();
+    m_ownLines += picker.committedLineIds();
+    m_header->setNumber(picker.committedNumber());
+    reloadLines();
     if (picker.confirmed())
         linesAdded();
     if (lineCount() > 0)
@@ -369,8 +379,9 @@ void PurchaseReceiptWindow::addNewGoods()
         return;
     }
     try {
-        ItemStaging(m_context.db(), m_context.session().czyName, DocumentKind::PurchaseReceipt)
-            .stageAndCommit(*item, number());
+        ItemStaging staging(m_context.db(), m_context.session().czyName, DocumentKind::PurchaseReceipt);
+        m_ownLines += staging.stageAndCommit(*item, number());
+        m_header->setNumber(staging.committedNumber());
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
         return;
@@ -443,6 +454,14 @@ PurchaseReceiptWindow::SaveOutcome PurchaseReceiptWindow::runSave(QWidget **fiel
         *field = fieldOf(e.field());
         (*field)->setFocus(Qt::OtherFocusReason);
         return SaveOutcome::Refused;
+    } catch (const LinesTakenError &e) {
+        Messages::info(this, e.message());
+        reloadLines();
+        showTotal();
+        m_lines->setButtonsShown(lineCount() > 0);
+        *field = m_supplier->field();
+        (*field)->setFocus(Qt::OtherFocusReason);
+        return SaveOutcome::Refused;
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
         renumberAfterRefusal();
@@ -499,7 +518,8 @@ void PurchaseReceiptWindow::resetAfterSave()
     m_payment->setPayable(Money());
     m_remark->clear();
     m_supplierNumber->clear();
-    m_lines->reload();
+    m_ownLines.clear();
+    reloadLines();
     m_lines->setButtonsShown(false);
     PopupNotice::show(this);
 }
@@ -529,6 +549,7 @@ std::optional<report::Report> PurchaseReceiptWindow::printout()
     p.handlerName = r.handlerName;
     p.operatorName = m_context.session().czyName;
     p.supplierName = r.supplierName;
+    p.lineIds = lineIds();
     try {
         return ReceiptPrint::build(m_context.db(), m_context.folder(), p);
     } catch (const EngineError &e) {

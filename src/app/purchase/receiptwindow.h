@@ -106,12 +106,16 @@ private:
     // The receipt as the window shows it.
     PurchaseReceipt receipt() const;
     QWidget *fieldOf(ReceiptField field) const;
+    void reloadLines();
     SaveOutcome runSave(QWidget **field);
     void renumberAfterRefusal();
     void resetAfterSave();
     void showPrintMenu();
 
     Context &m_context;
+    // The pending lines this window created or found under its number when
+    // it opened: it lists and saves these alone.
+    QList<qint64> m_ownLines;
     bool m_asksSupplierNumber = false;
 
     DocumentPartner *m_supplier = nullptr;

@@ -188,14 +188,13 @@ QVariant Database::bindable(const QVariant &value)
 
 namespace {
 
-bool isWriteStatement(const QString &sql)
+// Different statement texts a connection keeps prepared at most; past it the
+// kept statements are dropped and prepared again as they come.
+constexpr int ReusedLimit = 256;
+
+DbError statementError(const QSqlQuery &q, const QString &sql)
 {
-    const QStringView text = QStringView(sql).trimmed();
-    for (const char *verb : {"INSERT", "UPDATE", "DELETE"}) {
-        if (text.startsWith(QLatin1String(verb), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return DbError(q.lastError().text(), sql, q.lastError().nativeErrorCode());
 }
 
 } // namespace
@@ -208,36 +207,57 @@ Database::StatementReuse::StatementReuse(Database &db) : m_db(db)
 Database::StatementReuse::~StatementReuse()
 {
     if (--m_db.m_reuseDepth == 0)
-        m_db.m_reused.clear();
+        m_db.resetReused();
 }
 
 QSqlQuery Database::execReused(const QString &sql, const QVariantList &params) const
 {
     auto it = m_reused.find(sql);
     if (it == m_reused.end()) {
+        if (m_reused.size() >= ReusedLimit)
+            m_reused.clear();
         QSqlQuery q(handle());
         q.setForwardOnly(true);
+        ++m_prepared;
         if (!q.prepare(sql))
-            throw DbError(q.lastError().text(), sql);
+            throw statementError(q, sql);
         it = m_reused.insert(sql, q);
     }
     QSqlQuery &q = *it;
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindable(params[i]));
-    // A statement that failed stays prepared: it is freed with the others
-    // once the guard ends, after the transaction was rolled back.
+    // A statement that failed stays prepared for the next run, after the
+    // transaction was rolled back.
     if (!q.exec())
-        throw DbError(q.lastError().text(), sql);
+        throw statementError(q, sql);
     return q;
+}
+
+void Database::resetReused() const
+{
+    // An unfinished read keeps its statement busy (on SQLite it keeps a read
+    // snapshot open): every kept statement is reset, and stays prepared.
+    for (QSqlQuery &q : m_reused)
+        q.finish();
+}
+
+bool Database::isTransient(const DbError &error) const
+{
+    const QString &code = error.code();
+    if (isPostgres())
+        return code == QLatin1String("40P01") || code == QLatin1String("40001");
+    // SQLITE_BUSY and SQLITE_LOCKED.
+    return code == QLatin1String("5") || code == QLatin1String("6");
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
 {
-    if (m_reuseDepth > 0 && !params.isEmpty() && isWriteStatement(sql))
+    if (m_reuseDepth > 0)
         return execReused(sql, params);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     bool ok;
+    ++m_prepared;
     if (params.isEmpty()) {
         ok = q.exec(sql);
     } else {
@@ -249,16 +269,17 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
         }
     }
     if (!ok)
-        throw DbError(q.lastError().text(), sql);
+        throw statementError(q, sql);
     return q;
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params) const
 {
     QSqlQuery q = exec(sql, params);
-    if (q.next())
-        return q.value(0);
-    return {};
+    const QVariant value = q.next() ? q.value(0) : QVariant();
+    // A statement kept for reuse is done with at once.
+    q.finish();
+    return value;
 }
 
 qint64 Database::insert(const QString &sql, const QVariantList &params) const
@@ -331,16 +352,26 @@ void Database::resetSequences() const
     }
 }
 
-void Database::beginTransaction(bool writeIntent)
+void Database::beginOutermost()
+{
+    if (isPostgres()) {
+        if (!handle().transaction())
+            throw DbError(handle().lastError().text(), QStringLiteral("BEGIN"), handle().lastError().nativeErrorCode());
+        return;
+    }
+    // SQLite: the write lock is taken at the start, waiting up to the busy
+    // timeout while another connection writes. A transaction that first read
+    // and then wrote could not wait: it would fail at once when another
+    // connection had written meanwhile.
+    QSqlQuery q(handle());
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw statementError(q, QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Database::beginTransaction()
 {
     if (m_depth == 0) {
-        if (writeIntent && !isPostgres()) {
-            QSqlQuery begin(handle());
-            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-                throw DbError(begin.lastError().text(), QStringLiteral("BEGIN IMMEDIATE"));
-        } else if (!handle().transaction()) {
-            throw DbError(handle().lastError().text(), QStringLiteral("BEGIN"));
-        }
+        beginOutermost();
         m_rollbackOnly = false;
     }
     ++m_depth;
@@ -355,15 +386,16 @@ void Database::commitTransaction()
         return;
     }
     m_depth = 0;
+    resetReused();
     if (m_rollbackOnly) {
         handle().rollback();
         m_rollbackOnly = false;
         throw DbError(QStringLiteral("an inner change failed; the transaction was rolled back"));
     }
     if (!handle().commit()) {
-        const QString why = handle().lastError().text();
+        const QSqlError why = handle().lastError();
         handle().rollback();
-        throw DbError(why, QStringLiteral("COMMIT"));
+        throw DbError(why.text(), QStringLiteral("COMMIT"), why.nativeErrorCode());
     }
 }
 
@@ -378,6 +410,7 @@ void Database::rollbackTransaction()
     }
     m_depth = 0;
     m_rollbackOnly = false;
+    resetReused();
     handle().rollback();
 }
 

@@ -83,22 +83,31 @@ public:
     // SQLite, whose AUTOINCREMENT follows the rows).
     void resetSequences() const;
 
-    // Transaction nesting; used by Transaction. With `writeIntent` an
-    // outermost SQLite transaction takes the write lock at once.
-    void beginTransaction(bool writeIntent = false);
+    // Transaction nesting; used by Transaction. An outermost SQLite
+    // transaction takes the write lock at once (BEGIN IMMEDIATE).
+    void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
     int transactionDepth() const { return m_depth; }
 
     static QVariant bindable(const QVariant &value);
+    // "?,?,?": the placeholders of an IN list of `count` values.
+    static QString marks(qsizetype count)
+    {
+        QString out;
+        for (qsizetype i = 0; i < count; ++i)
+            out += i ? QStringLiteral(",?") : QStringLiteral("?");
+        return out;
+    }
 
-    // While a guard lives, write statements (INSERT, UPDATE, DELETE) run
-    // with parameters are prepared once per text and run again from then on,
-    // for a save that writes the same statements line after line. The query
-    // exec() returns then shares its result with the next run of the same
-    // text: read its affected rows or inserted id at once. Nothing changes
-    // outside a guard. Create it before the save's Transaction, so that the
-    // statements go after the transaction has ended.
+    // While a guard lives, statements (reads and writes) are prepared once
+    // per text and run again from then on, for a save that runs the same
+    // statements line after line and save after save. The prepared
+    // statements last for the life of the connection; each is reset when the
+    // transaction ends. The query exec() returns then shares its result with
+    // the next run of the same text: read its rows, affected rows or
+    // inserted id before that text runs again. Nothing changes outside a
+    // guard.
     class StatementReuse
     {
     public:
@@ -111,6 +120,19 @@ public:
         Database &m_db;
     };
 
+    // Whether a failure broke the transaction off only because of other
+    // connections' work, so that running the whole transaction again may
+    // succeed: a deadlock (40P01) or serialization failure (40001) on
+    // PostgreSQL, a database still busy or locked after the busy timeout on
+    // SQLite.
+    bool isTransient(const DbError &error) const;
+    // Counts a transaction run again after a transient failure.
+    void noteRetry() { ++m_retries; }
+    // Figures of this connection so far, for the benchmarks: transactions run
+    // again, and statements compiled by the database.
+    int retriedTransactions() const { return m_retries; }
+    int preparedStatements() const { return m_prepared; }
+
 private:
     QSqlQuery execReused(const QString &sql, const QVariantList &params) const;
 
@@ -118,8 +140,13 @@ private:
     QString m_name;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    void beginOutermost();
+    void resetReused() const;
+
     int m_reuseDepth = 0;
     mutable QHash<QString, QSqlQuery> m_reused;
+    mutable int m_prepared = 0;
+    int m_retries = 0;
 };
 
 } // namespace lcjxc

@@ -9,8 +9,8 @@ namespace lcjxc {
 namespace {
 
 // Divides a 128-bit numerator by a positive or negative divisor, rounding the
-// quotient half-to-even.
-qint64 divideHalfEven(__int128 num, __int128 den)
+// quotient half-to-even; the quotient stays 128 bits wide for the range check.
+__int128 roundedQuotient(__int128 num, __int128 den)
 {
     if (den == 0)
         return 0;
@@ -25,7 +25,7 @@ qint64 divideHalfEven(__int128 num, __int128 den)
         if (twice > den || (twice == den && (q % 2 != 0)))
             q += (num < 0) ? -1 : 1;
     }
-    return qint64(q);
+    return q;
 }
 
 qint64 pow10(int n)
@@ -38,30 +38,29 @@ qint64 pow10(int n)
 
 } // namespace
 
-Money Money::fromDouble(double value)
-{
-    if (!std::isfinite(value))
-        return {};
-    // Go through the shortest decimal text of the double so that 0.1235 stays
-    // 0.1235 instead of 0.12349999...
-    const QString text = QString::number(value, 'f', 8);
-    auto parsed = parse(text);
-    return parsed.value_or(Money());
-}
+MoneyOverflow::MoneyOverflow(QString detail) : EngineError(Money::OutOfRange, std::move(detail)) {}
 
-std::optional<Money> Money::parse(QStringView text)
+namespace {
+
+enum class Reading { Number, NotNumber, OutOfRange };
+
+// Reads a decimal text into ten-thousandths; see Money::parse().
+Reading read(QStringView text, qint64 &raw)
 {
     QString s = text.trimmed().toString();
     s.remove(QChar(u',')).remove(QChar(0xFFE5)).remove(QChar(0x00A5));
     s = s.trimmed();
     if (s.isEmpty())
-        return std::nullopt;
+        return Reading::NotNumber;
     bool negative = false;
     int i = 0;
     if (s[0] == u'-' || s[0] == u'+') {
         negative = s[0] == u'-';
         i = 1;
     }
+    // Past this whole part every value is out of range; the digits are still
+    // read to tell a long number from a text that is not one.
+    constexpr __int128 WholeLimit = __int128(Money::MaxRaw / Money::Scale) + 1;
     __int128 intPart = 0;
     __int128 fracDigits = 0;
     int fracCount = 0;
@@ -71,32 +70,85 @@ std::optional<Money> Money::parse(QStringView text)
         const QChar c = s[i];
         if (c == u'.') {
             if (seenPoint)
-                return std::nullopt;
+                return Reading::NotNumber;
             seenPoint = true;
             continue;
         }
         if (!c.isDigit() || c.unicode() > u'9')
-            return std::nullopt;
+            return Reading::NotNumber;
         anyDigit = true;
         const int d = c.unicode() - u'0';
         if (!seenPoint) {
-            intPart = intPart * 10 + d;
-            if (intPart > (__int128(1) << 62) / Scale)
-                return std::nullopt;
+            if (intPart <= WholeLimit)
+                intPart = intPart * 10 + d;
         } else if (fracCount < 18) {
             fracDigits = fracDigits * 10 + d;
             ++fracCount;
         }
     }
     if (!anyDigit)
-        return std::nullopt;
-    __int128 total = intPart * Scale;
-    if (fracCount <= 4) {
+        return Reading::NotNumber;
+    if (intPart > WholeLimit)
+        return Reading::OutOfRange;
+    __int128 total = intPart * Money::Scale;
+    if (fracCount <= 4)
         total += fracDigits * pow10(4 - fracCount);
-    } else {
-        total += divideHalfEven(fracDigits, pow10(fracCount - 4));
+    else
+        total += roundedQuotient(fracDigits, pow10(fracCount - 4));
+    if (total > Money::MaxRaw)
+        return Reading::OutOfRange;
+    raw = qint64(negative ? -total : total);
+    return Reading::Number;
+}
+
+// A raw result of 128-bit arithmetic, or MoneyOverflow when it does not fit.
+Money fitting(__int128 raw, const char *what)
+{
+    if (raw > Money::MaxRaw || raw < Money::MinRaw)
+        throw MoneyOverflow(QString::fromLatin1(what));
+    return Money::fromRaw(qint64(raw));
+}
+
+bool fits(__int128 raw) { return raw <= Money::MaxRaw && raw >= Money::MinRaw; }
+
+} // namespace
+
+Money Money::fromWhole(qint64 whole) { return fitting(__int128(whole) * Scale, "whole amount"); }
+
+Money Money::fromDouble(double value)
+{
+    if (std::isnan(value))
+        return {};
+    if (!std::isfinite(value) || std::fabs(value) >= 1e16)
+        throw MoneyOverflow(QStringLiteral("value %1").arg(value));
+    // Most doubles are the nearest double to an amount of four decimals (as
+    // written by toDouble() and SQL round(x, 4)): that amount, found at once.
+    if (std::fabs(value) < 1e11) {
+        const double scaled = std::nearbyint(value * Scale);
+        if (scaled / Scale == value)
+            return fromRaw(qint64(scaled));
     }
-    return fromRaw(qint64(negative ? -total : total));
+    // Go through the shortest decimal text of the double so that 0.1235 stays
+    // 0.1235 instead of 0.12349999...
+    const QString text = QString::number(value, 'f', 8);
+    qint64 raw = 0;
+    if (read(text, raw) == Reading::OutOfRange)
+        throw MoneyOverflow(QStringLiteral("value %1").arg(text));
+    return fromRaw(raw);
+}
+
+std::optional<Money> Money::parse(QStringView text)
+{
+    qint64 raw = 0;
+    if (read(text, raw) != Reading::Number)
+        return std::nullopt;
+    return fromRaw(raw);
+}
+
+bool Money::isOutOfRange(QStringView text)
+{
+    qint64 raw = 0;
+    return read(text, raw) == Reading::OutOfRange;
 }
 
 Money Money::fromVariant(const QVariant &value)
@@ -110,7 +162,10 @@ Money Money::fromVariant(const QVariant &value)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
+        return fromWhole(value.toLongLong());
     case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            throw MoneyOverflow(value.toString());
         return fromWhole(value.toLongLong());
     case QMetaType::Bool:
         return fromWhole(value.toBool() ? 1 : 0);
@@ -119,19 +174,51 @@ Money Money::fromVariant(const QVariant &value)
     }
     if (value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>();
-    return parse(value.toString()).value_or(Money());
+    const QString text = value.toString();
+    qint64 raw = 0;
+    switch (read(text, raw)) {
+    case Reading::Number:
+        return fromRaw(raw);
+    case Reading::OutOfRange:
+        throw MoneyOverflow(QStringLiteral("stored value %1").arg(text));
+    case Reading::NotNumber:
+        break;
+    }
+    return {};
+}
+
+Money Money::operator-() const { return fitting(-__int128(m_raw), "negation"); }
+
+Money Money::operator+(Money o) const { return fitting(__int128(m_raw) + o.m_raw, "sum"); }
+
+Money Money::operator-(Money o) const { return fitting(__int128(m_raw) - o.m_raw, "difference"); }
+
+std::optional<Money> Money::checkedProduct(Money a, Money b)
+{
+    const __int128 raw = roundedQuotient(__int128(a.m_raw) * b.m_raw, Scale);
+    if (!fits(raw))
+        return std::nullopt;
+    return fromRaw(qint64(raw));
+}
+
+std::optional<Money> Money::checkedSum(Money a, Money b)
+{
+    const __int128 raw = __int128(a.m_raw) + b.m_raw;
+    if (!fits(raw))
+        return std::nullopt;
+    return fromRaw(qint64(raw));
 }
 
 Money Money::operator*(Money o) const
 {
-    return fromRaw(divideHalfEven(__int128(m_raw) * o.m_raw, Scale));
+    return fitting(roundedQuotient(__int128(m_raw) * o.m_raw, Scale), "product");
 }
 
 Money Money::operator/(Money o) const
 {
     if (o.m_raw == 0)
         return {};
-    return fromRaw(divideHalfEven(__int128(m_raw) * Scale, o.m_raw));
+    return fitting(roundedQuotient(__int128(m_raw) * Scale, o.m_raw), "quotient");
 }
 
 Money Money::rounded(int decimals) const
@@ -139,7 +226,7 @@ Money Money::rounded(int decimals) const
     if (decimals >= 4)
         return *this;
     const qint64 unit = pow10(4 - decimals);
-    return fromRaw(divideHalfEven(m_raw, unit) * unit);
+    return fitting(roundedQuotient(m_raw, unit) * unit, "rounding");
 }
 
 Money Money::truncated(int decimals) const

@@ -12,7 +12,7 @@ Transaction::Transaction(Database &db) : m_db(db)
 
 Transaction::Transaction(Database &db, const QStringList &writtenTables) : m_db(db)
 {
-    m_db.beginTransaction(true);
+    m_db.beginTransaction();
     if (!m_db.isPostgres())
         return;
     try {
@@ -39,6 +39,21 @@ void Transaction::commit()
 {
     m_done = true;
     m_db.commitTransaction();
+}
+
+void retryingTransient(Database &db, const std::function<void()> &work)
+{
+    const bool outermost = db.transactionDepth() == 0;
+    for (int retry = 0;; ++retry) {
+        try {
+            work();
+            return;
+        } catch (const DbError &e) {
+            if (!outermost || retry >= MaxRetries || !db.isTransient(e))
+                throw;
+            db.noteRetry();
+        }
+    }
 }
 
 } // namespace lcjxc

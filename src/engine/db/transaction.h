@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
 namespace lcjxc {
 
@@ -30,5 +31,15 @@ private:
     Database &m_db;
     bool m_done = false;
 };
+
+// Runs `work`, which makes one whole change in its own Transaction. When the
+// database broke that transaction off only because of other connections
+// (Database::isTransient: a deadlock, a serialization conflict, a file still
+// busy), the transaction is rolled back and `work` runs again from its
+// start, at most MaxRetries more times; the last failure is then thrown.
+// Inside an outer transaction `work` runs once: only the outermost
+// transaction can start again.
+inline constexpr int MaxRetries = 3;
+void retryingTransient(Database &db, const std::function<void()> &work);
 
 } // namespace lcjxc

@@ -2,10 +2,13 @@
 
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
+#include "engine/documents/numbering.h"
 #include "engine/stock/goodstotals.h"
 #include "engine/stock/stockfailure.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace lcjxc {
 
@@ -35,10 +38,24 @@ ItemStaging::ItemStaging(Database &db, QString operatorName, DocumentKind kind)
 {
 }
 
+QString ItemStaging::ownRows() const
+{
+    return QStringLiteral("czy = ? AND djlx = ? AND %1")
+        .arg(m_rows.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("id IN (%1)").arg(Database::marks(m_rows.size())));
+}
+
+QVariantList ItemStaging::ownValues() const
+{
+    QVariantList values{m_operator, DocumentKinds::code(m_kind)};
+    for (qint64 id : m_rows)
+        values << id;
+    return values;
+}
+
 QList<StagedItem> ItemStaging::items() const
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM tempspxf WHERE czy = ? AND djlx = ? ORDER BY id").arg(Columns),
-                            {m_operator, DocumentKinds::code(m_kind)});
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM tempspxf WHERE %2 ORDER BY id").arg(Columns, ownRows()),
+                            ownValues());
     QList<StagedItem> out;
     while (q.next())
         out << itemFrom(q);
@@ -47,8 +64,23 @@ QList<StagedItem> ItemStaging::items() const
 
 int ItemStaging::count() const
 {
-    return m_db.scalar(QStringLiteral("SELECT count(*) FROM tempspxf WHERE czy = ? AND djlx = ?"),
-                       {m_operator, DocumentKinds::code(m_kind)}).toInt();
+    return m_db.scalar(QStringLiteral("SELECT count(*) FROM tempspxf WHERE %1").arg(ownRows()), ownValues()).toInt();
+}
+
+int ItemStaging::adoptLeftRows()
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT id FROM tempspxf WHERE czy = ? AND djlx = ? ORDER BY id"),
+                            {m_operator, DocumentKinds::code(m_kind)});
+    int taken = 0;
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        if (!m_rows.contains(id)) {
+            m_rows << id;
+            ++taken;
+        }
+    }
+    std::sort(m_rows.begin(), m_rows.end());
+    return taken;
 }
 
 StagedItem ItemStaging::read(qint64 id) const
@@ -67,6 +99,7 @@ qint64 ItemStaging::insertRow(const StagedItem &item)
                                   {item.goodsId.trimmed(), item.price, item.quantity, item.amount, item.rate,
                                    item.remark, m_operator, DocumentKinds::code(m_kind)});
     GoodsTotals::move(m_db, item.goodsId.trimmed(), item.quantity * DocumentKinds::pickSign(m_kind));
+    m_rows << id;
     return id;
 }
 
@@ -101,11 +134,16 @@ void ItemStaging::remove(qint64 id)
         m_db.exec(QStringLiteral("DELETE FROM tempspxf WHERE id = ?"), {id});
         tx.commit();
     });
+    m_rows.removeAll(id);
 }
 
 void ItemStaging::removeAllRows()
 {
-    for (const StagedItem &item : items()) {
+    // Goods rows in ascending goods id, as every save locks them.
+    QList<StagedItem> own = items();
+    std::stable_sort(own.begin(), own.end(),
+                     [](const StagedItem &a, const StagedItem &b) { return a.goodsId < b.goodsId; });
+    for (const StagedItem &item : own) {
         GoodsTotals::move(m_db, item.goodsId, -(item.quantity * DocumentKinds::pickSign(m_kind)));
         m_db.exec(QStringLiteral("DELETE FROM tempspxf WHERE id = ?"), {item.id});
     }
@@ -118,6 +156,7 @@ void ItemStaging::removeAll()
         removeAllRows();
         tx.commit();
     });
+    m_rows.clear();
 }
 
 bool ItemStaging::discard() noexcept
@@ -126,81 +165,116 @@ bool ItemStaging::discard() noexcept
         Transaction tx(m_db);
         removeAllRows();
         tx.commit();
+        m_rows.clear();
         return true;
     } catch (...) {
         return false;
     }
 }
 
-void ItemStaging::copyToLines(const QString &pendingNumber, const QDate &date)
+QString ItemStaging::freeNumber(const QString &pendingNumber)
 {
     const QString number = pendingNumber.trimmed();
-    const QVariantList params{number, m_operator, DocumentKinds::code(m_kind)};
-    const QString from = QStringLiteral(" FROM tempspxf WHERE czy = ? AND djlx = ? ORDER BY id");
+    const DocumentKindInfo &kind = DocumentKinds::info(m_kind);
+    if (!kind.headerTable)
+        return number;
+    // Lines go only under a number no saved document carries; a save taking
+    // the number waits for this transaction, or this one for it.
+    const QString prefix = DocumentNumbering::prefixOf(number);
+    DocumentNumbering::holdPrefix(m_db, prefix);
+    const QVariant saved = m_db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT CAST(? AS VARCHAR(50)) AS %1) l "
+                                                      "WHERE NOT (%2)")
+                                           .arg(QLatin1String(kind.numberColumn), DocumentKinds::openLineCondition(m_kind)),
+                                       {number});
+    if (saved.toInt() == 0)
+        return number;
+    const auto numberKind = DocumentNumbering::kindOf(number);
+    if (!numberKind || numberKind != DocumentNumbering::kindOf(DocumentKinds::code(m_kind)))
+        throw EngineError(saveFailed(), QStringLiteral("document %1 is saved already").arg(number));
+    return DocumentNumbering::nextWithPrefix(m_db, *numberKind, prefix);
+}
+
+QList<qint64> ItemStaging::copyToLines(const QString &number, const QDate &date)
+{
+    m_committedNumber = number;
+    const QVariantList params = QVariantList{number} + ownValues();
+    const QString from = QStringLiteral(" FROM tempspxf WHERE %1 ORDER BY id RETURNING id").arg(ownRows());
+    QSqlQuery inserted;
     switch (m_kind) {
     case DocumentKind::PurchaseReceipt:
     case DocumentKind::PurchaseReturn:
     case DocumentKind::SplitLines:
     case DocumentKind::BundleComponents: {
         const DocumentKindInfo &k = DocumentKinds::info(m_kind);
-        m_db.exec(QStringLiteral("INSERT INTO %1 (%2, spid, dj, sl, zje, czy) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, czy")
-                          .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn)) + from,
-                  params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO %1 (%2, spid, dj, sl, zje, czy) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, czy")
+                                     .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn)) + from,
+                             params);
         break;
     }
     case DocumentKind::Sale:
         // The staged amount is the line amount after discount; the price is
         // already the discounted price.
-        m_db.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, dzl, czy, zje") + from,
-                  params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, dzl, czy, zje") + from,
+                             params);
         break;
     case DocumentKind::CustomerReturn:
-        m_db.exec(QStringLiteral("INSERT INTO xsthsp (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, dzl, czy, round(dj * sl, 4)") + from,
-                  params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO xsthsp (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, dzl, czy, round(dj * sl, 4)") + from,
+                             params);
         break;
     case DocumentKind::Lending:
-        m_db.exec(QStringLiteral("INSERT INTO jhgl (jhid, spid, sl, czy, rq, jh) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy, CAST(? AS VARCHAR(20)), ''") + from,
-                  {number, (date.isValid() ? date : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd")),
-                   m_operator, DocumentKinds::code(m_kind)});
+        inserted = m_db.exec(QStringLiteral("INSERT INTO jhgl (jhid, spid, sl, czy, rq, jh) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy, CAST(? AS VARCHAR(20)), ''") + from,
+                             QVariantList{number, (date.isValid() ? date : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd"))}
+                                 + ownValues());
         break;
     case DocumentKind::Transfer:
-        m_db.exec(QStringLiteral("INSERT INTO dbsp (dbid, spid, sl, czy) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy") + from,
-                  params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO dbsp (dbid, spid, sl, czy) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy") + from,
+                             params);
         break;
     case DocumentKind::Loss:
     case DocumentKind::Surplus: {
         const DocumentKindInfo &k = DocumentKinds::info(m_kind);
-        m_db.exec(QStringLiteral("INSERT INTO %1 (%2, spid, sl, czy, bz) "
-                                 "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy, bz")
-                          .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn)) + from,
-                  params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO %1 (%2, spid, sl, czy, bz) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, sl, czy, bz")
+                                     .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn)) + from,
+                             params);
         break;
     }
     }
-    m_db.exec(QStringLiteral("DELETE FROM tempspxf WHERE czy = ? AND djlx = ?"), {m_operator, DocumentKinds::code(m_kind)});
+    QList<qint64> ids;
+    while (inserted.next())
+        ids << inserted.value(0).toLongLong();
+    std::sort(ids.begin(), ids.end());
+    m_db.exec(QStringLiteral("DELETE FROM tempspxf WHERE %1").arg(ownRows()), ownValues());
+    return ids;
 }
 
-void ItemStaging::commitTo(const QString &pendingNumber, const QDate &date)
+QList<qint64> ItemStaging::commitTo(const QString &pendingNumber, const QDate &date)
 {
-    failWith(saveFailed(), [&] {
+    return failWith(saveFailed(), [&] {
         Transaction tx(m_db);
-        copyToLines(pendingNumber, date);
+        const QList<qint64> ids = copyToLines(freeNumber(pendingNumber), date);
         tx.commit();
+        m_rows.clear();
+        return ids;
     });
 }
 
-void ItemStaging::stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date)
+QList<qint64> ItemStaging::stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date)
 {
-    failWith(saveFailed(), [&] {
+    return failWith(saveFailed(), [&] {
         Transaction tx(m_db);
+        // The number first: a save holds it before it locks goods rows.
+        const QString number = freeNumber(pendingNumber);
         insertRow(item);
-        copyToLines(pendingNumber, date);
+        const QList<qint64> ids = copyToLines(number, date);
         tx.commit();
+        m_rows.clear();
+        return ids;
     });
 }
 

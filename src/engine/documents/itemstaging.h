@@ -35,11 +35,13 @@ struct StagedItem
     }
 };
 
-// An operator's item staging for one kind of document. A picker lists,
-// changes, confirms and discards only the rows of its own operator and kind,
-// so a goods total is never moved twice by two pickers. Every change runs in
-// one transaction (joining the caller's) together with its move of the goods
-// total, signed by the kind (DocumentKinds::pickSign).
+// The item staging of one picker: rows of its operator and kind that it
+// staged itself, or took over with adoptLeftRows(). A picker lists, changes,
+// confirms and discards only those, so a goods total is never moved twice by
+// two pickers, and two workstations logged in as the same operator never
+// confirm each other's rows. Every change runs in one transaction (joining
+// the caller's) together with its move of the goods total, signed by the
+// kind (DocumentKinds::pickSign).
 //
 // Failures throw EngineError with the system's text: "保存失败！" for stage,
 // change and commit, "删除失败！" for remove and removeAll; nothing is
@@ -52,10 +54,17 @@ public:
     DocumentKind kind() const { return m_kind; }
     const QString &operatorName() const { return m_operator; }
 
-    // This operator's rows of this kind, in the order they were staged.
+    // This picker's rows, in the order they were staged.
     QList<StagedItem> items() const;
     int count() const;
     bool isEmpty() const { return count() == 0; }
+    // The ids of this picker's rows.
+    const QList<qint64> &rows() const { return m_rows; }
+
+    // Takes over every other row of this operator and kind: rows left behind
+    // when the program ended with a picker open, which a picker lists when it
+    // opens. Returns how many it took.
+    int adoptLeftRows();
 
     // Stages one goods and moves its goods total; returns the row id.
     qint64 stage(const StagedItem &item);
@@ -64,31 +73,46 @@ public:
     void change(const StagedItem &item);
     // Removes one row and gives its quantity back to the goods total.
     void remove(qint64 id);
-    // Removes every row of this operator and kind, giving each quantity back.
+    // Removes every row of this picker, giving each quantity back.
     void removeAll();
     // removeAll() for the picker's close question: a failure is rolled back
     // and reported only by the result (false), the rows stay staged.
     bool discard() noexcept;
 
-    // The picker's confirm: copies every row of this operator and kind into
-    // the document's line table as pending lines of `pendingNumber` (trimmed)
+    // The picker's confirm: copies every row of this picker into the
+    // document's line table as pending lines of `pendingNumber` (trimmed)
     // and empties the staging. The goods totals stay as they are. `date` is
-    // used by lendings, whose pending lines carry the document date.
-    void commitTo(const QString &pendingNumber, const QDate &date = {});
+    // used by lendings, whose pending lines carry the document date. Returns
+    // the ids of the new lines, which the window then lists. When another
+    // workstation of the same operator saved a document under the number
+    // meanwhile (no pending line lay under it then), the lines go under the
+    // next number instead: committedNumber() tells which.
+    QList<qint64> commitTo(const QString &pendingNumber, const QDate &date = {});
+    // The number the last confirm stored its lines under.
+    const QString &committedNumber() const { return m_committedNumber; }
 
     // New goods entered straight into a document: stages one goods and
-    // commits the whole staging list into `pendingNumber`, in one transaction.
-    void stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date = {});
+    // commits this picker's rows into `pendingNumber`, in one transaction.
+    QList<qint64> stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date = {});
 
 private:
     StagedItem read(qint64 id) const;
     qint64 insertRow(const StagedItem &item);
-    void copyToLines(const QString &pendingNumber, const QDate &date);
+    // The pending number, or the next one when a saved document carries it;
+    // holds its prefix until the transaction ends.
+    QString freeNumber(const QString &pendingNumber);
+    QList<qint64> copyToLines(const QString &number, const QDate &date);
     void removeAllRows();
+
+    // "czy = ? AND djlx = ? AND id IN (…)" over this picker's rows, and its values.
+    QString ownRows() const;
+    QVariantList ownValues() const;
 
     Database &m_db;
     QString m_operator;
     DocumentKind m_kind;
+    QList<qint64> m_rows;
+    QString m_committedNumber;
 };
 
 } // namespace lcjxc

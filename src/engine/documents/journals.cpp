@@ -7,7 +7,17 @@ namespace lcjxc {
 
 namespace {
 
-QString day(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+// The date as stored; a save writes many rows of one date.
+QString day(const QDate &date)
+{
+    thread_local QDate last;
+    thread_local QString text;
+    if (date != last || text.isEmpty()) {
+        last = date;
+        text = date.toString(Qt::ISODate);
+    }
+    return text;
+}
 
 } // namespace
 
@@ -59,17 +69,30 @@ void MovementJournal::append(const QString &goodsId, const QString &goodsName, J
 
 QString MonthlyStock::month(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM")); }
 
-void MonthlyStock::record(const QDate &date, int warehouse, const BusinessFigures &f)
+void MonthlyStock::record(const QDate &date, int warehouse, const WarehouseStock &change, const BusinessFigures &f)
 {
-    const WarehouseStock stock = StockRows(m_db).warehouseTotals(warehouse);
+    // The month's row is there for every document but the month's first.
+    const QVariantList deltas{change.quantity, change.value, f.purchasedQuantity, f.purchasedAmount,
+                              f.soldQuantity, f.salesAmount, f.salesProfit, f.salesCost};
+    const QString added = QStringLiteral(
+        "sl = round(kcjs.sl + ?, 4), zje = round(kcjs.zje + ?, 4), cgsl = round(kcjs.cgsl + ?, 4), "
+        "cgje = round(kcjs.cgje + ?, 4), xssl = round(kcjs.xssl + ?, 4), xsje = round(kcjs.xsje + ?, 4), "
+        "xslr = round(kcjs.xslr + ?, 4), xscb = round(kcjs.xscb + ?, 4)");
+    if (m_db.exec(QStringLiteral("UPDATE kcjs SET ") + added + QStringLiteral(" WHERE rq = ? AND ck = ?"),
+                  deltas + QVariantList{month(date), warehouse})
+            .numRowsAffected()
+        > 0)
+        return;
+    // The first: the warehouse's totals, with this document's change in
+    // them. Should another workstation create the row meanwhile, its row
+    // holds its own totals and takes this document's change instead.
+    const WarehouseStock totals = StockRows(m_db).warehouseTotals(warehouse);
     m_db.exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xslr, xscb) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                             "ON CONFLICT (rq, ck) DO UPDATE SET sl = excluded.sl, zje = excluded.zje, "
-                             "cgsl = round(kcjs.cgsl + excluded.cgsl, 4), cgje = round(kcjs.cgje + excluded.cgje, 4), "
-                             "xssl = round(kcjs.xssl + excluded.xssl, 4), xsje = round(kcjs.xsje + excluded.xsje, 4), "
-                             "xslr = round(kcjs.xslr + excluded.xslr, 4), xscb = round(kcjs.xscb + excluded.xscb, 4)"),
-              {month(date), warehouse, stock.quantity, stock.value, f.purchasedQuantity, f.purchasedAmount,
-               f.soldQuantity, f.salesAmount, f.salesProfit, f.salesCost});
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (rq, ck) DO UPDATE SET ")
+                  + added,
+              QVariantList{month(date), warehouse, totals.quantity, totals.value, f.purchasedQuantity,
+                           f.purchasedAmount, f.soldQuantity, f.salesAmount, f.salesProfit, f.salesCost}
+                  + deltas);
 }
 
 void DailySummary::record(const QDate &date, const QString &operatorName, const BusinessFigures &f)

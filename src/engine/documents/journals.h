@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/db/money.h"
+#include "engine/stock/stockrows.h"
 
 #include <QDate>
 #include <QString>
@@ -80,16 +81,20 @@ struct BusinessFigures
     Money salesCost;            // xscb
 };
 
-// Monthly stock statistics `kcjs`: one row per month and warehouse. After a
-// document's lines, its row takes the warehouse's present stock quantity and
-// value and adds the document's figures; the first document of the month
-// creates the row. Written as one upsert on (rq, ck).
+// Monthly stock statistics `kcjs`: one row per month and warehouse, holding
+// the warehouse's stock quantity and value (Σsl, Σsl × cbj) and the month's
+// figures. A document adds the change its lines made to the warehouse's
+// stock rows and its figures to the row; the first document of the month
+// creates the row from the warehouse's totals, which already hold its own
+// change. The cost of a save thus does not grow with the number of goods.
 class MonthlyStock
 {
 public:
     explicit MonthlyStock(Database &db) : m_db(db) {}
     // `date` is the document date; its month ("yyyy-MM") names the row.
-    void record(const QDate &date, int warehouse, const BusinessFigures &figures = {});
+    // `change` is what the document's lines changed in the warehouse's stock
+    // rows (WarehouseStock::change summed over the rows it wrote).
+    void record(const QDate &date, int warehouse, const WarehouseStock &change, const BusinessFigures &figures = {});
     static QString month(const QDate &date);
 
 private:

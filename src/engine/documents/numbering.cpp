@@ -81,17 +81,33 @@ QString after(const QString &prefix, const QString &largest)
     if (largest.startsWith(prefix) && isSequence(rest))
         sequence = rest.toInt();
     if (sequence >= LastSequence)
-        throw EngineError(QStringLiteral("当天该类单据已达9999张，不能再增加！"),
+        throw NumberingError(QStringLiteral("当天该类单据已达9999张，不能再增加！"),
                           QStringLiteral("last number %1").arg(largest));
     return prefix + QStringLiteral("%1").arg(sequence + 1, SequenceDigits, 10, QLatin1Char('0'));
+}
+
+QString prefixOf(const QString &number)
+{
+    const QString n = number.trimmed();
+    return n.left(std::max<qsizetype>(0, n.size() - SequenceDigits));
+}
+
+void holdPrefix(Database &db, const QString &prefix)
+{
+    if (db.isPostgres())
+        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {prefix});
 }
 
 QString next(Database &db, NumberKind kind, const QDate &date, const QString &czyCode)
 {
     if (!date.isValid())
-        throw EngineError(QStringLiteral("单据日期无效！"), QStringLiteral("invalid document date"));
+        throw NumberingError(QStringLiteral("单据日期无效！"), QStringLiteral("invalid document date"));
+    return nextWithPrefix(db, kind, prefix(kind, date, czyCode));
+}
+
+QString nextWithPrefix(Database &db, NumberKind kind, const QString &start)
+{
     const NumberKindInfo &k = info(kind);
-    const QString start = prefix(kind, date, czyCode);
     // A range on the header's unique index: every number that begins with
     // the prefix sorts between the prefix and the prefix followed by '~'
     // (above every digit and letter). Newest first; a stored number of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/errors.h"
+
 #include <QDate>
 #include <QString>
 
@@ -25,6 +27,14 @@ enum class NumberKind {
     KF, // customer receipt, khfk.id
     JH, // lending of goods, jhgl.jhid
     HH, // return of lent goods, jhgl.jhid (rows with jh = 'h')
+};
+
+// A number that cannot be given: an invalid date, or the day's sequence used
+// up. Carries the system's message.
+class NumberingError : public EngineError
+{
+public:
+    using EngineError::EngineError;
 };
 
 // Where the numbers of one kind are stored.
@@ -58,13 +68,27 @@ QString prefix(NumberKind kind, const QDate &date, const QString &czyCode);
 // The number to give the next document of `kind` dated `date` by the operator
 // with code `czyCode`. One query, nothing is stored or reserved. Stored
 // numbers of the prefix whose remainder is not four digits are passed over.
-// Throws EngineError("当天该类单据已达9999张，不能再增加！") when the day's
-// sequence is used up, and EngineError for an invalid date.
+// Throws NumberingError("当天该类单据已达9999张，不能再增加！") when the
+// day's sequence is used up, and NumberingError for an invalid date.
 QString next(Database &db, NumberKind kind, const QDate &date, const QString &czyCode);
+
+// next() for the prefix of a number (kind, day and operator code).
+QString nextWithPrefix(Database &db, NumberKind kind, const QString &prefix);
 
 // The rule alone: the number following `largest` (empty when the day has
 // none yet) for `prefix`.
 QString after(const QString &prefix, const QString &largest);
+
+// The prefix of a number: the number without its four-digit sequence.
+QString prefixOf(const QString &number);
+
+// Inside a transaction that takes a number of `prefix` or stores lines
+// under one: holds the prefix until the transaction ends, so that a save
+// taking a number and a window adding lines under it never interleave
+// between two workstations of the same operator. On PostgreSQL a lock on
+// the prefix held by the transaction; on SQLite the transaction holds the
+// database's write lock already.
+void holdPrefix(Database &db, const QString &prefix);
 
 } // namespace DocumentNumbering
 } // namespace lcjxc

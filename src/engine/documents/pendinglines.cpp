@@ -51,14 +51,21 @@ PendingLines::PendingLines(Database &db, DocumentKind kind, QString operatorName
 {
 }
 
-QString PendingLines::selectLines() const
+QString PendingLines::selectLines(const QString &goodsColumns) const
 {
     const char *amount = infoOf(m_kind).amountColumn;
-    return QStringLiteral("SELECT l.id, l.spid, %1, l.sl, %2, %3 FROM %4 l WHERE %5")
+    return QStringLiteral("SELECT l.id, l.spid, %1, l.sl, %2, %3%4 FROM %5 l%6 WHERE %7")
         .arg(hasPrice(m_kind) ? QStringLiteral("l.dj") : QStringLiteral("0"),
              amount ? QStringLiteral("l.") + QLatin1String(amount) : QStringLiteral("0"),
-             hasRemark(m_kind) ? QStringLiteral("l.bz") : QStringLiteral("''"), table(m_kind),
+             hasRemark(m_kind) ? QStringLiteral("l.bz") : QStringLiteral("''"),
+             goodsColumns.isEmpty() ? QString() : QStringLiteral(", ") + goodsColumns, table(m_kind),
+             goodsColumns.isEmpty() ? QString() : QStringLiteral(" JOIN spxx s ON s.id = l.spid"),
              DocumentKinds::openLineCondition(m_kind));
+}
+
+QString PendingLines::listedCondition(qsizetype count) const
+{
+    return QStringLiteral(" AND l.%1 = ? AND l.czy = ? AND l.id IN (%2)").arg(numberColumn(m_kind), Database::marks(count));
 }
 
 QList<PendingLine> PendingLines::lines(const QString &number) const
@@ -68,6 +75,40 @@ QList<PendingLine> PendingLines::lines(const QString &number) const
     QList<PendingLine> out;
     while (q.next())
         out << lineFrom(q);
+    return out;
+}
+
+int PendingLines::countListed(const QString &number, const QList<qint64> &lineIds) const
+{
+    if (lineIds.isEmpty())
+        return 0;
+    QVariantList params{number.trimmed(), m_operator};
+    for (qint64 id : lineIds)
+        params << id;
+    return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE %2").arg(table(m_kind), DocumentKinds::openLineCondition(m_kind))
+                           + listedCondition(lineIds.size()),
+                       params)
+        .toInt();
+}
+
+QList<LineWithGoods> PendingLines::lockListed(const QString &number, const QList<qint64> &lineIds) const
+{
+    if (lineIds.isEmpty())
+        return {};
+    QVariantList params{number.trimmed(), m_operator};
+    for (qint64 id : lineIds)
+        params << id;
+    // PostgreSQL locks the rows as the sort gives them: in ascending goods id.
+    QSqlQuery q = m_db.exec(selectLines(QStringLiteral("s.spmc, s.dw, s.ggxh, s.ys, s.jj"))
+                                + listedCondition(lineIds.size()) + QStringLiteral(" ORDER BY s.id, l.id")
+                                + (m_db.isPostgres() ? QStringLiteral(" FOR UPDATE OF s") : QString()),
+                            params);
+    QList<LineWithGoods> out;
+    while (q.next()) {
+        LineWithGoods l{lineFrom(q), q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
+                        q.value(9).toString(), Money::fromVariant(q.value(10))};
+        out << l;
+    }
     return out;
 }
 
@@ -147,35 +188,55 @@ void PendingLines::remove(qint64 lineId)
     });
 }
 
-void PendingLines::rekey(const QString &oldNumber, const QString &newNumber)
+int PendingLines::rekey(const QList<qint64> &lineIds, const QString &oldNumber, const QString &newNumber)
 {
     const QString from = oldNumber.trimmed();
     const QString to = newNumber.trimmed();
-    if (from == to)
+    if (from == to || lineIds.isEmpty())
+        return 0;
+    QVariantList params{to, from, m_operator};
+    for (qint64 id : lineIds)
+        params << id;
+    return m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND czy = ? AND id IN "
+                                    "(SELECT l.id FROM %1 l WHERE l.id IN (%3) AND %4)")
+                         .arg(table(m_kind), numberColumn(m_kind), Database::marks(lineIds.size()),
+                              DocumentKinds::openLineCondition(m_kind)),
+                     params)
+        .numRowsAffected();
+}
+
+void PendingLines::removeOpen(const QString &condition, const QVariantList &params)
+{
+    Transaction tx(m_db);
+    // Goods rows in ascending goods id, as every save locks them.
+    QSqlQuery q = m_db.exec(selectLines() + QStringLiteral(" AND ") + condition + QStringLiteral(" ORDER BY l.spid, l.id"),
+                            params);
+    QList<PendingLine> open;
+    while (q.next())
+        open << lineFrom(q);
+    for (const PendingLine &line : open) {
+        GoodsTotals::move(m_db, line.goodsId, -(line.quantity * DocumentKinds::pickSign(m_kind)));
+        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table(m_kind)), {line.id});
+    }
+    tx.commit();
+}
+
+void PendingLines::discard(const QList<qint64> &lineIds)
+{
+    if (lineIds.isEmpty())
         return;
-    failWith(saveFailed(), [&] {
-        Transaction tx(m_db);
-        m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND id IN (SELECT l.id FROM %1 l WHERE %3)")
-                      .arg(table(m_kind), numberColumn(m_kind), DocumentKinds::openLineCondition(m_kind)),
-                  {to, from});
-        tx.commit();
+    QVariantList params{m_operator};
+    for (qint64 id : lineIds)
+        params << id;
+    failWith(deleteFailed(), [&] {
+        removeOpen(QStringLiteral("l.czy = ? AND l.id IN (%1)").arg(Database::marks(lineIds.size())), params);
     });
 }
 
 bool PendingLines::discard(const QString &number) noexcept
 {
     try {
-        Transaction tx(m_db);
-        QSqlQuery q = m_db.exec(selectLines() + QStringLiteral(" AND l.%1 = ? ORDER BY l.id").arg(numberColumn(m_kind)),
-                                {number.trimmed()});
-        QList<PendingLine> open;
-        while (q.next())
-            open << lineFrom(q);
-        for (const PendingLine &line : open) {
-            GoodsTotals::move(m_db, line.goodsId, -(line.quantity * DocumentKinds::pickSign(m_kind)));
-            m_db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table(m_kind)), {line.id});
-        }
-        tx.commit();
+        removeOpen(QStringLiteral("l.%1 = ?").arg(numberColumn(m_kind)), {number.trimmed()});
         return true;
     } catch (...) {
         return false;

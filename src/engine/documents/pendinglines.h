@@ -22,6 +22,17 @@ struct PendingLine
     QString remark;    // bz of loss and surplus lines
 };
 
+// A pending line with the goods it names, as a save reads them.
+struct LineWithGoods
+{
+    PendingLine line;
+    QString goodsName;   // spmc
+    QString unit;        // dw
+    QString model;       // ggxh
+    QString colour;      // ys
+    Money purchasePrice; // jj
+};
+
 // The pending lines of one kind of document for one operator. The lines stay
 // under the pending number until the document is saved (the header then
 // makes them the saved lines, untouched) or discarded. Changes move the
@@ -29,8 +40,12 @@ struct PendingLine
 // caller's) and apply only to lines still open: the lines of a saved
 // document are never changed here.
 //
-// Failures throw EngineError: "保存失败！" for change and rekey, "删除失败！"
-// for remove; nothing is changed then.
+// A document window keeps the ids of the lines it created or loaded and
+// works on those alone: another window of the same operator may hold lines
+// under the same number.
+//
+// Failures throw EngineError: "保存失败！" for change, "删除失败！" for remove
+// and discard; nothing is changed then.
 class PendingLines
 {
 public:
@@ -40,6 +55,17 @@ public:
 
     // This operator's open lines of `number`, in the order they were stored.
     QList<PendingLine> lines(const QString &number) const;
+    // How many of the listed lines are still open under `number` for this
+    // operator.
+    int countListed(const QString &number, const QList<qint64> &lineIds) const;
+    // For a save, inside its transaction: the listed lines still open under
+    // `number`, with their goods, ordered by goods id and line id. The goods
+    // rows are locked in that order (on PostgreSQL until the transaction
+    // ends): the first of the save's row locks, before the stock rows
+    // (documents/rowlocks.h), so that two saves meeting on the same goods
+    // wait for each other instead of deadlocking. The goods are read under
+    // the lock: their prices are the latest.
+    QList<LineWithGoods> lockListed(const QString &number, const QList<qint64> &lineIds) const;
     int count(const QString &number) const;
     bool isEmpty(const QString &number) const { return count(number) == 0; }
     // The document total: the sum of the lines' amounts (0 without lines or
@@ -53,18 +79,27 @@ public:
     void change(const PendingLine &line);
     // Removes one line and gives its quantity back to the goods total.
     void remove(qint64 lineId);
-    // Date change of an open document: moves every open line of `oldNumber`
-    // to `newNumber` (the number carries the operator code, so these are the
-    // operator's own lines). The goods totals stay as they are.
-    void rekey(const QString &oldNumber, const QString &newNumber);
-    // Close question answered No: gives every open line's quantity back to
-    // the goods total and deletes the lines of `number`. A failure is rolled
-    // back and reported only by the result (false); the lines then stay.
+    // Moves the listed lines that are still open under `oldNumber` for this
+    // operator to `newNumber` (a date change, or a save that takes another
+    // number); lines of other windows and of saved documents stay where they
+    // are. The goods totals stay as they are. Joins the caller's transaction
+    // and throws DbError when a statement fails. Returns how many moved.
+    int rekey(const QList<qint64> &lineIds, const QString &oldNumber, const QString &newNumber);
+    // Close question answered No: gives each listed line's quantity back to
+    // its goods total and deletes the line, in one transaction, goods rows in
+    // ascending goods id. Lines that are no longer open (saved by another
+    // window meanwhile) are left alone.
+    void discard(const QList<qint64> &lineIds);
+    // Every open line of `number`, whoever made it, the same way. A failure
+    // is rolled back and reported only by the result (false); the lines then
+    // stay.
     bool discard(const QString &number) noexcept;
 
 private:
     PendingLine read(qint64 lineId) const;
-    QString selectLines() const;
+    QString selectLines(const QString &goodsColumns = {}) const;
+    QString listedCondition(qsizetype count) const;
+    void removeOpen(const QString &condition, const QVariantList &params);
 
     Database &m_db;
     DocumentKind m_kind;

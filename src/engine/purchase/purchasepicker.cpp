@@ -101,11 +101,16 @@ QSqlQuery recentPurchases(Database &db)
                    params);
 }
 
-QSqlQuery staged(Database &db, const QString &operatorName)
+QSqlQuery staged(Database &db, const QString &operatorName, const QList<qint64> &rows)
 {
+    QVariantList params{operatorName, DocumentKinds::code(DocumentKind::PurchaseReceipt)};
+    for (qint64 id : rows)
+        params << id;
     return db.exec(QStringLiteral("SELECT t.id, t.spid, s.spmc, s.dw, t.dj, t.sl, t.zje FROM tempspxf t "
-                                  "JOIN spxx s ON s.id = t.spid WHERE t.czy = ? AND t.djlx = ? ORDER BY t.id"),
-                   {operatorName, DocumentKinds::code(DocumentKind::PurchaseReceipt)});
+                                  "JOIN spxx s ON s.id = t.spid WHERE t.czy = ? AND t.djlx = ? AND %1 ORDER BY t.id")
+                       .arg(rows.isEmpty() ? QStringLiteral("1 = 0")
+                                           : QStringLiteral("t.id IN (%1)").arg(Database::marks(rows.size()))),
+                   params);
 }
 
 bool searchesWhileTyping(const QString &text)

@@ -35,9 +35,9 @@ QSqlQuery one(Database &db, const QString &goodsId);
 // belongs to a saved receipt: spid, dj, sl, jhrq, spmc, dw, ggxh, ys, newest
 // first.
 QSqlQuery recentPurchases(Database &db);
-// The operator's staged rows of the purchase receipt kind with the goods
-// texts: id, spid, spmc, dw, dj, sl, zje.
-QSqlQuery staged(Database &db, const QString &operatorName);
+// The picker's staged rows (ItemStaging::rows()) of the operator and the
+// purchase receipt kind with the goods texts: id, spid, spmc, dw, dj, sl, zje.
+QSqlQuery staged(Database &db, const QString &operatorName, const QList<qint64> &rows);
 
 // Typing searches at once only when the trimmed text is longer than two
 // bytes in GBK (two Chinese characters, or three letters or digits); a

@@ -8,7 +8,7 @@
 #include "engine/documents/pendinglines.h"
 #include "engine/stock/stockfailure.h"
 
-#include <QStringList>
+#include <optional>
 
 namespace lcjxc {
 
@@ -20,65 +20,57 @@ QString openLine() { return DocumentKinds::openLineCondition(DocumentKind::Purch
 
 } // namespace
 
-QSqlQuery select(Database &db, const QString &operatorName, const QString &number)
+QSqlQuery select(Database &db, const QString &operatorName, const QString &number, const QList<qint64> &lineIds)
 {
+    QVariantList params{operatorName, number.trimmed()};
+    for (qint64 id : lineIds)
+        params << id;
+    // An empty list matches no line.
+    const QString listed = lineIds.isEmpty() ? QStringLiteral("1 = 0")
+                                             : QStringLiteral("l.id IN (%1)").arg(Database::marks(lineIds.size()));
     return db.exec(QStringLiteral("SELECT l.id, l.jhid, l.spid, s.spmc, l.dj, l.sl, l.zje, s.dw, s.ys, s.ggxh, s.kc, "
                                   "s.sccs, s.bz FROM jhsp l JOIN spxx s ON s.id = l.spid "
-                                  "WHERE l.czy = ? AND l.jhid = ? AND %1 ORDER BY l.id")
-                       .arg(openLine()),
-                   {operatorName, number.trimmed()});
+                                  "WHERE l.czy = ? AND l.jhid = ? AND %1 AND %2 ORDER BY l.id")
+                       .arg(openLine(), listed),
+                   params);
 }
 
 QList<qint64> ids(Database &db, const QString &operatorName, const QString &number)
 {
-    QSqlQuery q = select(db, operatorName, number);
     QList<qint64> out;
-    while (q.next())
-        out << q.value(0).toLongLong();
+    for (const PendingLine &line : PendingLines(db, DocumentKind::PurchaseReceipt, operatorName).lines(number))
+        out << line.id;
     return out;
-}
-
-int rekey(Database &db, const QString &operatorName, const QList<qint64> &lineIds, const QString &oldNumber,
-          const QString &newNumber)
-{
-    const QString from = oldNumber.trimmed();
-    const QString to = newNumber.trimmed();
-    if (from == to || lineIds.isEmpty())
-        return 0;
-    QStringList marks;
-    QVariantList params{to, from, operatorName};
-    for (qint64 id : lineIds) {
-        marks << QStringLiteral("?");
-        params << id;
-    }
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE jhsp SET jhid = ? WHERE jhid = ? AND czy = ? AND id IN (%1)")
-                              .arg(marks.join(u',')),
-                          params);
-    return q.numRowsAffected();
 }
 
 void discard(Database &db, const QString &operatorName, const QList<qint64> &lineIds)
 {
-    PendingLines lines(db, DocumentKind::PurchaseReceipt, operatorName);
-    stock_detail::failWith(stock_detail::deleteFailed(), [&] {
-        Transaction tx(db);
-        for (qint64 id : lineIds)
-            lines.remove(id);
-        tx.commit();
-    });
+    PendingLines(db, DocumentKind::PurchaseReceipt, operatorName).discard(lineIds);
 }
 
 QString renumber(Database &db, const Session &session, const QString &shownNumber, const QDate &date,
                  const QList<qint64> &lineIds)
 {
-    const QString number = DocumentNumbering::next(db, NumberKind::CJ, date, session.czyCode);
-    if (number == shownNumber.trimmed())
-        return number;
-    stock_detail::failWith(stock_detail::saveFailed(), [&] {
-        Transaction tx(db);
-        rekey(db, session.czyName, lineIds, shownNumber, number);
-        tx.commit();
-    });
+    QString number;
+    std::optional<NumberingError> numbering;
+    try {
+        stock_detail::failWith(stock_detail::saveFailed(), [&] {
+            Transaction tx(db);
+            DocumentNumbering::holdPrefix(db, DocumentNumbering::prefix(NumberKind::CJ, date, session.czyCode));
+            try {
+                number = DocumentNumbering::next(db, NumberKind::CJ, date, session.czyCode);
+            } catch (const NumberingError &e) {
+                numbering = e;
+                throw;
+            }
+            PendingLines(db, DocumentKind::PurchaseReceipt, session.czyName).rekey(lineIds, shownNumber, number);
+            tx.commit();
+        });
+    } catch (const EngineError &) {
+        if (numbering)
+            throw *numbering;
+        throw;
+    }
     return number;
 }
 

@@ -49,7 +49,7 @@ report::Report build(Database &db, const ProgramFolder &folder, const ReceiptPri
     r.setVariable(QStringLiteral("dwdh"), companyPhone);
     r.setVariable(QStringLiteral("dwdz"), companyAddress);
 
-    QSqlQuery lines = ReceiptLines::select(db, p.operatorName, p.number);
+    QSqlQuery lines = ReceiptLines::select(db, p.operatorName, p.number, p.lineIds);
     r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     return r;
 }

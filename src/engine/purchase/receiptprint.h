@@ -3,6 +3,7 @@
 #include "engine/db/money.h"
 #include "engine/report/report.h"
 
+#include <QList>
 #include <QString>
 
 namespace lcjxc {
@@ -22,6 +23,7 @@ struct ReceiptPrintout
     QString handlerName;   // jbr
     QString operatorName;  // czy: the logged-in operator
     QString supplierName;  // the supplier field; its card gives name, contact, phone, address
+    QList<qint64> lineIds; // the pending lines the window lists
 };
 
 // The printout of a purchase receipt (saved or not) through the template

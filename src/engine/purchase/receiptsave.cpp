@@ -3,17 +3,22 @@
 #include "engine/accounts/partnerbalances.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
-#include "engine/purchase/receiptlines.h"
+#include "engine/documents/documentsave.h"
+#include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/operationlog.h"
-#include "engine/text/pinyin.h"
+#include "engine/documents/pendinglines.h"
+#include "engine/documents/rowlocks.h"
 #include "engine/session/session.h"
-#include "engine/documents/journals.h"
 #include "engine/stock/stockrows.h"
+#include "engine/text/pinyin.h"
 
-#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace lcjxc::ReceiptSave {
@@ -22,7 +27,7 @@ namespace {
 
 const QString SaveFailed = QStringLiteral("保存失败！");
 
-// One saved line with the goods texts the journal copies.
+// One saved line with the goods texts the journals copy.
 struct Line
 {
     qint64 id = 0;
@@ -47,72 +52,42 @@ struct GoodsPrices
     Money lastPrice;     // dj of its last line
 };
 
-QString placeholders(qsizetype count)
+QList<Line> linesOf(const QList<LineWithGoods> &locked)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(u',');
-}
-
-QList<Line> readLines(Database &db, const QString &operatorName, const QString &number, const QList<qint64> &ids)
-{
-    QVariantList params{number, operatorName};
-    for (qint64 id : ids)
-        params << id;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT l.id, l.spid, l.dj, l.sl, l.zje, s.spmc, s.dw, s.ggxh, s.ys, s.jj "
-                                         "FROM jhsp l JOIN spxx s ON s.id = l.spid "
-                                         "WHERE l.jhid = ? AND l.czy = ? AND l.id IN (%1) ORDER BY l.id")
-                              .arg(placeholders(ids.size())),
-                          params);
     QList<Line> lines;
-    while (q.next()) {
-        Line l;
-        l.id = q.value(0).toLongLong();
-        l.goodsId = q.value(1).toString();
-        l.price = Money::fromVariant(q.value(2));
-        l.quantity = Money::fromVariant(q.value(3));
-        l.amount = Money::fromVariant(q.value(4));
-        l.name = q.value(5).toString();
-        l.unit = q.value(6).toString();
-        l.model = q.value(7).toString();
-        l.colour = q.value(8).toString();
-        l.purchasePrice = Money::fromVariant(q.value(9));
-        lines << l;
-    }
+    for (const LineWithGoods &l : locked)
+        lines << Line{l.line.id, l.line.goodsId, l.line.price, l.line.quantity, l.line.amount, l.goodsName, l.unit,
+                      l.model, l.colour, l.purchasePrice};
     return lines;
 }
 
-// The purchase prices of every goods of the receipt, figured from the stock
-// before any of its lines is received.
-QList<std::pair<QString, GoodsPrices>> pricesOf(Database &db, const QList<Line> &lines)
+// The purchase prices of every goods of the receipt, in ascending goods id,
+// figured from the goods as read under their lock and the stock before any
+// of its lines is received. `lines` in the order they were stored.
+QMap<QString, GoodsPrices> pricesOf(Database &db, const QList<Line> &lines)
 {
-    QList<std::pair<QString, GoodsPrices>> goods;
-    QHash<QString, qsizetype> index;
+    QMap<QString, GoodsPrices> prices;
     for (const Line &l : lines) {
-        auto it = index.constFind(l.goodsId);
-        if (it == index.constEnd()) {
-            it = index.insert(l.goodsId, goods.size());
-            goods.append({l.goodsId, GoodsPrices{l.purchasePrice, {}, {}, {}, {}}});
-        }
-        GoodsPrices &p = goods[*it].second;
-        p.quantity += l.quantity;
-        p.value += (l.quantity * l.price).abs();
-        p.lastPrice = l.price;
+        auto it = prices.find(l.goodsId);
+        if (it == prices.end())
+            it = prices.insert(l.goodsId, GoodsPrices{l.purchasePrice, {}, {}, {}, {}});
+        it->quantity += l.quantity;
+        it->value += (l.quantity * l.price).abs();
+        it->lastPrice = l.price;
     }
     QVariantList params;
-    for (const auto &g : goods)
-        params << g.first;
+    for (auto it = prices.cbegin(); it != prices.cend(); ++it)
+        params << it.key();
     QSqlQuery q = db.exec(QStringLiteral("SELECT k.spid, COALESCE(sum(k.sl), 0) FROM kc k "
                                          "WHERE k.spid IN (%1) AND k.ck IN (SELECT c.id FROM ckxx c) GROUP BY k.spid")
-                              .arg(placeholders(goods.size())),
+                              .arg(Database::marks(prices.size())),
                           params);
     while (q.next()) {
-        const auto it = index.constFind(q.value(0).toString());
-        if (it != index.constEnd())
-            goods[*it].second.stock = Money::fromVariant(q.value(1));
+        const auto it = prices.find(q.value(0).toString());
+        if (it != prices.end())
+            it->stock = Money::fromVariant(q.value(1));
     }
-    return goods;
+    return prices;
 }
 
 // The new reference purchase price: the last price, or the moving average
@@ -132,17 +107,121 @@ struct Names
     QString supplier;
     QString handler;
     QString warehouse;
+    bool lastPriceMode = false;
 };
 
+// The names, and whether the purchase price is the last price (xtcs.cgdj).
 Names namesOf(Database &db, qint64 supplierId, qint64 handlerId, int warehouseId)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT (SELECT g.ghsmc FROM ghsxx g WHERE g.id = ?), "
                                          "(SELECT y.ygmc FROM ygxx y WHERE y.id = ?), "
-                                         "(SELECT c.ckmc FROM ckxx c WHERE c.id = ?)"),
+                                         "(SELECT c.ckmc FROM ckxx c WHERE c.id = ?), (SELECT x.cgdj FROM xtcs x)"),
                           {supplierId, handlerId, warehouseId});
     if (!q.next() || q.isNull(0) || q.isNull(1) || q.isNull(2))
         throw DbError(QStringLiteral("supplier, staff member or warehouse not found"));
-    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0};
+}
+
+// One run of the save's transaction. Returns the number saved under.
+QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &receipt, qint64 supplierId,
+                  Money payable, Money discount)
+{
+    const QString day = receipt.date.toString(QStringLiteral("yyyy-MM-dd"));
+    Transaction tx(db);
+    // The staff counter comes first: on PostgreSQL it is the first row of
+    // the save's lock order; on SQLite the transaction holds the write lock
+    // from its start.
+    if (db.exec(QStringLiteral("UPDATE ygxx SET cgs = cgs + 1 WHERE id = ?"), {receipt.handlerId}).numRowsAffected() < 1)
+        throw DbError(QStringLiteral("no staff member %1").arg(receipt.handlerId));
+
+    // The number and the lines, the goods rows locked; then the stock rows,
+    // in ascending goods id. The lines of one goods stay in their order.
+    const DocumentSave::TakenNumber taken = DocumentSave::takeNumber(
+        db, DocumentKind::PurchaseReceipt, session, receipt.number, receipt.date, receipt.lineIds);
+    const QString &number = taken.number;
+    const QList<Line> byGoods = linesOf(taken.lines);
+    QStringList goodsIds;
+    for (const Line &l : byGoods)
+        goodsIds << l.goodsId;
+    QMap<RowLocks::StockKey, StockRow> stockRows = RowLocks::stock(db, goodsIds, {receipt.warehouseId});
+    QList<Line> lines = byGoods;
+    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.id < b.id; });
+
+    // The journals keep the names as the tables hold them.
+    const Names names = namesOf(db, supplierId, receipt.handlerId, receipt.warehouseId);
+
+    db.exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {number, supplierId, receipt.warehouseId, day, payable, receipt.paid, receipt.handlerId, receipt.remark,
+             session.czyName, receipt.supplierNumberShown ? receipt.supplierNumber.trimmed() : QString(), discount});
+    PartnerBalances::purchaseReceipt(db, supplierId, payable, receipt.paid);
+
+    const QMap<QString, GoodsPrices> prices = pricesOf(db, lines);
+    for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
+        db.exec(QStringLiteral("UPDATE spxx SET jj = ?, scjj = ? WHERE id = ?"),
+                {newPurchasePrice(*it, names.lastPriceMode), it->lastPrice, it.key()});
+    }
+
+    StockRows stock(db);
+    WarehouseStock change;
+    for (const Line &l : byGoods) {
+        const RowLocks::StockKey key{l.goodsId, receipt.warehouseId};
+        const auto found = stockRows.constFind(key);
+        const std::optional<StockRow> before =
+            found == stockRows.constEnd() ? std::nullopt : std::optional<StockRow>(*found);
+        const StockRow after = stock.receive(before, l.goodsId, receipt.warehouseId, l.quantity, l.price, l.amount);
+        change += WarehouseStock::change(before, after);
+        stockRows.insert(key, after);
+    }
+
+    LineJournal lineJournal(db);
+    MovementJournal movements(db);
+    Quantity quantity;
+    for (const Line &l : lines) {
+        LineJournalEntry e;
+        e.kind = JournalKind::Purchase;
+        e.number = number;
+        e.date = receipt.date;
+        e.goodsId = l.goodsId;
+        e.goodsName = l.name;
+        e.pinyin = Getpy(l.name);
+        e.unit = l.unit;
+        e.model = l.model;
+        e.colour = l.colour;
+        e.price = l.price;
+        e.quantity = l.quantity;
+        e.amount = l.amount;
+        e.handlerName = names.handler;
+        e.operatorName = session.czyName;
+        e.warehouseName = names.warehouse;
+        e.partnerName = names.supplier;
+        lineJournal.append(e);
+        movements.append(l.goodsId, l.name, JournalKind::Purchase, l.quantity, session.czyName, receipt.date);
+        quantity += l.quantity;
+    }
+
+    OperationLog::write(db, session.czyName, QStringLiteral("增加进货单%1,共%2种商品").arg(number).arg(lines.size()));
+    BusinessFigures figures;
+    figures.purchasedQuantity = quantity;
+    figures.purchasedAmount = payable;
+    MonthlyStock(db).record(receipt.date, receipt.warehouseId, change, figures);
+    DailySummary(db).record(receipt.date, session.czyName, figures);
+
+    if (!receipt.paid.isZero()) {
+        CashJournal::Entry cash;
+        cash.date = day;
+        cash.docId = number;
+        cash.kind = CashJournal::Kind::PurchaseReceipt;
+        cash.amount = -receipt.paid;
+        cash.handler = names.handler;
+        cash.partner = names.supplier;
+        cash.warehouse = names.warehouse;
+        cash.account = receipt.account;
+        cash.remark = receipt.remark;
+        CashJournal::record(db, cash);
+    }
+    tx.commit();
+    return number;
 }
 
 } // namespace
@@ -190,7 +269,10 @@ ReceiptSaveResult save(Database &db, const Session &session, const PurchaseRecei
                        const ReceiptSaveQuestions &questions)
 {
     ReceiptSaveResult result;
-    result.supplierId = check(db, receipt);
+    {
+        Database::StatementReuse reuse(db);
+        result.supplierId = check(db, receipt);
+    }
     result.payable = receipt.payable;
     result.paid = receipt.paid;
     if (receipt.payable > receipt.paid) {
@@ -219,106 +301,19 @@ ReceiptSaveResult save(Database &db, const Session &session, const PurchaseRecei
 QString write(Database &db, const Session &session, const PurchaseReceipt &receipt, qint64 supplierId,
               Money payable, Money discount)
 {
-    const QString day = receipt.date.toString(QStringLiteral("yyyy-MM-dd"));
-    std::optional<EngineError> numberingError;
     try {
-        // The lines write the same statements twenty times over: each is
-        // prepared once. The guard outlives the transaction.
+        // The statements of a save are prepared once per connection.
         Database::StatementReuse reuse(db);
-        Transaction tx(db);
-        // The staff counter comes first: on SQLite its write takes the
-        // database's write lock, so the number taken next cannot be taken by
-        // another workstation before this commit.
-        if (db.exec(QStringLiteral("UPDATE ygxx SET cgs = cgs + 1 WHERE id = ?"), {receipt.handlerId}).numRowsAffected() < 1)
-            throw DbError(QStringLiteral("no staff member %1").arg(receipt.handlerId));
-
         QString number;
-        try {
-            number = DocumentNumbering::next(db, NumberKind::CJ, receipt.date, session.czyCode);
-        } catch (const EngineError &e) {
-            numberingError = e;
-            throw;
-        }
-        if (number != receipt.number.trimmed())
-            ReceiptLines::rekey(db, session.czyName, receipt.lineIds, receipt.number, number);
-
-        // The journals keep the names as the tables hold them.
-        const Names names = namesOf(db, supplierId, receipt.handlerId, receipt.warehouseId);
-        const QString &supplierName = names.supplier;
-        const QString &handlerName = names.handler;
-        const QString &warehouseName = names.warehouse;
-
-        const QList<Line> lines = readLines(db, session.czyName, number, receipt.lineIds);
-        if (lines.isEmpty() || lines.size() != receipt.lineIds.size())
-            throw DbError(QStringLiteral("the receipt's lines are no longer pending under %1").arg(number));
-
-        db.exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {number, supplierId, receipt.warehouseId, day, payable, receipt.paid, receipt.handlerId, receipt.remark,
-                 session.czyName, receipt.supplierNumberShown ? receipt.supplierNumber.trimmed() : QString(),
-                 discount});
-        PartnerBalances::purchaseReceipt(db, supplierId, payable, receipt.paid);
-
-        const bool lastPriceMode = db.scalar(QStringLiteral("SELECT cgdj FROM xtcs")).toInt() != 0;
-        for (const auto &[goodsId, prices] : pricesOf(db, lines)) {
-            db.exec(QStringLiteral("UPDATE spxx SET jj = ?, scjj = ? WHERE id = ?"),
-                    {newPurchasePrice(prices, lastPriceMode), prices.lastPrice, goodsId});
-        }
-
-        StockRows stock(db);
-        LineJournal lineJournal(db);
-        MovementJournal movements(db);
-        Quantity quantity;
-        for (const Line &l : lines) {
-            stock.receive(l.goodsId, receipt.warehouseId, l.quantity, l.price, l.amount);
-            LineJournalEntry e;
-            e.kind = JournalKind::Purchase;
-            e.number = number;
-            e.date = receipt.date;
-            e.goodsId = l.goodsId;
-            e.goodsName = l.name;
-            e.pinyin = Getpy(l.name);
-            e.unit = l.unit;
-            e.model = l.model;
-            e.colour = l.colour;
-            e.price = l.price;
-            e.quantity = l.quantity;
-            e.amount = l.amount;
-            e.handlerName = handlerName;
-            e.operatorName = session.czyName;
-            e.warehouseName = warehouseName;
-            e.partnerName = supplierName;
-            lineJournal.append(e);
-            movements.append(l.goodsId, l.name, JournalKind::Purchase, l.quantity, session.czyName, receipt.date);
-            quantity += l.quantity;
-        }
-
-        OperationLog::write(db, session.czyName,
-                            QStringLiteral("增加进货单%1,共%2种商品").arg(number).arg(lines.size()));
-        BusinessFigures figures;
-        figures.purchasedQuantity = quantity;
-        figures.purchasedAmount = payable;
-        MonthlyStock(db).record(receipt.date, receipt.warehouseId, figures);
-        DailySummary(db).record(receipt.date, session.czyName, figures);
-
-        if (!receipt.paid.isZero()) {
-            CashJournal::Entry cash;
-            cash.date = day;
-            cash.docId = number;
-            cash.kind = CashJournal::Kind::PurchaseReceipt;
-            cash.amount = -receipt.paid;
-            cash.handler = handlerName;
-            cash.partner = supplierName;
-            cash.warehouse = warehouseName;
-            cash.account = receipt.account;
-            cash.remark = receipt.remark;
-            CashJournal::record(db, cash);
-        }
-        tx.commit();
+        retryingTransient(db, [&] { number = writeOnce(db, session, receipt, supplierId, payable, discount); });
         return number;
+    } catch (const LinesTakenError &) {
+        throw;
+    } catch (const MoneyOverflow &) {
+        throw;
+    } catch (const NumberingError &) {
+        throw;
     } catch (const EngineError &e) {
-        if (numberingError)
-            throw *numberingError;
         QString detail = e.message();
         if (!e.detail().isEmpty())
             detail += QStringLiteral(" | ") + e.detail();

@@ -3,6 +3,7 @@
 #include "engine/accounts/cashjournal.h"
 #include "engine/db/money.h"
 #include "engine/db/textfields.h"
+#include "engine/documents/documentsave.h"
 #include "engine/errors.h"
 
 #include <QDate>
@@ -120,16 +121,22 @@ qint64 check(Database &db, const PurchaseReceipt &receipt);
 // The difference as the dialog names it: the shortest decimal text ("12.5").
 QString differenceText(Money difference);
 
-// Checks, asks and saves. Throws ReceiptInputError for a refused input and
-// EngineError("保存失败！") when the transaction failed (nothing of it
-// remains; the window may then renumber and save again).
+// Checks, asks and saves. Throws ReceiptInputError for a refused input,
+// LinesTakenError ("单据中的商品已被其他窗口保存，请重新录入！") when a
+// listed line is no longer pending under the shown number, MoneyOverflow
+// when an amount does not fit, and EngineError("保存失败！") when the
+// transaction failed. Nothing of it remains then; after "保存失败！" the
+// window may renumber and save again.
 ReceiptSaveResult save(Database &db, const Session &session, const PurchaseReceipt &receipt,
                        const ReceiptSaveQuestions &questions);
 
 // The transaction alone, for a receipt already checked and settled:
 // `payable` and `discount` as the difference dialog left them. The number is
-// taken again inside the transaction; when it differs from the shown one the
-// listed lines move to it. Returns the number saved under.
+// taken again inside the transaction (DocumentSave::takeNumber); when it
+// differs from the shown one the listed lines move to it. Goods and stock
+// rows are locked in ascending goods id; a transaction the database broke
+// off for a deadlock or a conflict runs again from its start, up to three
+// times. Returns the number saved under.
 QString write(Database &db, const Session &session, const PurchaseReceipt &receipt, qint64 supplierId,
               Money payable, Money discount);
 

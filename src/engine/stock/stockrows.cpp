@@ -10,7 +10,9 @@ namespace {
 
 const QString RowColumns = QStringLiteral("SELECT id, spid, ck, sl, cbj, xssl FROM kc WHERE spid = ? AND ck = ?");
 
-StockRow rowFrom(const QSqlQuery &q)
+} // namespace
+
+StockRow StockRows::rowFrom(const QSqlQuery &q)
 {
     StockRow row;
     row.id = q.value(0).toLongLong();
@@ -21,8 +23,6 @@ StockRow rowFrom(const QSqlQuery &q)
     row.sold = Money::fromVariant(q.value(5));
     return row;
 }
-
-} // namespace
 
 StockRows::StockRows(Database &db) : m_db(db) {}
 
@@ -62,12 +62,18 @@ Money StockRows::receiptCost(Quantity oldQuantity, Money oldCost, Quantity quant
 
 StockRow StockRows::receive(const QString &goodsId, int warehouse, Quantity quantity, Money price, Money amount)
 {
+    return receive(lockRow(goodsId.trimmed(), warehouse), goodsId, warehouse, quantity, price, amount);
+}
+
+StockRow StockRows::receive(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
+                            Quantity quantity, Money price, Money amount)
+{
     const QString id = goodsId.trimmed();
-    // Most lines meet a row already there: lock it and update it, and the
+    // Most lines meet a row already there, locked: it is updated, and the
     // row afterwards is known without reading it again. A missing row is
     // inserted; when another workstation inserted it meanwhile, the insert
     // does nothing and the row is locked and updated after all.
-    std::optional<StockRow> old = lockRow(id, warehouse);
+    std::optional<StockRow> old = locked;
     if (!old) {
         QSqlQuery ins = m_db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (?, ?, ?, ?, 0) "
                                                  "ON CONFLICT (spid, ck) DO NOTHING"),

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QSqlQuery;
+
 namespace lcjxc {
 
 class Database;
@@ -21,11 +23,28 @@ struct StockRow
     Quantity sold;     // xssl, kept by the sales side
 };
 
-// A warehouse's stock figures: Σsl and Σ(sl × cbj) over its rows.
+// A warehouse's stock figures: Σsl and Σ(sl × cbj) over its rows; also
+// the change a save makes to them.
 struct WarehouseStock
 {
     Quantity quantity;
     Money value;
+
+    // The figures of one row: sl and sl × cbj.
+    static WarehouseStock of(const StockRow &row) { return {row.quantity, row.quantity * row.cost}; }
+    // The change from `before` (nothing: the row did not exist) to `after`.
+    static WarehouseStock change(const std::optional<StockRow> &before, const StockRow &after)
+    {
+        const WarehouseStock b = before ? of(*before) : WarehouseStock{};
+        const WarehouseStock a = of(after);
+        return {a.quantity - b.quantity, a.value - b.value};
+    }
+    WarehouseStock &operator+=(const WarehouseStock &o)
+    {
+        quantity += o.quantity;
+        value += o.value;
+        return *this;
+    }
 };
 
 // The stock rows, at most one per goods and warehouse (a unique key guards
@@ -45,6 +64,11 @@ public:
     // amount: a new row gets q at cost `price`; an existing row gets
     // sl + q and cost receiptCost(). Returns the row afterwards.
     StockRow receive(const QString &goodsId, int warehouse, Quantity quantity, Money price, Money amount);
+    // The same for a row the save has locked already (documents/rowlocks.h):
+    // `locked` is the row as read under the lock, or nothing when the goods
+    // had no row in the warehouse.
+    StockRow receive(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse, Quantity quantity,
+                     Money price, Money amount);
 
     // Moves the quantity by `quantityDelta` and the sold quantity by
     // `soldDelta`, keeping the cost (sales, customer returns, lendings,
@@ -58,6 +82,9 @@ public:
 
     // The warehouse's totals over all its stock rows.
     WarehouseStock warehouseTotals(int warehouse) const;
+
+    // A row of a stock query whose columns are id, spid, ck, sl, cbj, xssl.
+    static StockRow rowFrom(const QSqlQuery &q);
 
     // The receipt's moving-average cost: (|sl × cbj| + |amount|) ÷ (|sl| + |q|)
     // with sl and cbj the row before the line; 0 when the divisor is 0. The

@@ -1,0 +1,341 @@
+// Saves purchase receipts from several workstations at once: N workers, each
+// in its own thread with its own connection, its own operator and its own
+// handler, pick and save M receipts each on one shop, as fast as they can,
+// over a small range of goods so that they keep meeting on the same goods,
+// stock rows, suppliers and statistics rows. A second run lets the first two
+// workers share one login (the same operator on two workstations). Prints per
+// run what was saved, what failed, numbers saved twice and the transactions
+// run again, then checks the database: every header has its lines and
+// journal rows, the stock rows equal the journals, the monthly and daily
+// statistics, the goods totals, the staff counters and the cash account
+// equal their sums, and the supplier balances equal the recompute.
+//
+//   bench_concurrent_saves [--pg "host=/tmp port=5432 user=postgres"]
+//                          [--workers 4] [--receipts 150] [--lines 10]
+//
+// Without --pg it runs on SQLite in a temporary folder; with it, on a new
+// database of that server (dropped afterwards), as the tests take it.
+#include "engine/accounts/partnerbalances.h"
+#include "engine/db/database.h"
+#include "engine/db/transaction.h"
+#include "engine/documents/documentsave.h"
+#include "engine/documents/itemstaging.h"
+#include "engine/documents/journals.h"
+#include "engine/documents/numbering.h"
+#include "engine/purchase/receiptsave.h"
+#include "engine/session/session.h"
+#include "engine/stock/stockrows.h"
+#include "testdb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTextStream>
+
+#include <thread>
+#include <vector>
+
+using namespace lcjxc;
+
+namespace {
+
+constexpr int GoodsCount = 200;
+constexpr int SupplierCount = 20;
+constexpr int WarehouseCount = 3;
+
+QTextStream out(stdout);
+
+struct Options
+{
+    QString pg;
+    int workers = 4;
+    int receipts = 150;
+    int lines = 10;
+};
+
+struct Shop
+{
+    QList<int> warehouses;
+    QStringList warehouseNames;
+    QList<qint64> staff;
+};
+
+QString goodsId(int i) { return QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')); }
+
+Shop buildShop(Database &db, int workers)
+{
+    Shop shop;
+    Transaction tx(db);
+    for (int i = 1; i <= GoodsCount; ++i)
+        db.exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, jj, sj) VALUES (?, 1, ?, ?, '个', 10, 15)"),
+                {goodsId(i), QStringLiteral("商品%1").arg(i), QStringLiteral("SP%1").arg(i)});
+    for (int i = 1; i <= SupplierCount; ++i)
+        db.exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm) VALUES (?, ?)"),
+                {QStringLiteral("供货商%1").arg(i), QStringLiteral("GHS%1").arg(i)});
+    for (int i = 1; i <= WarehouseCount; ++i) {
+        shop.warehouseNames << QStringLiteral("仓库%1").arg(i);
+        shop.warehouses << int(db.insert(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES (?)"), {shop.warehouseNames.last()}));
+    }
+    for (int i = 1; i <= workers; ++i)
+        shop.staff << db.insert(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES (?)"), {QStringLiteral("员工%1").arg(i)});
+    tx.commit();
+    return shop;
+}
+
+// What one worker did.
+struct WorkerResult
+{
+    int saved = 0;
+    int failed = 0;
+    int retries = 0;
+    QStringList numbers;  // the numbers its saves were given
+    QStringList failures; // message and cause of each failure
+};
+
+// One workstation: picks and saves `receipts` receipts as `session`.
+WorkerResult work(const ConnectionSettings &settings, int worker, const Session &session, qint64 handler,
+                  const Shop &shop, const Options &options)
+{
+    WorkerResult result;
+    Database db(settings, QStringLiteral("worker%1").arg(worker));
+    db.open();
+    QRandomGenerator random(quint32(1000 + worker));
+    ReceiptSaveQuestions questions;
+    questions.shortPayment = [](Money) { return ShortPayment::Debt; };
+    questions.confirm = [] { return true; };
+    for (int n = 0; n < options.receipts; ++n) {
+        const QDate today = QDate::currentDate();
+        try {
+            // The window shows the next number, the picker confirms the
+            // goods under it, the operator saves.
+            PurchaseReceipt r;
+            r.date = today;
+            r.number = DocumentNumbering::next(db, NumberKind::CJ, today, session.czyCode);
+            ItemStaging staging(db, session.czyName, DocumentKind::PurchaseReceipt);
+            QList<int> goods;
+            while (goods.size() < options.lines) {
+                const int g = random.bounded(1, GoodsCount + 1);
+                if (!goods.contains(g))
+                    goods << g;
+            }
+            Money payable;
+            for (int g : goods) {
+                const StagedItem item = StagedItem::priced(goodsId(g), Money(random.bounded(5, 50)),
+                                                           Money(random.bounded(1, 20)));
+                staging.stage(item);
+                payable += item.amount;
+            }
+            r.lineIds = staging.commitTo(r.number);
+            // Another workstation of the same operator may have saved under
+            // the number shown meanwhile: the lines went under the next.
+            r.number = staging.committedNumber();
+            const int w = random.bounded(WarehouseCount);
+            r.warehouseId = shop.warehouses[w];
+            r.warehouseName = shop.warehouseNames[w];
+            r.supplierName = QStringLiteral("供货商%1").arg(random.bounded(1, SupplierCount + 1));
+            r.handlerId = handler;
+            r.handlerName = QStringLiteral("员工%1").arg(shop.staff.indexOf(handler) + 1);
+            r.payable = payable;
+            // Half of the receipts leave a debt with the supplier.
+            r.paid = random.bounded(2) ? payable : Money(random.bounded(0, 50));
+            const ReceiptSaveResult saved = ReceiptSave::save(db, session, r, questions);
+            if (saved.outcome == ReceiptSaveResult::Saved) {
+                ++result.saved;
+                result.numbers << saved.number;
+            } else {
+                ++result.failed;
+                result.failures << QStringLiteral("not saved");
+            }
+        } catch (const EngineError &e) {
+            ++result.failed;
+            result.failures << e.message() + QStringLiteral(" (") + e.detail() + u')';
+        }
+    }
+    result.retries = db.retriedTransactions();
+    return result;
+}
+
+Money money(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    return Money::fromVariant(db.scalar(sql, params));
+}
+
+// Pairs of (key, value) from a two-column query.
+QHash<QString, Money> sums(Database &db, const QString &sql)
+{
+    QHash<QString, Money> out;
+    QSqlQuery q = db.exec(sql);
+    while (q.next())
+        out.insert(q.value(0).toString(), Money::fromVariant(q.value(1)));
+    return out;
+}
+
+// Every way the database can disagree with itself after the runs; empty
+// when it is consistent.
+QStringList checkConsistency(Database &db, const Shop &shop, int lines)
+{
+    QStringList problems;
+    const auto expect = [&problems](bool ok, const QString &what) {
+        if (!ok)
+            problems << what;
+    };
+    // Every header has its lines and one line journal row per line.
+    const int headers = db.scalar(QStringLiteral("SELECT count(*) FROM jhd")).toInt();
+    const int short_ = db.scalar(QStringLiteral("SELECT count(*) FROM jhd h WHERE "
+                                                "(SELECT count(*) FROM jhsp l WHERE l.jhid = h.id) <> ? OR "
+                                                "(SELECT count(*) FROM tempxsph j WHERE j.djh = h.id) <> ?"),
+                                 {lines, lines})
+                           .toInt();
+    expect(short_ == 0, QStringLiteral("%1 receipts without exactly their %2 lines and journal rows").arg(short_).arg(lines));
+    const int orphanJournal = db.scalar(QStringLiteral("SELECT count(*) FROM tempxsph j WHERE NOT EXISTS "
+                                                       "(SELECT 1 FROM jhd h WHERE h.id = j.djh)")).toInt();
+    expect(orphanJournal == 0, QStringLiteral("%1 journal rows without their receipt").arg(orphanJournal));
+    // Each saved line has the goods, quantity and amount of its journal row.
+    const int mismatched = db.scalar(QStringLiteral("SELECT count(*) FROM jhsp l JOIN jhd h ON h.id = l.jhid WHERE NOT EXISTS "
+                                                    "(SELECT 1 FROM tempxsph j WHERE j.djh = l.jhid AND j.spid = l.spid "
+                                                    "AND j.sl = l.sl AND j.zje = l.zje)")).toInt();
+    expect(mismatched == 0, QStringLiteral("%1 saved lines unlike their journal rows").arg(mismatched));
+
+    // Stock rows equal the journals, per goods and warehouse and per goods.
+    for (int i = 0; i < shop.warehouses.size(); ++i) {
+        const QHash<QString, Money> stock = sums(db, QStringLiteral("SELECT spid, sl FROM kc WHERE ck = %1").arg(shop.warehouses[i]));
+        const QHash<QString, Money> journal = sums(
+            db, QStringLiteral("SELECT spid, sum(sl) FROM tempxsph WHERE ck = '%1' GROUP BY spid").arg(shop.warehouseNames[i]));
+        expect(stock == journal, QStringLiteral("stock rows of %1 differ from the line journal").arg(shop.warehouseNames[i]));
+        // The month's statistics row holds the warehouse's stock.
+        QSqlQuery month = db.exec(QStringLiteral("SELECT sl, zje FROM kcjs WHERE rq = ? AND ck = ?"),
+                                  {MonthlyStock::month(QDate::currentDate()), shop.warehouses[i]});
+        const WarehouseStock totals = StockRows(db).warehouseTotals(shop.warehouses[i]);
+        if (month.next()) {
+            expect(Money::fromVariant(month.value(0)) == totals.quantity && Money::fromVariant(month.value(1)) == totals.value,
+                   QStringLiteral("monthly statistics of %1: %2 / %3 instead of %4 / %5")
+                       .arg(shop.warehouseNames[i], Money::fromVariant(month.value(0)).toPlain(),
+                            Money::fromVariant(month.value(1)).toPlain(), totals.quantity.toPlain(), totals.value.toPlain()));
+        } else {
+            expect(totals.quantity.isZero(), QStringLiteral("no monthly statistics row for %1").arg(shop.warehouseNames[i]));
+        }
+    }
+    expect(sums(db, QStringLiteral("SELECT spid, sum(sl) FROM kc GROUP BY spid"))
+               == sums(db, QStringLiteral("SELECT spid, sum(cg) FROM tempspbd GROUP BY spid")),
+           QStringLiteral("stock rows differ from the movement journal"));
+    // Goods totals moved at pick time: every line, saved or still pending.
+    expect(sums(db, QStringLiteral("SELECT id, kc FROM spxx WHERE kc <> 0"))
+               == sums(db, QStringLiteral("SELECT spid, sum(sl) FROM jhsp GROUP BY spid")),
+           QStringLiteral("goods totals differ from the lines"));
+
+    // Day, staff counters, cash account, operation log.
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    expect(money(db, QStringLiteral("SELECT cgsl FROM tempyyfx WHERE rq = ?"), {day})
+               == money(db, QStringLiteral("SELECT COALESCE(sum(l.sl), 0) FROM jhsp l JOIN jhd h ON h.id = l.jhid")),
+           QStringLiteral("daily quantity differs from the saved lines"));
+    expect(money(db, QStringLiteral("SELECT cgje FROM tempyyfx WHERE rq = ?"), {day})
+               == money(db, QStringLiteral("SELECT COALESCE(sum(yfje), 0) FROM jhd")),
+           QStringLiteral("daily amount differs from the receipts"));
+    expect(db.scalar(QStringLiteral("SELECT COALESCE(sum(cgs), 0) FROM ygxx")).toInt() == headers,
+           QStringLiteral("staff counters differ from the receipts"));
+    expect(money(db, QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = '现金'"))
+               == money(db, QStringLiteral("SELECT COALESCE(sum(je), 0) FROM xjyh WHERE kmmc = '现金'")),
+           QStringLiteral("the cash account differs from the cash journal"));
+    expect(db.scalar(QStringLiteral("SELECT count(*) FROM rz WHERE nr LIKE '增加进货单%'")).toInt() == headers,
+           QStringLiteral("operation log rows differ from the receipts"));
+
+    // Supplier balances equal the recompute from the documents.
+    const QHash<QString, Money> balances = sums(db, QStringLiteral("SELECT ghsmc, lwje FROM ghsxx"));
+    PartnerBalances::recomputeAll(db);
+    expect(balances == sums(db, QStringLiteral("SELECT ghsmc, lwje FROM ghsxx")),
+           QStringLiteral("supplier balances differ from the recompute"));
+    return problems;
+}
+
+// One run on a fresh database: workers with their sessions; returns whether
+// it was clean.
+bool run(const Options &options, bool sharedLogin)
+{
+    test::TestDb t;
+    Database &db = t.db();
+    const Shop shop = buildShop(db, options.workers);
+    std::vector<Session> sessions;
+    for (int w = 0; w < options.workers; ++w) {
+        // In the shared-login run the second worker logs in as the first.
+        const int login = sharedLogin && w == 1 ? 0 : w;
+        Session s;
+        s.czyName = QStringLiteral("操作员%1").arg(login + 2);
+        s.czyCode = QStringLiteral("%1").arg(login + 2, 2, 10, QLatin1Char('0'));
+        sessions.push_back(s);
+    }
+
+    std::vector<WorkerResult> results(size_t(options.workers));
+    const ConnectionSettings settings = db.settings();
+    std::vector<std::thread> threads;
+    QElapsedTimer timer;
+    timer.start();
+    for (int w = 0; w < options.workers; ++w) {
+        threads.emplace_back([&, w] {
+            results[size_t(w)] = work(settings, w, sessions[size_t(w)], shop.staff.at(w), shop, options);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    const qint64 elapsed = timer.elapsed();
+
+    int saved = 0, failed = 0, retries = 0;
+    QStringList numbers, failures;
+    for (const WorkerResult &r : results) {
+        saved += r.saved;
+        failed += r.failed;
+        retries += r.retries;
+        numbers << r.numbers;
+        failures << r.failures;
+    }
+    const int distinct = int(QSet<QString>(numbers.begin(), numbers.end()).size());
+    const int duplicates = int(numbers.size()) - distinct
+                           + db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT id FROM jhd GROUP BY id HAVING count(*) > 1) d")).toInt();
+    const int headers = db.scalar(QStringLiteral("SELECT count(*) FROM jhd")).toInt();
+    const QStringList problems = checkConsistency(db, shop, options.lines);
+
+    out << (sharedLogin ? "shared-login run" : "own-login run") << " (" << (db.isPostgres() ? "PostgreSQL" : "SQLite")
+        << ", " << options.workers << " workers x " << options.receipts << " receipts of " << options.lines
+        << " lines" << (sharedLogin ? ", workers 1 and 2 logged in as the same operator" : "") << ")\n";
+    out << "  saved " << saved << ", failed " << failed << ", duplicate numbers " << duplicates << ", receipts stored "
+        << headers << ", transactions run again " << retries << "\n";
+    out << "  " << elapsed << " ms, " << QString::number(saved * 1000.0 / std::max<qint64>(1, elapsed), 'f', 1)
+        << " saves/s\n";
+    for (const QString &f : failures.mid(0, 5))
+        out << "  failure: " << f << "\n";
+    out << "  consistency: " << (problems.isEmpty() ? QStringLiteral("clean") : problems.join(QStringLiteral("; ")))
+        << "\n";
+    out.flush();
+    return failed == 0 && duplicates == 0 && headers == saved && problems.isEmpty();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Options options;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--pg"))
+            options.pg = args[i + 1];
+        else if (args[i] == QLatin1String("--workers"))
+            options.workers = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--receipts"))
+            options.receipts = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--lines"))
+            options.lines = std::clamp(args[i + 1].toInt(), 1, GoodsCount);
+    }
+    // The test database follows LCJXC_TEST_PG: a new database on that server,
+    // or SQLite in a temporary folder.
+    if (options.pg.isEmpty())
+        qunsetenv("LCJXC_TEST_PG");
+    else
+        qputenv("LCJXC_TEST_PG", options.pg.toLocal8Bit());
+    const bool own = run(options, false);
+    const bool shared = options.workers >= 2 ? run(options, true) : true;
+    return own && shared ? 0 : 1;
+}

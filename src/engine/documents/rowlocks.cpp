@@ -1,0 +1,47 @@
+#include "rowlocks.h"
+
+#include "engine/db/database.h"
+
+#include <QSqlQuery>
+
+namespace lcjxc::RowLocks {
+
+namespace {
+
+QString forUpdate(const Database &db) { return db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
+
+QStringList distinctIds(const QStringList &ids)
+{
+    QStringList out;
+    for (const QString &id : ids)
+        out << id.trimmed();
+    out.removeDuplicates();
+    return out;
+}
+
+} // namespace
+
+QMap<StockKey, StockRow> stock(Database &db, const QStringList &goodsIds, const QList<int> &warehouses)
+{
+    QMap<StockKey, StockRow> out;
+    const QStringList ids = distinctIds(goodsIds);
+    if (ids.isEmpty() || warehouses.isEmpty())
+        return out;
+    QVariantList params;
+    for (const QString &id : ids)
+        params << id;
+    for (int w : warehouses)
+        params << w;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id, spid, ck, sl, cbj, xssl FROM kc WHERE spid IN (%1) AND ck IN (%2) "
+                                         "ORDER BY spid, ck")
+                                  .arg(Database::marks(ids.size()), Database::marks(warehouses.size()))
+                              + forUpdate(db),
+                          params);
+    while (q.next()) {
+        const StockRow row = StockRows::rowFrom(q);
+        out.insert({row.goodsId, row.warehouse}, row);
+    }
+    return out;
+}
+
+} // namespace lcjxc::RowLocks
