@@ -158,6 +158,8 @@ void TestGoodsPicker::listsStagesAndConfirmsOnlyItsKind()
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G2'")), Money(5));
 
     // F5 commits both loss rows into the loss lines; the purchase row stays.
+    picker.activateWindow(); // the offscreen platform does not give it back after the dialog
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
     QTest::keyClick(&picker, Qt::Key_F5);
     QVERIFY(!picker.isVisible());
     QVERIFY(picker.confirmed());
