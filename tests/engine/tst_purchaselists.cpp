@@ -11,8 +11,7 @@
 using namespace lcjxc;
 using namespace lcjxc::test;
 
-// The receipt's lines and their discard, and
-// the receipt's printout values.
+// The receipt's lines and their discard, and the receipt's printout values.
 class TestPurchaseLists : public QObject
 {
     Q_OBJECT
@@ -25,7 +24,6 @@ private Q_SLOTS:
 private:
     Database &db() { return m_t->db(); }
     std::unique_ptr<TestDb> m_t;
-    int m_ck = 0;
 };
 
 void TestPurchaseLists::init()
@@ -33,9 +31,6 @@ void TestPurchaseLists::init()
     m_t = std::make_unique<TestDb>();
     db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A1', 1, '可口可乐', 'KKKL', '瓶', 7)"));
     db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A2', 2, '百事可乐', 'BSKL', '听', 3)"));
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('B1', 2, '矿泉水', 'KQS', '瓶', 0)"));
-    m_ck = addWarehouse(db(), QStringLiteral("主仓库"));
-    setStockRow(db(), QStringLiteral("A2"), m_ck, Money(2), Money(1));
 }
 
 void TestPurchaseLists::cleanup() { m_t.reset(); }
