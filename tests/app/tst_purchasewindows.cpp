@@ -13,6 +13,7 @@
 #include "engine/purchase/receiptlines.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/itemstaging.h"
+#include "pdftext.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -58,15 +59,6 @@ bool activate(QWidget *w)
 {
     w->activateWindow();
     return QTest::qWaitForWindowActive(w);
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
-        return QStringLiteral("<pdftotext did not finish>");
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
