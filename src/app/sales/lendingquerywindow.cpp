@@ -659,7 +659,9 @@ std::optional<ListReport> LendingQueryWindow::listReport(PrintedList list) const
         const QString field = QString::fromLatin1(c.field);
         if (field == QLatin1String(sumField))
             sumColumn = int(printed.size());
-        printed.append({model->fieldIndex(field), QString::fromUtf8(c.heading), c.format, 0});
+        // The numbers and the totals line get room enough to stay on one line.
+        const bool wide = field == QLatin1String(sumField) || field == QLatin1String("jhid");
+        printed.append({model->fieldIndex(field), QString::fromUtf8(c.heading), c.format, wide ? 130 : 80});
     }
     Money sum;
     for (int r = 0; r < model->rowCount(); ++r)

@@ -86,7 +86,9 @@ void ensureIndexes(Database &db, int version)
     const QSet<QString> present = indexNames(db);
     QList<IndexDef> missing;
     for (const IndexDef &i : schema::indexes()) {
-        if (i.since() <= version && !present.contains(i.name().toLower()))
+        // A table that is not there (a damaged database) is not this
+        // step's business: the login's maintenance reports it.
+        if (i.since() <= version && !present.contains(i.name().toLower()) && db.tableExists(i.table))
             missing.append(i);
     }
     if (missing.isEmpty())
