@@ -12,6 +12,7 @@
 #include "engine/db/programfolder.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/itemstaging.h"
+#include "pdftext.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -57,15 +58,6 @@ bool activate(QWidget *w)
 {
     w->activateWindow();
     return QTest::qWaitForWindowActive(w);
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
-        return QStringLiteral("<pdftotext did not finish>");
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace

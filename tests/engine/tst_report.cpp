@@ -4,6 +4,7 @@
 #include "engine/errors.h"
 #include "engine/report/report.h"
 #include "engine/report/xlsxexport.h"
+#include "pdftext.h"
 #include "testdb.h"
 #include "xlsxread.h"
 
@@ -18,6 +19,7 @@
 #include <QTest>
 
 using namespace lcjxc;
+using lcjxc::test::pdfText;
 using lcjxc::test::zipMember;
 using namespace lcjxc::report;
 
@@ -47,16 +49,6 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
-}
-
-// The text of a PDF as pdftotext reads it, lines kept in reading order.
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 ReportDataset goodsLines(int count)

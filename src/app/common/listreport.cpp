@@ -52,7 +52,16 @@ QString alignAttribute(Qt::Alignment alignment)
 
 } // namespace
 
-ListReport::ListReport(QString title) : m_title(std::move(title)), m_printDate(QDate::currentDate()) {}
+ListReport::ListReport(QString title)
+    : m_title(std::move(title)), m_printStamp(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))
+{
+}
+
+void ListReport::setPrintTime(const QString &caption, const QDateTime &time)
+{
+    m_printCaption = caption;
+    m_printStamp = time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 ListReport ListReport::fromGrid(const QString &title, const DataGrid &grid)
 {
@@ -182,7 +191,7 @@ QString ListReport::templateSource() const
                            "</tr></table></pagefooter>\n");
     html += QStringLiteral("<p align=\"center\" class=\"title\">{{title}}</p>\n");
     html += QStringLiteral("{{#note}}<p align=\"center\">{{note}}</p>{{/note}}\n");
-    html += QStringLiteral("<p align=\"right\">打印日期：{{printdate}}</p>\n");
+    html += QStringLiteral("<p align=\"right\">{{printcaption}}{{printdate}}</p>\n");
     html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" class=\"lines\" "
                            "style=\"border-collapse: collapse; border-color: #000000;\">\n<thead><tr>");
     for (int c = 0; c < columns; ++c) {
@@ -209,7 +218,8 @@ report::Report ListReport::report() const
     report::Report r = report::Report::fromSource(templateSource());
     r.setVariable(QStringLiteral("title"), m_title);
     r.setVariable(QStringLiteral("note"), m_note);
-    r.setVariable(QStringLiteral("printdate"), m_printDate);
+    r.setVariable(QStringLiteral("printcaption"), m_printCaption);
+    r.setVariable(QStringLiteral("printdate"), m_printStamp);
     for (int c = 0; c < columnCount(); ++c) {
         r.setVariable(QStringLiteral("h%1").arg(c), m_headings[c]);
         if (c < m_totalTexts.size())
@@ -235,7 +245,7 @@ report::SheetTable ListReport::sheet() const
     table.sheetName = m_title;
     if (!m_note.isEmpty())
         table.notes.append(m_note);
-    table.notes.append(QStringLiteral("打印日期：") + m_printDate.toString(QStringLiteral("yyyy-MM-dd")));
+    table.notes.append(m_printCaption + m_printStamp);
     for (int c = 0; c < columnCount(); ++c)
         table.columns.append({m_headings[c], m_formats[c], 0});
     table.rows = m_values;

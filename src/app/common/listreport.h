@@ -3,6 +3,7 @@
 #include "engine/report/report.h"
 #include "engine/report/xlsxexport.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -25,7 +26,8 @@ struct ListReportColumn
     int width = 0;           // relative width; 0 = by the heading
 };
 
-// The printed form of a list window: title, "打印日期：" with the date,
+// The printed form of a list window: title, "打印日期：" with the date (or
+// another caption with the time, setPrintTime),
 // column headings, the rows, an optional totals line and page numbers. It is
 // shown in the report preview, whose Excel export writes the rows with
 // numbers as numbers.
@@ -50,7 +52,10 @@ public:
     const QString &title() const { return m_title; }
     // A line under the title (e.g. "查询日期：2024-01-01 至 2024-01-31").
     void setNote(const QString &note) { m_note = note; }
-    void setPrintDate(const QDate &date) { m_printDate = date; }
+    void setPrintDate(const QDate &date) { m_printStamp = date.toString(QStringLiteral("yyyy-MM-dd")); }
+    // The caption and moment the report prints in place of "打印日期：" and
+    // today's date ("打印时间：" with the date and time).
+    void setPrintTime(const QString &caption, const QDateTime &time);
 
     int columnCount() const { return int(m_headings.size()); }
     int rowCount() const { return int(m_texts.size()); }
@@ -75,7 +80,8 @@ private:
 
     QString m_title;
     QString m_note;
-    QDate m_printDate;
+    QString m_printCaption = QStringLiteral("打印日期：");
+    QString m_printStamp;
     QStringList m_headings;
     QList<report::Format> m_formats;
     QList<Qt::Alignment> m_alignments;

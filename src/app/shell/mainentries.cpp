@@ -3,6 +3,7 @@
 #include "app/common/rightscheck.h"
 #include "app/masterdata/openers.h"
 #include "app/purchase/openers.h"
+#include "app/sales/openers.h"
 #include "app/shell/openers.h"
 
 namespace lcjxc {
@@ -80,7 +81,7 @@ constexpr MainEntry kEntries[] = {
     {u"SpeedButton40", u"财务报表", u"财", 6, P::Button, &rcgl_cwbbgl, nullptr},
     {u"SpeedButton39", u"业务员管理", u"员", 6, P::Button, &rcgl_ywygl, nullptr},
     {u"SpeedButton38", u"客户管理", u"客", 6, P::Button, &rcgl_khgl, nullptr},
-    {u"SpeedButton36", u"客户借货", u"借", 6, P::Button, &rcgl_khjhgl, nullptr},
+    {u"SpeedButton36", u"客户借货", u"借", 6, P::Button, &rcgl_khjhgl, openLendingQuery},
     {u"SpeedButton41", u"合同管理", u"合", 6, P::Button, &rcgl_htgl, nullptr},
     {u"Image29", u"当前库存", u"存", 6, P::Corner, &xsgl_kccx, nullptr},
 

@@ -269,6 +269,9 @@ QList<IndexDef> buildIndexes()
     plain("pfxssp", "xsid");
     plain("jhgl", "jhid");
     plain("jhgl", "khid");
+    // A return or conversion number names exactly one row; the lines of a
+    // lending document share its number.
+    out.append(IndexDef{QStringLiteral("jhgl"), QStringLiteral("jhid"), true, QStringLiteral("jh = 'h'")});
     plain("kcdbd", "dbrq");
     plain("dbsp", "dbid");
     plain("bsd", "bsrq");
@@ -368,10 +371,15 @@ QString createTableSql(const Database &db, const TableDef &table, int version)
     return db.ddl(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, cols.join(QStringLiteral(", "))));
 }
 
-QString createIndexSql(const IndexDef &index)
+QString createIndexSql(const IndexDef &index, bool ifNotExists)
 {
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name(), index.table, index.columns);
+    QString sql = QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+                      .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                           ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), index.name(), index.table,
+                           index.columns);
+    if (!index.condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + index.condition;
+    return sql;
 }
 
 QString alterColumnTypeSql(const Database &db, const QString &table, const ColumnDef &column)

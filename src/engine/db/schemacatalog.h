@@ -40,6 +40,9 @@ struct IndexDef
     QString table;
     QString columns; // "spid, ck"
     bool unique = false;
+    // A partial index: only the rows meeting this SQL condition (fixed
+    // text over the table's columns) are indexed; empty for every row.
+    QString condition = {};
 
     QString name() const;
     // The version from which the index exists: that of its table or of its
@@ -53,8 +56,9 @@ const TableDef *findTable(const QString &name);
 
 // "CREATE TABLE ..." of a table as it stood at `version`.
 QString createTableSql(const Database &db, const TableDef &table, int version);
-// "CREATE [UNIQUE] INDEX ..." of an index.
-QString createIndexSql(const IndexDef &index);
+// "CREATE [UNIQUE] INDEX ..." of an index; with `ifNotExists` the form that
+// leaves an index already there alone.
+QString createIndexSql(const IndexDef &index, bool ifNotExists = false);
 // The column's type at `version` (widenings applied up to it).
 QString columnTypeAt(const ColumnDef &column, int version);
 

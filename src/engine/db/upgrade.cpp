@@ -5,6 +5,9 @@
 #include "schemaseeds.h"
 #include "transaction.h"
 
+#include <QSet>
+#include <QSqlQuery>
+
 namespace lcjxc::Upgrade {
 
 namespace {
@@ -59,6 +62,41 @@ void applyChanges(Database &db, int version)
     }
     migrateData(db, version);
     schema::insertSeedRows(db, version);
+}
+
+// The names of the database's indexes, read from the catalogue of the
+// backend (no table is locked).
+QSet<QString> indexNames(Database &db)
+{
+    QSqlQuery q = db.exec(db.isPostgres()
+                              ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                              : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    QSet<QString> names;
+    while (q.next())
+        names.insert(q.value(0).toString().toLower());
+    return names;
+}
+
+// Every catalogue index the database's version has, created where it is
+// missing: a database that reached its version before an index joined the
+// catalogue gets it here. Indexes already there are left alone, so a login
+// on an up-to-date database locks no table.
+void ensureIndexes(Database &db, int version)
+{
+    const QSet<QString> present = indexNames(db);
+    QList<IndexDef> missing;
+    for (const IndexDef &i : schema::indexes()) {
+        // A table that is not there (a damaged database) is not this
+        // step's business: the login's maintenance reports it.
+        if (i.since() <= version && !present.contains(i.name().toLower()) && db.tableExists(i.table))
+            missing.append(i);
+    }
+    if (missing.isEmpty())
+        return;
+    Transaction tx(db);
+    for (const IndexDef &i : std::as_const(missing))
+        db.exec(schema::createIndexSql(i, true));
+    tx.commit();
 }
 
 } // namespace
@@ -117,6 +155,15 @@ Result run(Database &db, int targetVersion)
         changed = true;
     }
     result.version = version;
+    if (result.ok) {
+        try {
+            ensureIndexes(db, version);
+        } catch (const EngineError &e) {
+            result.ok = false;
+            result.error = e.message();
+            result.detail = e.detail();
+        }
+    }
     if (changed) {
         try {
             db.resetSequences();

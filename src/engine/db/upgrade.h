@@ -33,7 +33,10 @@ struct Result
 // identity sequences past the largest ids. A failing step is rolled back
 // alone, the loop stops there and the result carries its error; the steps
 // before it stay applied and the next run starts again at the failed one.
-// Versions without a step of their own are only recorded. A database
+// Versions without a step of their own are only recorded. After the steps,
+// every catalogue index of the version reached is created where it is
+// missing (indexes added to the catalogue later than their version); a
+// failure there (rows that break a unique index) fails the run. A database
 // without any table of this system gets the whole schema instead.
 // Must be called outside any open transaction.
 Result run(Database &db, int targetVersion = schema::CurrentVersion);

@@ -15,9 +15,13 @@ constexpr int LastSequence = 9999;
 QList<NumberKindInfo> makeKinds()
 {
     auto k = [](NumberKind kind, const char *prefix, const char *table, const char *column,
-                const char *dateColumn) {
-        return NumberKindInfo{kind, QString::fromLatin1(prefix), QString::fromLatin1(table),
-                                QString::fromLatin1(column), QString::fromLatin1(dateColumn)};
+                const char *dateColumn, const char *rowCondition = "") {
+        return NumberKindInfo{kind,
+                              QString::fromLatin1(prefix),
+                              QString::fromLatin1(table),
+                              QString::fromLatin1(column),
+                              QString::fromLatin1(dateColumn),
+                              QString::fromLatin1(rowCondition)};
     };
     return {
         k(NumberKind::CJ, "CJ", "jhd", "id", "jhrq"),
@@ -31,8 +35,8 @@ QList<NumberKindInfo> makeKinds()
         k(NumberKind::KB, "KB", "kbd", "id", "kbrq"),
         k(NumberKind::GF, "GF", "ghsfk", "id", "fkrq"),
         k(NumberKind::KF, "KF", "khfk", "id", "fkrq"),
-        k(NumberKind::JH, "JH", "jhgl", "jhid", "rq"),
-        k(NumberKind::HH, "HH", "jhgl", "jhid", "rq"),
+        k(NumberKind::JH, "JH", "jhgl", "jhid", "rq", "jh = 'j'"),
+        k(NumberKind::HH, "HH", "jhgl", "jhid", "rq", "jh = 'h'"),
     };
 }
 
@@ -113,8 +117,11 @@ QString nextWithPrefix(Database &db, NumberKind kind, const QString &start)
     // (above every digit and letter). Newest first; a stored number of
     // another form within the range (a shorter operator code of a colleague,
     // a hand-made number) is passed over.
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= ? AND %1 < ? ORDER BY %1 DESC")
-                            .arg(k.column, k.table);
+    // Where the table holds rows of other kinds, the kind's own condition
+    // keeps them out.
+    const QString rows = k.rowCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + k.rowCondition;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= ? AND %1 < ?%3 ORDER BY %1 DESC")
+                            .arg(k.column, k.table, rows);
     QSqlQuery q = db.exec(sql, {start, QString(start + u'~')});
     while (q.next()) {
         const QString number = q.value(0).toString().trimmed();

@@ -45,6 +45,12 @@ struct NumberKindInfo
     QString table;      // "jhd"
     QString column;     // "id" ("jhid" for lending)
     QString dateColumn; // "jhrq": the document date of the header
+    // SQL condition over `table` that the rows of this kind meet, where the
+    // table holds other rows too (fixed text, no parameters); empty for the
+    // header tables. Lending numbers count the saved lending lines alone,
+    // return numbers the return and conversion rows: pending lending lines
+    // never hold a number back.
+    QString rowCondition;
 };
 
 // Document numbers: kind, date as "yymmdd", operator code and a four-digit

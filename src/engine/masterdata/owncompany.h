@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace lcjxc {
+
+class Database;
+
+// The own company of the printouts (`gsxx`): name, telephone and address;
+// empty texts when it was never entered.
+struct OwnCompany
+{
+    QString name;    // gsmc
+    QString phone;   // lxdh
+    QString address; // lxdz
+
+    static OwnCompany read(Database &db);
+};
+
+} // namespace lcjxc

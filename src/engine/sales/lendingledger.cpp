@@ -1,0 +1,138 @@
+#include "lendingledger.h"
+
+#include "engine/db/database.h"
+#include "engine/documents/documentsave.h"
+#include "engine/documents/pendinglines.h"
+#include "engine/stock/goodstotals.h"
+#include "engine/stock/stockrows.h"
+
+#include <QSqlQuery>
+
+namespace lcjxc {
+
+namespace {
+
+const QString LineColumns = QStringLiteral("SELECT id, khid, rq, jhid, spid, sl, ckid, jbr, czy, bz FROM jhgl ");
+
+LendingLine lineFrom(const QSqlQuery &q)
+{
+    LendingLine line;
+    line.id = q.value(0).toLongLong();
+    line.customer = q.value(1).toLongLong();
+    line.date = q.value(2).toString().trimmed();
+    line.number = q.value(3).toString().trimmed();
+    line.goodsId = q.value(4).toString().trimmed();
+    line.outstanding = Money::fromVariant(q.value(5));
+    line.warehouse = q.value(6).toInt();
+    line.handler = q.value(7).toInt();
+    line.operatorName = q.value(8).toString().trimmed();
+    line.remark = q.value(9).toString();
+    return line;
+}
+
+QString saveFailed() { return QStringLiteral("保存失败！"); }
+
+} // namespace
+
+LendingLedger::LendingLedger(Database &db) : m_db(db) {}
+
+std::optional<LendingLine> LendingLedger::line(qint64 id) const
+{
+    QSqlQuery q = m_db.exec(LineColumns + QStringLiteral("WHERE id = ? AND jh = 'j'"), {id});
+    if (!q.next())
+        return std::nullopt;
+    return lineFrom(q);
+}
+
+Quantity LendingLedger::stillOut(qint64 customer, const QString &goodsId) const
+{
+    return Money::fromVariant(
+        m_db.scalar(QStringLiteral("SELECT COALESCE(sum(sl), 0) FROM jhgl WHERE jh = 'j' AND khid = ? AND spid = ?"),
+                    {customer, goodsId.trimmed()}));
+}
+
+LendingLine LendingLedger::lockLine(qint64 id) const
+{
+    QSqlQuery q = m_db.exec(LineColumns + QStringLiteral("WHERE id = ? AND jh = 'j'")
+                                + (m_db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                            {id});
+    if (!q.next())
+        throw EngineError(saveFailed(), QStringLiteral("lending line %1 does not exist").arg(id));
+    return lineFrom(q);
+}
+
+QList<LendingLine> LendingLedger::completeLending(const QString &number, const QList<qint64> &lineIds,
+                                                  const LendingParty &party, const QString &operatorName)
+{
+    const QString trimmed = number.trimmed();
+    // The goods rows locked in ascending goods id: the order every save keeps.
+    const QList<LineWithGoods> pending =
+        PendingLines(m_db, DocumentKind::Lending, operatorName).lockListed(trimmed, lineIds);
+    if (pending.isEmpty() || pending.size() != lineIds.size())
+        throw LinesTakenError(QStringLiteral("lending %1: %2 of %3 listed lines pending")
+                                  .arg(trimmed)
+                                  .arg(pending.size())
+                                  .arg(lineIds.size()));
+    StockRows stock(m_db);
+    QList<LendingLine> saved;
+    for (const LineWithGoods &l : pending) {
+        stock.add(l.line.goodsId, party.warehouse, -l.line.quantity, Quantity(), Money());
+        m_db.exec(QStringLiteral("UPDATE jhgl SET khid = ?, ckid = ?, jbr = ?, bz = ?, jh = 'j' "
+                                 "WHERE id = ? AND jhid = ? AND COALESCE(jh, '') = ''"),
+                  {party.customer, party.warehouse, party.handler, party.remark, l.line.id, trimmed});
+        saved.append(lockLine(l.line.id));
+    }
+    return saved;
+}
+
+void LendingLedger::insertSettlement(const LendingSettlement &s, const LendingLine &line, Quantity quantity,
+                                     Money price, const QString &remark)
+{
+    m_db.exec(QStringLiteral("INSERT INTO jhgl (jhid, spid, sl, czy, rq, jh, khid, ckid, jbr, bz, dj) "
+                             "VALUES (?, ?, ?, ?, ?, 'h', ?, ?, ?, ?, ?)"),
+              {s.number.trimmed(), line.goodsId, -quantity, s.operatorName, s.date.toString(QStringLiteral("yyyy-MM-dd")),
+               line.customer, line.warehouse, s.handler, remark, price});
+}
+
+void LendingLedger::lower(const LendingLine &line, Quantity quantity)
+{
+    m_db.exec(QStringLiteral("UPDATE jhgl SET sl = round(sl - ?, 4) WHERE id = ?"), {quantity, line.id});
+}
+
+LendingLine LendingLedger::recordReturn(const LendingSettlement &s, Quantity quantity)
+{
+    if (quantity.isZero() || quantity.isNegative())
+        throw EngineError(QStringLiteral("数量不能为0！"), QStringLiteral("return quantity %1").arg(quantity.toString()));
+    // Read under the lock: a return saved meanwhile elsewhere has lowered it.
+    LendingLine line = lockLine(s.lineId);
+    if (quantity > line.outstanding)
+        throw EngineError(QStringLiteral("还货数量不能大于借货数量！"),
+                          QStringLiteral("line %1 holds %2").arg(line.id).arg(line.outstanding.toString()));
+    GoodsTotals::move(m_db, line.goodsId, quantity);
+    StockRows(m_db).add(line.goodsId, line.warehouse, quantity, Quantity(), Money());
+    insertSettlement(s, line, quantity, Money(), s.remark);
+    lower(line, quantity);
+    line.outstanding -= quantity;
+    return line;
+}
+
+Quantity LendingLedger::recordConversion(const LendingSettlement &s, Money price)
+{
+    const LendingLine line = lockLine(s.lineId);
+    const Quantity quantity = line.outstanding;
+    if (quantity.isZero() || quantity.isNegative())
+        throw EngineError(saveFailed(), QStringLiteral("lending line %1 is settled").arg(line.id));
+    StockRows stock(m_db);
+    if (stock.find(line.goodsId, line.warehouse)) {
+        stock.add(line.goodsId, line.warehouse, Quantity(), quantity, Money());
+    } else {
+        const Money purchasePrice =
+            Money::fromVariant(m_db.scalar(QStringLiteral("SELECT jj FROM spxx WHERE id = ?"), {line.goodsId}));
+        stock.add(line.goodsId, line.warehouse, -quantity, quantity, purchasePrice);
+    }
+    insertSettlement(s, line, quantity, price, s.remark + conversionRemark());
+    lower(line, quantity);
+    return quantity;
+}
+
+} // namespace lcjxc

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/db/money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace lcjxc {
+
+class Database;
+
+// One lending line ("j") of the ledger `jhgl`.
+struct LendingLine
+{
+    qint64 id = 0;
+    qint64 customer = 0;  // khid
+    QString date;         // rq, "yyyy-MM-dd"
+    QString number;       // jhid, the JH number
+    QString goodsId;      // spid
+    Quantity outstanding; // sl: the quantity still out
+    int warehouse = 0;    // ckid
+    int handler = 0;      // jbr
+    QString operatorName; // czy
+    QString remark;       // bz
+};
+
+// What a lending save writes on each line of its document.
+struct LendingParty
+{
+    qint64 customer = 0; // khid
+    int warehouse = 0;   // ckid: the goods leave this warehouse
+    int handler = 0;     // jbr
+    QString remark;      // bz
+};
+
+// A return or conversion of one lending line: the row it writes under its
+// HH number.
+struct LendingSettlement
+{
+    qint64 lineId = 0;    // the lending line settled
+    QString number;       // the HH number (DocumentNumbering, NumberKind::HH)
+    QDate date;           // rq
+    int handler = 0;      // jbr
+    QString remark;       // bz as typed
+    QString operatorName; // czy
+};
+
+// The lending ledger `jhgl`: one table without a header for the lines of
+// every lending document (rows sharing a JH number, `jh` "j"), one row per
+// return or conversion (its own HH number, `jh` "h", minus the quantity) and
+// the pending lines of documents being entered (empty `jh`, handled by
+// ItemStaging and PendingLines as DocumentKind::Lending). The quantity still
+// out of a line is its `sl`, lowered in the transaction that writes each
+// return or conversion row; a line at 0 is settled and stays as history.
+//
+// The operations below are the stock effects of the lending steps. Each
+// joins the caller's transaction (the save of its window) and throws
+// EngineError with the system's text, or DbError when a statement fails
+// (a second row under an HH number among them); the caller's transaction
+// then writes nothing. Quantities written relative to a stored one are
+// rounded to four decimals, so a fully returned line is exactly 0.
+class LendingLedger
+{
+public:
+    explicit LendingLedger(Database &db);
+
+    std::optional<LendingLine> line(qint64 id) const;
+    // Σ sl of the customer's lending lines of one goods.
+    Quantity stillOut(qint64 customer, const QString &goodsId) const;
+
+    // The lending saved: the listed pending lines of `number` made by
+    // `operatorName` become lending lines of the party; each line's
+    // quantity leaves the party's warehouse (a goods without a stock row
+    // there gets one at −q with cost 0). The goods totals moved at picking.
+    // Refused with "保存失败！" when a listed line is no longer pending
+    // (saved or deleted by another window). Returns the lines saved.
+    QList<LendingLine> completeLending(const QString &number, const QList<qint64> &lineIds, const LendingParty &party,
+                                       const QString &operatorName);
+
+    // The customer gives `quantity` of a line back: the goods return to the
+    // line's warehouse (a missing stock row is made with q and cost 0) and
+    // to the goods total, a return row is written and the line lowered.
+    // Refusals: a quantity that is not positive "数量不能为0！", larger than
+    // the line's quantity still out "还货数量不能大于借货数量！", a line that is
+    // not a lending line "保存失败！". Returns the line afterwards.
+    LendingLine recordReturn(const LendingSettlement &settlement, Quantity quantity);
+
+    // The line's whole quantity still out is sold at `price`: the stock row
+    // keeps its quantity (the goods left with the lending) and its sold
+    // quantity grows (a missing row is made with −q, cost `spxx.jj` and sold
+    // q); the conversion row carries the price and the remark followed by
+    // "还货：借货转销售"; the line drops to 0. Refused with "保存失败！" for a
+    // settled line or one that is not a lending line. Returns the quantity
+    // sold.
+    Quantity recordConversion(const LendingSettlement &settlement, Money price);
+
+    // The suffix of a conversion row's remark.
+    static QString conversionRemark() { return QStringLiteral("还货：借货转销售"); }
+
+private:
+    // The lending line, locked until the transaction ends.
+    LendingLine lockLine(qint64 id) const;
+    void insertSettlement(const LendingSettlement &settlement, const LendingLine &line, Quantity quantity,
+                          Money price, const QString &remark);
+    void lower(const LendingLine &line, Quantity quantity);
+
+    Database &m_db;
+};
+
+} // namespace lcjxc
