@@ -20,8 +20,6 @@ namespace lcjxc::SplitBundleSave {
 
 namespace {
 
-const QString SaveFailed = QStringLiteral("保存失败！");
-
 bool isSplit(SplitBundleKind kind) { return kind == SplitBundleKind::Split; }
 
 const DocumentKindInfo &linesOf(SplitBundleKind kind) { return DocumentKinds::info(texts(kind).lineKind); }
@@ -209,7 +207,7 @@ SplitBundleReview review(Database &db, const Session &session, const SplitBundle
     const QString goodsId = doc.goodsId.trimmed();
     const std::optional<MainGoods> goods = mainGoods(db, goodsId, doc.warehouseId);
     if (!goods)
-        throw EngineError(SaveFailed, QStringLiteral("the main goods no longer exists: %1").arg(goodsId));
+        throw EngineError(DocumentSave::SaveFailed, QStringLiteral("the main goods no longer exists: %1").arg(goodsId));
 
     SplitBundleReview r;
     r.warehouseName = doc.warehouseName;
@@ -236,7 +234,7 @@ SplitBundleReview review(Database &db, const Session &session, const SplitBundle
         r.linesTotal += Money::fromVariant(q.value(2));
     }
     if (r.lines.size() != listed)
-        throw EngineError(SaveFailed, QStringLiteral("lines no longer pending under %1").arg(doc.number.trimmed()));
+        throw EngineError(DocumentSave::SaveFailed, QStringLiteral("lines no longer pending under %1").arg(doc.number.trimmed()));
     return r;
 }
 
@@ -290,21 +288,14 @@ SplitBundleSaveResult save(Database &db, const Session &session, const SplitBund
 
 QString write(Database &db, const Session &session, const SplitBundleDocument &doc)
 {
+    QString number;
     try {
-        Database::StatementReuse reuse(db);
-        QString number;
-        retryingTransient(db, [&] { number = writeOnce(db, session, doc); });
-        return number;
-    } catch (const MoneyOverflow &) {
-        throw;
-    } catch (const NumberingError &) {
-        throw;
-    } catch (const EngineError &e) {
-        QString detail = e.message();
-        if (!e.detail().isEmpty())
-            detail += QStringLiteral(" | ") + e.detail();
-        throw EngineError(SaveFailed, detail);
+        DocumentSave::run(db, [&] { number = writeOnce(db, session, doc); });
+    } catch (const LinesTakenError &e) {
+        // A listed line gone or moved: the tab reloads what is still its own.
+        throw EngineError(DocumentSave::SaveFailed, e.detail());
     }
+    return number;
 }
 
 } // namespace lcjxc::SplitBundleSave
