@@ -17,7 +17,7 @@
 #include "engine/documents/documentdefaults.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/openlines.h"
-#include "engine/purchase/purchasepicker.h"
+#include "engine/documents/pickergoods.h"
 #include "engine/inventory/splitbundleprint.h"
 #include "engine/shell/context.h"
 
@@ -484,7 +484,7 @@ void SplitBundleTab::showPanel()
 
 void SplitBundleTab::goodsTyped(const QString &text)
 {
-    if (!PurchasePicker::searchesWhileTyping(text))
+    if (!PickerGoods::searchesWhileTyping(text))
         return;
     try {
         m_found->load([this, text] { return SplitBundleGoods::search(m_context.db(), m_kind, text); });
