@@ -129,12 +129,16 @@ public:
         const int to = m_shop.warehouses[(m_serial + 1) % 3];
         ++m_serial;
         const Transfer t = prepare(random, from, to);
+        // The write-ahead log is folded back outside the timed parts: its
+        // checkpoint would land on whichever commit crosses the threshold.
+        m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
         QElapsedTimer timer;
         timer.start();
         const TransferSaveResult result = TransferSave::save(m_db, m_session, t, [] { return true; });
         const double saved = timer.nsecsElapsed() / 1e6;
         if (!result.saved)
             qFatal("the transfer was not saved");
+        m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
         const double floored = floor(random, from, to);
         if (keep) {
             saves << saved;
@@ -174,7 +178,8 @@ private:
     }
 
     // The rows of one transfer, by bare statements: the header, both stock
-    // rows of every line (relative updates), the log row and the two monthly
+    // rows of every line (relative updates by goods and warehouse, as the
+    // purchase benchmark's floor writes them), the log row and the two monthly
     // rows with their new figures worked out beforehand. The lines stand
     // already, as pending lines do.
     double floor(QRandomGenerator &random, int from, int to)
@@ -257,6 +262,7 @@ int main(int argc, char **argv)
     const Shop shop = buildShop(shopDb.db(), rows);
     shopDb.db().exec(QStringLiteral("ANALYZE"));
     shopDb.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    shopDb.db().exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
     out << "backend: SQLite; a shop of " << rows << " goods in 3 warehouses (" << rows * 3 << " stock rows), built in "
         << fill.elapsed() << " ms; " << runs << " saves per figure\n";
     out.flush();
