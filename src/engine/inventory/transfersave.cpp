@@ -20,8 +20,6 @@ namespace lcjxc::TransferSave {
 
 namespace {
 
-const QString SaveFailed = QStringLiteral("保存失败！");
-
 std::optional<StockRow> lockedRow(const QMap<RowLocks::StockKey, StockRow> &rows, const RowLocks::StockKey &key)
 {
     const auto found = rows.constFind(key);
@@ -128,23 +126,9 @@ TransferSaveResult save(Database &db, const Session &session, const Transfer &tr
 
 QString write(Database &db, const Session &session, const Transfer &transfer)
 {
-    try {
-        Database::StatementReuse reuse(db);
-        QString number;
-        retryingTransient(db, [&] { number = writeOnce(db, session, transfer); });
-        return number;
-    } catch (const LinesTakenError &) {
-        throw;
-    } catch (const MoneyOverflow &) {
-        throw;
-    } catch (const NumberingError &) {
-        throw;
-    } catch (const EngineError &e) {
-        QString detail = e.message();
-        if (!e.detail().isEmpty())
-            detail += QStringLiteral(" | ") + e.detail();
-        throw EngineError(SaveFailed, detail);
-    }
+    QString number;
+    DocumentSave::run(db, [&] { number = writeOnce(db, session, transfer); });
+    return number;
 }
 
 } // namespace lcjxc::TransferSave
