@@ -11,7 +11,7 @@ using namespace lcjxc;
 using namespace lcjxc::test;
 
 // The receipt's printout values.
-class TestPurchaseLists : public QObject
+class TestReceiptPrint : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -24,16 +24,16 @@ private:
     std::unique_ptr<TestDb> m_t;
 };
 
-void TestPurchaseLists::init()
+void TestReceiptPrint::init()
 {
     m_t = std::make_unique<TestDb>();
     db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A1', 1, '可口可乐', 'KKKL', '瓶', 7)"));
     db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A2', 2, '百事可乐', 'BSKL', '听', 3)"));
 }
 
-void TestPurchaseLists::cleanup() { m_t.reset(); }
+void TestReceiptPrint::cleanup() { m_t.reset(); }
 
-void TestPurchaseLists::printoutValues()
+void TestReceiptPrint::printoutValues()
 {
     db().exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, lxr, lxdh, lxdz) VALUES ('东方批发', '王五', '0571-1', '解放路1号')"));
     db().exec(QStringLiteral("UPDATE gsxx SET gsmc = '岚川商店', lxdh = '0571-9', lxdz = '湖滨路'"));
@@ -69,5 +69,5 @@ void TestPurchaseLists::printoutValues()
     QCOMPARE(rows.sum(QStringLiteral("zje")), Money(10));
 }
 
-QTEST_GUILESS_MAIN(TestPurchaseLists)
-#include "tst_purchaselists.moc"
+QTEST_GUILESS_MAIN(TestReceiptPrint)
+#include "tst_receiptprint.moc"
