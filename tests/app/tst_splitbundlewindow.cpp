@@ -3,6 +3,7 @@
 #include "app/common/numberedit.h"
 #include "app/common/popupnotice.h"
 #include "app/documents/goodsitemdialog.h"
+#include "app/documents/goodspicker.h"
 #include "app/inventory/splitbundlereview.h"
 #include "app/inventory/splitbundletab.h"
 #include "app/inventory/splitbundlewindow.h"
@@ -10,6 +11,7 @@
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/numbering.h"
 #include "engine/stock/stockrows.h"
+#include "dbchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void bundleDateRenumbersItsOwnLines();
     void closingAsksAboutTheSplitFirst();
     void declinedCloseSaveKeepsTheWindow();
+    void bundlePickedAndSaved();
 
 private:
     Database &db() { return m_t->db(); }
@@ -349,6 +352,60 @@ void TestSplitBundleWindow::declinedCloseSaveKeepsTheWindow()
     QCOMPARE(w->bundleTab()->lineCount(), 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM cfd")).toInt(), 0);
     w->hide();
+}
+
+void TestSplitBundleWindow::bundlePickedAndSaved()
+{
+    auto w = openWindow();
+    w->tabs()->setCurrentWidget(w->bundleTab());
+    SplitBundleTab *bundle = w->bundleTab();
+    bundle->goodsField()->setFocus();
+    typeInto(w.get(), "Edit12", QStringLiteral("A"));
+    QTest::keyClick(bundle->goodsField(), Qt::Key_Return);
+    QTest::keyClick(bundle->goodsField(), Qt::Key_Return);
+    QCOMPARE(child<QLabel>(w.get(), "Label68")->text(), QStringLiteral("6"));
+
+    // The components come from the warehouse's stock rows, the bundle goods
+    // left out, at their cost.
+    QStringList offered;
+    whenModal<GoodsPicker>([&](GoodsPicker *picker) {
+        QCOMPARE(picker->windowTitle(), QStringLiteral("增加商品（捆绑商品）"));
+        auto *goods = child<DataGrid>(picker, "dxDBGrid1");
+        for (int r = 0; r < goods->rowCount(); ++r)
+            offered << goods->cellText(r, 0);
+        goods->selectSourceRow(0); // B01
+        whenModal<GoodsItemDialog>([](GoodsItemDialog *dlg) {
+            child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("2"));
+            dlg->confirm();
+        });
+        picker->stageSelected();
+        picker->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(picker));
+        QTest::keyClick(picker, Qt::Key_F5);
+    });
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QCOMPARE(offered, (QStringList{QStringLiteral("B01"), QStringLiteral("L1")}));
+    QCOMPARE(bundle->lineCount(), 1);
+    QVERIFY(!child<QPushButton>(w.get(), "Button14")->isHidden());
+    QCOMPARE(total(QStringLiteral("B01")), Money(8));
+
+    // Components worth 8 against a total of 6: the cost question, then the
+    // confirmation.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    whenModal<SplitBundleReviewDialog>([](SplitBundleReviewDialog *dlg) { dlg->accept(); });
+    m_boxes->clear();
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(m_boxes->shown().size(), 2);
+    QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
+    QCOMPARE(m_boxes->shown()[0].defaultButton, QMessageBox::Yes);
+    QVERIFY(m_boxes->shown()[0].text.startsWith(QStringLiteral("捆绑成的商品总额与被捆绑的商品总额不相等")));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT spid FROM kbd")).toString(), QStringLiteral("A"));
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT spid, sl, cbj FROM kc WHERE ck = ? AND spid IN ('A', 'B01') ORDER BY spid"),
+                       {m_warehouse}),
+             (QStringList{QStringLiteral("A|11|6.1818"), QStringLiteral("B01|8|4")}));
+    QCOMPARE(total(QStringLiteral("A")), Money(11));
+    QCOMPARE(bundle->lineCount(), 0);
 }
 
 QTEST_MAIN(TestSplitBundleWindow)

@@ -14,6 +14,7 @@
 #include "app/documents/documentlines.h"
 #include "app/documents/goodsitemdialog.h"
 #include "app/inventory/splitbundlereview.h"
+#include "app/inventory/stockpickers.h"
 #include "engine/documents/documentdefaults.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/openlines.h"
@@ -138,7 +139,6 @@ SplitBundleTab::SplitBundleTab(Context &context, SplitBundleKind kind, QWidget *
     m_lines->setButtonsShown(false);
     m_panel->hide();
     m_listButton->hide();
-    setPicker({});
 }
 
 SplitBundleTab::~SplitBundleTab() = default;
@@ -310,7 +310,6 @@ QMenu *SplitBundleTab::buildGridMenu()
     connect(add, &QAction::triggered, this, &SplitBundleTab::openPicker);
     connect(edit, &QAction::triggered, this, &SplitBundleTab::editLine);
     connect(remove, &QAction::triggered, this, &SplitBundleTab::deleteLine);
-    connect(menu, &QMenu::aboutToShow, this, [this, add] { add->setEnabled(m_add->isEnabled()); });
     return menu;
 }
 
@@ -596,27 +595,23 @@ void SplitBundleTab::pressF5()
 
 // --- Lines --------------------------------------------------------------------
 
-void SplitBundleTab::setPicker(Picker picker)
-{
-    m_picker = std::move(picker);
-    m_add->setEnabled(bool(m_picker));
-}
-
 void SplitBundleTab::openPicker()
 {
-    if (!m_picker)
-        return;
-    const Picked picked = m_picker(m_window, number(), m_goods->text().trimmed(), m_header->warehouseId());
-    linesPicked(picked);
-}
-
-void SplitBundleTab::linesPicked(const Picked &picked)
-{
+    StockPickerInput input;
+    input.number = number();
+    if (m_kind == SplitBundleKind::Split) {
+        input.sourceGoods = m_goods->text().trimmed();
+    } else {
+        input.bundleGoods = m_goods->text().trimmed();
+        input.bundleWarehouse = m_header->warehouseId();
+    }
+    const StockPickerOutcome picked =
+        StockPickers::pick(m_window, m_context, SplitBundleSave::texts(m_kind).lineKind, input);
     m_ownLines += picked.lineIds;
     if (!picked.number.isEmpty())
         m_header->setNumber(picked.number);
     reloadLines();
-    if (!picked.lineIds.isEmpty())
+    if (picked.confirmed)
         m_lines->setButtonsShown(true);
     if (lineCount() > 0)
         m_remark->setFocus(Qt::OtherFocusReason);

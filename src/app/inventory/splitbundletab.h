@@ -7,7 +7,6 @@
 #include <QList>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -49,15 +48,6 @@ class SplitBundleTab : public QWidget
     Q_OBJECT
 public:
     enum class SaveOutcome { Saved, BrokenOff, Refused };
-    // Opens the tab's goods picker for its number, main goods and warehouse,
-    // and returns the ids of the lines it confirmed with the number it
-    // stored them under (empty when nothing was confirmed).
-    struct Picked
-    {
-        QList<qint64> lineIds;
-        QString number;
-    };
-    using Picker = std::function<Picked(QWidget *parent, const QString &number, const QString &goodsId, int warehouse)>;
 
     SplitBundleTab(Context &context, SplitBundleKind kind, QWidget *window);
     ~SplitBundleTab() override;
@@ -78,8 +68,7 @@ public:
     // The document as the tab shows it.
     SplitBundleDocument document() const;
 
-    // The goods picker (F2); without one the add button stays disabled.
-    void setPicker(Picker picker);
+    // F2: the tab's goods picker for its number, main goods and warehouse.
     void openPicker();
     void editLine();
     void deleteLine();
@@ -134,7 +123,6 @@ private:
     void showTotal();
     QWidget *fieldOf(SplitBundleField field) const;
     void resetAfterSave();
-    void linesPicked(const Picked &picked);
     void showPanel();
     void goodsTyped(const QString &text);
     void goodsEnter();
@@ -144,7 +132,6 @@ private:
     Context &m_context;
     SplitBundleKind m_kind;
     QWidget *m_window;
-    Picker m_picker;
     // The pending lines this tab created or found under its number when it
     // opened: it lists and saves these alone.
     QList<qint64> m_ownLines;
