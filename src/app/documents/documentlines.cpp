@@ -84,6 +84,8 @@ void DocumentLines::editLine()
     dlg.setGoods(goods);
     dlg.setPrice(m_model->money(row, QStringLiteral("dj")));
     dlg.setQuantityText(m_model->money(row, QStringLiteral("sl")).toPlain());
+    if (m_editSetup)
+        m_editSetup(dlg, *m_model, row);
     if (dlg.exec() == QDialog::Accepted) {
         PendingLine line;
         line.id = m_model->integer(row, QStringLiteral("id"));

@@ -57,6 +57,11 @@ public:
     void setItemLayout(GoodsItemDialog::Layout layout) { m_layout = layout; }
     // The field that takes the focus after a line's dialog closes.
     void setFocusAfterEdit(QWidget *field) { m_afterEdit = field; }
+    // What a window changes in the item dialog for a changed line, after the
+    // layout, goods, price and quantity are set (a bundle hides the price it
+    // keeps): the dialog, the lines and the line's row.
+    using EditSetup = std::function<void(GoodsItemDialog &dialog, const QueryModel &lines, int row)>;
+    void setEditSetup(EditSetup setup) { m_editSetup = std::move(setup); }
 
     // F3: the current line's price and quantity through the item dialog.
     void editLine();
@@ -80,6 +85,7 @@ private:
     QueryModel *m_model = nullptr;
     QList<QWidget *> m_buttons;
     QWidget *m_afterEdit = nullptr;
+    EditSetup m_editSetup;
 };
 
 } // namespace lcjxc

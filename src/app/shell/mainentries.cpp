@@ -1,6 +1,7 @@
 #include "mainentries.h"
 
 #include "app/common/rightscheck.h"
+#include "app/inventory/openers.h"
 #include "app/masterdata/openers.h"
 #include "app/purchase/openers.h"
 #include "app/sales/openers.h"
@@ -42,12 +43,12 @@ constexpr MainEntry kEntries[] = {
     {u"Image49", u"员工信息", u"", 2, P::Link, &qtcz_ygxx, openStaffList},
 
     // Page 3, stock
-    {u"SpeedButton24", u"库存调拨", u"调", 3, P::Button, &kcgl_kcdb, nullptr},
+    {u"SpeedButton24", u"库存调拨", u"调", 3, P::Button, &kcgl_kcdb, openStockTransfer},
     {u"SpeedButton27", u"报损报溢", u"损", 3, P::Button, &kcgl_kcbsby, nullptr},
     {u"SpeedButton25", u"库存盘点", u"盘", 3, P::Button, &kcgl_kcpd, nullptr},
     {u"SpeedButton28", u"库存报警", u"警", 3, P::Button, &kcgl_kcbjcx, nullptr},
     {u"TransparentButton1", u"库存变动", u"变", 3, P::Button, &tjbb_kcspbdcx, nullptr},
-    {u"TransparentButton3", u"拆分捆绑", u"拆", 3, P::Button, nullptr, nullptr},
+    {u"TransparentButton3", u"拆分捆绑", u"拆", 3, P::Button, nullptr, openSplitBundle},
     {u"Image20", u"当前库存", u"存", 3, P::Corner, &xsgl_kccx, nullptr},
     {u"Image52", u"商品信息", u"", 3, P::Link, &qtcz_spxx, openGoodsList},
     {u"Image54", u"仓库设置", u"", 3, P::Link, &qtcz_cksz, openWarehouseList},

@@ -1,0 +1,22 @@
+#pragma once
+
+class QWidget;
+
+namespace lcjxc {
+
+class Context;
+
+// 库存调拨: prepares TransferWindow with the next number for today, the
+// warehouses on both sides with none chosen, the staff, today's date, the
+// lines left under the number and the handler remembered in sysint.ini
+// [ckdb], then shows it modally. Its main window entry checks `kcgl` 1
+// first ("您没有权限进行库存调拔！").
+void openStockTransfer(QWidget *parent, Context &context);
+
+// 拆分捆绑: prepares SplitBundleWindow (both tabs with the next number for
+// today, the default warehouse, the lists, quantity 1, the lines left under
+// each number and the remembered handlers), shows it modally and frees it.
+// No right guards it; the stock report opens it through the same function.
+void openSplitBundle(QWidget *parent, Context &context);
+
+} // namespace lcjxc
