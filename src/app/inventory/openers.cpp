@@ -1,25 +1,13 @@
 #include "openers.h"
 
-#include "app/common/busycursor.h"
-#include "app/common/messages.h"
+#include "app/documents/documentopener.h"
 #include "app/inventory/transferwindow.h"
-#include "engine/errors.h"
 
 namespace lcjxc {
 
 void openStockTransfer(QWidget *parent, Context &context)
 {
-    BusyCursor busy;
-    TransferWindow window(context, parent);
-    try {
-        window.prepare();
-    } catch (const EngineError &e) {
-        busy.release();
-        Messages::info(parent, e.message());
-        return;
-    }
-    busy.release();
-    window.exec();
+    openPrepared<TransferWindow>(parent, context);
 }
 
 } // namespace lcjxc

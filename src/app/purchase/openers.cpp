@@ -1,6 +1,6 @@
 #include "openers.h"
 
-#include "app/common/busycursor.h"
+#include "app/documents/documentopener.h"
 #include "app/common/messages.h"
 #include "app/documents/goodsitemdialog.h"
 #include "app/purchase/receiptwindow.h"
@@ -14,17 +14,7 @@ namespace lcjxc {
 
 void openPurchaseReceipt(QWidget *parent, Context &context)
 {
-    BusyCursor busy;
-    PurchaseReceiptWindow window(context, parent);
-    try {
-        window.prepare();
-    } catch (const EngineError &e) {
-        busy.release();
-        Messages::info(parent, e.message());
-        return;
-    }
-    busy.release();
-    window.exec();
+    openPrepared<PurchaseReceiptWindow>(parent, context);
 }
 
 // --- Reference lists ---------------------------------------------------------
