@@ -23,6 +23,7 @@
 #include "engine/documents/journals.h"
 #include "engine/stock/stockrows.h"
 #include "engine/text/pinyin.h"
+#include "benchfigures.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,8 @@
 #include <algorithm>
 
 using namespace lcjxc;
+using lcjxc::test::Figures;
+using lcjxc::test::figuresOf;
 
 namespace {
 
@@ -165,21 +168,6 @@ PurchaseReceipt prepareReceipt(Database &db, const Session &session, const Shop 
     r.paid = r.payable;
     r.remark = QStringLiteral("基准");
     return r;
-}
-
-struct Figures
-{
-    double median = 0;
-    double p95 = 0;
-};
-
-Figures figuresOf(QList<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    Figures f;
-    f.median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-    f.p95 = ms[std::min<qsizetype>(ms.size() - 1, qsizetype(ms.size() * 0.95))];
-    return f;
 }
 
 // The rows one save writes, by bare statements prepared once. The values

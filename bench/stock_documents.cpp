@@ -18,6 +18,7 @@
 #include "engine/documents/numbering.h"
 #include "engine/inventory/transfersave.h"
 #include "engine/session/session.h"
+#include "benchfigures.h"
 #include "testdb.h"
 
 #include <QCommandLineParser>
@@ -31,6 +32,8 @@
 #include <algorithm>
 
 using namespace lcjxc;
+using lcjxc::test::Figures;
+using lcjxc::test::figuresOf;
 
 namespace {
 
@@ -75,21 +78,6 @@ QList<int> documentGoods(const Shop &shop, QRandomGenerator &random, int count)
             goods << g;
     }
     return goods;
-}
-
-struct Figures
-{
-    double median = 0;
-    double p95 = 0;
-};
-
-Figures figuresOf(QList<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    Figures f;
-    f.median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-    f.p95 = ms[std::min<qsizetype>(ms.size() - 1, qsizetype(ms.size() * 0.95))];
-    return f;
 }
 
 QSqlQuery prepared(Database &db, const char *sql)

@@ -98,14 +98,7 @@ void TestTransferWindow::cleanup()
 QList<qint64> TestTransferWindow::pendingLines(const QList<std::pair<QString, Quantity>> &lines)
 {
     const QString number = DocumentNumbering::next(db(), NumberKind::DB, QDate::currentDate(), ctx().session().czyCode);
-    ItemStaging staging(db(), QStringLiteral("admin"), DocumentKind::Transfer);
-    for (const auto &[goods, quantity] : lines) {
-        StagedItem item;
-        item.goodsId = goods;
-        item.quantity = quantity;
-        staging.stage(item);
-    }
-    return staging.commitTo(number);
+    return pickQuantities(db(), QStringLiteral("admin"), DocumentKind::Transfer, number, lines);
 }
 
 void TestTransferWindow::dateChangeRenumbersWithTheLines()

@@ -5,6 +5,7 @@
 
 #include "engine/db/database.h"
 #include "engine/db/money.h"
+#include "engine/documents/itemstaging.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -35,6 +36,22 @@ inline void setStockRow(Database &db, const QString &id, int warehouse, Quantity
 inline int count(Database &db, const QString &table)
 {
     return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+}
+
+// Picks goods with their quantities for a document of `kind` and confirms
+// them under `number`, as a stock document's picker does; returns the new
+// pending lines' ids.
+inline QList<qint64> pickQuantities(Database &db, const QString &operatorName, DocumentKind kind, const QString &number,
+                                    const QList<std::pair<QString, Quantity>> &lines)
+{
+    ItemStaging staging(db, operatorName, kind);
+    for (const auto &[goods, quantity] : lines) {
+        StagedItem item;
+        item.goodsId = goods;
+        item.quantity = quantity;
+        staging.stage(item);
+    }
+    return staging.commitTo(number);
 }
 
 // Parses "1.5" into a quantity; test data only.

@@ -20,6 +20,19 @@ QStringList idsOf(QSqlQuery q)
     return ids;
 }
 
+// The ids of the list `list` ("first", "search", "category search" in
+// category 7, or the plain "category" 7) under `filter`.
+QStringList listed(Database &db, const QString &list, const QString &text, const PickerGoods::Filter &filter)
+{
+    if (list == QLatin1String("first"))
+        return idsOf(PickerGoods::goods(db, filter));
+    if (list == QLatin1String("search"))
+        return idsOf(PickerGoods::search(db, text, filter));
+    if (list == QLatin1String("category search"))
+        return idsOf(PickerGoods::search(db, text, filter, 7));
+    return idsOf(PickerGoods::category(db, 7, filter));
+}
+
 } // namespace
 
 // The goods lists of the stock documents' pickers, through the shared picker
@@ -89,16 +102,7 @@ void TestStockPickerGoods::splitLeavesOutItsSource()
     // plain category list.
     if (list != QLatin1String("category"))
         filter.excluded = QStringLiteral("S");
-    QStringList got;
-    if (list == QLatin1String("first"))
-        got = idsOf(PickerGoods::goods(db(), filter));
-    else if (list == QLatin1String("search"))
-        got = idsOf(PickerGoods::search(db(), text, filter));
-    else if (list == QLatin1String("category search"))
-        got = idsOf(PickerGoods::search(db(), text, filter, 7));
-    else
-        got = idsOf(PickerGoods::category(db(), 7, filter));
-    QCOMPARE(got, ids);
+    QCOMPARE(listed(db(), list, text, filter), ids);
 }
 
 void TestStockPickerGoods::bundleOffersItsWarehouseRows_data()
@@ -133,16 +137,7 @@ void TestStockPickerGoods::bundleOffersItsWarehouseRows()
     filter.warehouse = m_warehouse;
     filter.stockNotZero = true;
     filter.excluded = QStringLiteral("S");
-    QStringList got;
-    if (list == QLatin1String("first"))
-        got = idsOf(PickerGoods::goods(db(), filter));
-    else if (list == QLatin1String("search"))
-        got = idsOf(PickerGoods::search(db(), text, filter));
-    else if (list == QLatin1String("category search"))
-        got = idsOf(PickerGoods::search(db(), text, filter, 7));
-    else
-        got = idsOf(PickerGoods::category(db(), 7, filter));
-    QCOMPARE(got, ids);
+    QCOMPARE(listed(db(), list, text, filter), ids);
 }
 
 void TestStockPickerGoods::bundleRowsCarryWarehouseFigures()

@@ -96,14 +96,7 @@ void TestStockTransfer::cleanup() { m_t.reset(); }
 
 QList<qint64> TestStockTransfer::pick(const QString &number, const QList<std::pair<QString, Quantity>> &lines)
 {
-    ItemStaging staging(db(), session().czyName, DocumentKind::Transfer);
-    for (const auto &[goods, quantity] : lines) {
-        StagedItem item;
-        item.goodsId = goods;
-        item.quantity = quantity;
-        staging.stage(item);
-    }
-    return staging.commitTo(number);
+    return pickQuantities(db(), session().czyName, DocumentKind::Transfer, number, lines);
 }
 
 Transfer TestStockTransfer::transfer(const QList<qint64> &lines, const QDate &date)

@@ -31,7 +31,7 @@ struct Filter
     // bundle's components: negative stock is offered, none is not).
     bool stockNotZero = false;
     // A goods never offered (the split's source goods, the bundle's goods).
-    QString excluded;
+    QString excluded = {};
 };
 
 // At most this many goods open the goods list.
