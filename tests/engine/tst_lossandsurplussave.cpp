@@ -4,12 +4,16 @@
 #include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/pendinglines.h"
+#include "engine/inventory/losslines.h"
 #include "engine/inventory/lossreport.h"
 #include "engine/session/session.h"
 #include "dbchecks.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
+#include "engine/report/reportdocument.h"
+
+#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -50,6 +54,8 @@ private Q_SLOTS:
     void refusalsAndDeclinesWriteNothing();
     void failureAfterTheStockUpdateLeavesNothing();
     void otherDocumentSavedFirstUnderTheShownNumber();
+    void printoutShowsEachLinesRemark_data();
+    void printoutShowsEachLinesRemark();
 
 private:
     Database &db() { return m_t->db(); }
@@ -330,5 +336,41 @@ void TestLossAndSurplusSave::otherDocumentSavedFirstUnderTheShownNumber()
     QCOMPARE(tableRows(db(), TouchedTables), before);
 }
 
-QTEST_GUILESS_MAIN(TestLossAndSurplusSave)
+void TestLossAndSurplusSave::printoutShowsEachLinesRemark_data()
+{
+    QTest::addColumn<DocumentKind>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("loss") << DocumentKind::Loss << "商 品 报 损 单";
+    QTest::newRow("surplus") << DocumentKind::Surplus << "商 品 报 溢 单";
+}
+
+void TestLossAndSurplusSave::printoutShowsEachLinesRemark()
+{
+    QFETCH(DocumentKind, kind);
+    QFETCH(QString, title);
+    const QString n = number(kind);
+    const QList<qint64> ids = pick(kind, n, {{QStringLiteral("G"), Money(3)}});
+    db().exec(QStringLiteral("UPDATE %1 SET bz = ? WHERE id = ?").arg(lineTable(kind)), {QStringLiteral("压坏一箱"), ids[0]});
+    LossPrintout p;
+    p.kind = kind;
+    p.number = n;
+    p.warehouseName = QStringLiteral("W1");
+    p.dateText = QStringLiteral("2026-12-14");
+    p.handlerName = QStringLiteral("张三");
+    p.operatorName = session().czyName;
+    p.lineIds = ids;
+    m_t->context().folder().prepare(); // the shipped templates
+    const QString text = LossPrint::build(db(), m_t->context().folder(), p).render()->body().toPlainText();
+    for (const QString &shown : {title, n, QStringLiteral("W1"), QStringLiteral("张三"), QStringLiteral("商品G"),
+                                 QStringLiteral("压坏一箱")})
+        QVERIFY2(text.contains(shown), qPrintable(shown));
+}
+
+// The printout lays out text, which needs fonts and so a GUI application.
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestLossAndSurplusSave test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_lossandsurplussave.moc"
