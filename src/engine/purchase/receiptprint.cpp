@@ -2,7 +2,7 @@
 
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
-#include "engine/purchase/receiptlines.h"
+#include "engine/documents/openlines.h"
 #include "engine/report/reportdataset.h"
 
 namespace lcjxc::ReceiptPrint {
@@ -49,7 +49,7 @@ report::Report build(Database &db, const ProgramFolder &folder, const ReceiptPri
     r.setVariable(QStringLiteral("dwdh"), companyPhone);
     r.setVariable(QStringLiteral("dwdz"), companyAddress);
 
-    QSqlQuery lines = ReceiptLines::select(db, p.operatorName, p.number, p.lineIds);
+    QSqlQuery lines = OpenLines::select(db, DocumentKind::PurchaseReceipt, p.operatorName, p.number, p.lineIds);
     r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     return r;
 }
