@@ -21,7 +21,7 @@ using namespace lcjxc;
 using namespace lcjxc::test;
 
 Q_DECLARE_METATYPE(lcjxc::DocumentKind)
-Q_DECLARE_METATYPE(lcjxc::LossReportField)
+Q_DECLARE_METATYPE(lcjxc::DocumentField)
 
 namespace {
 
@@ -247,20 +247,20 @@ void TestLossAndSurplusSave::refusalsAndDeclinesWriteNothing_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("message");    // "" for a declined question
-    QTest::addColumn<LossReportField>("field");
-    QTest::newRow("no warehouse") << "warehouse" << "仓库名称不能为空！" << LossReportField::Warehouse;
-    QTest::newRow("no handler") << "handler" << "经办人不能为空！" << LossReportField::Handler;
-    QTest::newRow("no lines") << "lines" << "单据中没有业务发生不能保存！" << LossReportField::Type;
-    QTest::newRow("remark too long") << "remark" << "备注不能超过200个字符！" << LossReportField::Type;
-    QTest::newRow("list declined") << "review" << "" << LossReportField::Type;
-    QTest::newRow("question declined") << "confirm" << "" << LossReportField::Type;
+    QTest::addColumn<DocumentField>("field");
+    QTest::newRow("no warehouse") << "warehouse" << "仓库名称不能为空！" << DocumentField::Warehouse;
+    QTest::newRow("no handler") << "handler" << "经办人不能为空！" << DocumentField::Handler;
+    QTest::newRow("no lines") << "lines" << "单据中没有业务发生不能保存！" << DocumentField::Kind;
+    QTest::newRow("remark too long") << "remark" << "备注不能超过200个字符！" << DocumentField::Remark;
+    QTest::newRow("list declined") << "review" << "" << DocumentField::Kind;
+    QTest::newRow("question declined") << "confirm" << "" << DocumentField::Kind;
 }
 
 void TestLossAndSurplusSave::refusalsAndDeclinesWriteNothing()
 {
     QFETCH(QString, change);
     QFETCH(QString, message);
-    QFETCH(LossReportField, field);
+    QFETCH(DocumentField, field);
     const QString n = number(DocumentKind::Loss);
     LossReport r = report(DocumentKind::Loss, n, pick(DocumentKind::Loss, n, {{QStringLiteral("G"), Money(3)}}),
                           QDate::currentDate());
@@ -282,7 +282,7 @@ void TestLossAndSurplusSave::refusalsAndDeclinesWriteNothing()
         QVERIFY2(message.isEmpty(), "a refused report was saved");
         QCOMPARE(result.outcome, LossReportResult::Declined);
         QCOMPARE(asked, change == QLatin1String("review") ? 1 : 2);
-    } catch (const LossReportInputError &e) {
+    } catch (const DocumentInputError &e) {
         QCOMPARE(e.message(), message);
         QCOMPARE(e.field(), field);
         QCOMPARE(asked, 0);

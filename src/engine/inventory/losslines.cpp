@@ -2,6 +2,7 @@
 
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
+#include "engine/documents/openlines.h"
 #include "engine/report/reportdataset.h"
 
 namespace lcjxc {
@@ -11,24 +12,6 @@ namespace LossLines {
 QString remarkField(DocumentKind kind)
 {
     return kind == DocumentKind::Surplus ? QStringLiteral("bybz") : QStringLiteral("bsbz");
-}
-
-QSqlQuery select(Database &db, DocumentKind kind, const QString &operatorName, const QString &number,
-                 const QList<qint64> &lineIds)
-{
-    const DocumentKindInfo &k = DocumentKinds::info(kind);
-    QVariantList params{operatorName, number.trimmed()};
-    for (qint64 id : lineIds)
-        params << id;
-    // An empty list matches no line.
-    const QString listed = lineIds.isEmpty() ? QStringLiteral("1 = 0")
-                                             : QStringLiteral("l.id IN (%1)").arg(Database::marks(lineIds.size()));
-    return db.exec(QStringLiteral("SELECT l.id, l.%1, l.spid, s.spmc, l.sl, s.dw, s.ys, s.ggxh, s.kc, s.sccs, s.bz, "
-                                  "s.bz AS spbz, s.jj, l.dj, l.zje, l.bz AS %2 FROM %3 l JOIN spxx s ON s.id = l.spid "
-                                  "WHERE l.czy = ? AND l.%1 = ? AND %4 AND %5 ORDER BY l.id")
-                       .arg(QLatin1String(k.numberColumn), remarkField(kind), QLatin1String(k.lineTable),
-                            DocumentKinds::openLineCondition(kind), listed),
-                   params);
 }
 
 } // namespace LossLines
@@ -50,7 +33,7 @@ report::Report build(Database &db, const ProgramFolder &folder, const LossPrinto
     r.setVariable(QStringLiteral("jbr"), p.handlerName);
     r.setVariable(QStringLiteral("czy"), p.operatorName);
     r.setVariable(QStringLiteral("dwmc"), db.scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString());
-    QSqlQuery lines = LossLines::select(db, p.kind, p.operatorName, p.number, p.lineIds);
+    QSqlQuery lines = OpenLines::select(db, p.kind, p.operatorName, p.number, p.lineIds);
     r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     return r;
 }

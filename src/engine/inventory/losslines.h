@@ -4,7 +4,6 @@
 #include "engine/report/report.h"
 
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 
 namespace lcjxc {
@@ -13,19 +12,12 @@ class Database;
 class ProgramFolder;
 
 // The pending lines of a loss ("BS") or surplus ("BY") report as its window
-// lists and prints them.
+// lists and prints them (OpenLines::select).
 namespace LossLines {
 
-// The line remark's field: `bsbz` for a loss, `bybz` for a surplus (the
-// name the report templates use for it).
+// The field of the line's remark in OpenLines::select(): `bsbz` for a loss,
+// `bybz` for a surplus (the name the report templates use for it).
 QString remarkField(DocumentKind kind);
-
-// Of the listed lines, those still open under `number` for the operator,
-// oldest first, with the goods texts: id, the document key (bsid / byid),
-// spid, spmc, sl, dw, ys, ggxh, kc, sccs, bz and spbz (the goods' remark),
-// jj, dj, zje and the line remark under remarkField().
-QSqlQuery select(Database &db, DocumentKind kind, const QString &operatorName, const QString &number,
-                 const QList<qint64> &lineIds);
 
 } // namespace LossLines
 
@@ -44,7 +36,7 @@ struct LossPrintout
 
 // The printout through `rmspbs` (loss) or `rmspby` (surplus): the variables
 // dcck, id, rq, bz, jbr, czy, dwmc (the own company) and the dataset "rows"
-// of LossLines::select().
+// of the listed lines (OpenLines::select()).
 namespace LossPrint {
 
 QString templateName(DocumentKind kind);

@@ -18,12 +18,10 @@ namespace lcjxc::LossReportSave {
 
 namespace {
 
-const QString SaveFailed = QStringLiteral("保存失败！");
-
 void requireKind(DocumentKind kind)
 {
     if (kind != DocumentKind::Loss && kind != DocumentKind::Surplus)
-        throw EngineError(SaveFailed, QStringLiteral("not a loss or surplus report"));
+        throw EngineError(DocumentSave::SaveFailed, QStringLiteral("not a loss or surplus report"));
 }
 
 const DocumentKindInfo &kindInfo(DocumentKind kind) { return DocumentKinds::info(kind); }
@@ -117,19 +115,19 @@ const Fields &fields(DocumentKind kind)
 void checkHeader(const LossReport &report)
 {
     if (report.warehouseName.trimmed().isEmpty())
-        throw LossReportInputError(NoWarehouse, LossReportField::Warehouse);
+        throw DocumentInputError(NoWarehouse, DocumentField::Warehouse);
     if (report.handlerName.trimmed().isEmpty())
-        throw LossReportInputError(NoHandler, LossReportField::Handler);
+        throw DocumentInputError(NoHandler, DocumentField::Handler);
 }
 
 void check(const LossReport &report)
 {
     checkHeader(report);
     if (report.lineIds.isEmpty())
-        throw LossReportInputError(NoLines, LossReportField::Type);
+        throw DocumentInputError(NoLines, DocumentField::Kind);
     const TextField &remark = fields(report.kind).remark;
     if (remark.tooLong(report.remark))
-        throw LossReportInputError(remark.tooLongMessage(), LossReportField::Type);
+        throw DocumentInputError(remark.tooLongMessage(), DocumentField::Remark);
 }
 
 LossReview review(Database &db, const Session &session, const LossReport &report)
@@ -177,23 +175,15 @@ LossReportResult save(Database &db, const Session &session, const LossReport &re
 LossReportResult write(Database &db, const Session &session, const LossReport &report)
 {
     requireKind(report.kind);
+    LossReportResult result;
     try {
-        Database::StatementReuse reuse(db);
-        LossReportResult result;
-        retryingTransient(db, [&] { result = writeOnce(db, session, report); });
-        return result;
-    } catch (const MoneyOverflow &) {
-        throw;
-    } catch (const NumberingError &) {
-        throw;
-    } catch (const EngineError &e) {
+        DocumentSave::run(db, [&] { result = writeOnce(db, session, report); });
+    } catch (const LinesTakenError &e) {
         // A listed line gone or moved meanwhile fails the save as any other
         // cause: nothing was written and the lines stay pending.
-        QString detail = e.message();
-        if (!e.detail().isEmpty())
-            detail += QStringLiteral(" | ") + e.detail();
-        throw EngineError(SaveFailed, detail);
+        throw EngineError(DocumentSave::SaveFailed, e.detail());
     }
+    return result;
 }
 
 } // namespace lcjxc::LossReportSave

@@ -3,6 +3,7 @@
 #include "engine/db/money.h"
 #include "engine/db/textfields.h"
 #include "engine/documents/documentkind.h"
+#include "engine/documents/documentsave.h"
 #include "engine/errors.h"
 
 #include <QDate>
@@ -30,21 +31,6 @@ struct LossReport
     qint64 handlerId = 0;
     QDate date;             // the document date
     QString remark;         // bz
-};
-
-// The field a refused report points the window at.
-enum class LossReportField { Warehouse, Handler, Type };
-
-// A report refused before anything was written: the system's message and the
-// field to correct.
-class LossReportInputError : public EngineError
-{
-public:
-    LossReportInputError(QString message, LossReportField field) : EngineError(std::move(message)), m_field(field) {}
-    LossReportField field() const { return m_field; }
-
-private:
-    LossReportField m_field;
 };
 
 // What the confirmation list shows before the save: one row per line at the
@@ -109,17 +95,19 @@ struct Fields
 };
 const Fields &fields(DocumentKind kind);
 
-// The checks of printing: warehouse, then handler. Throws LossReportInputError.
+// The checks of printing: warehouse, then handler. Throws DocumentInputError
+// (DocumentField::Warehouse, Handler).
 void checkHeader(const LossReport &report);
-// Every check before the questions: checkHeader(), at least one line listed,
-// the remark's length. Throws LossReportInputError.
+// Every check before the questions: checkHeader(), at least one line listed
+// (DocumentField::Kind), the remark's length (DocumentField::Remark). Throws
+// DocumentInputError.
 void check(const LossReport &report);
 
 // The confirmation list's rows for the listed lines still pending under the
 // report's number.
 LossReview review(Database &db, const Session &session, const LossReport &report);
 
-// Checks, asks and saves. Throws LossReportInputError for a refused input,
+// Checks, asks and saves. Throws DocumentInputError for a refused input,
 // MoneyOverflow when an amount does not fit, and EngineError("保存失败！")
 // when the transaction failed, also when a listed line is no longer pending
 // under the shown number; nothing of it remains then and the lines stay
