@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
@@ -159,6 +160,8 @@ void TestLossAndSurplusWindow::changeAndSave()
         QTest::keyClick(dlg, Qt::Key_F5);
     });
     const int popups = PopupNotice::shownCount();
+    w.activateWindow(); // back from the item dialog
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(total, QStringLiteral("25"));
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("单据保存后不能再修改，是否确认保存！")});
@@ -194,6 +197,8 @@ void TestLossAndSurplusWindow::leftLinesComeBackAndKeysActOnThem()
 
     // F4 removes after asking; the last line gone, the line buttons hide.
     child<DataGrid>(&w, "dxDBGrid1")->selectSourceRow(0);
+    w.activateWindow(); // back from the item dialog
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F4);
     QCOMPARE(m_boxes->texts().last(), QStringLiteral("是否要删除该商品信息?"));
     QCOMPARE(goodsTotal(QStringLiteral("G")), Money(10));
@@ -201,6 +206,8 @@ void TestLossAndSurplusWindow::leftLinesComeBackAndKeysActOnThem()
     for (const char *button : {"Button4", "Button5", "Button6"})
         child<QPushButton>(&w, button)->show();
     child<DataGrid>(&w, "dxDBGrid1")->selectSourceRow(0);
+    w.activateWindow(); // back from the item dialog
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F4);
     QCOMPARE(w.lineCount(), 0);
     QCOMPARE(goodsTotal(QStringLiteral("H")), Money(10));
@@ -250,9 +257,6 @@ void TestLossAndSurplusWindow::switchAnsweredNoGivesTheGoodsTotalsBack()
     QCOMPARE(goodsTotal(QStringLiteral("H")), Money(10));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM bssp")).toInt(), 0);
     QCOMPARE(w.lineCount(), 0);
-
-    // Cancel keeps everything, the list back on the old entry.
-    leaveLines(DocumentKind::Surplus, {{QStringLiteral("G"), 1, QString()}});
     w.close();
 }
 

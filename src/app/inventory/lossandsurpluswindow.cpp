@@ -19,6 +19,7 @@
 #include "engine/inventory/losslines.h"
 #include "engine/shell/context.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
