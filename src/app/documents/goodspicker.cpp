@@ -309,7 +309,12 @@ void GoodsPicker::loadCategory(int categoryId)
     Database &db = m_context.db();
     const PickerGoods::Filter filter = filterFor(GoodsPickerList::Category);
     m_categoryId = categoryId;
-    m_category->load([&db, filter, categoryId] { return PickerGoods::category(db, categoryId, filter); });
+    if (m_setup.categorySearches) {
+        const QString text = m_search->text();
+        m_category->load([&db, text, filter, categoryId] { return PickerGoods::search(db, text, filter, categoryId); });
+    } else {
+        m_category->load([&db, filter, categoryId] { return PickerGoods::category(db, categoryId, filter); });
+    }
     m_categoryLoaded = true;
 }
 

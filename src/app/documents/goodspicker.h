@@ -111,6 +111,9 @@ struct GoodsPickerSetup
     // A staged row dropped onto the category tree is removed as on a goods
     // list.
     bool dropOnTree = true;
+    // Choosing a category searches it with the search text (an empty text
+    // lists the whole category) instead of listing it plainly.
+    bool categorySearches = false;
 
     // Which goods each list offers, asked at every load; the warehouse
     // option adds its warehouse. Every goods when not given.

@@ -20,6 +20,10 @@ public:
     {
         if (m_filter.warehouse)
             m_params << *m_filter.warehouse;
+        if (m_filter.warehouse && m_filter.stockNotZero)
+            where(QStringLiteral("k.sl <> 0"));
+        if (!m_filter.excluded.trimmed().isEmpty())
+            where(QStringLiteral("s.id <> ?"), {m_filter.excluded.trimmed()});
     }
 
     void where(const QString &condition, const QVariantList &params = {})
@@ -31,8 +35,10 @@ public:
     QSqlQuery run(Database &db, const QString &tail)
     {
         // The quantity comes from the warehouse's stock row when one is given.
-        QString sql = QStringLiteral("SELECT s.id, s.spmc, s.dw, s.ggxh, s.ys, s.sccs, s.bz, s.sj, %1 AS kc, s.jj, s.scjj")
-                          .arg(m_filter.warehouse ? QStringLiteral("k.sl") : QStringLiteral("s.kc"));
+        QString sql = QStringLiteral("SELECT s.id, s.spmc, s.dw, s.ggxh, s.ys, s.sccs, s.bz, s.sj, %1 AS kc, s.jj, s.scjj, "
+                                     "%2 AS cbj")
+                          .arg(m_filter.warehouse ? QStringLiteral("k.sl") : QStringLiteral("s.kc"),
+                               m_filter.warehouse ? QStringLiteral("k.cbj") : QStringLiteral("0"));
         sql += m_filter.warehouse ? QStringLiteral(" FROM spxx s JOIN kc k ON k.spid = s.id AND k.ck = ?")
                                   : QStringLiteral(" FROM spxx s");
         if (!m_where.isEmpty())

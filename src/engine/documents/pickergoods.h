@@ -14,7 +14,8 @@ class Database;
 
 // The lists of the goods pickers (purchase, sales, lending and the stock
 // documents). The goods lists have the columns id, spmc, dw, ggxh, ys, sccs,
-// bz, sj, kc, jj, scjj and take a Filter saying which goods a picker offers.
+// bz, sj, kc, jj, scjj, cbj (the filter's warehouse's cost, else 0) and take
+// a Filter saying which goods a picker offers.
 namespace PickerGoods {
 
 // Which goods a goods list holds. Every condition a picker puts on its goods
@@ -26,6 +27,11 @@ struct Filter
     // warehouse's quantity instead of the goods total (the warehouse option
     // "只显示所选仓库的商品信息").
     std::optional<int> warehouse;
+    // With `warehouse`: only its stock rows whose quantity is not 0 (the
+    // bundle's components: negative stock is offered, none is not).
+    bool stockNotZero = false;
+    // A goods never offered (the split's source goods, the bundle's goods).
+    QString excluded;
 };
 
 // At most this many goods open the goods list.

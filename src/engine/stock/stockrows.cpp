@@ -101,6 +101,19 @@ StockRow StockRows::add(const QString &goodsId, int warehouse, Quantity quantity
     return require(id, warehouse);
 }
 
+StockRow StockRows::add(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
+                        Quantity quantityDelta, Quantity soldDelta, Money costIfNew)
+{
+    if (!locked)
+        return add(goodsId, warehouse, quantityDelta, soldDelta, costIfNew);
+    m_db.exec(QStringLiteral("UPDATE kc SET sl = round(sl + ?, 4), xssl = round(xssl + ?, 4) WHERE id = ?"),
+              {quantityDelta, soldDelta, locked->id});
+    StockRow row = *locked;
+    row.quantity += quantityDelta;
+    row.sold += soldDelta;
+    return row;
+}
+
 StockRow StockRows::set(const QString &goodsId, int warehouse, Quantity quantity, Money cost)
 {
     const QString id = goodsId.trimmed();

@@ -75,6 +75,12 @@ public:
     // transfers out). A missing row is created with those figures and cost
     // `costIfNew`. Returns the row afterwards.
     StockRow add(const QString &goodsId, int warehouse, Quantity quantityDelta, Quantity soldDelta, Money costIfNew);
+    // The same for a row the save has locked already (documents/rowlocks.h):
+    // `locked` is the row as read under the lock, or nothing when the goods
+    // had no row in the warehouse. A locked row is moved by one relative
+    // update and not read again.
+    StockRow add(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse, Quantity quantityDelta,
+                 Quantity soldDelta, Money costIfNew);
 
     // Sets quantity and cost outright, creating the row when missing
     // (documents with cost formulas of their own, opening stock).
