@@ -4,6 +4,7 @@
 #include "app/common/popupnotice.h"
 #include "app/common/reportpreview.h"
 #include "app/documents/goodsitemdialog.h"
+#include "app/documents/goodspicker.h"
 #include "app/inventory/lossandsurpluswindow.h"
 #include "app/inventory/lossreviewdialog.h"
 #include "engine/db/database.h"
@@ -130,14 +131,30 @@ void TestLossAndSurplusWindow::chooseWarehouse(LossAndSurplusWindow &w)
 
 void TestLossAndSurplusWindow::changeAndSave()
 {
-    leaveLines(DocumentKind::Loss, {{QStringLiteral("G"), 3, QString()}});
-    QCOMPARE(goodsTotal(QStringLiteral("G")), Money(7));
     LossAndSurplusWindow w(ctx());
     open(w);
     const QString first = w.number();
-    QCOMPARE(w.lineCount(), 1);
     QCOMPARE(child<ChoiceField>(&w, "Edit2")->text(), QString()); // no warehouse chosen
     QCOMPARE(child<ChoiceField>(&w, "Edit4")->text(), QStringLiteral("张三"));
+
+    // F2: the loss picker; 3 of G picked lower the goods total at once.
+    QString caption;
+    whenModal<GoodsPicker>([&caption](GoodsPicker *picker) {
+        caption = picker->windowTitle();
+        child<DataGrid>(picker, "dxDBGrid1")->selectSourceRow(0);
+        whenModal<GoodsItemDialog>([](GoodsItemDialog *dlg) {
+            child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("3"));
+            dlg->confirm();
+        });
+        picker->stageSelected();
+        picker->confirm();
+    });
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(caption, QStringLiteral("增加商品（商品报损）"));
+    QCOMPARE(w.lineCount(), 1);
+    QCOMPARE(goodsTotal(QStringLiteral("G")), Money(7));
+    for (const char *button : {"Button4", "Button5", "Button6"})
+        QVERIFY(child<QPushButton>(&w, button)->isVisible());
 
     // F3: 3 becomes 5, with a remark; the goods total follows.
     whenModal<GoodsItemDialog>([](GoodsItemDialog *dlg) {
@@ -145,6 +162,8 @@ void TestLossAndSurplusWindow::changeAndSave()
         dlg->setRemark(QStringLiteral("水淹"));
         dlg->confirm();
     });
+    w.activateWindow(); // back from the picker
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F3);
     QCOMPARE(goodsTotal(QStringLiteral("G")), Money(5));
     QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM bssp")).toString(), QStringLiteral("水淹"));

@@ -1,6 +1,5 @@
 #include "lossandsurpluswindow.h"
 
-#include "app/common/busycursor.h"
 #include "app/common/choicefield.h"
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
@@ -13,6 +12,7 @@
 #include "app/documents/documentheader.h"
 #include "app/documents/documentlines.h"
 #include "app/inventory/lossreviewdialog.h"
+#include "app/inventory/stockpickers.h"
 #include "engine/documents/documentdefaults.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/openlines.h"
@@ -347,9 +347,17 @@ void LossAndSurplusWindow::switchKind(const QVariant &index)
 
 void LossAndSurplusWindow::openPicker()
 {
-    // The loss and surplus goods pickers come with the stock pickers.
-    if (!m_pickButton->isEnabled())
-        return;
+    // The loss picker or the surplus picker, by the kind being entered.
+    StockPickerInput input;
+    input.number = number();
+    const StockPickerOutcome outcome = StockPickers::pick(this, m_context, m_kind, input);
+    m_ownLines += outcome.lineIds;
+    if (!outcome.number.isEmpty())
+        m_header->setNumber(outcome.number);
+    reloadLines();
+    if (outcome.confirmed)
+        m_lines->setButtonsShown(true);
+    m_lines->grid()->setFocus(Qt::OtherFocusReason);
 }
 
 void LossAndSurplusWindow::editLine() { m_lines->editLine(); }
