@@ -346,7 +346,7 @@ private:
             run1(m_line, {l.cost, l.quantity * l.cost, l.id});
         }
         run1(m_expense, {day, loss ? QStringLiteral("商品报损支出") : QStringLiteral("商品报溢收入"), loss ? -total : total,
-                         m_shop.staff, m_session.czyName, QString(), loss ? QStringLiteral("费用") : QStringLiteral("收入")});
+                         m_shop.staff, m_session.czyName, QStringLiteral(""), loss ? QStringLiteral("费用") : QStringLiteral("收入")});
         run1(m_log, {day + QStringLiteral(" 10:00:00"), m_session.czyName,
                      QStringLiteral("增加%1单%2,共%3种商品").arg(loss ? "商品报损" : "商品报溢", number).arg(lines.size())});
         run1(m_month, monthly);

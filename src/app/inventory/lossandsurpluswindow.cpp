@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -255,10 +254,7 @@ int LossAndSurplusWindow::lineCount() const { return m_lines->count(); }
 void LossAndSurplusWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center() - QPoint(0, 40));
-    }
+    centreOnScreen(this, 40);
     m_type->setFocus(Qt::OtherFocusReason);
 }
 

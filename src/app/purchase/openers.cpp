@@ -2,6 +2,7 @@
 
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
+#include "app/documents/documentopener.h"
 #include "app/documents/goodsitemdialog.h"
 #include "app/purchase/receiptwindow.h"
 #include "app/purchase/referencequantity.h"
@@ -14,17 +15,7 @@ namespace lcjxc {
 
 void openPurchaseReceipt(QWidget *parent, Context &context)
 {
-    BusyCursor busy;
-    PurchaseReceiptWindow window(context, parent);
-    try {
-        window.prepare();
-    } catch (const EngineError &e) {
-        busy.release();
-        Messages::info(parent, e.message());
-        return;
-    }
-    busy.release();
-    window.exec();
+    openDocumentWindow<PurchaseReceiptWindow>(parent, context);
 }
 
 // --- Reference lists ---------------------------------------------------------

@@ -62,8 +62,8 @@ LossReportResult writeOnce(Database &db, const Session &session, const LossRepor
         const RowLocks::StockKey key{l.line.goodsId, report.warehouseId};
         const auto found = rows.constFind(key);
         const std::optional<StockRow> before = found == rows.constEnd() ? std::nullopt : std::optional<StockRow>(*found);
-        const StockRow after =
-            stock.add(l.line.goodsId, report.warehouseId, stockMove(report.kind, l.line.quantity), {}, l.purchasePrice);
+        const StockRow after = stock.add(before, l.line.goodsId, report.warehouseId,
+                                         stockMove(report.kind, l.line.quantity), {}, l.purchasePrice);
         change += WarehouseStock::change(before, after);
         rows.insert(key, after);
         const Money amount = l.line.quantity * after.cost;
