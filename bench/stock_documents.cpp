@@ -4,8 +4,9 @@
 // the same rows written by bare prepared statements in one transaction with
 // every value known beforehand.
 //
-// Figures: the save of a 200-line transfer between two warehouses, median
-// and 95th percentile, its floor, and the ratio of the two medians.
+// Figures: the save of a 200-line transfer between two warehouses, of a
+// 200-line loss report and of a 200-line surplus report, each with its
+// median and 95th percentile, its floor, and the ratio of the two medians.
 //
 //   bench_stock_documents [--rows N] [--seed S] [--runs R]
 //     --rows  goods in the shop (default 100000)
@@ -16,6 +17,7 @@
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
+#include "engine/inventory/lossreport.h"
 #include "engine/inventory/transfersave.h"
 #include "engine/session/session.h"
 #include "benchfigures.h"
@@ -38,6 +40,7 @@ using lcjxc::test::figuresOf;
 namespace {
 
 constexpr int TransferLines = 200;
+constexpr int ReportLines = 200;
 
 QTextStream out(stdout);
 
@@ -211,6 +214,142 @@ private:
     QSqlQuery m_header, m_stock, m_log, m_month;
 };
 
+// The loss and surplus reports: each run picks 200 goods as the picker does
+// (not timed), saves the report through the engine, then writes the same
+// rows of another report by bare statements.
+class LossBench
+{
+public:
+    LossBench(Database &db, Session &session, const Shop &shop, DocumentKind kind)
+        : m_db(db), m_session(session), m_shop(shop), m_kind(kind)
+    {
+        const bool loss = kind == DocumentKind::Loss;
+        m_header = prepared(db, loss ? "INSERT INTO bsd (id, ck, bsrq, jbr, bz, czy) VALUES (?, ?, ?, ?, ?, ?)"
+                                     : "INSERT INTO byd (id, ck, byrq, jbr, bz, czy) VALUES (?, ?, ?, ?, ?, ?)");
+        m_stock = prepared(db, "UPDATE kc SET sl = sl + ? WHERE spid = ? AND ck = ?");
+        m_line = prepared(db, loss ? "UPDATE bssp SET dj = ?, zje = ? WHERE id = ?" : "UPDATE bysp SET dj = ?, zje = ? WHERE id = ?");
+        m_expense = prepared(db, "INSERT INTO yyfy (rq, lx, je, jbr, czy, bz, sc) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        m_log = prepared(db, "INSERT INTO rz (sj, czy, nr) VALUES (?, ?, ?)");
+        m_month = prepared(db, "UPDATE kcjs SET sl = ?, zje = ? WHERE rq = ? AND ck = ?");
+    }
+
+    void round(QRandomGenerator &random, bool keep)
+    {
+        const int warehouse = m_shop.warehouses[m_serial % 3];
+        ++m_serial;
+        const LossReport r = prepare(random, warehouse);
+        m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        QElapsedTimer timer;
+        timer.start();
+        const LossReportResult result = LossReportSave::save(m_db, m_session, r, {});
+        const double saved = timer.nsecsElapsed() / 1e6;
+        if (result.outcome != LossReportResult::Saved)
+            qFatal("the report was not saved");
+        const LossReport other = prepare(random, warehouse);
+        m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        const double floored = floor(other);
+        if (keep) {
+            saves << saved;
+            floors << floored;
+        }
+    }
+
+    QList<double> saves;
+    QList<double> floors;
+
+private:
+    LossReport prepare(QRandomGenerator &random, int warehouse)
+    {
+        LossReport r;
+        r.kind = m_kind;
+        r.date = QDate::currentDate();
+        r.number = DocumentNumbering::next(m_db, m_kind == DocumentKind::Loss ? NumberKind::BS : NumberKind::BY, r.date,
+                                           m_session.czyCode);
+        ItemStaging staging(m_db, m_session.czyName, m_kind);
+        {
+            Transaction tx(m_db);
+            for (int g : documentGoods(m_shop, random, ReportLines)) {
+                StagedItem item;
+                item.goodsId = goodsId(g);
+                item.quantity = Quantity(random.bounded(1, 30));
+                item.remark = QStringLiteral("破损");
+                staging.stage(item);
+            }
+            r.lineIds = staging.commitTo(r.number);
+            tx.commit();
+        }
+        r.warehouseName = QStringLiteral("仓库%1").arg(m_shop.warehouses.indexOf(warehouse) + 1);
+        r.warehouseId = warehouse;
+        r.handlerName = QStringLiteral("员工1");
+        r.handlerId = m_shop.staff;
+        r.remark = QStringLiteral("基准");
+        return r;
+    }
+
+    // The rows of one report, by bare statements: the header, the stock row
+    // and the priced line of every line (the cost read beforehand), the
+    // expense or income row, the log row and the monthly row with its new
+    // figures worked out beforehand. The lines stand already, as pending
+    // lines do.
+    double floor(const LossReport &r)
+    {
+        const bool loss = m_kind == DocumentKind::Loss;
+        struct Line
+        {
+            qint64 id;
+            QString goods;
+            double quantity;
+            double cost;
+        };
+        QList<Line> lines;
+        double total = 0;
+        {
+            QSqlQuery q = m_db.exec(QStringLiteral("SELECT l.id, l.spid, l.sl, k.cbj FROM %1 l JOIN kc k ON k.spid = l.spid "
+                                                   "AND k.ck = ? WHERE l.%2 = ? ORDER BY l.spid")
+                                        .arg(loss ? QStringLiteral("bssp") : QStringLiteral("bysp"),
+                                             loss ? QStringLiteral("bsid") : QStringLiteral("byid")),
+                                    {r.warehouseId, r.number});
+            while (q.next()) {
+                lines.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()});
+                total += lines.last().quantity * lines.last().cost;
+            }
+        }
+        const QString &number = r.number; // the header makes the picked lines its own
+        const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString month = day.left(7);
+        QVariantList monthly;
+        {
+            QSqlQuery q = m_db.exec(QStringLiteral("SELECT sl, zje FROM kcjs WHERE rq = ? AND ck = ?"), {month, r.warehouseId});
+            if (!q.next())
+                qFatal("the month's statistics row is missing");
+            monthly = {q.value(0), q.value(1), month, r.warehouseId};
+        }
+
+        QElapsedTimer timer;
+        timer.start();
+        Transaction tx(m_db);
+        run1(m_header, {number, r.warehouseId, day, m_shop.staff, QStringLiteral("基准"), m_session.czyName});
+        for (const Line &l : lines) {
+            run1(m_stock, {loss ? -l.quantity : l.quantity, l.goods, r.warehouseId});
+            run1(m_line, {l.cost, l.quantity * l.cost, l.id});
+        }
+        run1(m_expense, {day, loss ? QStringLiteral("商品报损支出") : QStringLiteral("商品报溢收入"), loss ? -total : total,
+                         m_shop.staff, m_session.czyName, QStringLiteral(""), loss ? QStringLiteral("费用") : QStringLiteral("收入")});
+        run1(m_log, {day + QStringLiteral(" 10:00:00"), m_session.czyName,
+                     QStringLiteral("增加%1单%2,共%3种商品").arg(loss ? "商品报损" : "商品报溢", number).arg(lines.size())});
+        run1(m_month, monthly);
+        tx.commit();
+        return timer.nsecsElapsed() / 1e6;
+    }
+
+    Database &m_db;
+    Session &m_session;
+    Shop m_shop;
+    DocumentKind m_kind;
+    int m_serial = 0;
+    QSqlQuery m_header, m_stock, m_line, m_expense, m_log, m_month;
+};
+
 QString f2(double v) { return QString::number(v, 'f', 2); }
 
 void report(const QString &what, const QList<double> &saves, const QList<double> &floors)
@@ -259,5 +398,13 @@ int main(int argc, char **argv)
     for (int round = 0; round < runs + 3; ++round)
         transfers.round(random, round >= 3); // the first rounds warm the caches
     report(QStringLiteral("%1-line transfer").arg(TransferLines), transfers.saves, transfers.floors);
+
+    for (const DocumentKind kind : {DocumentKind::Loss, DocumentKind::Surplus}) {
+        LossBench reports(shopDb.db(), shopDb.context().session(), shop, kind);
+        for (int round = 0; round < runs + 3; ++round)
+            reports.round(random, round >= 3);
+        report(QStringLiteral("%1-line %2 report").arg(ReportLines).arg(kind == DocumentKind::Loss ? "loss" : "surplus"),
+               reports.saves, reports.floors);
+    }
     return 0;
 }

@@ -217,6 +217,7 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
         {QStringLiteral("SpeedButton1"), QStringLiteral("OtherSettingsWindow")},
         {QStringLiteral("SpeedButton13"), QStringLiteral("PurchaseReceiptWindow")},
         {QStringLiteral("SpeedButton36"), QStringLiteral("LendingQueryWindow")},
+        {QStringLiteral("SpeedButton27"), QStringLiteral("LossAndSurplusWindow")},
     };
     for (const auto &[control, window] : entries) {
         QAbstractButton *entry = w.navigator()->entry(control);

@@ -112,6 +112,9 @@ void TestOpenLines::kinds()
     QTest::newRow("loss") << DocumentKind::Loss
                           << cols(QStringLiteral("id,bsid,spid,spmc,sl,dw,ys,ggxh,kc,sccs,spbz,jj,bsbz,dj,zje"))
                           << "7" << "9";
+    QTest::newRow("surplus") << DocumentKind::Surplus
+                             << cols(QStringLiteral("id,byid,spid,spmc,sl,dw,ys,ggxh,kc,sccs,spbz,jj,bybz,dj,zje"))
+                             << "13" << "11";
     QTest::newRow("split") << DocumentKind::SplitLines
                            << cols(QStringLiteral("id,cfid,spid,spmc,dj,sl,zje,") + goods) << "13" << "11";
 }

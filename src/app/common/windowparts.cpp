@@ -15,10 +15,10 @@
 
 namespace lcjxc {
 
-void centreOnScreen(QWidget *window)
+void centreOnScreen(QWidget *window, int raise)
 {
     if (QScreen *screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+        window->move(screen->availableGeometry().center() - window->rect().center() - QPoint(0, raise));
 }
 
 QToolButton *addToolButton(QWidget *owner, QBoxLayout *bar, const char *name, const QString &text)

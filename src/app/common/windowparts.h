@@ -18,8 +18,8 @@ namespace lcjxc {
 // Small building blocks the list and entry windows share. Every control
 // gets its system control name as objectName.
 
-// Puts a window in the middle of the screen it is on.
-void centreOnScreen(QWidget *window);
+// Puts a window in the middle of the screen it is on, `raise` pixels higher.
+void centreOnScreen(QWidget *window, int raise = 0);
 
 // A flat text button of a window's toolbar, appended to `bar` when one is
 // given.

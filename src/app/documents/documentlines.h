@@ -51,6 +51,15 @@ public:
     // The sum of the lines' amounts.
     Money total() const;
 
+    // A window whose document changes kind (loss and surplus) lists and
+    // changes the lines of the new kind from then on.
+    void setKind(DocumentKind kind) { m_kind = kind; }
+    // Lines that carry a remark of their own (loss and surplus): the list
+    // shows the remark column `field` in place of price and amount (kept
+    // hidden), and a changed line's dialog shows the remark with the
+    // quantity.
+    void setRemarkField(const QString &field);
+
     void setLineButtons(const QList<QWidget *> &buttons) { m_buttons = buttons; }
     void setButtonsShown(bool shown);
     // The item dialog's layout for a changed line.
@@ -86,6 +95,7 @@ private:
     QList<QWidget *> m_buttons;
     QWidget *m_afterEdit = nullptr;
     EditSetup m_editSetup;
+    QString m_remarkField;
 };
 
 } // namespace lcjxc

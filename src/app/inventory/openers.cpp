@@ -1,12 +1,15 @@
 #include "openers.h"
 
 #include "app/documents/documentopener.h"
+#include "app/inventory/lossandsurpluswindow.h"
 #include "app/inventory/splitbundlewindow.h"
 #include "app/inventory/transferwindow.h"
 
 namespace lcjxc {
 
 void openStockTransfer(QWidget *parent, Context &context) { openDocumentWindow<TransferWindow>(parent, context); }
+
+void openLossAndSurplus(QWidget *parent, Context &context) { openDocumentWindow<LossAndSurplusWindow>(parent, context); }
 
 void openSplitBundle(QWidget *parent, Context &context) { openDocumentWindow<SplitBundleWindow>(parent, context); }
 

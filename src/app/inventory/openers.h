@@ -19,4 +19,8 @@ void openStockTransfer(QWidget *parent, Context &context);
 // No right guards it; the stock report opens it through the same function.
 void openSplitBundle(QWidget *parent, Context &context);
 
+// Opens the loss and surplus window, LossAndSurplusWindow "商品报损/报溢",
+// on a loss report numbered for today, and frees it.
+void openLossAndSurplus(QWidget *parent, Context &context);
+
 } // namespace lcjxc

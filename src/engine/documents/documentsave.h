@@ -34,6 +34,7 @@ enum class DocumentField {
     Paid,      // the amount paid or received
     Remark,
     Reference, // the partner's own document number (bid)
+    Kind,      // the kind of document (loss or surplus) and its lines
 };
 
 // A document refused before anything was written: the system's message and

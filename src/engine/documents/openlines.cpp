@@ -36,8 +36,10 @@ QString ownColumns(DocumentKind kind)
     case DocumentKind::Transfer:
         return QStringLiteral("l.sl, ") + goods + QStringLiteral(", s.jj");
     case DocumentKind::Loss:
-    case DocumentKind::Surplus:
         return QStringLiteral("l.sl, s.dw, s.ys, s.ggxh, s.kc, s.sccs, s.bz AS spbz, s.jj, l.bz AS bsbz, l.dj, l.zje");
+    case DocumentKind::Surplus:
+        // The surplus template names the line's remark bybz.
+        return QStringLiteral("l.sl, s.dw, s.ys, s.ggxh, s.kc, s.sccs, s.bz AS spbz, s.jj, l.bz AS bybz, l.dj, l.zje");
     }
     return {};
 }

@@ -27,7 +27,7 @@ namespace OpenLines {
 //   lending: dj, sl, dw, ys, ggxh, kc, sccs, bz
 //   transfer: sl, dw, ys, ggxh, kc, sccs, bz, jj
 //   loss, surplus: sl, dw, ys, ggxh, kc, sccs, spbz (the goods' remark), jj,
-//                  bsbz (the line's remark), dj, zje
+//                  the line's remark (bsbz for a loss, bybz for a surplus), dj, zje
 // (bz is the goods' remark wherever the line has none of its own.)
 QStringList columns(DocumentKind kind);
 
