@@ -159,15 +159,22 @@ const TextField &remarkField()
     return f;
 }
 
-qint64 check(Database &db, const Session &session, const PurchaseReturn &ret)
+qint64 checkHeader(Database &db, const PurchaseReturn &ret)
 {
-    if (!Rights::allows(session, Rights::cggl_cgth))
-        throw EngineError(Rights::cggl_cgth.refusal.toString());
     PurchaseReceipt header;
     header.supplierName = ret.supplierName;
     header.warehouseName = ret.warehouseName;
     header.handlerName = ret.handlerName;
-    const qint64 supplierId = ReceiptSave::checkHeader(db, header);
+    return ReceiptSave::checkHeader(db, header);
+}
+
+bool onlyGoodsReceived(Database &db) { return db.scalar(QStringLiteral("SELECT ct FROM xtcs")).toBool(); }
+
+qint64 check(Database &db, const Session &session, const PurchaseReturn &ret)
+{
+    if (!Rights::allows(session, Rights::cggl_cgth))
+        throw EngineError(Rights::cggl_cgth.refusal.toString());
+    const qint64 supplierId = checkHeader(db, ret);
     if (ret.lineIds.isEmpty())
         throw ReceiptInputError(ReceiptSave::NoLines, ReceiptField::Supplier);
     if (ret.refund.isNegative() && !ret.due.isNegative())

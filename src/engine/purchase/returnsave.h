@@ -58,6 +58,14 @@ inline const QString NegativeRefund = QStringLiteral("实退金额不能小于0�
 // The return's typed remark and the columns it is saved to.
 const TextField &remarkField();
 
+// The four checks printing shares with the save (supplier, warehouse,
+// handler, the supplier exists by exact name), as ReceiptSave::checkHeader.
+qint64 checkHeader(Database &db, const PurchaseReturn &ret);
+
+// Whether goods go back only to a supplier whose history of the goods is not
+// empty (`xtcs.ct`): the return picker refuses others.
+bool onlyGoodsReceived(Database &db);
+
 // Every check before the confirmation, in order: the right (EngineError
 // "您没有权限进行采购退货！"), ReceiptSave::checkHeader's four, at least one
 // line, a refund not below 0 while the amount due back is not negative
