@@ -5,6 +5,7 @@
 #include "app/documents/goodsitemdialog.h"
 #include "app/purchase/receiptwindow.h"
 #include "app/purchase/referencequantity.h"
+#include "app/purchase/returnwindow.h"
 #include "app/purchase/referencewindow.h"
 #include "engine/errors.h"
 #include "engine/masterdata/goods.h"
@@ -12,10 +13,15 @@
 
 namespace lcjxc {
 
-void openPurchaseReceipt(QWidget *parent, Context &context)
+namespace {
+
+// Prepares the window with the busy cursor and shows it modally; a
+// preparation that failed is reported instead.
+template <typename Window>
+void prepareAndShow(QWidget *parent, Context &context)
 {
     BusyCursor busy;
-    PurchaseReceiptWindow window(context, parent);
+    Window window(context, parent);
     try {
         window.prepare();
     } catch (const EngineError &e) {
@@ -26,6 +32,12 @@ void openPurchaseReceipt(QWidget *parent, Context &context)
     busy.release();
     window.exec();
 }
+
+} // namespace
+
+void openPurchaseReceipt(QWidget *parent, Context &context) { prepareAndShow<PurchaseReceiptWindow>(parent, context); }
+
+void openPurchaseReturn(QWidget *parent, Context &context) { prepareAndShow<PurchaseReturnWindow>(parent, context); }
 
 // --- Reference lists ---------------------------------------------------------
 
