@@ -2,14 +2,15 @@
 
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
-#include "engine/purchase/receiptlines.h"
+#include "engine/documents/openlines.h"
 #include "engine/report/reportdataset.h"
 
 namespace lcjxc::ReceiptPrint {
 
 report::Report build(Database &db, const ProgramFolder &folder, const ReceiptPrintout &p)
 {
-    report::Report r(folder, TemplateName);
+    const bool isReturn = p.kind == DocumentKind::PurchaseReturn;
+    report::Report r(folder, isReturn ? ReturnTemplateName : TemplateName);
     r.setVariable(QStringLiteral("id"), p.number.trimmed());
     r.setVariable(QStringLiteral("ck"), p.warehouseName);
     r.setVariable(QStringLiteral("kdrq"), p.dateText);
@@ -18,7 +19,8 @@ report::Report build(Database &db, const ProgramFolder &folder, const ReceiptPri
     r.setVariable(QStringLiteral("sfje"), p.paid);
     r.setVariable(QStringLiteral("jbr"), p.handlerName);
     r.setVariable(QStringLiteral("czy"), p.operatorName);
-    r.setVariable(QStringLiteral("sm"), QString());
+    if (!isReturn)
+        r.setVariable(QStringLiteral("sm"), QString());
 
     QString name, contact, phone, address;
     {
@@ -49,7 +51,7 @@ report::Report build(Database &db, const ProgramFolder &folder, const ReceiptPri
     r.setVariable(QStringLiteral("dwdh"), companyPhone);
     r.setVariable(QStringLiteral("dwdz"), companyAddress);
 
-    QSqlQuery lines = ReceiptLines::select(db, p.operatorName, p.number, p.lineIds);
+    QSqlQuery lines = OpenLines::select(db, p.kind, p.operatorName, p.number, p.lineIds);
     r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     return r;
 }
