@@ -152,8 +152,7 @@ void PurchaseDocumentWindow::connectParts()
     connect(m_leave, &QPushButton::clicked, this, &PurchaseDocumentWindow::close);
 }
 
-void PurchaseDocumentWindow::connectKeys(const QList<std::pair<int, std::function<void()>>> &more,
-                                         QWidget *afterHandler)
+EnterMovesFocus *PurchaseDocumentWindow::connectKeys(const QList<std::pair<int, std::function<void()>>> &more)
 {
     addShortcut(this, Qt::Key_F2, [this] { openPicker(); });
     addShortcut(this, Qt::Key_F3, [this] { editLine(); });
@@ -172,9 +171,12 @@ void PurchaseDocumentWindow::connectKeys(const QList<std::pair<int, std::functio
             m_payment->focusPaid();
     });
     m_payment->routeEnter(enter, m_handler);
-    enter->setNext(m_handler, afterHandler);
+    enter->setAction(m_handler, [this] { focusAfterHandler(); });
     enter->setAction(m_remark, [this] { save(); });
+    return enter;
 }
+
+void PurchaseDocumentWindow::focusAfterHandler() { m_remark->setFocus(Qt::OtherFocusReason); }
 
 void PurchaseDocumentWindow::prepare()
 {

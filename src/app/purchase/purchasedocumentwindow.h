@@ -25,6 +25,7 @@ namespace lcjxc {
 
 class Context;
 class DocumentLines;
+class EnterMovesFocus;
 class GoodsPicker;
 class HandlerField;
 enum class DocumentField;
@@ -148,9 +149,10 @@ protected:
     void resetAfterSave();
     void showPrintMenu();
     // Window shortcuts F2, F3, F6, the panel's F4 and F5 with `more`, and the
-    // Enter order from the supplier to the save; `afterHandler` is the field
-    // after the handler.
-    void connectKeys(const QList<std::pair<int, std::function<void()>>> &more, QWidget *afterHandler);
+    // Enter order from the supplier to the save, which the window may extend.
+    EnterMovesFocus *connectKeys(const QList<std::pair<int, std::function<void()>>> &more);
+    // Enter in the handler field.
+    virtual void focusAfterHandler();
 
     Context &m_context;
     const PurchaseDocumentSetup m_setup;

@@ -82,7 +82,7 @@ PurchaseReturnWindow::PurchaseReturnWindow(Context &context, QWidget *parent)
     // F8 is always the print menu; F9 always changes the supplier chosen in
     // the search panel (after the right of other operations).
     addShortcut(this, Qt::Key_F8, [this] { showPrintMenu(); });
-    connectKeys({{Qt::Key_F9, [this] { m_supplier->panel()->modifyPartner(); }}}, m_remark);
+    connectKeys({{Qt::Key_F9, [this] { m_supplier->panel()->modifyPartner(); }}});
 }
 
 void PurchaseReturnWindow::buildLayout()
