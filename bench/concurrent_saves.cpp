@@ -104,7 +104,7 @@ WorkerResult work(const ConnectionSettings &settings, int worker, const Session 
     Database db(settings, QStringLiteral("worker%1").arg(worker));
     db.open();
     QRandomGenerator random(quint32(1000 + worker));
-    ReceiptSaveQuestions questions;
+    SaveQuestions questions;
     questions.shortPayment = [](Money) { return ShortPayment::Debt; };
     questions.confirm = [] { return true; };
     for (int n = 0; n < options.receipts; ++n) {
@@ -142,8 +142,8 @@ WorkerResult work(const ConnectionSettings &settings, int worker, const Session 
             r.payable = payable;
             // Half of the receipts leave a debt with the supplier.
             r.paid = random.bounded(2) ? payable : Money(random.bounded(0, 50));
-            const ReceiptSaveResult saved = ReceiptSave::save(db, session, r, questions);
-            if (saved.outcome == ReceiptSaveResult::Saved) {
+            const SaveResult saved = ReceiptSave::save(db, session, r, questions);
+            if (saved.outcome == SaveResult::Saved) {
                 ++result.saved;
                 result.numbers << saved.number;
             } else {

@@ -15,7 +15,6 @@
 #include "engine/documents/goodstotalsrebuild.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
-#include "engine/purchase/receiptlines.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/shell/loginmaintenance.h"
 #include "engine/documents/numbering.h"
@@ -320,17 +319,17 @@ struct Bench
 
     void round(QRandomGenerator &random, bool keep)
     {
-        ReceiptSaveQuestions questions;
+        SaveQuestions questions;
         questions.shortPayment = [](Money) { return ShortPayment::Debt; };
         questions.confirm = [] { return true; };
         const PurchaseReceipt r = prepareReceipt(db, session, shop, random);
         const int preparedBefore = db.preparedStatements();
         QElapsedTimer timer;
         timer.start();
-        const ReceiptSaveResult result = ReceiptSave::save(db, session, r, questions);
+        const SaveResult result = ReceiptSave::save(db, session, r, questions);
         const double saved = timer.nsecsElapsed() / 1e6;
         const int prepared = db.preparedStatements() - preparedBefore;
-        if (result.outcome != ReceiptSaveResult::Saved)
+        if (result.outcome != SaveResult::Saved)
             qFatal("the receipt was not saved");
         const double floored = floor.write(++serial, shop, random);
         if (keep) {

@@ -10,7 +10,6 @@
 #include "app/purchase/receiptwindow.h"
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
-#include "engine/purchase/receiptlines.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/itemstaging.h"
 #include "testdb.h"

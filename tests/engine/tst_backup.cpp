@@ -7,7 +7,7 @@
 #include "engine/db/upgrade.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/numbering.h"
-#include "engine/purchase/receiptlines.h"
+#include "engine/documents/openlines.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/shell/backups.h"
 #include "dbchecks.h"
@@ -111,7 +111,7 @@ QString TestBackup::saveReceipt()
     staging.commitTo(number);
     PurchaseReceipt r;
     r.number = number;
-    r.lineIds = ReceiptLines::ids(db(), session.czyName, number);
+    r.lineIds = OpenLines::ids(db(), DocumentKind::PurchaseReceipt, session.czyName, number);
     r.supplierName = QStringLiteral("东方批发");
     r.warehouseName = QStringLiteral("一号仓");
     r.warehouseId = m_warehouse;
@@ -120,7 +120,7 @@ QString TestBackup::saveReceipt()
     r.date = today;
     r.payable = Money(50);
     r.paid = Money(20);
-    ReceiptSaveQuestions questions;
+    SaveQuestions questions;
     questions.shortPayment = [](Money) { return ShortPayment::Debt; };
     questions.confirm = [] { return true; };
     return ReceiptSave::save(db(), session, r, questions).number;

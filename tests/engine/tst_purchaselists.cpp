@@ -1,6 +1,5 @@
 #include "engine/db/database.h"
 #include "engine/purchase/purchasepicker.h"
-#include "engine/purchase/receiptlines.h"
 #include "engine/purchase/receiptprint.h"
 #include "engine/documents/itemstaging.h"
 #include "testdb.h"
@@ -37,7 +36,6 @@ private Q_SLOTS:
     void warehouseFilter();
     void recentPurchasesAreNewestSavedLines();
     void stagedListHoldsOnlyPurchaseRows();
-    void discardGivesOwnQuantitiesBack();
     void printoutValues();
 
 private:
@@ -136,31 +134,6 @@ void TestPurchaseLists::stagedListHoldsOnlyPurchaseRows()
     QCOMPARE(q.value(2).toString(), QStringLiteral("可口可乐"));
     QCOMPARE(Money::fromVariant(q.value(6)), Money(6));
     QVERIFY(!q.next());
-}
-
-void TestPurchaseLists::discardGivesOwnQuantitiesBack()
-{
-    ItemStaging staging(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
-    staging.stage(StagedItem::priced("A1", Money(2), Money(3)));
-    staging.stage(StagedItem::priced("A2", Money(2), Money(4)));
-    staging.commitTo(QStringLiteral("CJ240501010001"));
-    const QList<qint64> ids = ReceiptLines::ids(db(), QStringLiteral("admin"), QStringLiteral("CJ240501010001"));
-    QCOMPARE(ids.size(), 2);
-    QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(10));
-
-    // A line another window saved meanwhile is left alone, and an id that
-    // no longer exists changes nothing.
-    const QList<qint64> saved = staging.stageAndCommit(StagedItem::priced("A1", Money(2), Money(5)),
-                                                       QStringLiteral("CJ240501010002"));
-    db().exec(QStringLiteral("INSERT INTO jhd (id, jhrq, czy) VALUES ('CJ240501010002', '2024-05-01', 'admin')"));
-    ReceiptLines::discard(db(), QStringLiteral("admin"), saved + QList<qint64>{9999});
-    QCOMPARE(count(db(), QStringLiteral("jhsp")), 3);
-    QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(15));
-
-    ReceiptLines::discard(db(), QStringLiteral("admin"), ids);
-    QCOMPARE(count(db(), QStringLiteral("jhsp")), 1);
-    QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(12));
-    QCOMPARE(goodsTotal(db(), QStringLiteral("A2")), Money(3));
 }
 
 void TestPurchaseLists::printoutValues()

@@ -2,7 +2,7 @@
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/documents/documentsave.h"
-#include "engine/purchase/receiptlines.h"
+#include "engine/documents/openlines.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/documents/numbering.h"
 #include "engine/text/pinyin.h"
@@ -24,7 +24,7 @@ using namespace lcjxc;
 using namespace lcjxc::test;
 
 Q_DECLARE_METATYPE(lcjxc::ShortPayment)
-Q_DECLARE_METATYPE(lcjxc::ReceiptField)
+Q_DECLARE_METATYPE(lcjxc::DocumentField)
 
 namespace {
 
@@ -124,7 +124,7 @@ PurchaseReceipt TestPurchaseSave::receipt(Money paid)
 {
     PurchaseReceipt r;
     r.number = m_number;
-    r.lineIds = ReceiptLines::ids(db(), session().czyName, m_number);
+    r.lineIds = OpenLines::ids(db(), DocumentKind::PurchaseReceipt, session().czyName, m_number);
     // Typed with stray blanks: the journals must still carry the stored names.
     r.supplierName = QStringLiteral("东方批发 ");
     r.warehouseName = QStringLiteral("一号仓 ");
@@ -182,7 +182,7 @@ void TestPurchaseSave::savesEveryEffect()
     bool dialogAsked = false;
     Money difference;
     int confirmations = 0;
-    ReceiptSaveQuestions questions;
+    SaveQuestions questions;
     questions.shortPayment = [&](Money d) {
         dialogAsked = true;
         difference = d;
@@ -192,8 +192,8 @@ void TestPurchaseSave::savesEveryEffect()
         ++confirmations;
         return true;
     };
-    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), r, questions);
-    QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
+    const SaveResult result = ReceiptSave::save(db(), session(), r, questions);
+    QCOMPARE(result.outcome, SaveResult::Saved);
     QCOMPARE(result.number, m_number);
     QCOMPARE(dialogAsked, asked);
     if (asked)
@@ -287,7 +287,7 @@ void TestPurchaseSave::savesEveryEffect()
              cash.isEmpty() ? Money() : Money::of(cash.toUtf8().constData()));
 
     // The lines are now the saved receipt's: nothing is pending any more.
-    QVERIFY(ReceiptLines::ids(db(), session().czyName, m_number).isEmpty());
+    QVERIFY(OpenLines::ids(db(), DocumentKind::PurchaseReceipt, session().czyName, m_number).isEmpty());
     QCOMPARE(DocumentNumbering::next(db(), NumberKind::CJ, r.date, session().czyCode),
              DocumentNumbering::after(DocumentNumbering::prefix(NumberKind::CJ, r.date, QStringLiteral("01")), m_number));
 }
@@ -301,26 +301,26 @@ void TestPurchaseSave::refusals_data()
     QTest::addColumn<QString>("payable");
     QTest::addColumn<QString>("paid");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<ReceiptField>("field");
+    QTest::addColumn<DocumentField>("field");
 
     // The checks run in this order: each row breaks only the rules after the
     // ones it keeps.
     QTest::newRow("no supplier") << "  " << "" << "" << false << "50" << "-1" << ReceiptSave::NoSupplier
-                                 << ReceiptField::Supplier;
+                                 << DocumentField::Partner;
     QTest::newRow("no warehouse") << "东方批发" << " " << "" << false << "50" << "-1" << ReceiptSave::NoWarehouse
-                                  << ReceiptField::Warehouse;
+                                  << DocumentField::Warehouse;
     QTest::newRow("no handler") << "东方批发" << "一号仓" << "" << false << "50" << "-1" << ReceiptSave::NoHandler
-                                << ReceiptField::Handler;
+                                << DocumentField::Handler;
     QTest::newRow("similar supplier") << "东方批发部" << "一号仓" << "张三" << false << "50" << "-1"
-                                      << ReceiptSave::UnknownSupplier << ReceiptField::Supplier;
+                                      << ReceiptSave::UnknownSupplier << DocumentField::Partner;
     QTest::newRow("no lines") << "东方批发" << "一号仓" << "张三" << false << "50" << "-1" << ReceiptSave::NoLines
-                              << ReceiptField::Supplier;
+                              << DocumentField::Partner;
     QTest::newRow("paid below 0") << "东方批发" << "一号仓" << "张三" << true << "50" << "-0.01"
-                                  << ReceiptSave::NegativePaid << ReceiptField::Paid;
+                                  << ReceiptSave::NegativePaid << DocumentField::Paid;
     QTest::newRow("paid below 0 with payable 0") << "东方批发" << "一号仓" << "张三" << true << "0" << "-5"
-                                                 << ReceiptSave::NegativePaid << ReceiptField::Paid;
+                                                 << ReceiptSave::NegativePaid << DocumentField::Paid;
     QTest::newRow("negative payable keeps a negative paid") << "东方批发" << "一号仓" << "张三" << true << "-50"
-                                                            << "-50" << QString() << ReceiptField::Supplier;
+                                                            << "-50" << QString() << DocumentField::Partner;
 }
 
 void TestPurchaseSave::refusals()
@@ -332,7 +332,7 @@ void TestPurchaseSave::refusals()
     QFETCH(QString, payable);
     QFETCH(QString, paid);
     QFETCH(QString, message);
-    QFETCH(ReceiptField, field);
+    QFETCH(DocumentField, field);
 
     if (withLines)
         pick(m_number, {{QStringLiteral("G1"), Money(-5), Money(10)}});
@@ -343,18 +343,18 @@ void TestPurchaseSave::refusals()
     r.payable = Money::of(payable.toUtf8().constData());
     const QStringList before = snapshot(db());
     bool asked = false;
-    ReceiptSaveQuestions questions;
+    SaveQuestions questions;
     questions.shortPayment = [&](Money) { asked = true; return ShortPayment::Debt; };
     questions.confirm = [&] { asked = true; return true; };
     if (message.isEmpty()) {
-        QCOMPARE(ReceiptSave::save(db(), session(), r, questions).outcome, ReceiptSaveResult::Saved);
+        QCOMPARE(ReceiptSave::save(db(), session(), r, questions).outcome, SaveResult::Saved);
         QCOMPARE(money(db(), QStringLiteral("SELECT sfje FROM jhd WHERE id = ?"), {m_number}), Money(-50));
         return;
     }
     try {
         ReceiptSave::save(db(), session(), r, questions);
         QFAIL("the receipt was not refused");
-    } catch (const ReceiptInputError &e) {
+    } catch (const DocumentInputError &e) {
         QCOMPARE(e.message(), message);
         QCOMPARE(e.field(), field);
     }
@@ -375,16 +375,16 @@ void TestPurchaseSave::brokenOffWritesNothing()
     pick(m_number, {{QStringLiteral("G1"), Money(5), Money(10)}});
     const PurchaseReceipt r = receipt(Money(30));
     const QStringList before = snapshot(db());
-    ReceiptSaveQuestions questions;
+    SaveQuestions questions;
     questions.shortPayment = [&](Money) { return leaveDialog ? ShortPayment::Cancel : ShortPayment::Discount; };
     questions.confirm = [] { return false; };
-    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), r, questions);
-    QCOMPARE(result.outcome, leaveDialog ? ReceiptSaveResult::Abandoned : ReceiptSaveResult::Declined);
+    const SaveResult result = ReceiptSave::save(db(), session(), r, questions);
+    QCOMPARE(result.outcome, leaveDialog ? SaveResult::Abandoned : SaveResult::Declined);
     // A declined discount is forgotten: the window shows the lines' total again.
     QCOMPARE(result.discount, Money());
     QCOMPARE(result.payable, Money(50));
     QCOMPARE(snapshot(db()), before);
-    QCOMPARE(ReceiptLines::ids(db(), session().czyName, m_number), r.lineIds);
+    QCOMPARE(OpenLines::ids(db(), DocumentKind::PurchaseReceipt, session().czyName, m_number), r.lineIds);
 }
 
 void TestPurchaseSave::purchasePriceAverage_data()
@@ -426,9 +426,9 @@ void TestPurchaseSave::purchasePriceAverage()
     pick(m_number, picked);
     PurchaseReceipt r = receipt(Money());
     r.paid = r.payable.isNegative() ? r.payable : Money();
-    ReceiptSaveQuestions questions;
+    SaveQuestions questions;
     questions.shortPayment = [](Money) { return ShortPayment::Debt; };
-    QCOMPARE(ReceiptSave::save(db(), session(), r, questions).outcome, ReceiptSaveResult::Saved);
+    QCOMPARE(ReceiptSave::save(db(), session(), r, questions).outcome, SaveResult::Saved);
     QCOMPARE(money(db(), QStringLiteral("SELECT jj FROM spxx WHERE id = 'G1'")), Money::of(jj.toUtf8().constData()));
     QCOMPARE(money(db(), QStringLiteral("SELECT scjj FROM spxx WHERE id = 'G1'")), Money::of(scjj.toUtf8().constData()));
 }
@@ -472,7 +472,7 @@ void TestPurchaseSave::failureLeavesNothing()
     try {
         ReceiptSave::save(db(), session(), r, {});
         QFAIL("the save did not fail");
-    } catch (const ReceiptInputError &) {
+    } catch (const DocumentInputError &) {
         QFAIL("an input error instead of the save's failure");
     } catch (const EngineError &e) {
         QCOMPARE(e.message(), QStringLiteral("保存失败！"));
@@ -506,8 +506,8 @@ void TestPurchaseSave::numberTakenMeanwhileSavesUnderNext()
     QCOMPARE(db().scalar(QStringLiteral("SELECT jhid FROM jhsp WHERE id = ?"), {theirs[0]}).toString(), second);
 
     // This window's save takes the number after it and moves its lines.
-    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), r, {});
-    QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
+    const SaveResult result = ReceiptSave::save(db(), session(), r, {});
+    QCOMPARE(result.outcome, SaveResult::Saved);
     const QString third = DocumentNumbering::after(prefix, second);
     QCOMPARE(result.number, third);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhsp WHERE jhid = ?"), {third}).toInt(), 2);
@@ -546,7 +546,7 @@ void TestPurchaseSave::monthlyStockFollowsTheStockRows()
         PurchaseReceipt r = receipt(Money());
         r.warehouseId = planned.warehouse;
         r.paid = r.payable;
-        QCOMPARE(ReceiptSave::save(db(), session(), r, {}).outcome, ReceiptSaveResult::Saved);
+        QCOMPARE(ReceiptSave::save(db(), session(), r, {}).outcome, SaveResult::Saved);
     }
     for (int warehouse : {m_warehouse, second, third}) {
         QSqlQuery q = db().exec(QStringLiteral("SELECT sl, zje FROM kcjs WHERE rq = ? AND ck = ?"),
@@ -564,10 +564,10 @@ void TestPurchaseSave::dateChangeMovesOnlyListedLines()
     // A line of another window under the same number.
     const qint64 theirs = pick(m_number, {{QStringLiteral("G2"), Money(1), Money(1)}}).value(0);
     const QDate yesterday = QDate::currentDate().addDays(-1);
-    const QString moved = ReceiptLines::renumber(db(), session(), m_number, yesterday, mine);
+    const QString moved = OpenLines::renumber(db(), DocumentKind::PurchaseReceipt, session(), m_number, yesterday, mine);
     QCOMPARE(moved, DocumentNumbering::prefix(NumberKind::CJ, yesterday, QStringLiteral("01")) + QStringLiteral("0001"));
-    QCOMPARE(ReceiptLines::ids(db(), session().czyName, moved), mine);
-    QCOMPARE(ReceiptLines::ids(db(), session().czyName, m_number), QList<qint64>{theirs});
+    QCOMPARE(OpenLines::ids(db(), DocumentKind::PurchaseReceipt, session().czyName, moved), mine);
+    QCOMPARE(OpenLines::ids(db(), DocumentKind::PurchaseReceipt, session().czyName, m_number), QList<qint64>{theirs});
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Money(2));
 }
 
@@ -599,13 +599,13 @@ void TestPurchaseSave::typedTextsTakeTheirFieldsLength()
     try {
         ReceiptSave::save(db(), session(), r, {});
         QFAIL("a text one character too long was saved");
-    } catch (const ReceiptInputError &e) {
+    } catch (const DocumentInputError &e) {
         QCOMPARE(e.message(), message);
     }
     QCOMPARE(snapshot(db()), before);
 
     text.chop(2);
-    QCOMPARE(ReceiptSave::save(db(), session(), r, {}).outcome, ReceiptSaveResult::Saved);
+    QCOMPARE(ReceiptSave::save(db(), session(), r, {}).outcome, SaveResult::Saved);
     QCOMPARE(db().scalar(QStringLiteral("SELECT %1 FROM jhd WHERE id = ?").arg(remark ? "bz" : "bid"), {m_number}).toString(),
              text);
     if (remark)
@@ -661,7 +661,7 @@ void TestPurchaseSave::lineSavedMeanwhileIsRefused()
 
     const QStringList before = snapshot(db());
     bool confirmed = false;
-    ReceiptSaveQuestions questions;
+    SaveQuestions questions;
     questions.confirm = [&] { return confirmed = true; };
     try {
         ReceiptSave::save(*b, session(), receipt(number, left, Money(10)), questions);
@@ -714,9 +714,9 @@ void TestPurchaseSave::busyWorkstationMakesTheSaveWait()
     holding.acquire();
     QElapsedTimer waited;
     waited.start();
-    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), receipt(number, lines, Money(12)), {});
+    const SaveResult result = ReceiptSave::save(db(), session(), receipt(number, lines, Money(12)), {});
     other.join();
-    QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
+    QCOMPARE(result.outcome, SaveResult::Saved);
     QVERIFY2(waited.elapsed() >= 300, qPrintable(QString::number(waited.elapsed())));
     QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM spxx WHERE id = 'G2'")).toString(), QStringLiteral("held"));
     QCOMPARE(count(db(), QStringLiteral("tempxsph")), 2);
@@ -764,11 +764,11 @@ void TestPurchaseSave::deadlockRunsTheSaveAgain()
         otherRetries = b.retriedTransactions();
     });
     holding.acquire();
-    const ReceiptSaveResult result = ReceiptSave::save(db(), session(), receipt(number, lines, Money(12)), {});
+    const SaveResult result = ReceiptSave::save(db(), session(), receipt(number, lines, Money(12)), {});
     other.join();
 
     QCOMPARE(otherFailure, QString());
-    QCOMPARE(result.outcome, ReceiptSaveResult::Saved);
+    QCOMPARE(result.outcome, SaveResult::Saved);
     // One of the two was broken off and ran again.
     QCOMPARE(db().retriedTransactions() + otherRetries, 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM spxx WHERE id = 'G1'")).toString(), QStringLiteral("other"));

@@ -25,7 +25,7 @@ class QueryModel;
 // goods texts (id, spid, spmc, dw, ggxh, ys, dj, sl, the amount, kc, sccs, bz).
 //
 //   m_lines = new DocumentLines(context, DocumentKind::PurchaseReceipt, "DBGridEh1", QStringLiteral("zje"), this);
-//   m_lines->setRows([this, &db, op] { return ReceiptLines::select(db, op, m_header->number()); });
+//   m_lines->setRows([this, &db, op] { return OpenLines::select(db, DocumentKind::PurchaseReceipt, op, m_header->number(), m_ownLines); });
 //   m_lines->setLineButtons({edit, remove, print});
 //   connect(m_lines, &DocumentLines::changed, this, [this] { m_payment->setPayable(m_lines->total()); });
 class DocumentLines : public QObject

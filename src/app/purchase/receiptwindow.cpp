@@ -19,9 +19,10 @@
 #include "app/purchase/differencedialog.h"
 #include "app/purchase/itempicker.h"
 #include "app/purchase/purchaselineentry.h"
+#include "engine/documents/documentdefaults.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/numbering.h"
-#include "engine/purchase/receiptlines.h"
+#include "engine/documents/openlines.h"
 #include "engine/purchase/receiptprint.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/shell/context.h"
@@ -223,9 +224,9 @@ QMenu *PurchaseReceiptWindow::buildGridMenu()
 void PurchaseReceiptWindow::connectParts()
 {
     Database &db = m_context.db();
-    m_lines->setRows([this, &db] { return ReceiptLines::select(db, m_context.session().czyName, number(), m_ownLines); });
+    m_lines->setRows([this, &db] { return OpenLines::select(db, DocumentKind::PurchaseReceipt, m_context.session().czyName, number(), m_ownLines); });
     m_header->setRenumber([this, &db](const QDate &date) {
-        return ReceiptLines::renumber(db, m_context.session(), number(), date, lineIds());
+        return OpenLines::renumber(db, DocumentKind::PurchaseReceipt, m_context.session(), number(), date, lineIds());
     });
     connect(m_header, &DocumentHeader::renumbered, this, [this] {
         m_lines->reload();
@@ -283,20 +284,20 @@ void PurchaseReceiptWindow::prepare()
     m_supplier->takeDefault();
     m_header->fillWarehouses();
     QList<ChoiceField::Choice> staff;
-    for (const ReceiptDefaults::Choice &c : ReceiptDefaults::handlers(db))
+    for (const DocumentDefaults::Choice &c : DocumentDefaults::handlers(db, StaffCounter::Purchases))
         staff.append({c.name, c.id});
     m_handler->fill(staff, [&db](qint64 id) -> std::optional<ChoiceField::Choice> {
-        if (const auto h = ReceiptDefaults::handler(db, id))
+        if (const auto h = DocumentDefaults::handler(db, id))
             return ChoiceField::Choice{h->name, h->id};
         return std::nullopt;
     });
     m_header->setDate(today);
-    m_ownLines = ReceiptLines::ids(db, m_context.session().czyName, number());
+    m_ownLines = OpenLines::ids(db, DocumentKind::PurchaseReceipt, m_context.session().czyName, number());
     reloadLines();
     // Lines left under the number from an earlier visit count in the payable.
     showTotal();
 
-    m_asksSupplierNumber = ReceiptDefaults::asksSupplierNumber(db);
+    m_asksSupplierNumber = DocumentDefaults::asksReferenceNumber(db);
     m_supplierNumberCaption->setVisible(m_asksSupplierNumber);
     m_supplierNumber->setVisible(m_asksSupplierNumber);
 }
@@ -397,16 +398,20 @@ void PurchaseReceiptWindow::deleteLine() { m_lines->deleteLine(); }
 
 // --- Save -------------------------------------------------------------------
 
-QWidget *PurchaseReceiptWindow::fieldOf(ReceiptField field) const
+QWidget *PurchaseReceiptWindow::fieldOf(DocumentField field) const
 {
     switch (field) {
-    case ReceiptField::Warehouse:
+    case DocumentField::Warehouse:
         return m_header->warehouse();
-    case ReceiptField::Handler:
+    case DocumentField::Handler:
         return m_handler;
-    case ReceiptField::Paid:
+    case DocumentField::Paid:
         return m_payment->paidEdit();
-    case ReceiptField::Supplier:
+    case DocumentField::Remark:
+        return m_remark;
+    case DocumentField::Reference:
+        return m_supplierNumber;
+    case DocumentField::Partner:
         break;
     }
     return m_supplier->field();
@@ -442,14 +447,14 @@ QWidget *PurchaseReceiptWindow::save()
 PurchaseReceiptWindow::SaveOutcome PurchaseReceiptWindow::runSave(QWidget **field)
 {
     const PurchaseReceipt r = receipt();
-    ReceiptSaveQuestions questions;
+    SaveQuestions questions;
     questions.shortPayment = [this](Money difference) { return PaymentDifferenceDialog::askPurchase(this, difference); };
     questions.confirm = [this] { return Messages::confirmSave(this, ReceiptSave::Confirmation); };
 
-    ReceiptSaveResult result;
+    SaveResult result;
     try {
         result = ReceiptSave::save(m_context.db(), m_context.session(), r, questions);
-    } catch (const ReceiptInputError &e) {
+    } catch (const DocumentInputError &e) {
         Messages::info(this, e.message());
         *field = fieldOf(e.field());
         (*field)->setFocus(Qt::OtherFocusReason);
@@ -469,18 +474,18 @@ PurchaseReceiptWindow::SaveOutcome PurchaseReceiptWindow::runSave(QWidget **fiel
         (*field)->setFocus(Qt::OtherFocusReason);
         return SaveOutcome::Refused;
     }
-    if (result.supplierId)
-        m_supplier->setId(result.supplierId);
+    if (result.partnerId)
+        m_supplier->setId(result.partnerId);
     switch (result.outcome) {
-    case ReceiptSaveResult::Abandoned:
+    case SaveResult::Abandoned:
         return SaveOutcome::BrokenOff;
-    case ReceiptSaveResult::Declined:
+    case SaveResult::Declined:
         // A discount chosen before is forgotten: the payable is the lines' total.
         showTotal();
         m_payment->paidEdit()->show();
         m_payment->focusPaid();
         return SaveOutcome::BrokenOff;
-    case ReceiptSaveResult::Saved:
+    case SaveResult::Saved:
         break;
     }
     resetAfterSave();
@@ -493,7 +498,7 @@ void PurchaseReceiptWindow::renumberAfterRefusal()
     // the number the next save will get.
     try {
         m_header->setNumber(
-            ReceiptLines::renumber(m_context.db(), m_context.session(), number(), m_header->date(), lineIds()));
+            OpenLines::renumber(m_context.db(), DocumentKind::PurchaseReceipt, m_context.session(), number(), m_header->date(), lineIds()));
         m_lines->reload();
     } catch (const EngineError &) {
     }
@@ -531,7 +536,7 @@ std::optional<report::Report> PurchaseReceiptWindow::printout()
     const PurchaseReceipt r = receipt();
     try {
         ReceiptSave::checkHeader(m_context.db(), r);
-    } catch (const ReceiptInputError &e) {
+    } catch (const DocumentInputError &e) {
         Messages::info(this, e.message());
         fieldOf(e.field())->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
@@ -594,7 +599,7 @@ void PurchaseReceiptWindow::reject()
         }
         case QMessageBox::No:
             try {
-                ReceiptLines::discard(m_context.db(), m_context.session().czyName, lineIds());
+                OpenLines::discard(m_context.db(), DocumentKind::PurchaseReceipt, m_context.session().czyName, lineIds());
             } catch (const EngineError &e) {
                 Messages::info(this, e.message());
                 m_lines->reload();

@@ -22,7 +22,7 @@ class DocumentPartner;
 class DocumentPayment;
 class HandlerField;
 struct PurchaseReceipt;
-enum class ReceiptField;
+enum class DocumentField;
 
 // PurchaseReceiptWindow "采购进货": the purchase receipt ("CJ"). The operator picks the
 // supplier, warehouse, date and handler, adds goods through the picker PurchaseItemPicker
@@ -105,7 +105,7 @@ private:
     void showTotal();
     // The receipt as the window shows it.
     PurchaseReceipt receipt() const;
-    QWidget *fieldOf(ReceiptField field) const;
+    QWidget *fieldOf(DocumentField field) const;
     void reloadLines();
     SaveOutcome runSave(QWidget **field);
     void renumberAfterRefusal();

@@ -1,11 +1,13 @@
 #include "documentsave.h"
 
 #include "engine/db/database.h"
+#include "engine/db/transaction.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/pendinglines.h"
 #include "engine/session/session.h"
 
 #include <QSet>
+#include <QSqlQuery>
 
 namespace lcjxc {
 
@@ -64,6 +66,91 @@ TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, 
     if (taken.lines.size() != listed)
         refuse();
     return taken;
+}
+
+SaveResult ask(const SaveQuestions &questions, Money payable, Money paid)
+{
+    SaveResult result;
+    result.payable = payable;
+    result.paid = paid;
+    if (payable > paid) {
+        const ShortPayment answer = questions.shortPayment ? questions.shortPayment(payable - paid) : ShortPayment::Debt;
+        if (answer == ShortPayment::Cancel) {
+            result.outcome = SaveResult::Abandoned;
+            return result;
+        }
+        if (answer == ShortPayment::Discount) {
+            result.discount = payable - paid;
+            result.payable = paid;
+        }
+    }
+    if (questions.confirm && !questions.confirm()) {
+        result.outcome = SaveResult::Declined;
+        result.payable = payable;
+        result.discount = {};
+        return result;
+    }
+    result.outcome = SaveResult::Saved;
+    return result;
+}
+
+void run(Database &db, const std::function<void()> &once)
+{
+    try {
+        // The statements of a save are prepared once per connection.
+        Database::StatementReuse reuse(db);
+        retryingTransient(db, once);
+    } catch (const LinesTakenError &) {
+        throw;
+    } catch (const MoneyOverflow &) {
+        throw;
+    } catch (const NumberingError &) {
+        throw;
+    } catch (const EngineError &e) {
+        QString detail = e.message();
+        if (!e.detail().isEmpty())
+            detail += QStringLiteral(" | ") + e.detail();
+        throw EngineError(SaveFailed, detail);
+    }
+}
+
+Names names(Database &db, DocumentKind kind, qint64 partnerId, qint64 handlerId, int warehouseId)
+{
+    // The partner's table by the kind: fixed texts.
+    QString partner = QStringLiteral("''");
+    QVariantList params;
+    switch (kind) {
+    case DocumentKind::PurchaseReceipt:
+    case DocumentKind::PurchaseReturn:
+        partner = QStringLiteral("(SELECT g.ghsmc FROM ghsxx g WHERE g.id = ?)");
+        params << partnerId;
+        break;
+    case DocumentKind::Sale:
+    case DocumentKind::CustomerReturn:
+    case DocumentKind::Lending:
+        partner = QStringLiteral("(SELECT k.khmc FROM khxx k WHERE k.id = ?)");
+        params << partnerId;
+        break;
+    default:
+        break;
+    }
+    params << handlerId << warehouseId;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1, (SELECT y.ygmc FROM ygxx y WHERE y.id = ?), "
+                                         "(SELECT c.ckmc FROM ckxx c WHERE c.id = ?)")
+                              .arg(partner),
+                          params);
+    if (!q.next() || q.isNull(0) || q.isNull(1) || q.isNull(2))
+        throw DbError(QStringLiteral("partner, staff member or warehouse not found"));
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+void countHandler(Database &db, StaffCounter counter, qint64 handlerId)
+{
+    if (db.exec(QStringLiteral("UPDATE ygxx SET %1 = %1 + 1 WHERE id = ?").arg(DocumentDefaults::counterColumn(counter)),
+                {handlerId})
+            .numRowsAffected()
+        < 1)
+        throw DbError(QStringLiteral("no staff member %1").arg(handlerId));
 }
 
 } // namespace DocumentSave

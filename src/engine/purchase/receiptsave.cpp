@@ -25,8 +25,6 @@ namespace lcjxc::ReceiptSave {
 
 namespace {
 
-const QString SaveFailed = QStringLiteral("保存失败！");
-
 // One saved line with the goods texts the journals copy.
 struct Line
 {
@@ -102,26 +100,6 @@ Money newPurchasePrice(const GoodsPrices &p, bool lastPriceMode)
     return (p.oldPrice * p.stock.abs() + p.value) / divisor;
 }
 
-struct Names
-{
-    QString supplier;
-    QString handler;
-    QString warehouse;
-    bool lastPriceMode = false;
-};
-
-// The names, and whether the purchase price is the last price (xtcs.cgdj).
-Names namesOf(Database &db, qint64 supplierId, qint64 handlerId, int warehouseId)
-{
-    QSqlQuery q = db.exec(QStringLiteral("SELECT (SELECT g.ghsmc FROM ghsxx g WHERE g.id = ?), "
-                                         "(SELECT y.ygmc FROM ygxx y WHERE y.id = ?), "
-                                         "(SELECT c.ckmc FROM ckxx c WHERE c.id = ?), (SELECT x.cgdj FROM xtcs x)"),
-                          {supplierId, handlerId, warehouseId});
-    if (!q.next() || q.isNull(0) || q.isNull(1) || q.isNull(2))
-        throw DbError(QStringLiteral("supplier, staff member or warehouse not found"));
-    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0};
-}
-
 // One run of the save's transaction. Returns the number saved under.
 QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &receipt, qint64 supplierId,
                   Money payable, Money discount)
@@ -131,8 +109,7 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
     // The staff counter comes first: on PostgreSQL it is the first row of
     // the save's lock order; on SQLite the transaction holds the write lock
     // from its start.
-    if (db.exec(QStringLiteral("UPDATE ygxx SET cgs = cgs + 1 WHERE id = ?"), {receipt.handlerId}).numRowsAffected() < 1)
-        throw DbError(QStringLiteral("no staff member %1").arg(receipt.handlerId));
+    DocumentSave::countHandler(db, StaffCounter::Purchases, receipt.handlerId);
 
     // The number and the lines, the goods rows locked; then the stock rows,
     // in ascending goods id. The lines of one goods stay in their order.
@@ -148,7 +125,9 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
     std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.id < b.id; });
 
     // The journals keep the names as the tables hold them.
-    const Names names = namesOf(db, supplierId, receipt.handlerId, receipt.warehouseId);
+    const DocumentSave::Names names =
+        DocumentSave::names(db, DocumentKind::PurchaseReceipt, supplierId, receipt.handlerId, receipt.warehouseId);
+    const bool lastPriceMode = db.scalar(QStringLiteral("SELECT cgdj FROM xtcs")).toInt() != 0;
 
     db.exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -159,7 +138,7 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
     const QMap<QString, GoodsPrices> prices = pricesOf(db, lines);
     for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
         db.exec(QStringLiteral("UPDATE spxx SET jj = ?, scjj = ? WHERE id = ?"),
-                {newPurchasePrice(*it, names.lastPriceMode), it->lastPrice, it.key()});
+                {newPurchasePrice(*it, lastPriceMode), it->lastPrice, it.key()});
     }
 
     StockRows stock(db);
@@ -194,7 +173,7 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
         e.handlerName = names.handler;
         e.operatorName = session.czyName;
         e.warehouseName = names.warehouse;
-        e.partnerName = names.supplier;
+        e.partnerName = names.partner;
         lineJournal.append(e);
         movements.append(l.goodsId, l.name, JournalKind::Purchase, l.quantity, session.czyName, receipt.date);
         quantity += l.quantity;
@@ -214,7 +193,7 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
         cash.kind = CashJournal::Kind::PurchaseReceipt;
         cash.amount = -receipt.paid;
         cash.handler = names.handler;
-        cash.partner = names.supplier;
+        cash.partner = names.partner;
         cash.warehouse = names.warehouse;
         cash.account = receipt.account;
         cash.remark = receipt.remark;
@@ -230,14 +209,14 @@ qint64 checkHeader(Database &db, const PurchaseReceipt &receipt)
 {
     const QString supplier = receipt.supplierName.trimmed();
     if (supplier.isEmpty())
-        throw ReceiptInputError(NoSupplier, ReceiptField::Supplier);
+        throw DocumentInputError(NoSupplier, DocumentField::Partner);
     if (receipt.warehouseName.trimmed().isEmpty())
-        throw ReceiptInputError(NoWarehouse, ReceiptField::Warehouse);
+        throw DocumentInputError(NoWarehouse, DocumentField::Warehouse);
     if (receipt.handlerName.trimmed().isEmpty())
-        throw ReceiptInputError(NoHandler, ReceiptField::Handler);
+        throw DocumentInputError(NoHandler, DocumentField::Handler);
     const QVariant id = db.scalar(QStringLiteral("SELECT id FROM ghsxx WHERE ghsmc = ?"), {supplier});
     if (!id.isValid() || id.isNull())
-        throw ReceiptInputError(UnknownSupplier, ReceiptField::Supplier);
+        throw DocumentInputError(UnknownSupplier, DocumentField::Partner);
     return id.toLongLong();
 }
 
@@ -245,13 +224,13 @@ qint64 check(Database &db, const PurchaseReceipt &receipt)
 {
     const qint64 supplierId = checkHeader(db, receipt);
     if (receipt.lineIds.isEmpty())
-        throw ReceiptInputError(NoLines, ReceiptField::Supplier);
+        throw DocumentInputError(NoLines, DocumentField::Partner);
     if (receipt.paid.isNegative() && !receipt.payable.isNegative())
-        throw ReceiptInputError(NegativePaid, ReceiptField::Paid);
+        throw DocumentInputError(NegativePaid, DocumentField::Paid);
     for (const auto &[field, value] : {std::pair{fields().supplierNumber, receipt.supplierNumberShown ? receipt.supplierNumber.trimmed() : QString()},
                                        std::pair{fields().remark, receipt.remark}}) {
         if (field.tooLong(value))
-            throw ReceiptInputError(field.tooLongMessage(), ReceiptField::Supplier);
+            throw DocumentInputError(field.tooLongMessage(), DocumentField::Partner);
     }
     return supplierId;
 }
@@ -265,60 +244,27 @@ const Fields &fields()
 
 QString differenceText(Money difference) { return difference.toPlain(); }
 
-ReceiptSaveResult save(Database &db, const Session &session, const PurchaseReceipt &receipt,
-                       const ReceiptSaveQuestions &questions)
+SaveResult save(Database &db, const Session &session, const PurchaseReceipt &receipt, const SaveQuestions &questions)
 {
-    ReceiptSaveResult result;
+    qint64 supplierId = 0;
     {
         Database::StatementReuse reuse(db);
-        result.supplierId = check(db, receipt);
+        supplierId = check(db, receipt);
     }
-    result.payable = receipt.payable;
-    result.paid = receipt.paid;
-    if (receipt.payable > receipt.paid) {
-        const ShortPayment answer = questions.shortPayment ? questions.shortPayment(receipt.payable - receipt.paid)
-                                                           : ShortPayment::Debt;
-        if (answer == ShortPayment::Cancel) {
-            result.outcome = ReceiptSaveResult::Abandoned;
-            return result;
-        }
-        if (answer == ShortPayment::Discount) {
-            result.discount = receipt.payable - receipt.paid;
-            result.payable = receipt.paid;
-        }
-    }
-    if (questions.confirm && !questions.confirm()) {
-        result.outcome = ReceiptSaveResult::Declined;
-        result.payable = receipt.payable;
-        result.discount = {};
+    SaveResult result = DocumentSave::ask(questions, receipt.payable, receipt.paid);
+    result.partnerId = supplierId;
+    if (result.outcome != SaveResult::Saved)
         return result;
-    }
-    result.number = write(db, session, receipt, result.supplierId, result.payable, result.discount);
-    result.outcome = ReceiptSaveResult::Saved;
+    result.number = write(db, session, receipt, supplierId, result.payable, result.discount);
     return result;
 }
 
 QString write(Database &db, const Session &session, const PurchaseReceipt &receipt, qint64 supplierId,
               Money payable, Money discount)
 {
-    try {
-        // The statements of a save are prepared once per connection.
-        Database::StatementReuse reuse(db);
-        QString number;
-        retryingTransient(db, [&] { number = writeOnce(db, session, receipt, supplierId, payable, discount); });
-        return number;
-    } catch (const LinesTakenError &) {
-        throw;
-    } catch (const MoneyOverflow &) {
-        throw;
-    } catch (const NumberingError &) {
-        throw;
-    } catch (const EngineError &e) {
-        QString detail = e.message();
-        if (!e.detail().isEmpty())
-            detail += QStringLiteral(" | ") + e.detail();
-        throw EngineError(SaveFailed, detail);
-    }
+    QString number;
+    DocumentSave::run(db, [&] { number = writeOnce(db, session, receipt, supplierId, payable, discount); });
+    return number;
 }
 
 } // namespace lcjxc::ReceiptSave

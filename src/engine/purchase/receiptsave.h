@@ -10,7 +10,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 
 namespace lcjxc {
 
@@ -35,52 +34,6 @@ struct PurchaseReceipt
     bool supplierNumberShown = false; // xtcs.ysdh
     QString supplierNumber;  // bid, kept only while its field is shown
     QString account = CashJournal::CashAccount; // the account the payment leaves
-};
-
-// The field a refused receipt points the window at.
-enum class ReceiptField { Supplier, Warehouse, Handler, Paid };
-
-// A receipt refused before anything was written: the system's message and the
-// field to correct.
-class ReceiptInputError : public EngineError
-{
-public:
-    ReceiptInputError(QString message, ReceiptField field) : EngineError(std::move(message)), m_field(field) {}
-    ReceiptField field() const { return m_field; }
-
-private:
-    ReceiptField m_field;
-};
-
-// The operator's answer to a short payment (paid below payable).
-enum class ShortPayment {
-    Cancel,   // the difference dialog was left: the save is broken off
-    Debt,     // the shop owes the difference
-    Discount, // the supplier grants the difference
-};
-
-// The two questions a save may ask; the window shows the dialogs.
-struct ReceiptSaveQuestions
-{
-    // Asked only when payable > paid, with the difference payable − paid.
-    std::function<ShortPayment(Money difference)> shortPayment;
-    // The confirmation "单据保存后不能再修改，是否确认保存！…"; true saves.
-    std::function<bool()> confirm;
-};
-
-struct ReceiptSaveResult
-{
-    enum Outcome {
-        Saved,
-        Abandoned, // the difference dialog was left: nothing written
-        Declined,  // the confirmation was answered No: nothing written
-    };
-    Outcome outcome = Abandoned;
-    QString number;   // the number the receipt was saved under
-    qint64 supplierId = 0;
-    Money payable;    // as saved (lowered by a discount)
-    Money paid;
-    Money discount;   // yhje
 };
 
 // The save of a purchase receipt: the checks in the system's order, the
@@ -111,7 +64,7 @@ const Fields &fields();
 
 // The first four checks (supplier, warehouse, handler, supplier exists by
 // exact name), shared with printing. Returns the supplier's id; throws
-// ReceiptInputError.
+// DocumentInputError.
 qint64 checkHeader(Database &db, const PurchaseReceipt &receipt);
 // Every check before the questions: checkHeader(), at least one line, a
 // paid amount not below 0 while the payable is not negative, and the lengths
@@ -121,14 +74,14 @@ qint64 check(Database &db, const PurchaseReceipt &receipt);
 // The difference as the dialog names it: the shortest decimal text ("12.5").
 QString differenceText(Money difference);
 
-// Checks, asks and saves. Throws ReceiptInputError for a refused input,
+// Checks, asks and saves. Throws DocumentInputError for a refused input,
 // LinesTakenError ("单据中的商品已被其他窗口保存，请重新录入！") when a
 // listed line is no longer pending under the shown number, MoneyOverflow
 // when an amount does not fit, and EngineError("保存失败！") when the
 // transaction failed. Nothing of it remains then; after "保存失败！" the
 // window may renumber and save again.
-ReceiptSaveResult save(Database &db, const Session &session, const PurchaseReceipt &receipt,
-                       const ReceiptSaveQuestions &questions);
+SaveResult save(Database &db, const Session &session, const PurchaseReceipt &receipt,
+                       const SaveQuestions &questions);
 
 // The transaction alone, for a receipt already checked and settled:
 // `payable` and `discount` as the difference dialog left them. The number is
