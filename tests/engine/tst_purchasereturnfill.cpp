@@ -101,7 +101,7 @@ QString TestPurchaseReturnFill::saveReceipt(qint64 supplier, int warehouse,
     r.date = QDate::currentDate();
     r.payable = PendingLines(db(), DocumentKind::PurchaseReceipt, session().czyName).total(number);
     r.paid = paid;
-    ReceiptSaveQuestions questions;
+    SaveQuestions questions;
     questions.shortPayment = [&](Money) { return discount ? ShortPayment::Discount : ShortPayment::Debt; };
     return ReceiptSave::save(db(), session(), r, questions).number;
 }

@@ -3,6 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/documents/documentkind.h"
+#include "engine/documents/documentsave.h"
 #include "engine/documents/pendinglines.h"
 #include "engine/session/rights.h"
 #include "engine/session/session.h"
@@ -16,8 +17,6 @@
 namespace lcjxc::ReturnFill {
 
 namespace {
-
-const QString SaveFailed = QStringLiteral("保存失败！");
 
 // One line of the saved receipt to go back.
 struct ReceiptLine
@@ -116,26 +115,26 @@ QList<qint64> addLines(Database &db, const Session &session, const QString &retu
     return ids;
 }
 
-// Runs one fill in its own transaction: refusals pass as they are, any other
-// failure becomes "保存失败！" with nothing written.
+// Runs one fill in its own transaction: a refusal passes as it is, with
+// nothing written; any other failure becomes "保存失败！".
 ReturnFilled run(Database &db, const std::function<ReturnFilled()> &fill)
 {
-    try {
-        ReturnFilled out;
-        retryingTransient(db, [&] {
-            Transaction tx(db);
+    ReturnFilled out;
+    std::optional<ReturnFillRefused> refused;
+    DocumentSave::run(db, [&] {
+        refused.reset();
+        Transaction tx(db);
+        try {
             out = fill();
-            tx.commit();
-        });
-        return out;
-    } catch (const ReturnFillRefused &) {
-        throw;
-    } catch (const EngineError &e) {
-        QString detail = e.message();
-        if (!e.detail().isEmpty())
-            detail += QStringLiteral(" | ") + e.detail();
-        throw EngineError(SaveFailed, detail);
-    }
+        } catch (const ReturnFillRefused &e) {
+            refused = e;
+            return;
+        }
+        tx.commit();
+    });
+    if (refused)
+        throw *refused;
+    return out;
 }
 
 } // namespace

@@ -22,33 +22,12 @@ namespace lcjxc::ReturnSave {
 
 namespace {
 
-const QString SaveFailed = QStringLiteral("保存失败！");
-
-struct Names
-{
-    QString supplier;
-    QString handler;
-    QString warehouse;
-};
-
-Names namesOf(Database &db, qint64 supplierId, qint64 handlerId, int warehouseId)
-{
-    QSqlQuery q = db.exec(QStringLiteral("SELECT (SELECT g.ghsmc FROM ghsxx g WHERE g.id = ?), "
-                                         "(SELECT y.ygmc FROM ygxx y WHERE y.id = ?), "
-                                         "(SELECT c.ckmc FROM ckxx c WHERE c.id = ?)"),
-                          {supplierId, handlerId, warehouseId});
-    if (!q.next() || q.isNull(0) || q.isNull(1) || q.isNull(2))
-        throw DbError(QStringLiteral("supplier, staff member or warehouse not found"));
-    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
-}
-
 // One run of the save's transaction. Returns the number saved under.
 QString writeOnce(Database &db, const Session &session, const PurchaseReturn &ret, qint64 supplierId)
 {
     const QString day = ret.date.toString(QStringLiteral("yyyy-MM-dd"));
     Transaction tx(db);
-    if (db.exec(QStringLiteral("UPDATE ygxx SET cgs = cgs + 1 WHERE id = ?"), {ret.handlerId}).numRowsAffected() < 1)
-        throw DbError(QStringLiteral("no staff member %1").arg(ret.handlerId));
+    DocumentSave::countHandler(db, StaffCounter::Purchases, ret.handlerId);
 
     const DocumentSave::TakenNumber taken =
         DocumentSave::takeNumber(db, DocumentKind::PurchaseReturn, session, ret.number, ret.date, ret.lineIds);
@@ -57,7 +36,8 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReturn &re
     for (const LineWithGoods &l : taken.lines)
         goodsIds << l.line.goodsId;
     QMap<RowLocks::StockKey, StockRow> stockRows = RowLocks::stock(db, goodsIds, {ret.warehouseId});
-    const Names names = namesOf(db, supplierId, ret.handlerId, ret.warehouseId);
+    const DocumentSave::Names names = DocumentSave::names(db, DocumentKind::PurchaseReturn, supplierId, ret.handlerId,
+                                                          ret.warehouseId);
 
     db.exec(QStringLiteral("INSERT INTO thd (id, ghs, ck, thrq, yfje, sfje, jbr, bz, czy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {number, supplierId, ret.warehouseId, day, -ret.due, -ret.refund, ret.handlerId, ret.remark,
@@ -101,7 +81,7 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReturn &re
         e.handlerName = names.handler;
         e.operatorName = session.czyName;
         e.warehouseName = names.warehouse;
-        e.partnerName = names.supplier;
+        e.partnerName = names.partner;
         lineJournal.append(e);
         movements.append(l.line.goodsId, l.goodsName, JournalKind::PurchaseReturn, l.line.quantity, session.czyName,
                          ret.date);
@@ -120,7 +100,7 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReturn &re
         cash.kind = CashJournal::Kind::PurchaseReturn;
         cash.amount = ret.refund;
         cash.handler = names.handler;
-        cash.partner = names.supplier;
+        cash.partner = names.partner;
         cash.warehouse = names.warehouse;
         cash.account = ret.account;
         cash.remark = ret.remark;
@@ -128,27 +108,6 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReturn &re
     }
     tx.commit();
     return number;
-}
-
-QString write(Database &db, const Session &session, const PurchaseReturn &ret, qint64 supplierId)
-{
-    try {
-        Database::StatementReuse reuse(db);
-        QString number;
-        retryingTransient(db, [&] { number = writeOnce(db, session, ret, supplierId); });
-        return number;
-    } catch (const LinesTakenError &) {
-        throw;
-    } catch (const MoneyOverflow &) {
-        throw;
-    } catch (const NumberingError &) {
-        throw;
-    } catch (const EngineError &e) {
-        QString detail = e.message();
-        if (!e.detail().isEmpty())
-            detail += QStringLiteral(" | ") + e.detail();
-        throw EngineError(SaveFailed, detail);
-    }
 }
 
 } // namespace
@@ -176,11 +135,11 @@ qint64 check(Database &db, const Session &session, const PurchaseReturn &ret)
         throw EngineError(Rights::cggl_cgth.refusal.toString());
     const qint64 supplierId = checkHeader(db, ret);
     if (ret.lineIds.isEmpty())
-        throw ReceiptInputError(ReceiptSave::NoLines, ReceiptField::Supplier);
+        throw DocumentInputError(ReceiptSave::NoLines, DocumentField::Partner);
     if (ret.refund.isNegative() && !ret.due.isNegative())
-        throw ReceiptInputError(NegativeRefund, ReceiptField::Paid);
+        throw DocumentInputError(NegativeRefund, DocumentField::Paid);
     if (remarkField().tooLong(ret.remark))
-        throw ReceiptInputError(remarkField().tooLongMessage(), ReceiptField::Supplier);
+        throw DocumentInputError(remarkField().tooLongMessage(), DocumentField::Remark);
     return supplierId;
 }
 
@@ -196,7 +155,7 @@ ReturnSaveResult save(Database &db, const Session &session, const PurchaseReturn
         result.outcome = ReturnSaveResult::Declined;
         return result;
     }
-    result.number = write(db, session, ret, result.supplierId);
+    DocumentSave::run(db, [&] { result.number = writeOnce(db, session, ret, result.supplierId); });
     result.outcome = ReturnSaveResult::Saved;
     return result;
 }

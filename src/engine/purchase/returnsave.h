@@ -69,8 +69,8 @@ bool onlyGoodsReceived(Database &db);
 // Every check before the confirmation, in order: the right (EngineError
 // "您没有权限进行采购退货！"), ReceiptSave::checkHeader's four, at least one
 // line, a refund not below 0 while the amount due back is not negative
-// (field Paid), the remark's length. Returns the supplier's id; throws
-// ReceiptInputError for a refused input.
+// (the refund's field), the remark's length. Returns the supplier's id; throws
+// DocumentInputError for a refused input.
 qint64 check(Database &db, const Session &session, const PurchaseReturn &ret);
 
 // Checks, asks `confirm` (the confirmation ReceiptSave::Confirmation; true
