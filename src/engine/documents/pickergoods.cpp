@@ -20,6 +20,13 @@ public:
     {
         if (m_filter.warehouse)
             m_params << *m_filter.warehouse;
+        if (const auto supplier = m_filter.receivedFrom) {
+            if (*supplier)
+                where(QStringLiteral("s.id IN (SELECT l.spid FROM jhsp l JOIN jhd h ON h.id = l.jhid WHERE h.ghs = ?)"),
+                      {*supplier});
+            else
+                where(QStringLiteral("s.id IN (SELECT l.spid FROM jhsp l JOIN jhd h ON h.id = l.jhid)"));
+        }
     }
 
     void where(const QString &condition, const QVariantList &params = {})

@@ -26,6 +26,9 @@ struct Filter
     // warehouse's quantity instead of the goods total (the warehouse option
     // "只显示所选仓库的商品信息").
     std::optional<int> warehouse;
+    // Only goods on a saved purchase receipt of this supplier; 0: of any
+    // supplier (the return picker's first list).
+    std::optional<qint64> receivedFrom;
 };
 
 // At most this many goods open the goods list.
