@@ -216,6 +216,7 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
         {QStringLiteral("SpeedButton42"), QStringLiteral("OperatorListWindow")},
         {QStringLiteral("SpeedButton1"), QStringLiteral("OtherSettingsWindow")},
         {QStringLiteral("SpeedButton13"), QStringLiteral("PurchaseReceiptWindow")},
+        {QStringLiteral("SpeedButton15"), QStringLiteral("PurchaseReturnWindow")},
     };
     for (const auto &[control, window] : entries) {
         QAbstractButton *entry = w.navigator()->entry(control);
