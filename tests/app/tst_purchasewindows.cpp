@@ -51,22 +51,7 @@ void answerItemDialog(const QString &quantity, std::optional<Money> price = std:
     });
 }
 
-// Gives a window the focus back after a dialog it opened has closed (the
-// offscreen platform does not do it by itself).
-bool activate(QWidget *w)
-{
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
-}
 
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
-        return QStringLiteral("<pdftotext did not finish>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 } // namespace
 

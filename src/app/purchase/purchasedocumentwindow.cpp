@@ -18,11 +18,14 @@
 #include "engine/purchase/receiptsave.h"
 #include "engine/shell/context.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace lcjxc {
 
@@ -82,6 +85,53 @@ QLabel *PurchaseDocumentWindow::caption(const QString &text, QWidget *parent, co
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
+}
+
+void PurchaseDocumentWindow::layOut(const PurchaseFormCaptions &c, const QList<QPushButton *> &bar,
+                                    const QList<QWidget *> &beforeRemark)
+{
+    auto *header = new QGridLayout;
+    header->addWidget(m_supplier->caption(), 0, 0);
+    header->addLayout(m_supplier->fieldRow(), 0, 1);
+    header->addWidget(caption(c.warehouse, this, c.warehouseName), 0, 2);
+    header->addWidget(m_header->warehouse(), 0, 3);
+    header->addWidget(caption(c.date, this, c.dateName), 0, 4);
+    header->addWidget(m_header->dateField(), 0, 5);
+    header->setColumnStretch(1, 3);
+    header->setColumnStretch(3, 2);
+    header->setColumnStretch(5, 2);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : bar)
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto *footer = new QGridLayout;
+    footer->addWidget(caption(c.due, this, c.dueName), 0, 0);
+    footer->addWidget(m_payment->payableEdit(), 0, 1);
+    footer->addWidget(caption(c.paid, this, c.paidName), 0, 2);
+    footer->addWidget(m_payment->paidEdit(), 0, 3);
+    footer->addWidget(caption(QStringLiteral("经办人："), this, c.handlerName), 0, 4);
+    footer->addWidget(m_handler, 0, 5);
+    int column = 0;
+    for (QWidget *w : beforeRemark)
+        footer->addWidget(w, 1, column++);
+    footer->addWidget(caption(QStringLiteral("备    注："), this, c.remarkName), 1, column++);
+    footer->addWidget(m_remark, 1, column, 1, 6 - column);
+    auto *saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    saveRow->addWidget(m_save);
+    saveRow->addWidget(m_leave);
+    footer->addLayout(saveRow, 2, 0, 1, 6);
+
+    auto *layout = new QVBoxLayout(this);
+    m_header->addTitle(layout, m_setup.caption, "Label1", c.numberName);
+    layout->addLayout(header);
+    layout->addWidget(m_supplier->strip());
+    layout->addLayout(buttons);
+    layout->addWidget(m_lines->grid(), 1);
+    layout->addLayout(footer);
+    resize(820, 560);
 }
 
 void PurchaseDocumentWindow::buildMenus()

@@ -44,6 +44,13 @@ struct PurchaseMenuNames
         *supplierSubDetails, *supplierSubAccount;
 };
 
+// The captions of a purchase document window's form, with their names.
+struct PurchaseFormCaptions
+{
+    QString warehouse, date, due, paid;
+    const char *warehouseName, *dateName, *dueName, *paidName, *handlerName, *remarkName, *numberName;
+};
+
 // What sets one purchase document window apart: its kind, numbering and
 // control names.
 struct PurchaseDocumentSetup
@@ -125,6 +132,11 @@ protected:
     PurchaseDocumentWindow(Context &context, PurchaseDocumentSetup setup, QWidget *parent);
 
     static QLabel *caption(const QString &text, QWidget *parent, const char *name);
+    // The form: title and number, supplier, warehouse and date, the account
+    // strip, the buttons of `bar`, the lines, the amounts and the handler,
+    // `beforeRemark` and the remark, save and leave.
+    void layOut(const PurchaseFormCaptions &captions, const QList<QPushButton *> &bar,
+                const QList<QWidget *> &beforeRemark);
 
     // The save itself: the window's engine call with its questions.
     virtual SaveOutcome runSave(QWidget **field) = 0;

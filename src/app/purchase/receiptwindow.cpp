@@ -94,47 +94,12 @@ PurchaseReceiptWindow::PurchaseReceiptWindow(Context &context, QWidget *parent)
 
 void PurchaseReceiptWindow::buildLayout()
 {
-    auto *header = new QGridLayout;
-    header->addWidget(m_supplier->caption(), 0, 0);
-    header->addLayout(m_supplier->fieldRow(), 0, 1);
-    header->addWidget(caption(QStringLiteral("收货仓库："), this, "Label3"), 0, 2);
-    header->addWidget(m_header->warehouse(), 0, 3);
-    header->addWidget(caption(QStringLiteral("收货日期："), this, "Label4"), 0, 4);
-    header->addWidget(m_header->dateField(), 0, 5);
-    header->setColumnStretch(1, 3);
-    header->setColumnStretch(3, 2);
-    header->setColumnStretch(5, 2);
-
-    auto *bar = new QHBoxLayout;
-    for (QPushButton *b : {m_pickButton, m_newGoodsButton, m_editButton, m_deleteButton, m_printButton})
-        bar->addWidget(b);
-    bar->addStretch();
-
-    auto *footer = new QGridLayout;
-    footer->addWidget(caption(QStringLiteral("应付金额："), this, "Label14"), 0, 0);
-    footer->addWidget(m_payment->payableEdit(), 0, 1);
-    footer->addWidget(caption(QStringLiteral("实付金额："), this, "Label15"), 0, 2);
-    footer->addWidget(m_payment->paidEdit(), 0, 3);
-    footer->addWidget(caption(QStringLiteral("经办人："), this, "Label16"), 0, 4);
-    footer->addWidget(m_handler, 0, 5);
-    footer->addWidget(m_supplierNumberCaption, 1, 0);
-    footer->addWidget(m_supplierNumber, 1, 1);
-    footer->addWidget(caption(QStringLiteral("备    注："), this, "Label17"), 1, 2);
-    footer->addWidget(m_remark, 1, 3, 1, 3);
-    auto *saveRow = new QHBoxLayout;
-    saveRow->addStretch();
-    saveRow->addWidget(m_save);
-    saveRow->addWidget(m_leave);
-    footer->addLayout(saveRow, 2, 0, 1, 6);
-
-    auto *layout = new QVBoxLayout(this);
-    m_header->addTitle(layout, QStringLiteral("采购进货"), "Label1", "Label6");
-    layout->addLayout(header);
-    layout->addWidget(m_supplier->strip());
-    layout->addLayout(bar);
-    layout->addWidget(m_lines->grid(), 1);
-    layout->addLayout(footer);
-    resize(820, 560);
+    layOut({.warehouse = QStringLiteral("收货仓库："), .date = QStringLiteral("收货日期："),
+            .due = QStringLiteral("应付金额："), .paid = QStringLiteral("实付金额："), .warehouseName = "Label3",
+            .dateName = "Label4", .dueName = "Label14", .paidName = "Label15", .handlerName = "Label16",
+            .remarkName = "Label17", .numberName = "Label6"},
+           {m_pickButton, m_newGoodsButton, m_editButton, m_deleteButton, m_printButton},
+           {m_supplierNumberCaption, m_supplierNumber});
 }
 
 void PurchaseReceiptWindow::prepared()

@@ -2,6 +2,7 @@
 
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
+#include "app/purchase/itempicker.h"
 #include "engine/purchase/returnsave.h"
 #include "engine/shell/context.h"
 #include "engine/stock/itementry.h"
@@ -30,25 +31,8 @@ GoodsPickerSetup PurchaseReturnPicker::setup(Context &context, const PurchaseRet
     s.keys.modify = Qt::Key_F3;
     s.keys.focusSearch = Qt::Key_F2;
     s.keys.newGoods = 0;
-    s.goodsPage = {QStringLiteral("商品清单"), QStringLiteral("dxDBGrid1"),
-                   {
-                       GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 80),
-                       GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 140),
-                       GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 40),
-                       GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
-                       GridColumn(QStringLiteral("ys"), QStringLiteral("颜色"), 40),
-                       GridColumn(QStringLiteral("jj"), QStringLiteral("参考进价"), 70).amount(),
-                       GridColumn(QStringLiteral("kc"), QStringLiteral("库存量"), 60).quantity(),
-                   }};
-    s.categoryPage = GoodsPickerPage{QStringLiteral("商品列表"), QStringLiteral("dxDBGrid4"),
-                                     {
-                                         GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 80),
-                                         GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 140),
-                                         GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 40),
-                                         GridColumn(QStringLiteral("jj"), QStringLiteral("参考进价"), 70).amount(),
-                                         GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
-                                         GridColumn(QStringLiteral("kc"), QStringLiteral("库存数"), 60).quantity(),
-                                     }};
+    s.goodsPage = PurchaseItemPicker::goodsPage(QStringLiteral("库存量"));
+    s.categoryPage = PurchaseItemPicker::categoryPage(QStringLiteral("dxDBGrid4"));
     s.stagedColumns = {
         GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 120),
         GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 40),

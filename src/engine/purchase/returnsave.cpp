@@ -65,24 +65,12 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReturn &re
     MovementJournal movements(db);
     BusinessFigures figures;
     for (const LineWithGoods &l : lines) {
-        LineJournalEntry e;
-        e.kind = JournalKind::PurchaseReturn;
-        e.number = number;
-        e.date = ret.date;
-        e.goodsId = l.line.goodsId;
-        e.goodsName = l.goodsName;
-        e.pinyin = Getpy(l.goodsName);
-        e.unit = l.unit;
-        e.model = l.model;
-        e.colour = l.colour;
-        e.price = l.line.price;
-        e.quantity = -l.line.quantity;
-        e.amount = -l.line.amount;
-        e.handlerName = names.handler;
-        e.operatorName = session.czyName;
-        e.warehouseName = names.warehouse;
-        e.partnerName = names.partner;
-        lineJournal.append(e);
+        lineJournal.append({.kind = JournalKind::PurchaseReturn, .number = number, .date = ret.date,
+                            .goodsId = l.line.goodsId, .goodsName = l.goodsName, .pinyin = Getpy(l.goodsName),
+                            .unit = l.unit, .model = l.model, .colour = l.colour, .price = l.line.price,
+                            .quantity = -l.line.quantity, .amount = -l.line.amount, .handlerName = names.handler,
+                            .operatorName = session.czyName, .warehouseName = names.warehouse,
+                            .partnerName = names.partner});
         movements.append(l.line.goodsId, l.goodsName, JournalKind::PurchaseReturn, l.line.quantity, session.czyName,
                          ret.date);
         figures.purchasedQuantity -= l.line.quantity;
@@ -94,17 +82,9 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReturn &re
     DailySummary(db).record(ret.date, session.czyName, figures);
 
     if (!ret.refund.isZero()) {
-        CashJournal::Entry cash;
-        cash.date = day;
-        cash.docId = number;
-        cash.kind = CashJournal::Kind::PurchaseReturn;
-        cash.amount = ret.refund;
-        cash.handler = names.handler;
-        cash.partner = names.partner;
-        cash.warehouse = names.warehouse;
-        cash.account = ret.account;
-        cash.remark = ret.remark;
-        CashJournal::record(db, cash);
+        CashJournal::record(db, {.date = day, .docId = number, .kind = CashJournal::Kind::PurchaseReturn,
+                                 .amount = ret.refund, .handler = names.handler, .partner = names.partner,
+                                 .warehouse = names.warehouse, .account = ret.account, .remark = ret.remark});
     }
     tx.commit();
     return number;
