@@ -87,6 +87,11 @@ QLabel *PurchaseDocumentWindow::caption(const QString &text, QWidget *parent, co
     return l;
 }
 
+QString PurchaseDocumentWindow::remarkOrHandler(bool remark) const
+{
+    return remark ? m_remark->text() : m_handler->text();
+}
+
 void PurchaseDocumentWindow::layOut(const PurchaseFormCaptions &c, const QList<QPushButton *> &bar,
                                     const QList<QWidget *> &beforeRemark)
 {

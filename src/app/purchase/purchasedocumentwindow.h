@@ -132,6 +132,25 @@ protected:
     PurchaseDocumentWindow(Context &context, PurchaseDocumentSetup setup, QWidget *parent);
 
     static QLabel *caption(const QString &text, QWidget *parent, const char *name);
+    // The fields both documents' save structs share, as the window shows
+    // them: number, listed lines, supplier, warehouse, handler, date,
+    // remark and account.
+    template <typename Document>
+    Document shown() const
+    {
+        Document d;
+        d.number = number();
+        d.lineIds = lineIds();
+        d.supplierName = m_supplier->name();
+        d.warehouseName = m_header->warehouse()->text();
+        d.warehouseId = warehouseId();
+        d.handlerName = remarkOrHandler(false);
+        d.handlerId = handlerId();
+        d.date = m_header->date();
+        d.remark = remarkOrHandler(true);
+        d.account = m_payment->account();
+        return d;
+    }
     // The form: title and number, supplier, warehouse and date, the account
     // strip, the buttons of `bar`, the lines, the amounts and the handler,
     // `beforeRemark` and the remark, save and leave.
@@ -191,6 +210,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QString remarkOrHandler(bool remark) const;
     void buildMenus();
     void connectParts();
     void renumberAfterRefusal();

@@ -171,21 +171,11 @@ QWidget *PurchaseReceiptWindow::fieldOf(DocumentField field) const
 
 PurchaseReceipt PurchaseReceiptWindow::receipt() const
 {
-    PurchaseReceipt r;
-    r.number = number();
-    r.lineIds = lineIds();
-    r.supplierName = m_supplier->name();
-    r.warehouseName = m_header->warehouse()->text();
-    r.warehouseId = warehouseId();
-    r.handlerName = m_handler->text();
-    r.handlerId = handlerId();
-    r.date = m_header->date();
+    PurchaseReceipt r = shown<PurchaseReceipt>();
     r.payable = m_payment->payable();
     r.paid = m_payment->paid();
-    r.remark = m_remark->text();
     r.supplierNumberShown = m_asksSupplierNumber;
     r.supplierNumber = m_supplierNumber->text();
-    r.account = m_payment->account();
     return r;
 }
 

@@ -171,19 +171,9 @@ bool PurchaseReturnWindow::returnReceiptLine(qint64 receiptLineId)
 
 PurchaseReturn PurchaseReturnWindow::returnShown() const
 {
-    PurchaseReturn r;
-    r.number = number();
-    r.lineIds = lineIds();
-    r.supplierName = m_supplier->name();
-    r.warehouseName = m_header->warehouse()->text();
-    r.warehouseId = warehouseId();
-    r.handlerName = m_handler->text();
-    r.handlerId = handlerId();
-    r.date = m_header->date();
+    PurchaseReturn r = shown<PurchaseReturn>();
     r.due = m_payment->payable();
     r.refund = m_payment->paid();
-    r.remark = m_remark->text();
-    r.account = m_payment->account();
     return r;
 }
 
