@@ -218,6 +218,7 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
         {QStringLiteral("SpeedButton13"), QStringLiteral("PurchaseReceiptWindow")},
         {QStringLiteral("SpeedButton36"), QStringLiteral("LendingQueryWindow")},
         {QStringLiteral("SpeedButton27"), QStringLiteral("LossAndSurplusWindow")},
+        {QStringLiteral("SpeedButton15"), QStringLiteral("PurchaseReturnWindow")},
     };
     for (const auto &[control, window] : entries) {
         QAbstractButton *entry = w.navigator()->entry(control);

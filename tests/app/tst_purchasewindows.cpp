@@ -52,13 +52,6 @@ void answerItemDialog(const QString &quantity, std::optional<Money> price = std:
     });
 }
 
-// Gives a window the focus back after a dialog it opened has closed (the
-// offscreen platform does not do it by itself).
-bool activate(QWidget *w)
-{
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
-}
 
 } // namespace
 

@@ -94,17 +94,17 @@ QString engineFailure(const std::function<void()> &action)
     return QStringLiteral("(no error)");
 }
 
-void forceFailure(Database &db, const QString &event, const QString &table)
+void forceFailure(Database &db, const QString &event, const QString &table, const QString &when)
 {
     const QString trigger = QStringLiteral("forced_%1_%2").arg(event.toLower(), table);
     if (db.isPostgres()) {
         db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION forced_failure() RETURNS trigger AS $$ "
                                "BEGIN RAISE EXCEPTION 'forced failure'; END; $$ LANGUAGE plpgsql"));
-        db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION forced_failure()")
-                    .arg(trigger, event, table));
+        db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION forced_failure()")
+                    .arg(trigger, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
     } else {
-        db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'forced failure'); END")
-                    .arg(trigger, event, table));
+        db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, 'forced failure'); END")
+                    .arg(trigger, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(when)));
     }
 }
 

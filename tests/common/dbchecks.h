@@ -32,7 +32,8 @@ QStringList schemaOf(Database &db);
 QString engineFailure(const std::function<void()> &action);
 
 // Makes every `event` ("INSERT", "UPDATE", "DELETE") on `table` fail with
-// "forced failure", through a trigger on either backend.
-void forceFailure(Database &db, const QString &event, const QString &table);
+// "forced failure", through a trigger on either backend; with `when`, only
+// the rows that condition (over NEW) holds for.
+void forceFailure(Database &db, const QString &event, const QString &table, const QString &when = {});
 
 } // namespace lcjxc::test

@@ -61,6 +61,13 @@ T *child(QWidget *w, const char *name)
     return c;
 }
 
+// Gives a window the focus back after a dialog it opened has closed (the
+// offscreen platform does not do it by itself).
+bool activate(QWidget *w);
+
+// The text of a PDF file as pdftotext lays it out.
+QString pdfText(const QString &path);
+
 // Clicks the button called `name`.
 void click(QWidget *w, const char *name);
 

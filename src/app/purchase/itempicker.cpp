@@ -5,31 +5,41 @@
 
 namespace lcjxc {
 
+GoodsPickerPage PurchaseItemPicker::goodsPage(const QString &stockCaption)
+{
+    return {QStringLiteral("商品清单"), QStringLiteral("dxDBGrid1"),
+            {
+                GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 80),
+                GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 140),
+                GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 40),
+                GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
+                GridColumn(QStringLiteral("ys"), QStringLiteral("颜色"), 40),
+                GridColumn(QStringLiteral("jj"), QStringLiteral("参考进价"), 70).amount(),
+                GridColumn(QStringLiteral("kc"), stockCaption, 60).quantity(),
+            }};
+}
+
+GoodsPickerPage PurchaseItemPicker::categoryPage(const QString &categoryGrid)
+{
+    return {QStringLiteral("商品列表"), categoryGrid,
+            {
+                GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 80),
+                GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 140),
+                GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 40),
+                GridColumn(QStringLiteral("jj"), QStringLiteral("参考进价"), 70).amount(),
+                GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
+                GridColumn(QStringLiteral("kc"), QStringLiteral("库存数"), 60).quantity(),
+            }};
+}
+
 GoodsPickerSetup PurchaseItemPicker::setup(Context &context, const PurchaseItemPicker *self)
 {
     GoodsPickerSetup s;
     s.kind = DocumentKind::PurchaseReceipt;
     s.name = QStringLiteral("Fzjsp");
     s.caption = QStringLiteral("增加商品（采购进货）");
-    s.goodsPage = {QStringLiteral("商品清单"), QStringLiteral("dxDBGrid1"),
-                   {
-                       GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 80),
-                       GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 140),
-                       GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 40),
-                       GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
-                       GridColumn(QStringLiteral("ys"), QStringLiteral("颜色"), 40),
-                       GridColumn(QStringLiteral("jj"), QStringLiteral("参考进价"), 70).amount(),
-                       GridColumn(QStringLiteral("kc"), QStringLiteral("库存数"), 60).quantity(),
-                   }};
-    s.categoryPage = GoodsPickerPage{QStringLiteral("商品列表"), QStringLiteral("dxDBGrid2"),
-                                     {
-                                         GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 80),
-                                         GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 140),
-                                         GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 40),
-                                         GridColumn(QStringLiteral("jj"), QStringLiteral("参考进价"), 70).amount(),
-                                         GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
-                                         GridColumn(QStringLiteral("kc"), QStringLiteral("库存数"), 60).quantity(),
-                                     }};
+    s.goodsPage = goodsPage(QStringLiteral("库存数"));
+    s.categoryPage = categoryPage(QStringLiteral("dxDBGrid2"));
     s.recentPage = GoodsPickerPage{QStringLiteral("最近进货"), QStringLiteral("dxDBGrid3"),
                                    {
                                        GridColumn(QStringLiteral("spid"), QStringLiteral("商品编号"), 80),

@@ -37,6 +37,12 @@ public:
     // (the warehouse option's warehouse; 0 when none is chosen).
     void setReceipt(const QString &number, qint64 supplierId, int warehouseId);
 
+    // The goods pages of the purchase pickers (receipt and return): the goods
+    // list "商品清单" in dxDBGrid1 with the stock column captioned
+    // `stockCaption`, and the category's goods "商品列表" in `categoryGrid`.
+    static GoodsPickerPage goodsPage(const QString &stockCaption);
+    static GoodsPickerPage categoryPage(const QString &categoryGrid);
+
 private:
     static GoodsPickerSetup setup(Context &context, const PurchaseItemPicker *self);
 

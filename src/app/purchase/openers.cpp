@@ -5,6 +5,7 @@
 #include "app/documents/goodsitemdialog.h"
 #include "app/purchase/receiptwindow.h"
 #include "app/purchase/referencequantity.h"
+#include "app/purchase/returnwindow.h"
 #include "app/purchase/referencewindow.h"
 #include "engine/errors.h"
 #include "engine/masterdata/goods.h"
@@ -12,10 +13,9 @@
 
 namespace lcjxc {
 
-void openPurchaseReceipt(QWidget *parent, Context &context)
-{
-    openDocumentWindow<PurchaseReceiptWindow>(parent, context);
-}
+void openPurchaseReceipt(QWidget *parent, Context &context) { openDocumentWindow<PurchaseReceiptWindow>(parent, context); }
+
+void openPurchaseReturn(QWidget *parent, Context &context) { openDocumentWindow<PurchaseReturnWindow>(parent, context); }
 
 // --- Reference lists ---------------------------------------------------------
 

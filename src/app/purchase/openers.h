@@ -16,6 +16,13 @@ class Context;
 // main window entry checks `cggl` 1 first ("您没有权限进行采购进货！").
 void openPurchaseReceipt(QWidget *parent, Context &context);
 
+// 采购退货: prepares PurchaseReturnWindow with the next return number for
+// today, the default supplier and warehouse, the lists, today's date, the
+// lines left under the number and the handler remembered in [cgth], then
+// shows it modally. Its main window entry checks `cggl` 2 first
+// ("您没有权限进行采购退货！").
+void openPurchaseReturn(QWidget *parent, Context &context);
+
 // The reference lists, for the windows that list goods with their stock and
 // sales: PurchaseReferenceWindow on the page of `page`, shown modally.
 void openPurchaseReference(QWidget *parent, Context &context, ReferenceList page);

@@ -24,6 +24,13 @@ public:
             where(QStringLiteral("k.sl <> 0"));
         if (!m_filter.excluded.trimmed().isEmpty())
             where(QStringLiteral("s.id <> ?"), {m_filter.excluded.trimmed()});
+        if (const auto supplier = m_filter.receivedFrom) {
+            if (*supplier)
+                where(QStringLiteral("s.id IN (SELECT l.spid FROM jhsp l JOIN jhd h ON h.id = l.jhid WHERE h.ghs = ?)"),
+                      {*supplier});
+            else
+                where(QStringLiteral("s.id IN (SELECT l.spid FROM jhsp l JOIN jhd h ON h.id = l.jhid)"));
+        }
     }
 
     void where(const QString &condition, const QVariantList &params = {})

@@ -32,6 +32,9 @@ struct Filter
     bool stockNotZero = false;
     // A goods never offered (the split's source goods, the bundle's goods).
     QString excluded = {};
+    // Only goods on a saved purchase receipt of this supplier; 0: of any
+    // supplier (the return picker's first list).
+    std::optional<qint64> receivedFrom;
 };
 
 // At most this many goods open the goods list.

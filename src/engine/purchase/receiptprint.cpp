@@ -10,7 +10,8 @@ namespace lcjxc::ReceiptPrint {
 
 report::Report build(Database &db, const ProgramFolder &folder, const ReceiptPrintout &p)
 {
-    report::Report r(folder, TemplateName);
+    const bool isReturn = p.kind == DocumentKind::PurchaseReturn;
+    report::Report r(folder, isReturn ? ReturnTemplateName : TemplateName);
     r.setVariable(QStringLiteral("id"), p.number.trimmed());
     r.setVariable(QStringLiteral("ck"), p.warehouseName);
     r.setVariable(QStringLiteral("kdrq"), p.dateText);
@@ -19,7 +20,8 @@ report::Report build(Database &db, const ProgramFolder &folder, const ReceiptPri
     r.setVariable(QStringLiteral("sfje"), p.paid);
     r.setVariable(QStringLiteral("jbr"), p.handlerName);
     r.setVariable(QStringLiteral("czy"), p.operatorName);
-    r.setVariable(QStringLiteral("sm"), QString());
+    if (!isReturn)
+        r.setVariable(QStringLiteral("sm"), QString());
 
     QString name, contact, phone, address;
     {
@@ -42,7 +44,7 @@ report::Report build(Database &db, const ProgramFolder &folder, const ReceiptPri
     r.setVariable(QStringLiteral("dwdh"), company.phone);
     r.setVariable(QStringLiteral("dwdz"), company.address);
 
-    QSqlQuery lines = OpenLines::select(db, DocumentKind::PurchaseReceipt, p.operatorName, p.number, p.lineIds);
+    QSqlQuery lines = OpenLines::select(db, p.kind, p.operatorName, p.number, p.lineIds);
     r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     return r;
 }

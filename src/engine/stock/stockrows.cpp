@@ -65,30 +65,65 @@ StockRow StockRows::receive(const QString &goodsId, int warehouse, Quantity quan
     return receive(lockRow(goodsId.trimmed(), warehouse), goodsId, warehouse, quantity, price, amount);
 }
 
-StockRow StockRows::receive(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
-                            Quantity quantity, Money price, Money amount)
+std::optional<StockRow> StockRows::rowToUpdate(const std::optional<StockRow> &locked, const QString &id,
+                                               int warehouse, Quantity quantityIfNew, Money costIfNew)
 {
-    const QString id = goodsId.trimmed();
     // Most lines meet a row already there, locked: it is updated, and the
     // row afterwards is known without reading it again. A missing row is
     // inserted; when another workstation inserted it meanwhile, the insert
     // does nothing and the row is locked and updated after all.
-    std::optional<StockRow> old = locked;
-    if (!old) {
-        QSqlQuery ins = m_db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (?, ?, ?, ?, 0) "
-                                                 "ON CONFLICT (spid, ck) DO NOTHING"),
-                                  {id, warehouse, quantity, price});
-        if (ins.numRowsAffected() == 1)
-            return require(id, warehouse);
-        old = lockRow(id, warehouse);
-        if (!old)
-            throw DbError(QStringLiteral("stock row neither inserted nor found"), id);
-    }
+    if (locked)
+        return locked;
+    QSqlQuery ins = m_db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (?, ?, ?, ?, 0) "
+                                             "ON CONFLICT (spid, ck) DO NOTHING"),
+                              {id, warehouse, quantityIfNew, costIfNew});
+    if (ins.numRowsAffected() == 1)
+        return std::nullopt;
+    std::optional<StockRow> old = lockRow(id, warehouse);
+    if (!old)
+        throw DbError(QStringLiteral("stock row neither inserted nor found"), id);
+    return old;
+}
+
+StockRow StockRows::update(StockRow row)
+{
+    m_db.exec(QStringLiteral("UPDATE kc SET sl = ?, cbj = ? WHERE id = ?"), {row.quantity, row.cost, row.id});
+    return row;
+}
+
+StockRow StockRows::receive(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
+                            Quantity quantity, Money price, Money amount)
+{
+    const QString id = goodsId.trimmed();
+    const std::optional<StockRow> old = rowToUpdate(locked, id, warehouse, quantity, price);
+    if (!old)
+        return require(id, warehouse);
     StockRow row = *old;
     row.cost = receiptCost(old->quantity, old->cost, quantity, amount);
     row.quantity = old->quantity + quantity;
-    m_db.exec(QStringLiteral("UPDATE kc SET sl = ?, cbj = ? WHERE id = ?"), {row.quantity, row.cost, row.id});
-    return row;
+    return update(row);
+}
+
+Money StockRows::returnCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount)
+{
+    const Quantity divisor = oldQuantity.abs() - quantity.abs();
+    if (divisor.isZero())
+        return {};
+    const Money cost = ((oldQuantity * oldCost).abs() - amount.abs()) / divisor;
+    return cost.isNegative() ? oldCost : cost;
+}
+
+StockRow StockRows::giveBack(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
+                             Quantity quantity, Money amount, Money costIfNew)
+{
+    const QString id = goodsId.trimmed();
+    const std::optional<StockRow> old = rowToUpdate(locked, id, warehouse, -quantity, costIfNew);
+    if (!old)
+        return require(id, warehouse);
+    StockRow row = *old;
+    row.cost = returnCost(old->quantity, old->cost, quantity, amount);
+    row.quantity = old->quantity - quantity;
+    return update(row);
 }
 
 StockRow StockRows::add(const QString &goodsId, int warehouse, Quantity quantityDelta, Quantity soldDelta, Money costIfNew)

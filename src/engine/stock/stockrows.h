@@ -70,6 +70,16 @@ public:
     StockRow receive(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse, Quantity quantity,
                      Money price, Money amount);
 
+    // The purchase return's rule for one line of quantity q and amount a
+    // going back to the supplier: an existing row gets sl − q and cost
+    // returnCost(), or keeps its cost when that would be negative; a missing
+    // row is created with −q at `costIfNew` (the goods' purchase price).
+    // Locks the row as receive() does; `locked` is the row as read under the
+    // save's lock, or nothing when the goods had no row in the warehouse.
+    // Returns the row afterwards.
+    StockRow giveBack(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse, Quantity quantity,
+                      Money amount, Money costIfNew);
+
     // Moves the quantity by `quantityDelta` and the sold quantity by
     // `soldDelta`, keeping the cost (sales, customer returns, lendings,
     // transfers out). A missing row is created with those figures and cost
@@ -98,10 +108,23 @@ public:
     // negative line.
     static Money receiptCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount);
 
+    // The purchase return's cost: (|sl × cbj| − |amount|) ÷ (|sl| − |q|) with sl
+    // and cbj the row before the line; 0 when the divisor is 0. A result
+    // below 0 (goods given back dearer than the stock is worth) keeps
+    // `oldCost`.
+    static Money returnCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount);
+
 private:
     // The row read for an update: locked until the transaction ends.
     std::optional<StockRow> lockRow(const QString &goodsId, int warehouse) const;
     StockRow require(const QString &goodsId, int warehouse) const;
+    // The existing row a line updates (`locked`, or the row another
+    // workstation inserted meanwhile, locked now), or nothing when the row
+    // was missing and has been inserted with the given figures.
+    std::optional<StockRow> rowToUpdate(const std::optional<StockRow> &locked, const QString &id, int warehouse,
+                                        Quantity quantityIfNew, Money costIfNew);
+    // Stores the row's quantity and cost; returns it.
+    StockRow update(StockRow row);
 
     Database &m_db;
 };
