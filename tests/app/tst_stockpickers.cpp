@@ -21,12 +21,6 @@ Q_DECLARE_METATYPE(lcjxc::DocumentKind)
 
 namespace {
 
-bool activate(QWidget *w)
-{
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
-}
-
 // The goods ids a list shows, in order.
 QStringList idsOf(DataGrid *grid)
 {

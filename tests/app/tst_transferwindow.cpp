@@ -24,14 +24,6 @@ using namespace lcjxc::test;
 
 namespace {
 
-// Gives a window the focus back after a dialog it opened has closed (the
-// offscreen platform does not do it by itself).
-bool activate(QWidget *w)
-{
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
-}
-
 // Chooses the entry `text` in the choice field `name`, as the operator does.
 void choose(QWidget *w, const char *name, const QString &text)
 {

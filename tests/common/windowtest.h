@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/messages.h"
+#include "pdftext.h"
 
 #include <QApplication>
 #include <QList>
@@ -64,9 +65,6 @@ T *child(QWidget *w, const char *name)
 // Gives a window the focus back after a dialog it opened has closed (the
 // offscreen platform does not do it by itself).
 bool activate(QWidget *w);
-
-// The text of a PDF file as pdftotext lays it out.
-QString pdfText(const QString &path);
 
 // Clicks the button called `name`.
 void click(QWidget *w, const char *name);
