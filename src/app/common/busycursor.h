@@ -9,7 +9,7 @@ namespace lcjxc {
 //
 //   {
 //       BusyCursor busy;
-//       model->load([&db, warehouse] { return PurchasePicker::goods(db, warehouse); });
+//       model->load([&db, filter] { return PickerGoods::goods(db, filter); });
 //   }
 class BusyCursor
 {

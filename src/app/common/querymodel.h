@@ -15,7 +15,7 @@ namespace lcjxc {
 // (a query it ran, or rows it returned). Windows give it to a DataGrid:
 //
 //   auto *goods = new QueryModel(this);
-//   goods->load([&db, categoryId, warehouse] { return PurchasePicker::category(db, categoryId, warehouse); });
+//   goods->load([&db, categoryId, filter] { return PickerGoods::category(db, categoryId, filter); });
 //   grid->setModel(goods);
 //   ...
 //   goods->reload();                         // the function again

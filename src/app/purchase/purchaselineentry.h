@@ -12,6 +12,7 @@ namespace lcjxc {
 
 class Context;
 class Database;
+class GoodsItemDialog;
 class QueryModel;
 
 // The goods of a new purchase line, as the purchase picker and the receipt
@@ -22,10 +23,15 @@ class QueryModel;
 // is no longer there.
 bool readPurchaseGoods(QWidget *parent, Database &db, const QString &goodsId, QueryModel &into);
 
-// The item dialog for a new line of the goods in `row` of `goods` (a list
-// with the purchase lists' goods columns): the reference price `jj`, the last
-// purchase price `scjj` beside it, quantity 1, and the supplier's receipts of
-// the goods. The accepted price and quantity; nothing when cancelled.
+// What a new purchase line's item dialog shows beside the goods of `row` of
+// `goods` (a list with the goods lists' columns): the reference price `jj`,
+// the last purchase price `scjj` beside it, and the supplier's receipts of
+// the goods.
+void preparePurchaseLine(Context &context, GoodsItemDialog &dlg, const QueryModel &goods, int row, qint64 supplierId);
+
+// The item dialog for a new line of the goods in `row` of `goods`, prepared
+// as above with quantity 1. The accepted price and quantity; nothing when
+// cancelled.
 std::optional<StagedItem> askPurchaseLine(Context &context, QWidget *parent, const QueryModel &goods, int row,
                                           qint64 supplierId);
 

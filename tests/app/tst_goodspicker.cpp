@@ -1,0 +1,177 @@
+#include "app/common/datagrid.h"
+#include "app/common/querymodel.h"
+#include "app/documents/goodsitemdialog.h"
+#include "app/documents/goodspicker.h"
+#include "engine/db/database.h"
+#include "engine/documents/itemstaging.h"
+#include "testdb.h"
+#include "windowtest.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace lcjxc;
+using namespace lcjxc::test;
+
+namespace {
+
+Money money(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    return Money::fromVariant(db.scalar(sql, params));
+}
+
+// A loss picker built from its setup alone: one goods page whose first list
+// holds the goods of one warehouse while searches offer every goods, the
+// stock pickers' control names and keys, and a remark with each row.
+GoodsPickerSetup lossSetup(int warehouse)
+{
+    GoodsPickerSetup s;
+    s.kind = DocumentKind::Loss;
+    s.name = QStringLiteral("Fbssp");
+    s.caption = QStringLiteral("增加商品（商品报损）");
+    s.names.stageButton = QStringLiteral("Button1");
+    s.names.modifyButton = QStringLiteral("Button2");
+    s.names.removeButton = QStringLiteral("Button3");
+    s.names.confirmButton = QStringLiteral("Button4");
+    s.names.cancelButton = QStringLiteral("Button5");
+    s.keys.modify = Qt::Key_F3;
+    s.keys.focusSearch = Qt::Key_F2;
+    s.goodsPage = {QStringLiteral("商品清单"), QStringLiteral("dxDBGrid1"),
+                   {GridColumn(QStringLiteral("id"), QStringLiteral("商品编号")),
+                    GridColumn(QStringLiteral("kc"), QStringLiteral("库存")).quantity()}};
+    s.stagedColumns = {GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称")),
+                       GridColumn(QStringLiteral("sl"), QStringLiteral("数量")).quantity().sum(),
+                       GridColumn(QStringLiteral("bz"), QStringLiteral("备注"))};
+    s.goodsMenu = false;
+    s.filter = [warehouse](GoodsPickerList list) {
+        PickerGoods::Filter f;
+        if (list == GoodsPickerList::First)
+            f.warehouse = warehouse;
+        return f;
+    };
+    s.itemLayout = GoodsItemDialog::Layout::StockMoveLine;
+    s.prepareStage = [](GoodsItemDialog &dlg, const QueryModel &, int) {
+        dlg.setCaptionSuffix(QStringLiteral("（商品报损）"));
+        dlg.setRemarkVisible(true);
+        return true;
+    };
+    s.itemFrom = [](const GoodsItemDialog &dlg) {
+        StagedItem item = StagedItem::priced(dlg.goodsId(), Money(), dlg.quantity());
+        item.remark = dlg.remark();
+        return item;
+    };
+    return s;
+}
+
+void answerItemDialog(const QString &quantity, const QString &remark)
+{
+    whenModal<GoodsItemDialog>([quantity, remark](GoodsItemDialog *dlg) {
+        child<QLineEdit>(dlg, "Edit2")->setText(quantity);
+        child<QLineEdit>(dlg, "Edit1")->setText(remark);
+        dlg->confirm();
+    });
+}
+
+} // namespace
+
+// A goods picker configured for another document kind than the purchase
+// receipt, driven through its keys and checked in the database.
+class TestGoodsPicker : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void listsStagesAndConfirmsOnlyItsKind();
+
+private:
+    Database &db() { return m_t->db(); }
+    Context &ctx() { return m_t->context(); }
+    std::unique_ptr<TestDb> m_t;
+    std::unique_ptr<MessageRecorder> m_boxes;
+    int m_warehouse = 0;
+};
+
+void TestGoodsPicker::init()
+{
+    m_t = std::make_unique<TestDb>();
+    m_boxes = std::make_unique<MessageRecorder>();
+    m_warehouse = int(db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("一号仓"), true}));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc) VALUES ('G1', '可乐', 'KL', '瓶', 10), "
+                             "('G2', '雪碧', 'XB', '瓶', 5)"));
+    db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES ('G1', ?, 10, 4)"), {m_warehouse});
+}
+
+void TestGoodsPicker::cleanup()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        w->close();
+    m_boxes.reset();
+    m_t.reset();
+}
+
+void TestGoodsPicker::listsStagesAndConfirmsOnlyItsKind()
+{
+    // The same operator has a purchase row staged, and a loss row left by
+    // a loss picker that did not close.
+    ItemStaging(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt)
+        .stage(StagedItem::priced(QStringLiteral("G2"), Money(2), Money(2)));
+    StagedItem left = StagedItem::priced(QStringLiteral("G1"), Money(), Money(1));
+    left.remark = QStringLiteral("过期");
+    ItemStaging(db(), QStringLiteral("admin"), DocumentKind::Loss).stage(left);
+    QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G1'")), Money(9));
+    QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G2'")), Money(7));
+
+    GoodsPicker picker(ctx(), lossSetup(m_warehouse));
+    picker.setDocument(QStringLiteral("BS2405010100001"), m_warehouse);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    QCOMPARE(picker.objectName(), QStringLiteral("Fbssp"));
+    QCOMPARE(picker.windowTitle(), QStringLiteral("增加商品（商品报损）"));
+    QCOMPARE(child<QTabWidget>(&picker, "PageControl1")->count(), 1);
+    QVERIFY(!picker.findChild<QCheckBox *>(QStringLiteral("CheckBox1")));
+    QVERIFY(!picker.findChild<QPushButton *>(QStringLiteral("SpeedButton1")));
+    QCOMPARE(child<QPushButton>(&picker, "Button2")->text(), QStringLiteral("修改(F3)"));
+    QCOMPARE(child<QPushButton>(&picker, "Button4")->text(), QStringLiteral("确定(F5)"));
+
+    // Only the loss row is listed; the first list holds the warehouse's goods.
+    auto *staged = child<DataGrid>(&picker, "dxDBGrid4");
+    auto *goods = child<DataGrid>(&picker, "dxDBGrid1");
+    QCOMPARE(staged->rowCount(), 1);
+    QCOMPARE(goods->rowCount(), 1);
+
+    // Enter on an empty search lists every goods; F8 stages the selected one
+    // with its remark, lowering its total.
+    auto *search = child<QLineEdit>(&picker, "Edit1");
+    QTest::keyClick(&picker, Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), search);
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(goods->rowCount(), 2);
+    goods->selectSourceRow(1); // G2
+    answerItemDialog(QStringLiteral("2"), QStringLiteral("破损"));
+    QTest::keyClick(&picker, Qt::Key_F8);
+    QCOMPARE(staged->rowCount(), 2);
+    QCOMPARE(staged->footerValue(QStringLiteral("sl")), Money(3));
+    QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G2'")), Money(5));
+
+    // F5 commits both loss rows into the loss lines; the purchase row stays.
+    picker.activateWindow(); // the offscreen platform does not give it back after the dialog
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    QTest::keyClick(&picker, Qt::Key_F5);
+    QVERIFY(!picker.isVisible());
+    QVERIFY(picker.confirmed());
+    QCOMPARE(picker.committedLineIds().size(), 2);
+    QCOMPARE(picker.committedNumber(), QStringLiteral("BS2405010100001"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM bssp WHERE bsid = ?"), {picker.committedNumber()}).toInt(), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM bssp WHERE spid = 'G2'")).toString(), QStringLiteral("破损"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempspxf WHERE djlx = 'BS'")).toInt(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempspxf WHERE djlx = 'CJ'")).toInt(), 1);
+    QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G1'")), Money(9));
+    QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G2'")), Money(5));
+}
+
+QTEST_MAIN(TestGoodsPicker)
+#include "tst_goodspicker.moc"
