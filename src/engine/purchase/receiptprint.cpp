@@ -1,57 +1,23 @@
 #include "receiptprint.h"
 
-#include "engine/db/database.h"
-#include "engine/db/programfolder.h"
-#include "engine/documents/openlines.h"
-#include "engine/report/reportdataset.h"
+#include "engine/documents/documentprint.h"
 
 namespace lcjxc::ReceiptPrint {
 
 report::Report build(Database &db, const ProgramFolder &folder, const ReceiptPrintout &p)
 {
-    report::Report r(folder, TemplateName);
-    r.setVariable(QStringLiteral("id"), p.number.trimmed());
-    r.setVariable(QStringLiteral("ck"), p.warehouseName);
-    r.setVariable(QStringLiteral("kdrq"), p.dateText);
-    r.setVariable(QStringLiteral("bz"), p.remark);
-    r.setVariable(QStringLiteral("yfje"), p.payable);
-    r.setVariable(QStringLiteral("sfje"), p.paid);
-    r.setVariable(QStringLiteral("jbr"), p.handlerName);
-    r.setVariable(QStringLiteral("czy"), p.operatorName);
-    r.setVariable(QStringLiteral("sm"), QString());
-
-    QString name, contact, phone, address;
-    {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT ghsmc, lxr, lxdh, lxdz FROM ghsxx WHERE ghsmc = ?"),
-                              {p.supplierName.trimmed()});
-        if (q.next()) {
-            name = q.value(0).toString();
-            contact = q.value(1).toString();
-            phone = q.value(2).toString();
-            address = q.value(3).toString();
-        }
-    }
-    r.setVariable(QStringLiteral("ghsmc"), name);
-    r.setVariable(QStringLiteral("lxr"), contact);
-    r.setVariable(QStringLiteral("lxdh"), phone);
-    r.setVariable(QStringLiteral("lxdz"), address);
-
-    QString company, companyPhone, companyAddress;
-    {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT gsmc, lxdh, lxdz FROM gsxx"));
-        if (q.next()) {
-            company = q.value(0).toString();
-            companyPhone = q.value(1).toString();
-            companyAddress = q.value(2).toString();
-        }
-    }
-    r.setVariable(QStringLiteral("dwmc"), company);
-    r.setVariable(QStringLiteral("dwdh"), companyPhone);
-    r.setVariable(QStringLiteral("dwdz"), companyAddress);
-
-    QSqlQuery lines = OpenLines::select(db, DocumentKind::PurchaseReceipt, p.operatorName, p.number, p.lineIds);
-    r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
-    return r;
+    DocumentPrintout d;
+    d.number = p.number;
+    d.warehouseName = p.warehouseName;
+    d.dateText = p.dateText;
+    d.remark = p.remark;
+    d.payable = p.payable;
+    d.paid = p.paid;
+    d.handlerName = p.handlerName;
+    d.operatorName = p.operatorName;
+    d.partnerName = p.supplierName;
+    d.lineIds = p.lineIds;
+    return DocumentPrint::build(db, folder, DocumentKind::PurchaseReceipt, TemplateName, d);
 }
 
 } // namespace lcjxc::ReceiptPrint
