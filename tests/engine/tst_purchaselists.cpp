@@ -57,7 +57,7 @@ void TestPurchaseLists::printoutValues()
     p.paid = Money::of("7.5");
     p.handlerName = QStringLiteral("张三");
     p.operatorName = QStringLiteral("admin");
-    p.supplierName = QStringLiteral(" 东方批发 ");
+    p.partnerName = QStringLiteral(" 东方批发 ");
     const report::Report r = ReceiptPrint::build(db(), ProgramFolder(m_t->folder()), p);
     const QMap<QString, QString> expected{
         {"id", "CJ240501010001"}, {"ck", "主仓库"}, {"kdrq", "2024-05-01"}, {"bz", "备注<1>"}, {"yfje", "10.00"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/db/money.h"
+#include "engine/documents/documentprint.h"
 #include "engine/report/report.h"
 
 #include <QList>
@@ -11,20 +12,9 @@ namespace lcjxc {
 class Database;
 class ProgramFolder;
 
-// The purchase receipt being entered, as the printout shows it.
-struct ReceiptPrintout
-{
-    QString number;        // id
-    QString warehouseName; // ck
-    QString dateText;      // kdrq: the date field's text
-    QString remark;        // bz
-    Money payable;         // yfje
-    Money paid;            // sfje
-    QString handlerName;   // jbr
-    QString operatorName;  // czy: the logged-in operator
-    QString supplierName;  // the supplier field; its card gives name, contact, phone, address
-    QList<qint64> lineIds; // the pending lines the window lists
-};
+// The purchase receipt being entered, as the printout shows it: the
+// supplier's name in `partnerName`.
+using ReceiptPrintout = DocumentPrintout;
 
 // The printout of a purchase receipt (saved or not) through the template
 // `rmcgjh`: the variables id, ck, kdrq, bz, yfje, sfje, jbr, czy, sm (empty),
