@@ -4,7 +4,7 @@
 #include "app/common/numberedit.h"
 #include "app/common/popupnotice.h"
 #include "app/documents/goodsitemdialog.h"
-#include "app/purchase/differencedialog.h"
+#include "app/documents/differencedialog.h"
 #include "app/purchase/itempicker.h"
 #include "app/shell/mainentries.h"
 #include "app/purchase/receiptwindow.h"

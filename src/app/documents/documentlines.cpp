@@ -15,7 +15,7 @@ DocumentLines::DocumentLines(Context &context, DocumentKind kind, const char *gr
     m_model = new QueryModel(this);
     m_grid = new DataGrid(window);
     m_grid->setObjectName(QString::fromLatin1(gridName));
-    m_grid->setColumns({
+    QList<GridColumn> columns{
         GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 160).count(QStringLiteral("共#种商品")),
         GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 50),
         GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格型号"), 90),
@@ -23,7 +23,14 @@ DocumentLines::DocumentLines(Context &context, DocumentKind kind, const char *gr
         GridColumn(QStringLiteral("dj"), QStringLiteral("单价"), 70).amount(),
         GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 60).quantity().sum(),
         GridColumn(amountField, QStringLiteral("总金额"), 90).amount().sum(),
-    });
+    };
+    // Sales-side lines keep the amount before discount and the rate beside
+    // the amount shown, hidden.
+    if (amountField == QLatin1String("zhje")) {
+        columns << GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).amount().sum().hidden()
+                << GridColumn(QStringLiteral("dzl"), QStringLiteral("打折率"), 60).hidden();
+    }
+    m_grid->setColumns(columns);
     m_grid->setModel(m_model);
     m_grid->rememberWidths(&m_context.ini());
 
@@ -112,9 +119,11 @@ void DocumentLines::editLine()
         PendingLine line;
         line.id = m_model->integer(row, QStringLiteral("id"));
         line.goodsId = goods.id;
-        line.price = dlg.price();
+        // The discount rate (1 unless the layout shows it) is folded into
+        // the price; the amount keeps full precision.
+        line.price = dlg.discountedPrice();
         line.quantity = dlg.quantity();
-        line.amount = line.quantity * line.price;
+        line.amount = dlg.lineTotal();
         line.remark = dlg.remark();
         try {
             PendingLines(m_context.db(), m_kind, m_context.session().czyName).change(line);

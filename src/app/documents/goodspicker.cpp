@@ -629,11 +629,12 @@ void GoodsPicker::addNewGoodsAndStage()
             m_goods->reload();
         } catch (const EngineError &) {
         }
+        // A goods the list leaves out is read by its number (stage()).
         const int row = id.isEmpty() ? -1 : m_goods->findRow(QStringLiteral("id"), id);
-        if (row >= 0) {
+        if (row >= 0)
             m_goodsGrid->selectSourceRow(row);
+        if (!id.isEmpty())
             stage(id);
-        }
     }
     if (m_recentGrid) {
         try {

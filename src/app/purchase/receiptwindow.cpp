@@ -10,7 +10,7 @@
 #include "app/common/windowparts.h"
 #include "app/documents/documentlines.h"
 #include "app/masterdata/goodsdialog.h"
-#include "app/purchase/differencedialog.h"
+#include "app/documents/differencedialog.h"
 #include "app/purchase/itempicker.h"
 #include "app/purchase/purchaselineentry.h"
 #include "engine/documents/documentdefaults.h"
@@ -182,7 +182,12 @@ PurchaseReceipt PurchaseReceiptWindow::receipt() const
 PurchaseReceiptWindow::SaveOutcome PurchaseReceiptWindow::runSave(QWidget **field)
 {
     SaveQuestions questions;
-    questions.shortPayment = [this](Money difference) { return PaymentDifferenceDialog::askPurchase(this, difference); };
+    questions.shortPayment = [this](Money difference) {
+        const QString d = ReceiptSave::differenceText(difference);
+        return PaymentDifferenceDialog::ask(this, QStringLiteral("采购进货的实付金额小于应付金额，"),
+                                            QStringLiteral("该单据我方欠款") + d + QStringLiteral("元"),
+                                            QStringLiteral("该单据对我方优惠") + d + QStringLiteral("元"));
+    };
     questions.confirm = [this] { return Messages::confirmSave(this, ReceiptSave::Confirmation); };
     SaveResult result;
     if (saveRefused([&] { result = ReceiptSave::save(m_context.db(), m_context.session(), receipt(), questions); },

@@ -1,6 +1,7 @@
 #include "openers.h"
 
 #include "app/sales/lendingquerywindow.h"
+#include "app/sales/salewindow.h"
 
 #include <QDate>
 
@@ -11,6 +12,12 @@ void openLendingQuery(QWidget *parent, Context &context)
     LendingQueryWindow window(context, parent);
     window.prepare(QDate::currentDate());
     window.exec();
+}
+
+void openSale(QWidget *parent, Context &context)
+{
+    SaleWindow window(context, parent);
+    window.prepareAndExec();
 }
 
 } // namespace lcjxc

@@ -30,7 +30,7 @@ constexpr MainEntry kEntries[] = {
     {u"Image43", u"员工信息", u"", 1, P::Link, &qtcz_ygxx, openStaffList},
 
     // Page 2, sales
-    {u"SpeedButton20", u"商品销售", u"销", 2, P::Button, &xsgl_spxs, nullptr},
+    {u"SpeedButton20", u"商品销售", u"销", 2, P::Button, &xsgl_spxs, openSale},
     {u"SpeedButton22", u"顾客退货", u"退", 2, P::Button, &xsgl_gkth, nullptr},
     {u"SpeedButton19", u"往来帐务", u"账", 2, P::Button, &xsgl_wlzw, nullptr},
     {u"SpeedButton21", u"销售查询", u"查", 2, P::Button, &xsgl_xsthcx, nullptr},

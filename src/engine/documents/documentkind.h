@@ -61,5 +61,10 @@ QString openLineCondition(DocumentKind kind);
 // sales take their rows through it. Fixed text without parameters.
 QString savedSaleCondition(const QString &header = QStringLiteral("h"));
 
+// The remark (`lsxsd.bz`) that marks a held point-of-sale sale: the login
+// maintenance removes the operator's sales carrying it once their day is
+// past, so no other sale may be saved with it.
+inline const QString HeldSaleMark = QStringLiteral("gd");
+
 } // namespace DocumentKinds
 } // namespace lcjxc

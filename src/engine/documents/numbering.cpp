@@ -3,6 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/errors.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace lcjxc::DocumentNumbering {
@@ -94,6 +95,12 @@ QString prefixOf(const QString &number)
 {
     const QString n = number.trimmed();
     return n.left(std::max<qsizetype>(0, n.size() - SequenceDigits));
+}
+
+bool hasLendingForm(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^JH[0-9]{6}..[0-9]{4}$"));
+    return form.match(text.trimmed()).hasMatch();
 }
 
 void holdPrefix(Database &db, const QString &prefix)

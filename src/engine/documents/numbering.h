@@ -88,6 +88,13 @@ QString after(const QString &prefix, const QString &largest);
 // The prefix of a number: the number without its four-digit sequence.
 QString prefixOf(const QString &number);
 
+// Whether the trimmed text has the form of a lending number: "JH", the day as
+// six digits, a two-character operator code and a four-digit sequence. Only
+// a sale written by the lending conversion carries such a number in its
+// reference number (`lsxsd.bid`); that is how the sale is recognised when it
+// is deleted, so no other sale may carry one.
+bool hasLendingForm(const QString &text);
+
 // Inside a transaction that takes a number of `prefix` or stores lines
 // under one: holds the prefix until the transaction ends, so that a save
 // taking a number and a window adding lines under it never interleave

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/documents/documentkind.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,7 +17,7 @@ class Database;
 namespace LoginMaintenance {
 
 // The remark that marks a held sale for removal once its day is past.
-inline const QString heldMark = QStringLiteral("gd");
+inline const QString &heldMark = DocumentKinds::HeldSaleMark;
 
 // Runs the repair for the operator named `operatorName` on `today`. Returns
 // an empty text when it succeeded. On an error the whole repair is rolled

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/db/money.h"
-#include "engine/purchase/receiptsave.h"
+#include "engine/documents/documentsave.h"
 
 #include <QDialog>
 
@@ -31,9 +31,9 @@ public:
     void setTexts(const QString &heading, const QString &debt, const QString &discount);
     Choice choice() const;
 
-    // The purchase receipt's question for the difference `difference`:
-    // Cancel when the dialog was left (F4, "退出(F4)", the close box).
-    static ShortPayment askPurchase(QWidget *parent, Money difference);
+    // The question with these texts, the first choice selected: Cancel when
+    // the dialog was left (F4, "退出(F4)", the close box).
+    static ShortPayment ask(QWidget *parent, const QString &heading, const QString &debt, const QString &discount);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -83,12 +83,11 @@ bool PaymentDifferenceDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-ShortPayment PaymentDifferenceDialog::askPurchase(QWidget *parent, Money difference)
+ShortPayment PaymentDifferenceDialog::ask(QWidget *parent, const QString &heading, const QString &debt,
+                                          const QString &discount)
 {
-    const QString d = ReceiptSave::differenceText(difference);
     PaymentDifferenceDialog dlg(parent);
-    dlg.setTexts(QStringLiteral("采购进货的实付金额小于应付金额，"), QStringLiteral("该单据我方欠款") + d + QStringLiteral("元"),
-                 QStringLiteral("该单据对我方优惠") + d + QStringLiteral("元"));
+    dlg.setTexts(heading, debt, discount);
     if (dlg.exec() != QDialog::Accepted)
         return ShortPayment::Cancel;
     return dlg.choice() == Discount ? ShortPayment::Discount : ShortPayment::Debt;

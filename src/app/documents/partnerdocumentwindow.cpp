@@ -1,0 +1,576 @@
+#include "partnerdocumentwindow.h"
+
+#include "app/common/busycursor.h"
+#include "app/common/datagrid.h"
+#include "app/common/entermovesfocus.h"
+#include "app/common/messages.h"
+#include "app/common/numberedit.h"
+#include "app/common/popupnotice.h"
+#include "app/common/reportpreview.h"
+#include "app/common/shortcuts.h"
+#include "app/common/textlimits.h"
+#include "app/common/windowparts.h"
+#include "app/documents/documentlines.h"
+#include "app/documents/goodspicker.h"
+#include "engine/documents/openlines.h"
+#include "engine/shell/context.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace lcjxc {
+
+namespace {
+
+const QString CloseQuestion = QStringLiteral("当前单据还未保存是否保存?");
+
+QLabel *caption(QWidget *parent, const NamedText &text)
+{
+    auto *l = new QLabel(text.text, parent);
+    l->setObjectName(QString::fromLatin1(text.name));
+    return l;
+}
+
+QAction *menuEntry(QMenu *menu, const QString &text, const char *name, bool enabled = true)
+{
+    QAction *a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setEnabled(enabled);
+    return a;
+}
+
+} // namespace
+
+PartnerDocumentWindow::PartnerDocumentWindow(Context &context, PartnerDocumentSetup setup, QWidget *parent)
+    : QDialog(parent), m_context(context), m_setup(std::move(setup))
+{
+    setObjectName(QString::fromLatin1(m_setup.windowName));
+    setWindowTitle(m_setup.title);
+    buildParts();
+    buildLayout();
+    buildMenus();
+    connectParts();
+    connectKeys();
+    m_lines->setButtonsShown(false);
+}
+
+PartnerDocumentWindow::~PartnerDocumentWindow() = default;
+
+void PartnerDocumentWindow::buildParts()
+{
+    m_partner = new DocumentPartner(m_context, m_setup.partnerKind, m_setup.partner, this);
+    m_header = new DocumentHeader(m_context, m_setup.header, this);
+    m_partner->addStrip(m_setup.strip);
+    m_pickButton = addPushButton(this, nullptr, m_setup.pickButton.name, m_setup.pickButton.text);
+    m_editButton = addPushButton(this, nullptr, m_setup.editButton.name, m_setup.editButton.text);
+    m_deleteButton = addPushButton(this, nullptr, m_setup.deleteButton.name, m_setup.deleteButton.text);
+    m_printButton = addPushButton(this, nullptr, m_setup.printButton.name, m_setup.printButton.text);
+    m_lines = new DocumentLines(m_context, m_setup.kind, m_setup.lineGrid, m_setup.amountField, this);
+    m_lines->setLineButtons({m_editButton, m_deleteButton, m_printButton});
+    m_lines->setItemLayout(m_setup.lineLayout);
+    m_payment = new DocumentPayment(m_context, m_setup.payment, m_setup.accountCaption, this);
+    m_handler = new HandlerField(m_context, m_setup.handlerSection, m_setup.handler, m_setup.handlerList, this);
+    m_referenceCaption = caption(this, m_setup.referenceCaption);
+    m_reference = new QLineEdit(this);
+    m_reference->setObjectName(QString::fromLatin1(m_setup.reference));
+    m_remark = new QLineEdit(this);
+    m_remark->setObjectName(QString::fromLatin1(m_setup.remark));
+    limitLength({{m_reference, m_setup.referenceField}, {m_remark, m_setup.remarkField}});
+    m_save = addPushButton(this, nullptr, m_setup.saveButton.name, m_setup.saveButton.text);
+    m_leave = addPushButton(this, nullptr, m_setup.leaveButton.name, m_setup.leaveButton.text);
+    m_partner->setNextField(m_header->warehouse());
+    m_lines->setFocusAfterEdit(m_remark);
+}
+
+void PartnerDocumentWindow::buildLayout()
+{
+    auto *header = new QGridLayout;
+    header->addWidget(m_partner->caption(), 0, 0);
+    header->addLayout(m_partner->fieldRow(), 0, 1);
+    header->addWidget(caption(this, m_setup.warehouseCaption), 0, 2);
+    header->addWidget(m_header->warehouse(), 0, 3);
+    header->addWidget(caption(this, m_setup.dateCaption), 0, 4);
+    header->addWidget(m_header->dateField(), 0, 5);
+    header->setColumnStretch(1, 3);
+    header->setColumnStretch(3, 2);
+    header->setColumnStretch(5, 2);
+
+    m_bar = new QHBoxLayout;
+    for (QPushButton *b : {m_pickButton, m_editButton, m_deleteButton, m_printButton})
+        m_bar->addWidget(b);
+    m_bar->addStretch();
+
+    auto *footer = new QGridLayout;
+    footer->addWidget(caption(this, m_setup.payableCaption), 0, 0);
+    footer->addWidget(m_payment->payableEdit(), 0, 1);
+    footer->addWidget(caption(this, m_setup.paidCaption), 0, 2);
+    footer->addWidget(m_payment->paidEdit(), 0, 3);
+    footer->addWidget(caption(this, m_setup.handlerCaption), 0, 4);
+    footer->addWidget(m_handler, 0, 5);
+    footer->addWidget(m_referenceCaption, 1, 0);
+    footer->addWidget(m_reference, 1, 1);
+    footer->addWidget(caption(this, m_setup.remarkCaption), 1, 2);
+    footer->addWidget(m_remark, 1, 3, 1, 3);
+    auto *saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    saveRow->addWidget(m_save);
+    saveRow->addWidget(m_leave);
+    footer->addLayout(saveRow, 2, 0, 1, 6);
+
+    auto *layout = new QVBoxLayout(this);
+    m_header->addTitle(layout, m_setup.title, m_setup.titleName, m_setup.numberCaptionName);
+    layout->addLayout(header);
+    layout->addWidget(m_partner->strip());
+    layout->addLayout(m_bar);
+    layout->addWidget(m_lines->grid(), 1);
+    layout->addLayout(footer);
+    resize(820, 560);
+}
+
+void PartnerDocumentWindow::addBarButton(QPushButton *button)
+{
+    m_bar->insertWidget(m_bar->indexOf(m_pickButton) + 1, button);
+}
+
+void PartnerDocumentWindow::buildMenus()
+{
+    m_printMenu = new QMenu(this);
+    m_printMenu->setObjectName(QString::fromLatin1(m_setup.printMenu));
+    connect(menuEntry(m_printMenu, QStringLiteral("打印单据"), "N21"), &QAction::triggered, this,
+            &PartnerDocumentWindow::printDocument);
+    connect(menuEntry(m_printMenu, QStringLiteral("预览单据"), "N22"), &QAction::triggered, this,
+            &PartnerDocumentWindow::previewDocument);
+
+    m_partnerMenu = new QMenu(this);
+    m_partnerMenu->setObjectName(QString::fromLatin1(m_setup.partnerMenu));
+    connect(menuEntry(m_partnerMenu, m_setup.partnerDetails, "N31"), &QAction::triggered, this,
+            &PartnerDocumentWindow::partnerDetails);
+    int n = 32;
+    for (const auto &[text, tooltip] : m_setup.laterEntries) {
+        QAction *a = menuEntry(m_partnerMenu, text, QByteArray("N" + QByteArray::number(n++)).constData(), false);
+        a->setToolTip(tooltip);
+    }
+    m_partnerMenu->setToolTipsVisible(true);
+    m_partner->strip()->setMenu(m_partnerMenu);
+
+    m_lines->grid()->setContextMenu(buildGridMenu());
+}
+
+QMenu *PartnerDocumentWindow::buildGridMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QString::fromLatin1(m_setup.gridMenu));
+    QAction *add = menuEntry(menu, QStringLiteral("增加商品"), "N1");
+    QAction *edit = menuEntry(menu, QStringLiteral("修改商品"), "N2");
+    QAction *remove = menuEntry(menu, QStringLiteral("删除商品"), "N3");
+    QMenu *printSub = menu->addMenu(QStringLiteral("打印单据"));
+    printSub->menuAction()->setObjectName(QStringLiteral("N4"));
+    connect(menuEntry(printSub, QStringLiteral("打印单据"), "N5"), &QAction::triggered, this,
+            &PartnerDocumentWindow::printDocument);
+    connect(menuEntry(printSub, QStringLiteral("预览单据"), "N6"), &QAction::triggered, this,
+            &PartnerDocumentWindow::previewDocument);
+    QMenu *partnerSub = menu->addMenu(m_setup.partnerSubmenu);
+    partnerSub->menuAction()->setObjectName(QStringLiteral("N7"));
+    connect(menuEntry(partnerSub, m_setup.partnerDetails, "N8"), &QAction::triggered, this,
+            &PartnerDocumentWindow::partnerDetails);
+    if (!m_setup.laterEntries.isEmpty()) {
+        QAction *account = menuEntry(partnerSub, m_setup.laterEntries.first().first, "N9", false);
+        account->setToolTip(m_setup.laterEntries.first().second);
+        partnerSub->setToolTipsVisible(true);
+    }
+    connect(add, &QAction::triggered, this, &PartnerDocumentWindow::openPicker);
+    connect(edit, &QAction::triggered, this, &PartnerDocumentWindow::editLine);
+    connect(remove, &QAction::triggered, this, &PartnerDocumentWindow::deleteLine);
+    connect(menu, &QMenu::aboutToShow, this, [this, edit, remove, printSub, partnerSub] {
+        edit->setEnabled(m_editButton->isVisible());
+        remove->setEnabled(m_deleteButton->isVisible());
+        printSub->menuAction()->setEnabled(m_printButton->isVisible());
+        partnerSub->menuAction()->setEnabled(m_partner->strip()->isVisible());
+    });
+    return menu;
+}
+
+void PartnerDocumentWindow::connectParts()
+{
+    Database &db = m_context.db();
+    const DocumentKind kind = m_setup.kind;
+    m_lines->setRows([this, &db, kind] {
+        return OpenLines::select(db, kind, m_context.session().czyName, number(), m_ownLines);
+    });
+    m_header->setRenumber([this, &db, kind](const QDate &date) {
+        return OpenLines::renumber(db, kind, m_context.session(), number(), date, lineIds());
+    });
+    connect(m_header, &DocumentHeader::renumbered, this, [this] {
+        m_lines->reload();
+        showTotal();
+    });
+    connect(m_handler, &ChoiceField::editingStarted, m_payment->chooser(), &PaymentAccountChooser::hideChooser);
+    connect(m_lines, &DocumentLines::changed, this, &PartnerDocumentWindow::showTotal);
+    connect(m_lines, &DocumentLines::emptyListActivated, this, &PartnerDocumentWindow::openPicker);
+    connect(m_pickButton, &QPushButton::clicked, this, &PartnerDocumentWindow::openPicker);
+    connect(m_editButton, &QPushButton::clicked, this, &PartnerDocumentWindow::editLine);
+    connect(m_deleteButton, &QPushButton::clicked, this, &PartnerDocumentWindow::deleteLine);
+    connect(m_printButton, &QPushButton::clicked, this, &PartnerDocumentWindow::showPrintMenu);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    connect(m_leave, &QPushButton::clicked, this, &PartnerDocumentWindow::close);
+}
+
+void PartnerDocumentWindow::connectKeys()
+{
+    addShortcut(this, Qt::Key_F2, this, &PartnerDocumentWindow::openPicker);
+    addShortcut(this, Qt::Key_F3, this, &PartnerDocumentWindow::editLine);
+    addShortcut(this, Qt::Key_F6, [this] { close(); });
+    // F4, F5, F8 and F9 belong to the partner's search panel while it is shown.
+    m_partner->addKeys(this, {{Qt::Key_F4, [this] { deleteLine(); }},
+                              {Qt::Key_F5, [this] { save(); }},
+                              {Qt::Key_F8, [this] { showPrintMenu(); }},
+                              {Qt::Key_F9, [this] { keyF9(); }}});
+
+    auto *enter = new EnterMovesFocus(this);
+    m_partner->keepEnter(enter);
+    enter->setNext(m_header->warehouse(), m_header->dateField());
+    enter->setAction(m_header->dateField(), [this] {
+        if (lineCount() == 0)
+            openPicker();
+        else
+            m_payment->focusPaid();
+    });
+    m_payment->routeEnter(enter, m_handler);
+    enter->setAction(m_handler, [this] {
+        if (m_reference->isVisible())
+            m_reference->setFocus(Qt::OtherFocusReason);
+        else
+            m_remark->setFocus(Qt::OtherFocusReason);
+    });
+    enter->setNext(m_reference, m_remark);
+    enter->setAction(m_remark, [this] { save(); });
+}
+
+void PartnerDocumentWindow::prepare()
+{
+    Database &db = m_context.db();
+    const QDate today = QDate::currentDate();
+    m_header->setNumber(DocumentNumbering::next(db, m_setup.numberKind, today, m_context.session().czyCode));
+    m_partner->takeDefault();
+    m_header->fillWarehouses();
+    QList<ChoiceField::Choice> staff;
+    for (const DocumentDefaults::Choice &c : DocumentDefaults::handlers(db, m_setup.counter))
+        staff.append({c.name, c.id});
+    m_handler->fill(staff, [&db](qint64 id) -> std::optional<ChoiceField::Choice> {
+        if (const auto h = DocumentDefaults::handler(db, id))
+            return ChoiceField::Choice{h->name, h->id};
+        return std::nullopt;
+    });
+    m_header->setDate(today);
+    m_ownLines = OpenLines::ids(db, m_setup.kind, m_context.session().czyName, number());
+    reloadLines();
+    // Lines left under the number from an earlier visit count in the amount due.
+    showTotal();
+
+    m_asksReference = DocumentDefaults::asksReferenceNumber(db);
+    m_referenceCaption->setVisible(m_asksReference);
+    m_reference->setVisible(m_asksReference);
+}
+
+void PartnerDocumentWindow::prepareAndExec()
+{
+    BusyCursor busy;
+    try {
+        prepare();
+    } catch (const EngineError &e) {
+        busy.release();
+        Messages::info(parentWidget(), e.message());
+        return;
+    }
+    busy.release();
+    exec();
+}
+
+QString PartnerDocumentWindow::number() const { return m_header->number(); }
+
+qint64 PartnerDocumentWindow::partnerId() const { return m_partner->id(); }
+
+int PartnerDocumentWindow::warehouseId() const { return m_header->warehouseId(); }
+
+qint64 PartnerDocumentWindow::handlerId() const { return m_handler->handlerId(); }
+
+QString PartnerDocumentWindow::paymentAccount() const { return m_payment->account(); }
+
+int PartnerDocumentWindow::lineCount() const { return m_lines->count(); }
+
+QList<qint64> PartnerDocumentWindow::lineIds() const { return m_lines->ids(); }
+
+bool PartnerDocumentWindow::isPartnerPanelShown() const { return m_partner->panel()->isShown(); }
+
+void PartnerDocumentWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center() - QPoint(0, 40));
+    }
+}
+
+void PartnerDocumentWindow::showTotal() { m_payment->setPayable(m_lines->total()); }
+
+void PartnerDocumentWindow::partnerDetails() { m_partner->showDetails(); }
+
+void PartnerDocumentWindow::reloadLines()
+{
+    m_lines->reload();
+    // Lines saved or removed elsewhere meanwhile are no longer this window's.
+    m_ownLines = lineIds();
+}
+
+// --- Goods ------------------------------------------------------------------
+
+void PartnerDocumentWindow::openPicker()
+{
+    const std::unique_ptr<GoodsPicker> picker = makePicker();
+    picker->exec();
+    linesCommitted(picker->committedLineIds(), picker->committedNumber());
+    if (lineCount() > 0)
+        m_payment->focusPaid();
+    else
+        m_pickButton->setFocus(Qt::OtherFocusReason);
+}
+
+void PartnerDocumentWindow::linesCommitted(const QList<qint64> &ids, const QString &number)
+{
+    m_ownLines += ids;
+    if (!number.isEmpty())
+        m_header->setNumber(number);
+    reloadLines();
+    showTotal();
+    m_lines->setButtonsShown(lineCount() > 0);
+}
+
+void PartnerDocumentWindow::editLine() { m_lines->editLine(); }
+
+void PartnerDocumentWindow::deleteLine() { m_lines->deleteLine(); }
+
+// --- Save -------------------------------------------------------------------
+
+QWidget *PartnerDocumentWindow::fieldOf(DocumentField field) const
+{
+    switch (field) {
+    case DocumentField::Warehouse:
+        return m_header->warehouse();
+    case DocumentField::Handler:
+        return m_handler;
+    case DocumentField::Paid:
+        return m_payment->paidEdit();
+    case DocumentField::Remark:
+        return m_remark;
+    case DocumentField::Reference:
+        return m_reference;
+    case DocumentField::Partner:
+        break;
+    }
+    return m_partner->field();
+}
+
+DocumentEntry PartnerDocumentWindow::entered() const
+{
+    DocumentEntry e;
+    e.number = number();
+    e.lineIds = lineIds();
+    e.partnerName = m_partner->name();
+    e.warehouseName = m_header->warehouse()->text();
+    e.warehouseId = warehouseId();
+    e.handlerName = m_handler->text();
+    e.handlerId = handlerId();
+    e.date = m_header->date();
+    e.payable = m_payment->payable();
+    e.paid = m_payment->paid();
+    e.remark = m_remark->text();
+    e.referenceShown = m_asksReference;
+    e.reference = m_reference->text();
+    e.account = m_payment->account();
+    return e;
+}
+
+QWidget *PartnerDocumentWindow::save()
+{
+    QWidget *field = nullptr;
+    runSave(&field);
+    return field;
+}
+
+PartnerDocumentWindow::SaveOutcome PartnerDocumentWindow::runSave(QWidget **field)
+{
+    SaveQuestions questions;
+    questions.shortPayment = [this](Money difference) { return askShortPayment(difference); };
+    questions.confirm = [this] { return Messages::confirmSave(this, m_setup.confirmation); };
+
+    SaveResult result;
+    try {
+        result = saveDocument(questions);
+    } catch (const DocumentInputError &e) {
+        Messages::info(this, e.message());
+        *field = fieldOf(e.field());
+        (*field)->setFocus(Qt::OtherFocusReason);
+        return SaveOutcome::Refused;
+    } catch (const LinesTakenError &e) {
+        Messages::info(this, e.message());
+        reloadLines();
+        showTotal();
+        m_lines->setButtonsShown(lineCount() > 0);
+        *field = m_partner->field();
+        (*field)->setFocus(Qt::OtherFocusReason);
+        return SaveOutcome::Refused;
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        renumberAfterRefusal();
+        *field = m_partner->field();
+        (*field)->setFocus(Qt::OtherFocusReason);
+        return SaveOutcome::Refused;
+    }
+    if (result.partnerId)
+        m_partner->setId(result.partnerId);
+    switch (result.outcome) {
+    case SaveResult::Abandoned:
+        return SaveOutcome::BrokenOff;
+    case SaveResult::Declined:
+        // A discount chosen before is forgotten: the amount due is the lines' total.
+        showTotal();
+        m_payment->paidEdit()->show();
+        m_payment->focusPaid();
+        return SaveOutcome::BrokenOff;
+    case SaveResult::Saved:
+        break;
+    }
+    resetAfterSave();
+    saved();
+    return SaveOutcome::Saved;
+}
+
+void PartnerDocumentWindow::renumberAfterRefusal()
+{
+    // Another document may have taken the number meanwhile: the lines move to
+    // the number the next save will get.
+    try {
+        m_header->setNumber(OpenLines::renumber(m_context.db(), m_setup.kind, m_context.session(), number(),
+                                                m_header->date(), lineIds()));
+        m_lines->reload();
+    } catch (const EngineError &) {
+    }
+}
+
+void PartnerDocumentWindow::resetAfterSave()
+{
+    const QDate today = QDate::currentDate();
+    m_header->setDate(today);
+    try {
+        m_header->setNumber(
+            DocumentNumbering::next(m_context.db(), m_setup.numberKind, today, m_context.session().czyCode));
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+    try {
+        m_partner->takeDefault();
+        m_header->takeDefaultWarehouse();
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+    m_payment->setPayable(Money());
+    m_remark->clear();
+    m_reference->clear();
+    m_ownLines.clear();
+    reloadLines();
+    m_lines->setButtonsShown(false);
+}
+
+void PartnerDocumentWindow::saved() { PopupNotice::show(this); }
+
+// --- Printing ---------------------------------------------------------------
+
+std::optional<report::Report> PartnerDocumentWindow::printout()
+{
+    try {
+        checkHeader();
+    } catch (const DocumentInputError &e) {
+        Messages::info(this, e.message());
+        fieldOf(e.field())->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        return std::nullopt;
+    }
+    const DocumentEntry e = entered();
+    DocumentPrintout p;
+    p.number = e.number;
+    p.warehouseName = e.warehouseName;
+    p.dateText = m_header->dateField()->text();
+    p.remark = e.remark;
+    p.payable = e.payable;
+    p.paid = e.paid;
+    p.handlerName = e.handlerName;
+    p.operatorName = m_context.session().czyName;
+    p.partnerName = e.partnerName;
+    p.lineIds = e.lineIds;
+    try {
+        return DocumentPrint::build(m_context.db(), m_context.folder(), m_setup.kind, m_setup.printTemplate, p);
+    } catch (const EngineError &ex) {
+        Messages::info(this, ex.message());
+        return std::nullopt;
+    }
+}
+
+void PartnerDocumentWindow::previewDocument()
+{
+    if (const auto report = printout())
+        ReportPreview::preview(this, *report);
+    m_lines->reload();
+}
+
+void PartnerDocumentWindow::printDocument()
+{
+    if (const auto report = printout())
+        ReportPreview::printDirect(this, *report);
+    m_lines->reload();
+}
+
+void PartnerDocumentWindow::showPrintMenu()
+{
+    const QWidget *anchor = m_printButton->isVisible() ? static_cast<QWidget *>(m_printButton) : m_pickButton;
+    m_printMenu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+// --- Closing ----------------------------------------------------------------
+
+void PartnerDocumentWindow::reject()
+{
+    if (lineCount() > 0) {
+        switch (Messages::closeQuestion(this, CloseQuestion)) {
+        case QMessageBox::Yes: {
+            QWidget *field = nullptr;
+            // Closed only when saved: a save refused or broken off keeps the
+            // window with its lines.
+            if (runSave(&field) != SaveOutcome::Saved)
+                return;
+            break;
+        }
+        case QMessageBox::No:
+            try {
+                OpenLines::discard(m_context.db(), m_setup.kind, m_context.session().czyName, lineIds());
+            } catch (const EngineError &e) {
+                Messages::info(this, e.message());
+                m_lines->reload();
+                return;
+            }
+            break;
+        default:
+            return;
+        }
+    }
+    QDialog::reject();
+}
+
+} // namespace lcjxc

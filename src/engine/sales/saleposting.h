@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/db/money.h"
+#include "engine/documents/journals.h"
+#include "engine/documents/pendinglines.h"
+#include "engine/stock/stockrows.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace lcjxc {
+
+class Database;
+
+// The names a sale's journals keep (read by id by the save, never as typed).
+struct SaleNames
+{
+    QString customer;  // khmc: tempxsph.ywf, xjyh.gkmc
+    QString handler;   // ygmc: tempxsph.jbr, xjyh.jbr
+    QString warehouse; // ckmc: tempxsph.ck, xjyh.ckmc
+};
+
+// What a sale ("XS") does beyond its header and customer balance, for every
+// road a sale is written by (the sale window, the point of sale, a lending
+// converted to a sale): the stock rows, cost and profit of each line, the
+// line and movement journals, the monthly and daily statistics and the cash
+// journal. Works inside the caller's transaction, after the goods rows of the
+// lines are locked (PendingLines::lockListed).
+//
+// Per line of quantity q and amount a (zhje): the stock row of the goods in
+// the sale's warehouse loses q and sells q (a missing row is created with sl
+// −q, cost = the goods' purchase price jj, xssl q); the line cost is q × the
+// row's cost as the row stands after the change, the line profit a − cost.
+// The document cost and profit are the sums of the line figures as written to
+// `tempxsph`, so that deleting the sale reverses them exactly.
+class SalePosting
+{
+public:
+    SalePosting(Database &db, QString operatorName, QString number, const QDate &date, int warehouse,
+                SaleNames names);
+
+    // Moves the stock rows and writes `tempxsph` ("xs") and `tempspbd` (xs)
+    // for every line. The stock rows are locked first, in ascending goods id
+    // (documents/rowlocks.h), and moved in that order; the journal rows
+    // follow the lines' own order (line id). Throws DbError when a statement
+    // fails and MoneyOverflow when a figure does not fit.
+    void postLines(const QList<LineWithGoods> &lines);
+
+    // `kcjs` of the sale's month and warehouse and `tempyyfx` of its day:
+    // quantity Σq, amount `due` (yfje as saved), cost Σ line cost and profit
+    // Σ line profit − `discount`.
+    void recordFigures(Money due, Money discount);
+
+    // The money received, when it is not 0: one `xjyh` row "商品销售" of
+    // `paid` (positive: money in) on `account`, which moves that account's
+    // balance. An account that does not exist fails (EngineError).
+    void recordCash(Money paid, const QString &account, const QString &remark);
+
+    Quantity quantity() const { return m_quantity; }
+    Money cost() const { return m_cost; }
+    Money profit() const { return m_profit; }
+    int lineCount() const { return m_lines; }
+
+private:
+    Database &m_db;
+    QString m_operator;
+    QString m_number;
+    QDate m_date;
+    int m_warehouse = 0;
+    SaleNames m_names;
+    WarehouseStock m_change;
+    Quantity m_quantity;
+    Money m_cost;
+    Money m_profit;
+    int m_lines = 0;
+};
+
+} // namespace lcjxc
