@@ -5,6 +5,8 @@
 #include "app/common/popupnotice.h"
 #include "app/documents/differencedialog.h"
 #include "app/documents/goodsitemdialog.h"
+#include "app/masterdata/categorytree.h"
+#include "app/masterdata/goodsdialog.h"
 #include "app/sales/saleitempicker.h"
 #include "app/sales/salewindow.h"
 #include "app/shell/mainentries.h"
@@ -12,12 +14,15 @@
 #include "engine/db/programfolder.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/numbering.h"
+#include "engine/masterdata/categories.h"
 #include "engine/sales/salelines.h"
 #include "engine/sales/salesave.h"
 #include "dbchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace lcjxc;
@@ -68,6 +74,8 @@ private Q_SLOTS:
     void unknownCustomerIsAddedAndSavedUnderItsId();
     void accountStripTexts_data();
     void accountStripTexts();
+    void newGoodsFromThePickerIsTheOneSold_data();
+    void newGoodsFromThePickerIsTheOneSold();
 
 private:
     Database &db() { return m_t->db(); }
@@ -489,6 +497,79 @@ void TestSaleWindow::accountStripTexts()
     QCOMPARE((QStringList{child<QLabel>(w.get(), "Label14")->text(), child<QLabel>(w.get(), "Label15")->text(),
                           child<QLabel>(w.get(), "Label16")->text()}),
              texts);
+    w->close();
+}
+
+void TestSaleWindow::newGoodsFromThePickerIsTheOneSold_data()
+{
+    QTest::addColumn<bool>("warehouseOption"); // the picker lists only the warehouse's goods
+    QTest::newRow("warehouse option off") << false;
+    QTest::newRow("warehouse option on") << true;
+}
+
+void TestSaleWindow::newGoodsFromThePickerIsTheOneSold()
+{
+    QFETCH(bool, warehouseOption);
+    // A goods whose name starts with the new one's, in stock in the warehouse.
+    db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc, jj, sj) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("G3"), QStringLiteral("牛奶饮料"), QStringLiteral("NNYL"), QStringLiteral("盒"), Money(6),
+               Money(3), Money(5)});
+    db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES (?, ?, ?, ?)"),
+              {QStringLiteral("G3"), m_warehouse, Money(6), Money(3)});
+    // The new goods has no stock yet: its sale is asked and allowed.
+    db().exec(QStringLiteral("UPDATE xtcs SET xs = ?"), {true});
+    db().exec(QStringLiteral("INSERT INTO dw (dwmc) VALUES ('盒')"));
+    const int dairy = Categories::create(db(), 0);
+    Categories::rename(db(), dairy, QStringLiteral("乳品"));
+    ctx().ini().setValue(QStringLiteral("kc/sxck"), warehouseOption);
+    const QString milk = QStringLiteral("6900000000017");
+
+    const auto w = openWindow();
+    const QString number = w->number();
+    bool added = false;
+    whenModal<SaleItemPicker>([&](SaleItemPicker *picker) {
+        QCOMPARE(child<QCheckBox>(picker, "CheckBox1")->isChecked(), warehouseOption);
+        whenModal<GoodsDialog>([&](GoodsDialog *d) {
+            d->categoryTree()->setCurrentItem(CategoryTree::findNodeById(d->categoryTree(), dairy));
+            d->chooseCategory();
+            child<QLineEdit>(d, "Edit1")->setText(milk);
+            child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("牛奶"));
+            auto *unit = child<QComboBox>(d, "ComboBox2");
+            unit->setCurrentIndex(unit->findText(QStringLiteral("盒")));
+            child<MoneyEdit>(d, "dxCurrencyEdit2")->setValue(Money(8));
+            QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
+        });
+        whenModal<GoodsItemDialog>([&](GoodsItemDialog *dlg) {
+            QCOMPARE(child<QLabel>(dlg, "Label6")->text(), QStringLiteral("牛奶"));
+            child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("2"));
+            dlg->confirm();
+            added = true;
+        });
+        click(picker, "SpeedButton1");
+        QVERIFY(added);
+        click(picker, "Button4");
+    });
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QVERIFY(added);
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("库存数量小于销售数量，继续销售吗！")});
+    QCOMPARE(w->lineCount(), 1);
+    QCOMPARE(child<MoneyEdit>(w.get(), "dxCurrencyEdit1")->value(), Money(16));
+
+    QVERIFY(activate(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QVERIFY(!db().scalar(QStringLiteral("SELECT id FROM lsxsd WHERE id = ?"), {number}).isNull());
+    QSqlQuery line = db().exec(QStringLiteral("SELECT spid, sl, zhje FROM lsxssp WHERE xsid = ?"), {number});
+    QVERIFY(line.next());
+    QCOMPARE(line.value(0).toString(), milk);
+    QCOMPARE(Money::fromVariant(line.value(1)), Money(2));
+    QCOMPARE(Money::fromVariant(line.value(2)), Money(16));
+    QVERIFY(!line.next());
+    QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = ?"), {milk}), Money(-2));
+    QCOMPARE(money(db(), QStringLiteral("SELECT sl FROM kc WHERE spid = ? AND ck = ?"), {milk, m_warehouse}), Money(-2));
+    // The goods with the longer name is untouched.
+    QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G3'")), Money(6));
+    QCOMPARE(money(db(), QStringLiteral("SELECT sl FROM kc WHERE spid = 'G3'")), Money(6));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempspxf")).toInt(), 0);
     w->close();
 }
 
