@@ -122,6 +122,11 @@ void Database::open()
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         pragma.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // A page cache of up to 64 MiB (the default is 2 MiB): a save reads
+        // the goods and stock rows of its lines scattered over the whole
+        // file, and with the small cache those pages are read from the file
+        // again on nearly every save of a shop with many goods.
+        pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         db.setHostName(m_settings.host);

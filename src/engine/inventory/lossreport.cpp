@@ -58,6 +58,7 @@ LossReportResult writeOnce(Database &db, const Session &session, const LossRepor
     StockRows stock(db);
     WarehouseStock change;
     Money total;
+    const QString priceLine = QStringLiteral("UPDATE %1 SET dj = ?, zje = ? WHERE id = ?").arg(QLatin1String(k.lineTable));
     for (const LineWithGoods &l : taken.lines) {
         const RowLocks::StockKey key{l.line.goodsId, report.warehouseId};
         const auto found = rows.constFind(key);
@@ -67,8 +68,7 @@ LossReportResult writeOnce(Database &db, const Session &session, const LossRepor
         change += WarehouseStock::change(before, after);
         rows.insert(key, after);
         const Money amount = l.line.quantity * after.cost;
-        db.exec(QStringLiteral("UPDATE %1 SET dj = ?, zje = ? WHERE id = ?").arg(QLatin1String(k.lineTable)),
-                {after.cost, amount, l.line.id});
+        db.exec(priceLine, {after.cost, amount, l.line.id});
         total += amount;
     }
 

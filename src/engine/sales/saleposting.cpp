@@ -39,8 +39,10 @@ void SalePosting::postLines(const QList<LineWithGoods> &lines)
         const auto found = locked.constFind(key);
         const std::optional<StockRow> before =
             found == locked.constEnd() ? std::nullopt : std::optional<StockRow>(*found);
+        // A row read under the lock is moved by one relative update; a
+        // missing one is created.
         const StockRow after =
-            stock.add(l.line.goodsId, m_warehouse, -l.line.quantity, l.line.quantity, l.purchasePrice);
+            stock.add(before, l.line.goodsId, m_warehouse, -l.line.quantity, l.line.quantity, l.purchasePrice);
         m_change += WarehouseStock::change(before, after);
         locked.insert(key, after);
         costs.insert(l.line.id, l.line.quantity * after.cost);
