@@ -1,6 +1,7 @@
 #include "lendingpicker.h"
 
 #include "app/common/querymodel.h"
+#include "app/sales/saleitempicker.h"
 #include "engine/stock/itementry.h"
 
 namespace lcjxc {
@@ -11,24 +12,11 @@ GoodsPickerSetup LendingPicker::setup()
     s.kind = DocumentKind::Lending;
     s.name = QStringLiteral("Fzjjh");
     s.caption = QStringLiteral("增加借货商品");
-    s.names.tree = QStringLiteral("T1");
-    s.names.stagedGrid = QStringLiteral("dxDBGrid2");
-    s.names.stageButton = QStringLiteral("Button1");
-    s.names.modifyButton = QStringLiteral("Button2");
-    s.names.removeButton = QStringLiteral("Button3");
-    s.names.confirmButton = QStringLiteral("Button4");
-    s.names.cancelButton = QStringLiteral("Button5");
-    s.keys.modify = Qt::Key_F3;
-    s.keys.focusSearch = Qt::Key_F2;
-    s.keys.newGoods = 0;
+    useNumberedButtons(s);
 
     s.goodsPage = {QStringLiteral("商品清单"), QStringLiteral("dxDBGrid1"),
-                   {GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 90),
-                    GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 150),
-                    GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 45),
-                    GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
-                    GridColumn(QStringLiteral("ys"), QStringLiteral("颜色"), 45),
-                    GridColumn(QStringLiteral("kc"), QStringLiteral("库存"), 60).quantity()}};
+                   SaleItemPicker::goodsTextColumns()
+                       << GridColumn(QStringLiteral("kc"), QStringLiteral("库存"), 60).quantity()};
     s.categoryPage = GoodsPickerPage{QStringLiteral("商品列表"), QStringLiteral("dxDBGrid4"),
                                      {GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 90),
                                       GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 150),

@@ -6,6 +6,7 @@
 #include "app/documents/goodspicker.h"
 #include "app/sales/lendingpicker.h"
 #include "app/sales/lendingquerywindow.h"
+#include "app/sales/salessetup.h"
 #include "engine/sales/lendingquery.h"
 #include "engine/sales/lendingsave.h"
 #include "engine/shell/context.h"
@@ -16,32 +17,17 @@ namespace {
 
 PartnerDocumentSetup lendingSetup()
 {
-    PartnerDocumentSetup s;
+    PartnerDocumentSetup s = customerDocumentSetup();
     s.kind = DocumentKind::Lending;
     s.numberKind = NumberKind::JH;
-    s.counter = StaffCounter::Sales;
     s.handlerSection = QStringLiteral("jhgl");
     s.printTemplate = LendingPrint::TemplateName;
     s.confirmation = LendingSave::Confirmation;
     s.windowName = "Fjh";
     s.title = QStringLiteral("客户借货");
-    s.numberCaptionName = "Label6";
-    s.partnerKind = PartnerKind::Customer;
-    s.partner.panel.list.caption = "Label21";
-    s.warehouseCaption.text = QStringLiteral("出货仓库：");
     s.dateCaption.text = QStringLiteral("借货日期：");
-    s.remarkCaption.name = "Label10";
     s.remarkField = LendingSave::remarkField();
     s.lineLayout = GoodsItemDialog::Layout::LendingLine;
-    s.pickButton.text = QStringLiteral("添加商品(F2)");
-    s.menus.print.menu = "PopupMenu3";
-    s.menus.partnerMenu = "PopupMenu1";
-    s.menus.lines.menu = "PopupMenu2";
-    s.partnerDetails = QStringLiteral("客户详细信息");
-    s.laterEntries = {{"N32", QStringLiteral("客户往来帐务"), QStringLiteral("客户往来帐务窗口尚未提供")},
-                      {"N33", QStringLiteral("消费信息查询"), QStringLiteral("销售查询窗口尚未提供")},
-                      {"N34", QStringLiteral("退货信息查询"), QStringLiteral("销售查询窗口尚未提供")}};
-    s.partnerSubmenu = QStringLiteral("客户信息");
     return s;
 }
 
