@@ -102,8 +102,8 @@ void TestLendingQueryWindow::opensOnTheLinesWithoutAList()
             dates.append(child<QDateEdit>(w, name)->date().toString(Qt::ISODate));
         rows = child<DataGrid>(w, "dxDBGrid1")->rowCount() + child<DataGrid>(w, "dxDBGrid4")->rowCount()
                + child<DataGrid>(w, "dxDBGrid7")->rowCount();
-        // The document windows are not there yet.
-        QVERIFY(!child<QWidget>(w, "SpeedButton4")->isEnabled());
+        // The return and conversion windows are not there yet.
+        QVERIFY(child<QWidget>(w, "SpeedButton4")->isEnabled());
         QVERIFY(!child<QWidget>(w, "SpeedButton5")->isEnabled());
         QVERIFY(!child<QWidget>(w, "SpeedButton6")->isEnabled());
         w->close();

@@ -85,6 +85,7 @@ void DocumentPartner::showDetails()
     if (m_id <= 0)
         return;
     PartnerDetailsWindow card(m_context, m_window);
+    card.setPlainDifference(m_plainDifference);
     card.showPartner(m_kind, m_id);
     card.exec();
 }

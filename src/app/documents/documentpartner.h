@@ -76,6 +76,9 @@ public:
     // "供货商详细信息" / "客户详细信息": the partner's card; nothing without a
     // partner.
     void showDetails();
+    // The card shows the difference with its sign under its designed
+    // caption (PartnerDetailsWindow::setPlainDifference).
+    void setPlainDifference(bool plain) { m_plainDifference = plain; }
 
     // The window's F4, F5, F8 and F9 while the panel is shown (PartnerPanel::handleKey).
     bool handleKey(int key);
@@ -101,6 +104,7 @@ private:
     PartnerPanel *m_panel = nullptr;
     PartnerAccountStrip *m_strip = nullptr;
     QWidget *m_next = nullptr;
+    bool m_plainDifference = false;
 };
 
 } // namespace lcjxc

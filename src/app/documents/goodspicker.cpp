@@ -32,6 +32,20 @@
 
 namespace lcjxc {
 
+void useNumberedButtons(GoodsPickerSetup &s)
+{
+    s.names.tree = QStringLiteral("T1");
+    s.names.stagedGrid = QStringLiteral("dxDBGrid2");
+    s.names.stageButton = QStringLiteral("Button1");
+    s.names.modifyButton = QStringLiteral("Button2");
+    s.names.removeButton = QStringLiteral("Button3");
+    s.names.confirmButton = QStringLiteral("Button4");
+    s.names.cancelButton = QStringLiteral("Button5");
+    s.keys.modify = Qt::Key_F3;
+    s.keys.focusSearch = Qt::Key_F2;
+    s.keys.newGoods = 0;
+}
+
 namespace {
 
 const QString DragFormat = QStringLiteral("application/x-lcjxc-zjsp");

@@ -135,6 +135,13 @@ struct GoodsPickerSetup
     std::function<StagedItem(const GoodsItemDialog &)> itemFrom;
 };
 
+// The control names and keys of the pickers whose buttons are numbered in
+// the order of their form (purchase return, sale, lending): T1 the tree,
+// dxDBGrid2 the staged list, Button1 "加入所选商品(F8)", Button2 "修改(F3)",
+// Button3 "删除(Del)", Button4 "确定(F5)", Button5 "取消(F4)"; F2 goes to
+// the search field; no key enters new goods.
+void useNumberedButtons(GoodsPickerSetup &setup);
+
 // GoodsPicker: the goods picker every document window opens to add lines.
 // The operator finds goods by text (typing searches above two GBK bytes,
 // Enter searches any text and stages a single hit), by category or among the

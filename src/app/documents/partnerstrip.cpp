@@ -81,8 +81,11 @@ void PartnerAccountStrip::showAccount(qint64 partnerId)
     m_due->setText(QString::fromUtf16(texts.due) + yuan(a.due));
     m_paid->setText(QString::fromUtf16(texts.paid) + yuan(a.paid));
     const Money open = a.difference();
-    m_open->setText(open.isNegative() ? QString::fromUtf16(texts.advance) + yuan(-open)
-                                      : QString::fromUtf16(texts.open) + yuan(open));
+    if (!m_plainCaption.isEmpty())
+        m_open->setText(m_plainCaption + yuan(open));
+    else
+        m_open->setText(open.isNegative() ? QString::fromUtf16(texts.advance) + yuan(-open)
+                                          : QString::fromUtf16(texts.open) + yuan(open));
     show();
 }
 

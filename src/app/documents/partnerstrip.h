@@ -43,6 +43,10 @@ public:
     void showAccount(qint64 partnerId);
     // "详细信息" drops `menu` down under itself.
     void setMenu(QMenu *menu) { m_menu = menu; }
+    // The open amount always under `caption`, signed (negative when the
+    // partner paid ahead), instead of the open or paid-ahead texts: the
+    // lending window's "未收金额:".
+    void setPlainDifference(const QString &caption) { m_plainCaption = caption; }
     QPushButton *detailsButton() const { return m_details; }
 
 private:
@@ -53,6 +57,7 @@ private:
     QLabel *m_open = nullptr;
     QPushButton *m_details = nullptr;
     QMenu *m_menu = nullptr;
+    QString m_plainCaption;
 };
 
 } // namespace lcjxc

@@ -21,16 +21,7 @@ GoodsPickerSetup PurchaseReturnPicker::setup(Context &context, const PurchaseRet
     s.kind = DocumentKind::PurchaseReturn;
     s.name = QStringLiteral("Fcgthsp");
     s.caption = QStringLiteral("增加商品（采购退货）");
-    s.names.tree = QStringLiteral("T1");
-    s.names.stagedGrid = QStringLiteral("dxDBGrid2");
-    s.names.stageButton = QStringLiteral("Button1");
-    s.names.modifyButton = QStringLiteral("Button2");
-    s.names.removeButton = QStringLiteral("Button3");
-    s.names.confirmButton = QStringLiteral("Button4");
-    s.names.cancelButton = QStringLiteral("Button5");
-    s.keys.modify = Qt::Key_F3;
-    s.keys.focusSearch = Qt::Key_F2;
-    s.keys.newGoods = 0;
+    useNumberedButtons(s);
     s.goodsPage = PurchaseItemPicker::goodsPage(QStringLiteral("库存量"));
     s.categoryPage = PurchaseItemPicker::categoryPage(QStringLiteral("dxDBGrid4"));
     s.stagedColumns = {

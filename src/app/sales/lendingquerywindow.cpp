@@ -6,9 +6,11 @@
 #include "app/common/querymodel.h"
 #include "app/common/reportpreview.h"
 #include "app/common/shortcuts.h"
+#include "app/common/rightscheck.h"
 #include "app/common/windowparts.h"
 #include "app/documents/documentpartner.h"
 #include "app/sales/lendingfilterdialog.h"
+#include "app/sales/openers.h"
 #include "engine/errors.h"
 #include "engine/report/reportdataset.h"
 #include "engine/shell/context.h"
@@ -257,9 +259,10 @@ QWidget *LendingQueryWindow::buildLinesTab()
     auto *bar = new QHBoxLayout;
     ToolNames tools{.leave = "SpeedButton1", .print = "SpeedButton2", .view = "SpeedButton3", .filter = "SpeedButton7"};
     tools.extra = [this](QHBoxLayout *row) {
-        // The document windows of lending, return and conversion open from
-        // here once they exist; until then their entries stay disabled.
-        addToolButton(this, row, "SpeedButton4", QStringLiteral("客户借货"))->setEnabled(false);
+        // The document windows of return and conversion open from here once
+        // they exist; until then their entries stay disabled.
+        connect(addToolButton(this, row, "SpeedButton4", QStringLiteral("客户借货")), &QToolButton::clicked, this,
+                &LendingQueryWindow::newLending);
         addToolButton(this, row, "SpeedButton5", QStringLiteral("客户还货"))->setEnabled(false);
         addToolButton(this, row, "SpeedButton6", QStringLiteral("借转销售"))->setEnabled(false);
     };
@@ -512,6 +515,22 @@ void LendingQueryWindow::queryLinesOfCustomer(const QString &name)
     m_lineTab->partner->setPartner(0, name);
     m_lineTab->all->setChecked(false);
     queryLines();
+}
+
+void LendingQueryWindow::newLending()
+{
+    closeDetail(LinesTab);
+    if (!ensureRight(this, m_context, Rights::xsgl_spxs))
+        return;
+    // The line list as it stands now, before the window takes over.
+    if (m_lines->isLoaded()) {
+        try {
+            m_lines->reload();
+        } catch (const EngineError &e) {
+            Messages::info(this, e.message());
+        }
+    }
+    openLending(this, m_context);
 }
 
 void LendingQueryWindow::queryGoods()

@@ -50,6 +50,10 @@ public:
     // "查询(F2)": the lines of that customer at cost.
     void queryLinesOfCustomer(const QString &name);
 
+    // "客户借货": the new-lending window (after the sales right), which
+    // lists the saved customer's lines here after each save.
+    void newLending();
+
     // The row id of the line list's current lending line; 0 when the list
     // is not open or empty.
     qint64 currentLineId() const;

@@ -2,6 +2,7 @@
 
 #include "app/documents/documentopener.h"
 #include "app/sales/lendingquerywindow.h"
+#include "app/sales/lendingwindow.h"
 #include "app/sales/salewindow.h"
 
 #include <QDate>
@@ -13,6 +14,11 @@ void openLendingQuery(QWidget *parent, Context &context)
     LendingQueryWindow window(context, parent);
     window.prepare(QDate::currentDate());
     window.exec();
+}
+
+void openLending(QWidget *parent, Context &context)
+{
+    openDocumentWindow<LendingWindow>(parent, context);
 }
 
 void openSale(QWidget *parent, Context &context)

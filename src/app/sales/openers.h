@@ -11,6 +11,14 @@ class Context;
 // ("您没有权限进行客户借货管理！").
 void openLendingQuery(QWidget *parent, Context &context);
 
+// 新增借货: prepares LendingWindow with the next lending number for today,
+// the default customer and warehouse, the lists, today's date, the lines
+// left under the number and the handler remembered in sysint.ini [jhgl],
+// then shows it modally. Opened from the lending query's "客户借货"
+// (LendingQueryWindow::newLending), which checks `xsgl` 1 first
+// ("您没有权限进行商品销售！") and is told of each save.
+void openLending(QWidget *parent, Context &context);
+
 // 商品销售: prepares SaleWindow with the next number for today, the default
 // customer and warehouse, the lists, today's date, the lines left under the
 // number and the handler remembered in sysint.ini [lsxs], then shows it

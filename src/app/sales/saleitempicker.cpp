@@ -9,32 +9,28 @@
 
 namespace lcjxc {
 
+QList<GridColumn> SaleItemPicker::goodsTextColumns()
+{
+    return {GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 90),
+            GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 150),
+            GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 45),
+            GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
+            GridColumn(QStringLiteral("ys"), QStringLiteral("颜色"), 45)};
+}
+
 GoodsPickerSetup SaleItemPicker::setup(Context &context, const SaleItemPicker *self)
 {
     GoodsPickerSetup s;
     s.kind = DocumentKind::Sale;
     s.name = QStringLiteral("Flssp");
     s.caption = QStringLiteral("增加商品（商品销售）");
+    useNumberedButtons(s);
     s.names.search = QStringLiteral("edit1");
-    s.names.tree = QStringLiteral("T1");
-    s.names.stagedGrid = QStringLiteral("dxDBGrid2");
-    s.names.stageButton = QStringLiteral("Button1");
-    s.names.modifyButton = QStringLiteral("Button2");
-    s.names.removeButton = QStringLiteral("Button3");
-    s.names.confirmButton = QStringLiteral("Button4");
-    s.names.cancelButton = QStringLiteral("Button5");
-    s.keys.modify = Qt::Key_F3;
-    s.keys.focusSearch = Qt::Key_F2;
-    s.keys.newGoods = 0;
 
     s.goodsPage = {QStringLiteral("商品清单"), QStringLiteral("dxDBGrid1"),
-                   {GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 90),
-                    GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 150),
-                    GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 45),
-                    GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
-                    GridColumn(QStringLiteral("ys"), QStringLiteral("颜色"), 45),
-                    GridColumn(QStringLiteral("sj"), QStringLiteral("预设售价"), 70).amount(),
-                    GridColumn(QStringLiteral("kc"), QStringLiteral("库存量"), 60).quantity()}};
+                   goodsTextColumns()
+                       << GridColumn(QStringLiteral("sj"), QStringLiteral("预设售价"), 70).amount()
+                       << GridColumn(QStringLiteral("kc"), QStringLiteral("库存量"), 60).quantity()};
     s.categoryPage = GoodsPickerPage{QStringLiteral("商品列表"), QStringLiteral("dxDBGrid4"),
                                      {GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 90),
                                       GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 150),

@@ -39,6 +39,10 @@ public:
     // The customer whose sales the item dialog lists (0: none).
     qint64 historyCustomer() const { return m_customerId; }
 
+    // The first columns of the goods list the sales-side pickers share:
+    // number, name, unit, model and colour.
+    static QList<GridColumn> goodsTextColumns();
+
 private:
     static GoodsPickerSetup setup(Context &context, const SaleItemPicker *self);
 

@@ -4,6 +4,7 @@
 #include "app/documents/differencedialog.h"
 #include "app/documents/goodspicker.h"
 #include "app/sales/saleitempicker.h"
+#include "app/sales/salessetup.h"
 #include "engine/sales/salesave.h"
 #include "engine/shell/context.h"
 
@@ -13,21 +14,16 @@ namespace {
 
 PartnerDocumentSetup saleSetup()
 {
-    PartnerDocumentSetup s;
+    PartnerDocumentSetup s = customerDocumentSetup();
     s.kind = DocumentKind::Sale;
     s.numberKind = NumberKind::XS;
-    s.counter = StaffCounter::Sales;
     s.handlerSection = QStringLiteral("lsxs");
     s.printTemplate = SaleSave::PrintTemplate;
     s.confirmation = SaleSave::Confirmation;
     s.windowName = "Flsxs";
     s.title = QStringLiteral("商品销售");
-    s.numberCaptionName = "Label6";
-    s.partnerKind = PartnerKind::Customer;
-    s.partner.panel.list.caption = "Label21";
     s.partner.panel.list.add = "Button11";
     s.partner.panel.list.modify = "Button12";
-    s.warehouseCaption.text = QStringLiteral("出货仓库：");
     s.dateCaption.text = QStringLiteral("销售日期：");
     DocumentPaymentSetup payment;
     payment.accountCaption = QStringLiteral("同时请选择收款帐户");
@@ -36,20 +32,10 @@ PartnerDocumentSetup saleSetup()
     s.payment = payment;
     s.referenceCaption = {"Label18", QStringLiteral("原始单号：")};
     s.reference = "Edit6";
-    s.remarkCaption.name = "Label10";
     s.referenceField = SaleSave::fields().reference;
     s.remarkField = SaleSave::fields().remark;
     s.amountField = QStringLiteral("zhje");
     s.lineLayout = GoodsItemDialog::Layout::SaleLine;
-    s.pickButton.text = QStringLiteral("添加商品(F2)");
-    s.menus.print.menu = "PopupMenu3";
-    s.menus.partnerMenu = "PopupMenu1";
-    s.menus.lines.menu = "PopupMenu2";
-    s.partnerDetails = QStringLiteral("客户详细信息");
-    s.laterEntries = {{"N32", QStringLiteral("客户往来帐务"), QStringLiteral("客户往来帐务窗口尚未提供")},
-                      {"N33", QStringLiteral("消费信息查询"), QStringLiteral("销售查询窗口尚未提供")},
-                      {"N34", QStringLiteral("退货信息查询"), QStringLiteral("销售查询窗口尚未提供")}};
-    s.partnerSubmenu = QStringLiteral("客户信息");
     return s;
 }
 

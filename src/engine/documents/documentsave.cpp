@@ -35,8 +35,8 @@ TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, 
 {
     const QString shown = shownNumber.trimmed();
     const auto numberKind = DocumentNumbering::kindOf(DocumentKinds::code(kind));
-    if (!numberKind || !DocumentKinds::info(kind).headerTable)
-        throw DbError(QStringLiteral("no numbered header for this kind of document"), DocumentKinds::code(kind));
+    if (!numberKind)
+        throw DbError(QStringLiteral("no numbering for this kind of document"), DocumentKinds::code(kind));
     if (!date.isValid())
         throw NumberingError(QStringLiteral("单据日期无效！"), QStringLiteral("invalid document date"));
     const QString prefix = DocumentNumbering::prefix(*numberKind, date, session.czyCode);

@@ -128,8 +128,9 @@ struct TakenNumber
     QList<LineWithGoods> lines;
 };
 
-// The start of a save of a document kind with a header, inside the save's
-// transaction: takes the number for `date` by the numbering rule, passing
+// The start of a save of a numbered document kind (a lending too, whose
+// lines are its only rows), inside the save's transaction: takes the number
+// for `date` by the numbering rule, passing
 // over a number under which other pending lines lie (another window's, of
 // the same operator), so that the lines under a saved number are always the
 // document's own; moves the listed lines to it from the shown number; locks
