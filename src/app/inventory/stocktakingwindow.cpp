@@ -593,6 +593,8 @@ void StocktakingWindow::printUncounted()
 
 bool StocktakingWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_searchGrid || !m_tree)
+        return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
