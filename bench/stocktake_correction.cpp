@@ -3,15 +3,18 @@
 // SQLite in a temporary folder and, when LCJXC_TEST_PG names a server, on
 // PostgreSQL.
 //
-// Figures per backend: the gain and loss view's read of the counted list (and
-// of the differing list), the stock correction into surplus and loss reports,
-// and a count entered through the engine, each with its median and 95th
+// Figures per backend: the gain and loss view opened on the counted list (the
+// window made, the list read and its footers summed, offscreen), the read of
+// the differing list, the stock correction into surplus and loss reports, and
+// a count entered through the engine, each with its median and 95th
 // percentile.
 //
 //   bench_stocktake_correction [--goods N] [--runs R]
 //     --goods  counted goods of the warehouse (default 10000)
 //     --runs   timings per figure (default 5; each correction on counts set
 //              up afresh)
+#include "app/common/datagrid.h"
+#include "app/inventory/gainlossview.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/inventory/stockcorrection.h"
@@ -21,7 +24,7 @@
 #include "testdb.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 
@@ -91,16 +94,22 @@ void runOn(const QString &backend, int goods, int runs)
         << " off the book), set up in " << fill.elapsed() << " ms\n";
     out.flush();
 
-    // The gain and loss view: the counted list as it opens, and the list of
+    // The gain and loss view as it opens on the counted list, and the list of
     // the differing counts as its second tab reads it.
     QList<double> view, differing;
     for (int i = 0; i < runs + 1; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const QList<CountDifference> rows = Stocktaking::differences(db, w1);
-        const double read = msSince(timer);
-        if (rows.size() != goods)
-            qFatal("the counted list holds %lld rows", qlonglong(rows.size()));
+        double read = 0;
+        {
+            GainLossView v(t.context(), w1, QStringLiteral("仓库1"));
+            v.load();
+            const auto *grid = v.findChild<DataGrid *>(QStringLiteral("dxDBGrid1"));
+            const Money sum = grid->footerValue(QStringLiteral("ce"));
+            read = msSince(timer);
+            if (grid->rowCount() != goods || sum.isZero())
+                qFatal("the counted list holds %d rows, sum %s", grid->rowCount(), qPrintable(sum.toPlain()));
+        }
         timer.restart();
         const QList<CountDifference> off = Stocktaking::differences(db, w1, true);
         const double readOff = msSince(timer);
@@ -111,7 +120,7 @@ void runOn(const QString &backend, int goods, int runs)
             differing << readOff;
         }
     }
-    report(QStringLiteral("gain and loss view, counted list (%1 rows)").arg(goods), view);
+    report(QStringLiteral("gain and loss view opened, counted list (%1 rows)").arg(goods), view);
     report(QStringLiteral("gain and loss view, differing list (%1 rows)").arg(goods / 2), differing);
 
     QList<double> corrections;
@@ -147,7 +156,9 @@ void runOn(const QString &backend, int goods, int runs)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times a stocktaking and its stock correction."));
     parser.addHelpOption();

@@ -22,9 +22,10 @@ namespace {
 // sl the difference, dj the stock cost, zje the difference × cost. Lives in
 // the connection's temporary space for the length of the transaction.
 const QString WorkTable = QStringLiteral("pdxz_work");
-// Rows per insert into the work table: five values each, below every
-// backend's limit of bound values.
-constexpr int RowsPerInsert = 150;
+// Rows per insert into the work table, each statement prepared once: on
+// PostgreSQL a batch saves the round trips (five values a row, far below its
+// limit of bound values); SQLite, in process, is fastest one row at a time.
+constexpr int RowsPerInsertPg = 150;
 
 struct Side
 {
@@ -49,17 +50,21 @@ void fillWorkTable(Database &db, const QList<CountDifference> &rows)
                                   "zje @MONEY NOT NULL)"))
                 .arg(WorkTable));
     db.exec(QStringLiteral("DELETE FROM %1").arg(WorkTable));
-    for (qsizetype from = 0; from < rows.size(); from += RowsPerInsert) {
-        const qsizetype n = std::min<qsizetype>(RowsPerInsert, rows.size() - from);
-        QStringList values;
-        QVariantList params;
-        for (qsizetype i = from; i < from + n; ++i) {
-            const CountDifference &r = rows[i];
-            values << QStringLiteral("(?, ?, ?, ?, ?)");
-            params << int(i) << r.goodsId << r.difference << r.cost << r.difference * r.cost;
+    {
+        const int perInsert = db.isPostgres() ? RowsPerInsertPg : 1;
+        Database::StatementReuse reuse(db);
+        for (qsizetype from = 0; from < rows.size(); from += perInsert) {
+            const qsizetype n = std::min<qsizetype>(perInsert, rows.size() - from);
+            QStringList values;
+            QVariantList params;
+            for (qsizetype i = from; i < from + n; ++i) {
+                const CountDifference &r = rows[i];
+                values << QStringLiteral("(?, ?, ?, ?, ?)");
+                params << int(i) << r.goodsId << r.difference << r.cost << r.difference * r.cost;
+            }
+            db.exec(QStringLiteral("INSERT INTO %1 (seq, spid, sl, dj, zje) VALUES ").arg(WorkTable) + values.join(u','),
+                    params);
         }
-        db.exec(QStringLiteral("INSERT INTO %1 (seq, spid, sl, dj, zje) VALUES ").arg(WorkTable) + values.join(u','),
-                params);
     }
     if (db.isPostgres())
         db.exec(QStringLiteral("ANALYZE %1").arg(WorkTable));
