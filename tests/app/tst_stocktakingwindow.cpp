@@ -36,6 +36,7 @@ private:
     void open(StocktakingWindow &w);
     // Finds the goods by its name and picks it with Enter.
     void pick(StocktakingWindow &w, const QString &name);
+    int counts() { return db().scalar(QStringLiteral("SELECT count(*) FROM kcpd")).toInt(); }
     QString figures(StocktakingWindow &w) { return w.totalText() + u'|' + w.countedText() + u'|' + w.uncountedText(); }
 
     std::unique_ptr<TestDb> m_t;
@@ -138,7 +139,7 @@ void TestStocktakingWindow::countThatIsNotANumberIsRefused()
     QCOMPARE(m_boxes->texts(), QStringList{"数量格式不正确！"});
     QCOMPARE(m_boxes->shown().first().title, QStringLiteral("系统信息"));
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "Edit2"));
-    QCOMPARE(count(db(), QStringLiteral("kcpd")), 0);
+    QCOMPARE(counts(), 0);
     // Letters never reach the count.
     typeInto(&w, "Edit2", QStringLiteral("7x"));
     QCOMPARE(child<QLineEdit>(&w, "Edit2")->text(), QStringLiteral("7"));
@@ -172,7 +173,7 @@ void TestStocktakingWindow::changeThroughTheDialog()
     click(&w, "SpeedButton2");
     QCOMPARE(m_boxes->texts(), (QStringList{Rights::ownerOrAdminChangeCount.toString(),
                                             Rights::ownerOrAdminDeleteCount.toString()}));
-    QCOMPARE(count(db(), QStringLiteral("kcpd")), 1);
+    QCOMPARE(counts(), 1);
     ctx().session().czyName = QStringLiteral("admin");
 }
 
@@ -205,7 +206,7 @@ void TestStocktakingWindow::gainLossViewCorrectsAndClears()
     });
     click(&w, "SpeedButton3");
     QVERIFY(viewed);
-    QCOMPARE(count(db(), QStringLiteral("kcpd")), 0);
+    QCOMPARE(counts(), 0);
     QCOMPARE(figures(w), QStringLiteral("3种|0种|3种"));
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT spid, sl FROM kc WHERE ck = ? ORDER BY spid"), {m_w1}),
              (QStringList{"A|12", "B|4", "C|7"}));
