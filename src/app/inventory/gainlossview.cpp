@@ -1,6 +1,7 @@
 #include "gainlossview.h"
 
 #include "app/common/busycursor.h"
+#include "app/common/captionlabels.h"
 #include "app/common/datagrid.h"
 #include "app/common/listreport.h"
 #include "app/common/messages.h"
@@ -23,13 +24,6 @@ namespace lcjxc {
 namespace {
 
 const QStringList DifferenceFields{"id", "spid", "spmc", "sl", "pdsl", "cl", "cbj", "ce"};
-
-QLabel *label(QWidget *parent, const char *name, const QString &text = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
 
 QList<QVariantList> differenceRows(const QList<CountDifference> &rows)
 {
@@ -65,6 +59,36 @@ DataGrid *differenceGrid(QWidget *parent, const char *name, QueryModel *model, b
 
 } // namespace
 
+CountFigureLabels addCountFigures(QWidget *owner, QBoxLayout *row)
+{
+    CountFigureLabels labels;
+    row->addWidget(namedLabel(owner, "Label1", QStringLiteral("盘点仓库：")));
+    row->addWidget(labels.warehouse = namedLabel(owner, "Label2"));
+    row->addSpacing(16);
+    row->addWidget(namedLabel(owner, "Label3", QStringLiteral("商品总数：")));
+    row->addWidget(labels.total = namedLabel(owner, "Label4"));
+    row->addWidget(namedLabel(owner, "Label5", QStringLiteral("已盘点数：")));
+    row->addWidget(labels.counted = namedLabel(owner, "Label6"));
+    row->addWidget(namedLabel(owner, "Label7", QStringLiteral("未盘点数：")));
+    row->addWidget(labels.uncounted = namedLabel(owner, "Label8"));
+    return labels;
+}
+
+QList<GridColumn> uncountedColumns()
+{
+    return {
+        GridColumn("id", "商品编号", 90),
+        GridColumn("spmc", "商品名称", 140).count("品种合计：#"),
+        GridColumn("sl", "库存数量", 80).quantity(),
+        GridColumn("dw", "单位", 50),
+        GridColumn("ggxh", "规格型号", 80),
+        GridColumn("ys", "颜色", 50),
+        GridColumn("sccs", "生产厂商", 100),
+        GridColumn("bz", "备注", 100),
+        GridColumn("ckmc", "所在仓库", 90),
+    };
+}
+
 GainLossView::GainLossView(Context &context, int warehouse, const QString &warehouseText, QWidget *parent)
     : QDialog(parent), m_context(context), m_warehouse(warehouse), m_warehouseText(warehouseText)
 {
@@ -79,15 +103,7 @@ QString GainLossView::caption() const { return QStringLiteral("盘盈盘亏信�
 void GainLossView::buildWindow()
 {
     auto *header = new QHBoxLayout;
-    header->addWidget(label(this, "Label1", QStringLiteral("盘点仓库：")));
-    header->addWidget(m_warehouseLabel = label(this, "Label2"));
-    header->addSpacing(16);
-    header->addWidget(label(this, "Label3", QStringLiteral("商品总数：")));
-    header->addWidget(m_totalLabel = label(this, "Label4"));
-    header->addWidget(label(this, "Label5", QStringLiteral("已盘点数：")));
-    header->addWidget(m_countedLabel = label(this, "Label6"));
-    header->addWidget(label(this, "Label7", QStringLiteral("未盘点数：")));
-    header->addWidget(m_uncountedLabel = label(this, "Label8"));
+    m_figures = addCountFigures(this, header);
     header->addStretch();
     QToolButton *print = addToolButton(this, header, "SpeedButton1", QStringLiteral("打印"));
     QToolButton *leave = addToolButton(this, header, "SpeedButton2", QStringLiteral("退出"));
@@ -111,7 +127,7 @@ void GainLossView::buildWindow()
     QAction *printAction = menu->addAction(QStringLiteral("打印"));
     printAction->setObjectName(QStringLiteral("N2"));
     m_countedGrid->setContextMenu(menu);
-    auto *hint = label(countedTab, "Label9", QStringLiteral("正数为盘盈负数为盘亏"));
+    auto *hint = namedLabel(countedTab, "Label9", QStringLiteral("正数为盘盈负数为盘亏"));
     auto *countedLayout = new QVBoxLayout(countedTab);
     countedLayout->addWidget(m_countedGrid, 1);
     countedLayout->addWidget(hint);
@@ -122,24 +138,14 @@ void GainLossView::buildWindow()
     m_differenceGrid = differenceGrid(differenceTab, "dxDBGrid2", m_differences, false);
     auto *differenceLayout = new QVBoxLayout(differenceTab);
     differenceLayout->addWidget(m_differenceGrid, 1);
-    differenceLayout->addWidget(label(differenceTab, "Label10", QStringLiteral("正数为盘盈负数为盘亏")));
+    differenceLayout->addWidget(namedLabel(differenceTab, "Label10", QStringLiteral("正数为盘盈负数为盘亏")));
     m_tabs->addTab(differenceTab, QStringLiteral("数量误差商品列表"));
 
     auto *uncountedTab = new QWidget;
     uncountedTab->setObjectName(QStringLiteral("TabSheet3"));
     m_uncountedGrid = new DataGrid(uncountedTab);
     m_uncountedGrid->setObjectName(QStringLiteral("dxDBGrid3"));
-    m_uncountedGrid->setColumns({
-        GridColumn("id", "商品编号", 90),
-        GridColumn("spmc", "商品名称", 140).count("品种合计：#"),
-        GridColumn("sl", "库存数量", 80).quantity(),
-        GridColumn("dw", "单位", 50),
-        GridColumn("ggxh", "规格型号", 80),
-        GridColumn("ys", "颜色", 50),
-        GridColumn("sccs", "生产厂商", 100),
-        GridColumn("bz", "备注", 100),
-        GridColumn("ckmc", "所在仓库", 90),
-    });
+    m_uncountedGrid->setColumns(uncountedColumns());
     m_uncountedGrid->setModel(m_uncounted);
     auto *uncountedLayout = new QVBoxLayout(uncountedTab);
     uncountedLayout->addWidget(m_uncountedGrid, 1);
@@ -174,10 +180,10 @@ void GainLossView::load()
 
 void GainLossView::setFigures(const QString &total, const QString &counted, const QString &uncounted)
 {
-    m_warehouseLabel->setText(m_warehouseText);
-    m_totalLabel->setText(total);
-    m_countedLabel->setText(counted);
-    m_uncountedLabel->setText(uncounted);
+    m_figures.warehouse->setText(m_warehouseText);
+    m_figures.total->setText(total);
+    m_figures.counted->setText(counted);
+    m_figures.uncounted->setText(uncounted);
 }
 
 void GainLossView::loadDifferences()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/common/gridcolumn.h"
 #include "engine/stock/stocktaking.h"
 
 #include <QDialog>
 #include <QList>
 
+class QBoxLayout;
 class QLabel;
 class QTabWidget;
 
@@ -13,6 +15,21 @@ namespace lcjxc {
 class Context;
 class DataGrid;
 class QueryModel;
+
+// The header of the stocktaking windows: "盘点仓库：" with the warehouse and
+// "商品总数：", "已盘点数：", "未盘点数：" with their figures (Label1 to
+// Label8), appended to `row`.
+struct CountFigureLabels
+{
+    QLabel *warehouse = nullptr;
+    QLabel *total = nullptr;
+    QLabel *counted = nullptr;
+    QLabel *uncounted = nullptr;
+};
+CountFigureLabels addCountFigures(QWidget *owner, QBoxLayout *row);
+
+// The columns of the uncounted goods lists (Stocktaking::uncounted).
+QList<GridColumn> uncountedColumns();
 
 // GainLossView "盘盈盘亏信息(<warehouse>)": the warehouse's counts with the
 // difference to the stock and its value at the stock cost, the counts that
@@ -48,10 +65,7 @@ private:
     QString m_warehouseText;
     QList<CountDifference> m_rows;
 
-    QLabel *m_warehouseLabel = nullptr;
-    QLabel *m_totalLabel = nullptr;
-    QLabel *m_countedLabel = nullptr;
-    QLabel *m_uncountedLabel = nullptr;
+    CountFigureLabels m_figures;
     QTabWidget *m_tabs = nullptr;
     DataGrid *m_countedGrid = nullptr;
     DataGrid *m_differenceGrid = nullptr;

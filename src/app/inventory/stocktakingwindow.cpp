@@ -1,6 +1,7 @@
 #include "stocktakingwindow.h"
 
 #include "app/common/busycursor.h"
+#include "app/common/captionlabels.h"
 #include "app/common/datagrid.h"
 #include "app/common/listreport.h"
 #include "app/common/messages.h"
@@ -39,13 +40,6 @@ namespace {
 const QString AllWarehouses = QStringLiteral("所有仓库");
 const QString AllCategories = QStringLiteral("所有类别");
 
-QLabel *label(QWidget *parent, const char *name, const QString &text = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 // The quantity fields take digits, the point, the signs, "%" and "'".
 void acceptQuantityKeys(QLineEdit *edit)
 {
@@ -76,15 +70,7 @@ void StocktakingWindow::buildWindow()
 {
     // Header: the warehouse and its figures, the buttons.
     auto *header = new QHBoxLayout;
-    header->addWidget(label(this, "Label1", QStringLiteral("盘点仓库：")));
-    header->addWidget(m_warehouseLabel = label(this, "Label2"));
-    header->addSpacing(16);
-    header->addWidget(label(this, "Label3", QStringLiteral("商品总数：")));
-    header->addWidget(m_totalLabel = label(this, "Label4", kinds(0)));
-    header->addWidget(label(this, "Label5", QStringLiteral("已盘点数：")));
-    header->addWidget(m_countedLabel = label(this, "Label6", kinds(0)));
-    header->addWidget(label(this, "Label7", QStringLiteral("未盘点数：")));
-    header->addWidget(m_uncountedLabel = label(this, "Label8", kinds(0)));
+    m_figureLabels = addCountFigures(this, header);
     header->addStretch();
     QToolButton *modify = addToolButton(this, header, "SpeedButton1", QStringLiteral("修改"));
     QToolButton *remove = addToolButton(this, header, "SpeedButton2", QStringLiteral("删除"));
@@ -126,29 +112,29 @@ QWidget *StocktakingWindow::buildEntryTab()
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("TabSheet1"));
     auto *grid = new QGridLayout;
-    grid->addWidget(label(tab, "Label9", QStringLiteral("选择仓库：")), 0, 0);
+    grid->addWidget(namedLabel(tab, "Label9", QStringLiteral("选择仓库：")), 0, 0);
     m_warehouses = new QComboBox(tab);
     m_warehouses->setObjectName(QStringLiteral("ComboBox1"));
     m_warehouses->installEventFilter(this);
     grid->addWidget(m_warehouses, 0, 1);
-    grid->addWidget(label(tab, "Label10", QStringLiteral("商品编号或名称：")), 0, 2);
+    grid->addWidget(namedLabel(tab, "Label10", QStringLiteral("商品编号或名称：")), 0, 2);
     m_search = new QLineEdit(tab);
     m_search->setObjectName(QStringLiteral("Edit1"));
     m_search->setToolTip(QStringLiteral("可以输入商品编号，名称，名称拼音简码"));
     m_search->installEventFilter(this);
     grid->addWidget(m_search, 0, 3);
-    grid->addWidget(label(tab, "Label11", QStringLiteral("盘点数量：")), 1, 0);
+    grid->addWidget(namedLabel(tab, "Label11", QStringLiteral("盘点数量：")), 1, 0);
     m_count = new QLineEdit(QStringLiteral("0"), tab);
     m_count->setObjectName(QStringLiteral("Edit2"));
     acceptQuantityKeys(m_count);
     m_count->installEventFilter(this);
     grid->addWidget(m_count, 1, 1);
-    grid->addWidget(label(tab, "Label12", QStringLiteral("库存数量：")), 1, 2);
-    grid->addWidget(m_stock = label(tab, "Label13"), 1, 3);
+    grid->addWidget(namedLabel(tab, "Label12", QStringLiteral("库存数量：")), 1, 2);
+    grid->addWidget(m_stock = namedLabel(tab, "Label13"), 1, 3);
     QPushButton *ok = addPushButton(tab, nullptr, "Button1", QStringLiteral("确定(F2)"));
     grid->addWidget(ok, 1, 4);
     grid->setColumnStretch(3, 1);
-    auto *steps = label(tab, "Label14",
+    auto *steps = namedLabel(tab, "Label14",
                         QStringLiteral("盘点步骤：1、选择要盘点的仓库，输入该仓库商品的盘点数量。2、点击“盘盈盘亏”按钮查看该仓库商品的盈亏数量。"));
     steps->setWordWrap(true);
 
@@ -247,17 +233,17 @@ QWidget *StocktakingWindow::buildUncountedTab()
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("TabSheet2"));
     auto *row = new QHBoxLayout;
-    row->addWidget(label(tab, "Label15", QStringLiteral("商品名称或编号：")));
+    row->addWidget(namedLabel(tab, "Label15", QStringLiteral("商品名称或编号：")));
     m_uncountedText = new QLineEdit(tab);
     m_uncountedText->setObjectName(QStringLiteral("Edit3"));
     row->addWidget(m_uncountedText, 1);
-    row->addWidget(label(tab, "Label16", QStringLiteral("商品类别：")));
+    row->addWidget(namedLabel(tab, "Label16", QStringLiteral("商品类别：")));
     m_categoryField = new QLineEdit(AllCategories, tab);
     m_categoryField->setObjectName(QStringLiteral("Edit4"));
     m_categoryField->setReadOnly(true);
     m_categoryField->installEventFilter(this);
     row->addWidget(m_categoryField, 1);
-    row->addWidget(label(tab, "Label17", QStringLiteral("选择仓库：")));
+    row->addWidget(namedLabel(tab, "Label17", QStringLiteral("选择仓库：")));
     m_uncountedWarehouses = new QComboBox(tab);
     m_uncountedWarehouses->setObjectName(QStringLiteral("ComboBox2"));
     row->addWidget(m_uncountedWarehouses, 1);
@@ -267,17 +253,7 @@ QWidget *StocktakingWindow::buildUncountedTab()
     m_uncounted = new QueryModel(this);
     m_uncountedGrid = new DataGrid(tab);
     m_uncountedGrid->setObjectName(QStringLiteral("dxDBGrid3"));
-    m_uncountedGrid->setColumns({
-        GridColumn("id", "商品编号", 90),
-        GridColumn("spmc", "商品名称", 140).count("品种合计：#"),
-        GridColumn("sl", "库存数量", 80).quantity(),
-        GridColumn("dw", "单位", 50),
-        GridColumn("ggxh", "规格型号", 80),
-        GridColumn("ys", "颜色", 50),
-        GridColumn("sccs", "生产厂商", 100),
-        GridColumn("bz", "备注", 100),
-        GridColumn("ckmc", "所在仓库", 90),
-    });
+    m_uncountedGrid->setColumns(uncountedColumns());
     m_uncountedGrid->setModel(m_uncounted);
 
     auto *layout = new QVBoxLayout(tab);
@@ -365,15 +341,15 @@ void StocktakingWindow::reloadCounts()
 
 void StocktakingWindow::showFigures()
 {
-    m_warehouseLabel->setText(m_warehouseName);
-    m_totalLabel->setText(kinds(m_figures.total));
-    m_countedLabel->setText(kinds(m_figures.counted));
-    m_uncountedLabel->setText(kinds(m_figures.uncounted()));
+    m_figureLabels.warehouse->setText(m_warehouseName);
+    m_figureLabels.total->setText(kinds(m_figures.total));
+    m_figureLabels.counted->setText(kinds(m_figures.counted));
+    m_figureLabels.uncounted->setText(kinds(m_figures.uncounted()));
 }
 
-QString StocktakingWindow::totalText() const { return m_totalLabel->text(); }
-QString StocktakingWindow::countedText() const { return m_countedLabel->text(); }
-QString StocktakingWindow::uncountedText() const { return m_uncountedLabel->text(); }
+QString StocktakingWindow::totalText() const { return m_figureLabels.total->text(); }
+QString StocktakingWindow::countedText() const { return m_figureLabels.counted->text(); }
+QString StocktakingWindow::uncountedText() const { return m_figureLabels.uncounted->text(); }
 
 void StocktakingWindow::searchTyped(const QString &text)
 {
@@ -644,15 +620,16 @@ CountChangeDialog::CountChangeDialog(Context &context, int warehouse, QWidget *p
     auto *group = new QGroupBox(QStringLiteral("商品信息"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto *grid = new QGridLayout(group);
-    grid->addWidget(label(group, "Label1", QStringLiteral("商品编号：")), 0, 0);
-    grid->addWidget(m_id = label(group, "Label2"), 0, 1);
-    grid->addWidget(label(group, "Label3", QStringLiteral("商品名称：")), 1, 0);
-    grid->addWidget(m_name = label(group, "Label4"), 1, 1);
-    grid->addWidget(label(group, "Label5", QStringLiteral("单    位：")), 2, 0);
-    grid->addWidget(m_unit = label(group, "Label6"), 2, 1);
-    grid->addWidget(label(group, "Label7", QStringLiteral("规格型号：")), 3, 0);
-    grid->addWidget(m_model = label(group, "Label8"), 3, 1);
-    grid->addWidget(label(group, "Label9", QStringLiteral("盘点数量：")), 4, 0);
+    const QList<QLabel *> values = addCaptionRows(group, grid,
+                                                  {{QStringLiteral("商品编号："), "Label1", "Label2"},
+                                                   {QStringLiteral("商品名称："), "Label3", "Label4"},
+                                                   {QStringLiteral("单    位："), "Label5", "Label6"},
+                                                   {QStringLiteral("规格型号："), "Label7", "Label8"}});
+    m_id = values[0];
+    m_name = values[1];
+    m_unit = values[2];
+    m_model = values[3];
+    grid->addWidget(namedLabel(group, "Label9", QStringLiteral("盘点数量：")), 4, 0);
     m_count = new QLineEdit(QStringLiteral("0"), group);
     m_count->setObjectName(QStringLiteral("Edit1"));
     acceptQuantityKeys(m_count);

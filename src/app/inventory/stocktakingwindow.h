@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/inventory/gainlossview.h"
 #include "engine/stock/stocktaking.h"
 
 #include <QDialog>
@@ -92,10 +93,7 @@ private:
     bool m_uncountedTabFilled = false;
     CountFigures m_figures;
 
-    QLabel *m_warehouseLabel = nullptr;
-    QLabel *m_totalLabel = nullptr;
-    QLabel *m_countedLabel = nullptr;
-    QLabel *m_uncountedLabel = nullptr;
+    CountFigureLabels m_figureLabels;
     QTabWidget *m_tabs = nullptr;
     QComboBox *m_warehouses = nullptr;
     QLineEdit *m_search = nullptr;

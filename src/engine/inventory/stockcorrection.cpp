@@ -1,6 +1,5 @@
 #include "stockcorrection.h"
 
-#include "engine/accounts/expensejournal.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/documents/documentkind.h"
@@ -8,6 +7,7 @@
 #include "engine/documents/numbering.h"
 #include "engine/documents/operationlog.h"
 #include "engine/documents/pendinglines.h"
+#include "engine/inventory/lossreport.h"
 #include "engine/session/rights.h"
 #include "engine/session/session.h"
 #include "engine/stock/stockrows.h"
@@ -100,19 +100,7 @@ void writeReport(Database &db, const Session &session, const Side &side, const Q
             {number, warehouse, date.toString(QStringLiteral("yyyy-MM-dd")), SystemHandler, side.headerRemark,
              session.czyName});
 
-    ExpenseJournal::Entry booked;
-    booked.date = date;
-    booked.handlerId = SystemHandler;
-    booked.operatorName = session.czyName;
-    booked.amount = total;
-    if (side.kind == DocumentKind::Loss) {
-        booked.type = ExpenseJournal::LossExpense;
-        booked.direction = ExpenseJournal::Direction::Expense;
-    } else {
-        booked.type = ExpenseJournal::SurplusIncome;
-        booked.direction = ExpenseJournal::Direction::Income;
-    }
-    ExpenseJournal::record(db, booked);
+    LossReportSave::book(db, side.kind, date, SystemHandler, session.czyName, total);
 }
 
 // The goods rows, then the warehouse's stock rows, in ascending goods id, as

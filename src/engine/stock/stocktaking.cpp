@@ -5,6 +5,7 @@
 #include "engine/db/transaction.h"
 #include "engine/session/rights.h"
 #include "engine/session/session.h"
+#include "engine/stock/stockfailure.h"
 
 #include <optional>
 
@@ -19,25 +20,12 @@ public:
     using EngineError::EngineError;
 };
 
-// Runs `work`; refusals of the input and of rights keep their message, any
-// other failure becomes `message` with the cause as the detail.
+// Refusals of the input and of rights keep their message; any other failure
+// becomes `message` with the cause as the detail.
 template <typename Work>
 auto guarded(const QString &message, Work &&work) -> decltype(work())
 {
-    try {
-        return std::forward<Work>(work)();
-    } catch (const CountInputError &) {
-        throw;
-    } catch (const RightsRefusal &) {
-        throw;
-    } catch (const EngineError &e) {
-        if (e.message() == message)
-            throw;
-        QString detail = e.message();
-        if (!e.detail().isEmpty())
-            detail += QStringLiteral(" | ") + e.detail();
-        throw EngineError(message, detail);
-    }
+    return stock_detail::failWith<CountInputError, RightsRefusal>(message, std::forward<Work>(work));
 }
 
 QString forUpdate(const Database &db) { return db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
