@@ -3,6 +3,7 @@
 #include "app/documents/documentopener.h"
 #include "app/inventory/lossandsurpluswindow.h"
 #include "app/inventory/splitbundlewindow.h"
+#include "app/inventory/stocktakingwindow.h"
 #include "app/inventory/transferwindow.h"
 
 namespace lcjxc {
@@ -10,6 +11,8 @@ namespace lcjxc {
 void openStockTransfer(QWidget *parent, Context &context) { openDocumentWindow<TransferWindow>(parent, context); }
 
 void openLossAndSurplus(QWidget *parent, Context &context) { openDocumentWindow<LossAndSurplusWindow>(parent, context); }
+
+void openStocktaking(QWidget *parent, Context &context) { openDocumentWindow<StocktakingWindow>(parent, context); }
 
 void openSplitBundle(QWidget *parent, Context &context) { openDocumentWindow<SplitBundleWindow>(parent, context); }
 

@@ -23,4 +23,9 @@ void openSplitBundle(QWidget *parent, Context &context);
 // on a loss report numbered for today, and frees it.
 void openLossAndSurplus(QWidget *parent, Context &context);
 
+// 库存盘点: prepares StocktakingWindow (the warehouse lists with nothing
+// chosen, the category tree), shows it modally and frees it. Its main window
+// entry checks `kcgl` 2 first ("您没有权限进行库存盘点！").
+void openStocktaking(QWidget *parent, Context &context);
+
 } // namespace lcjxc

@@ -1,5 +1,6 @@
 #include "openingstockdialog.h"
 
+#include "app/common/captionlabels.h"
 #include "app/common/entermovesfocus.h"
 #include "app/common/numberedit.h"
 #include "app/common/shortcuts.h"
@@ -15,17 +16,6 @@
 
 namespace lcjxc {
 
-namespace {
-
-QLabel *label(QWidget *parent, const char *name, const QString &text = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-} // namespace
-
 OpeningStockDialog::OpeningStockDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFjzsp"));
@@ -34,20 +24,21 @@ OpeningStockDialog::OpeningStockDialog(QWidget *parent) : QDialog(parent)
     auto *group = new QGroupBox(QStringLiteral("商品情况"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto *grid = new QGridLayout(group);
-    grid->addWidget(label(group, "Label1", QStringLiteral("商品编号：")), 0, 0);
-    grid->addWidget(m_id = label(group, "Label2"), 0, 1);
-    grid->addWidget(label(group, "Label3", QStringLiteral("商品名称：")), 1, 0);
-    grid->addWidget(m_name = label(group, "Label4"), 1, 1);
-    grid->addWidget(label(group, "Label5", QStringLiteral("单    位：")), 2, 0);
-    grid->addWidget(m_unit = label(group, "Label6"), 2, 1);
-    grid->addWidget(label(group, "Label7", QStringLiteral("存入仓库：")), 3, 0);
-    grid->addWidget(m_warehouse = label(group, "Label8"), 3, 1);
-    grid->addWidget(label(group, "Label9", QStringLiteral("初期数量：")), 4, 0);
+    const QList<QLabel *> values = addCaptionRows(group, grid,
+                                                  {{QStringLiteral("商品编号："), "Label1", "Label2"},
+                                                   {QStringLiteral("商品名称："), "Label3", "Label4"},
+                                                   {QStringLiteral("单    位："), "Label5", "Label6"},
+                                                   {QStringLiteral("存入仓库："), "Label7", "Label8"}});
+    m_id = values[0];
+    m_name = values[1];
+    m_unit = values[2];
+    m_warehouse = values[3];
+    grid->addWidget(namedLabel(group, "Label9", QStringLiteral("初期数量：")), 4, 0);
     m_quantity = new QLineEdit(QStringLiteral("0"), group);
     m_quantity->setObjectName(QStringLiteral("Edit1"));
     m_quantity->installEventFilter(this);
     grid->addWidget(m_quantity, 4, 1);
-    grid->addWidget(label(group, "Label10", QStringLiteral("成本价：")), 5, 0);
+    grid->addWidget(namedLabel(group, "Label10", QStringLiteral("成本价：")), 5, 0);
     m_cost = new MoneyEdit(group);
     m_cost->setObjectName(QStringLiteral("dxCurrencyEdit1"));
     grid->addWidget(m_cost, 5, 1);

@@ -72,19 +72,7 @@ LossReportResult writeOnce(Database &db, const Session &session, const LossRepor
         total += amount;
     }
 
-    ExpenseJournal::Entry booked;
-    booked.date = report.date;
-    booked.handlerId = report.handlerId;
-    booked.operatorName = session.czyName;
-    booked.amount = total;
-    if (report.kind == DocumentKind::Loss) {
-        booked.type = ExpenseJournal::LossExpense;
-        booked.direction = ExpenseJournal::Direction::Expense;
-    } else {
-        booked.type = ExpenseJournal::SurplusIncome;
-        booked.direction = ExpenseJournal::Direction::Income;
-    }
-    ExpenseJournal::record(db, booked);
+    book(db, report.kind, report.date, report.handlerId, session.czyName, total);
 
     OperationLog::write(db, session.czyName,
                         QStringLiteral("增加%1单%2,共%3种商品").arg(kindName(report.kind), taken.number).arg(taken.lines.size()));
@@ -103,6 +91,24 @@ LossReportResult writeOnce(Database &db, const Session &session, const LossRepor
 QString kindName(DocumentKind kind)
 {
     return kind == DocumentKind::Surplus ? QStringLiteral("商品报溢") : QStringLiteral("商品报损");
+}
+
+void book(Database &db, DocumentKind kind, const QDate &date, qint64 handlerId, const QString &operatorName,
+          Money total)
+{
+    ExpenseJournal::Entry booked;
+    booked.date = date;
+    booked.handlerId = handlerId;
+    booked.operatorName = operatorName;
+    booked.amount = total;
+    if (kind == DocumentKind::Loss) {
+        booked.type = ExpenseJournal::LossExpense;
+        booked.direction = ExpenseJournal::Direction::Expense;
+    } else {
+        booked.type = ExpenseJournal::SurplusIncome;
+        booked.direction = ExpenseJournal::Direction::Income;
+    }
+    ExpenseJournal::record(db, booked);
 }
 
 const Fields &fields(DocumentKind kind)

@@ -88,6 +88,12 @@ inline const QString Confirmation = QStringLiteral("单据保存后不能再修�
 // "商品报损" / "商品报溢": the kind's name, the window's title and the log's word.
 QString kindName(DocumentKind kind);
 
+// Books a report's total: a loss as the expense "商品报损支出", a surplus as
+// the income "商品报溢收入", with the report's date, handler and operator.
+// Joins the caller's transaction.
+void book(Database &db, DocumentKind kind, const QDate &date, qint64 handlerId, const QString &operatorName,
+          Money total);
+
 // The typed remark and the columns it is saved to.
 struct Fields
 {

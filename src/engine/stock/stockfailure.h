@@ -10,13 +10,15 @@ namespace lcjxc::stock_detail {
 
 // Runs `work` and turns any failure into the system's message for the action
 // ("保存失败！", "删除失败！"), keeping the technical cause as the detail.
-template <typename Work>
+// Errors of the `Keep` types (refusals the operator is to read as they
+// stand) pass unchanged.
+template <typename... Keep, typename Work>
 auto failWith(const QString &message, Work &&work) -> decltype(work())
 {
     try {
         return std::forward<Work>(work)();
     } catch (const EngineError &e) {
-        if (e.message() == message)
+        if (e.message() == message || (... || (dynamic_cast<const Keep *>(&e) != nullptr)))
             throw;
         QString detail = e.message();
         if (!e.detail().isEmpty())
