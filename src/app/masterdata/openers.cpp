@@ -3,8 +3,10 @@
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
 #include "app/common/rightscheck.h"
+#include "app/masterdata/contractmanager.h"
 #include "app/masterdata/goodslist.h"
 #include "app/masterdata/partnerlist.h"
+#include "app/masterdata/partnermanagement.h"
 #include "app/masterdata/staffwindows.h"
 #include "app/masterdata/warehousewindows.h"
 #include "engine/masterdata/goods.h"
@@ -102,6 +104,27 @@ void openStaffList(QWidget *parent, Context &context)
 {
     StaffListWindow list(context, parent);
     list.exec();
+}
+
+void openSupplierManagement(QWidget *parent, Context &context)
+{
+    SupplierManagementWindow window(context, parent);
+    window.exec();
+}
+
+void openCustomerManagement(QWidget *parent, Context &context)
+{
+    CustomerManagementWindow window(context, parent);
+    window.exec();
+}
+
+void openContractManager(QWidget *parent, Context &context)
+{
+    BusyCursor busy;
+    ContractManagerWindow window(context, parent);
+    window.showKinds();
+    busy.release();
+    window.exec();
 }
 
 } // namespace lcjxc
