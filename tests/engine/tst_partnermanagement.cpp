@@ -104,7 +104,7 @@ void TestPartnerManagement::accountSplit()
     if (documents) {
         document(kind, false, kind == PartnerKind::Supplier ? "CJ240501010001" : "XS240501010001", id, Money(100),
                  Money(100));
-        voucher(kind, id, kind == PartnerKind::Supplier ? "GF240501010001" : "KF240501010001", Money(50));
+        voucher(kind, id, kind == PartnerKind::Supplier ? "GF240501010009" : "KF240501010009", Money(50));
     }
     QFETCH(QString, due);
     QFETCH(QString, paid);
@@ -156,7 +156,7 @@ void TestPartnerManagement::documentsListInFourParts()
     const QString opening = Payments::opening(db(), kind, id)->number;
     const QString openingText = supplier ? "期初应付" : "期初应收";
     QStringList expected{doc + "|主仓库|100|60|张三|" + (supplier ? "进货单" : "销售单"), ret + "|主仓库|-30|-30||退货单",
-                         opening + "||200|0||" + openingText, pay + "||0|50|张三|现金"};
+                         opening + "||200|0|系统|" + openingText, pay + "||0|50|张三|现金"};
     rows.sort();
     expected.sort();
     QCOMPARE(rows, expected);
