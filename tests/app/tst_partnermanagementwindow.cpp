@@ -2,6 +2,7 @@
 #include "app/common/desktoplinks.h"
 #include "app/common/itemlistview.h"
 #include "app/common/querymodel.h"
+#include "app/common/reportpreview.h"
 #include "app/masterdata/contractdialogs.h"
 #include "app/masterdata/partnermanagement.h"
 #include "app/masterdata/partnerlist.h"
@@ -9,6 +10,7 @@
 #include "engine/accounts/partners.h"
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
+#include "engine/db/programfolder.h"
 #include "dbchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void remarkAndNoPartnerChosen();
     void contactLog();
     void contractsTab();
+    void reprintOfAChosenDocument();
 
 private:
     Database &db() { return m_t->db(); }
@@ -329,6 +332,51 @@ void TestPartnerManagementWindow::contractsTab()
     QCOMPARE(queryRows(db(), "SELECT count(*) FROM htgl"), QStringList{"0"});
     QVERIFY(!QFile::exists(stored));
     QVERIFY(QFileInfo(m_t->folder() + QStringLiteral("/ghsht/%1").arg(id)).isDir());
+}
+
+void TestPartnerManagementWindow::reprintOfAChosenDocument()
+{
+    ProgramFolder(m_t->folder()).prepare();
+    db().exec(QStringLiteral("UPDATE gsxx SET gsmc = '岚川商店'"));
+    const qint64 id = partner(PartnerKind::Supplier, QStringLiteral("东方批发"), Money(200));
+    db().exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, czy) VALUES ('CJ240501010009', ?, 1, '2024-05-01', 950, 600, ?, 'admin')"),
+              {id, m_handler});
+    db().exec(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) VALUES ('CJ240501010009', 'A1', 25, 40, 1000, 'admin')"));
+    SupplierManagementWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.choosePartner(id);
+    DataGrid *docs = child<DataGrid>(&w, "dxDBGrid2");
+    auto *model = static_cast<QueryModel *>(docs->model());
+
+    QTemporaryDir out;
+    auto printed = [&](const QString &number) {
+        docs->selectSourceRow(model->findRow("id", number));
+        const QString pdf = out.filePath(number + ".pdf");
+        whenModal<ReportPreview>([pdf](ReportPreview *preview) {
+            preview->savePdf(pdf);
+            preview->reject();
+        });
+        w.findChild<QAction *>(QStringLiteral("N1"))->trigger();
+        return pdfText(pdf);
+    };
+    const QString receipt = printed(QStringLiteral("CJ240501010009"));
+    QVERIFY2(receipt.contains(QStringLiteral("玖佰伍拾元整")), qPrintable(receipt));
+    QVERIFY(receipt.contains(QStringLiteral("此单优惠金额:50元")));
+    QVERIFY(receipt.contains(QStringLiteral("可口可乐")));
+    QVERIFY(receipt.contains(QStringLiteral("东方批发")));
+    // The opening record prints the amount it stores.
+    const QString opening = printed(Payments::opening(db(), PartnerKind::Supplier, id)->number);
+    QVERIFY2(opening.contains(QStringLiteral("负贰佰元整")), qPrintable(opening));
+    QVERIFY(opening.contains(QStringLiteral("-200.00")));
+    QVERIFY(m_boxes->shown().isEmpty());
+
+    // A missing template is reported, and nothing is shown.
+    QFile::remove(m_t->folder() + "/report/rmcgjh.html");
+    docs->selectSourceRow(model->findRow("id", "CJ240501010009"));
+    w.showDocument();
+    QCOMPARE(m_boxes->texts().size(), 1);
+    QVERIFY(m_boxes->texts().first().startsWith(QStringLiteral("找不到报表模板文件")));
 }
 
 QTEST_MAIN(TestPartnerManagementWindow)

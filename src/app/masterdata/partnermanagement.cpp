@@ -5,6 +5,7 @@
 #include "app/common/itemlistview.h"
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
+#include "app/common/reportpreview.h"
 #include "app/common/rightscheck.h"
 #include "app/common/shortcuts.h"
 #include "app/common/textlimits.h"
@@ -15,6 +16,7 @@
 #include "engine/accounts/partnercontracts.h"
 #include "engine/accounts/partnerdocuments.h"
 #include "engine/accounts/partners.h"
+#include "engine/reports/documentreprint.h"
 #include "engine/shell/context.h"
 
 #include <QActionGroup>
@@ -445,6 +447,24 @@ void PartnerManagementWindow::showDocument()
         Messages::info(this, QStringLiteral("请先选择供货商或记录为空！"));
         m_search->setFocus();
         return;
+    }
+    const QString number = m_documentsModel->text(row, "id");
+    // Goods documents print the partner shown here and the row's amounts; a
+    // voucher prints its own amount, read by its number.
+    ReprintForm form;
+    form.handlerName = m_documentsModel->text(row, "ygmc");
+    if (PartnerDocuments::hasLines(m_kind, number)) {
+        form.partnerName = m_name->text();
+        form.payable = m_documentsModel->money(row, "yfje");
+        form.paid = m_documentsModel->money(row, "sfje");
+    }
+    try {
+        BusyCursor busy;
+        const report::Report report = DocumentReprint::build(m_context.db(), m_context.folder(), number, form);
+        busy.release();
+        ReportPreview::preview(this, report);
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
     }
 }
 

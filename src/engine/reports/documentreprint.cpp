@@ -27,27 +27,61 @@ struct KindSource
     const char *headerSql;
     // Name, contact, phone and address of the partner named.
     const char *cardSql;
-    // The saved lines, the dataset "rows".
+    // The saved lines, the dataset "rows" (null: the kind has none).
     const char *linesSql;
     KindStep step;
 };
 
 const char *const SupplierCard = "SELECT ghsmc, lxr, lxdh, lxdz FROM ghsxx WHERE ghsmc = ?";
+const char *const CustomerCard = "SELECT khmc, lxr, lxdh, lxdz FROM khxx WHERE khmc = ?";
 
-// The receipt prints both amounts in capital money words and a remark line
-// naming the discount or the debt the receipt was saved with.
-void receiptStep(Database &db, const ReprintHeader &h, report::Report &r)
+// A receipt or sale prints both amounts in capital money words and a remark
+// line naming the discount or the debt it was saved with; `linesTotal` sums
+// its lines' amounts by number.
+void amountsInWords(Database &db, const ReprintHeader &h, report::Report &r, const QString &linesTotal)
 {
     r.setVariable(QStringLiteral("yfje"), DXRmb(h.payable));
     r.setVariable(QStringLiteral("sfje"), DXRmb(h.paid));
-    const Money total = Money::fromVariant(
-        db.scalar(QStringLiteral("SELECT COALESCE(SUM(zje), 0) FROM jhsp WHERE jhid = ?"), {h.number}));
+    const Money total = Money::fromVariant(db.scalar(linesTotal, {h.number}));
     QString remark;
     if (h.payable < total)
         remark = QStringLiteral("此单优惠金额:") + (total - h.payable).toPlain() + QStringLiteral("元");
     else if (h.payable == total && h.payable > h.paid)
         remark = QStringLiteral("此单欠款金额:") + (h.payable - h.paid).toPlain() + QStringLiteral("元");
     r.setVariable(QStringLiteral("sm"), remark);
+}
+
+void receiptStep(Database &db, const ReprintHeader &h, report::Report &r)
+{
+    amountsInWords(db, h, r, QStringLiteral("SELECT COALESCE(SUM(zje), 0) FROM jhsp WHERE jhid = ?"));
+}
+
+void saleStep(Database &db, const ReprintHeader &h, report::Report &r)
+{
+    amountsInWords(db, h, r, QStringLiteral("SELECT COALESCE(SUM(zje), 0) FROM lsxssp WHERE xsid = ?"));
+}
+
+// A payment voucher prints the amount actually paid (its `paid`: fkje + je,
+// read by number) in words and as a number, its method and date, and the own
+// company's short name.
+void voucherStep(Database &db, const ReprintHeader &h, report::Report &r, const QString &table)
+{
+    r.setVariable(QStringLiteral("dxje"), DXRmb(h.paid));
+    r.setVariable(QStringLiteral("xxje"), h.paid);
+    r.setVariable(QStringLiteral("fkfs"),
+                  db.scalar(QStringLiteral("SELECT fkfs FROM %1 WHERE id = ?").arg(table), {h.number}).toString());
+    r.setVariable(QStringLiteral("rq"), h.dateText);
+    r.setVariable(QStringLiteral("dwjc"), OwnCompany::read(db).shortName);
+}
+
+void supplierVoucherStep(Database &db, const ReprintHeader &h, report::Report &r)
+{
+    voucherStep(db, h, r, QStringLiteral("ghsfk"));
+}
+
+void customerVoucherStep(Database &db, const ReprintHeader &h, report::Report &r)
+{
+    voucherStep(db, h, r, QStringLiteral("khfk"));
 }
 
 // A return stores its amounts negative; its template prints the amount due
@@ -77,6 +111,34 @@ const QList<KindSource> &kinds()
          "SELECT l.id, l.thid, l.spid, s.spmc, l.dj, l.sl, l.zje, s.dw, s.ys, s.ggxh, s.kc, s.sccs, s.bz "
          "FROM thsp l LEFT JOIN spxx s ON s.id = l.spid WHERE l.thid = ? ORDER BY l.id",
          returnStep},
+        {NumberKind::XS, "rmlsxs",
+         "SELECT h.id, h.xsrq, h.bz, h.yfje, h.sfje, h.yhje, h.czy, COALESCE(k.khmc, ''), "
+         "COALESCE(c.ckmc, ''), COALESCE(y.ygmc, '') FROM lsxsd h LEFT JOIN khxx k ON k.id = h.kh "
+         "LEFT JOIN ckxx c ON c.id = h.ck LEFT JOIN ygxx y ON y.id = h.jbr WHERE h.id = ?",
+         CustomerCard,
+         "SELECT l.id, l.xsid, l.spid, s.spmc, l.dj, l.sl, l.zje, s.dw, s.ys, s.ggxh, s.kc, s.sccs, s.bz, l.zhje, l.dzl "
+         "FROM lsxssp l LEFT JOIN spxx s ON s.id = l.spid WHERE l.xsid = ? ORDER BY l.id",
+         saleStep},
+        {NumberKind::XT, "rmxsth",
+         "SELECT h.id, h.xsrq, h.bz, h.yfje, h.sfje, 0, h.czy, COALESCE(k.khmc, ''), "
+         "COALESCE(c.ckmc, ''), COALESCE(y.ygmc, '') FROM xsthd h LEFT JOIN khxx k ON k.id = h.kh "
+         "LEFT JOIN ckxx c ON c.id = h.ck LEFT JOIN ygxx y ON y.id = h.jbr WHERE h.id = ?",
+         CustomerCard,
+         "SELECT l.id, l.xsid, l.spid, s.spmc, l.dj, l.sl, l.zje, s.dw, s.ys, s.ggxh, s.kc, s.sccs, s.bz, l.zhje, l.dzl "
+         "FROM xsthsp l LEFT JOIN spxx s ON s.id = l.spid WHERE l.xsid = ? ORDER BY l.id",
+         returnStep},
+        // Vouchers: the amount paid is fkje + je (a voucher settling a
+        // document keeps its amount in je); they have no lines.
+        {NumberKind::GF, "rmghsfk",
+         "SELECT h.id, h.fkrq, h.bz, 0, h.fkje + COALESCE(h.je, 0), 0, h.czy, COALESCE(g.ghsmc, ''), '', "
+         "COALESCE(y.ygmc, '') FROM ghsfk h LEFT JOIN ghsxx g ON g.id = h.ghs LEFT JOIN ygxx y ON y.id = h.jbr "
+         "WHERE h.id = ?",
+         SupplierCard, nullptr, supplierVoucherStep},
+        {NumberKind::KF, "rmkhfk",
+         "SELECT h.id, h.fkrq, h.bz, 0, h.fkje + COALESCE(h.je, 0), 0, h.czy, COALESCE(k.khmc, ''), '', "
+         "COALESCE(y.ygmc, '') FROM khfk h LEFT JOIN khxx k ON k.id = h.kh LEFT JOIN ygxx y ON y.id = h.jbr "
+         "WHERE h.id = ?",
+         CustomerCard, nullptr, customerVoucherStep},
     };
     return table;
 }
@@ -183,7 +245,7 @@ report::Report build(Database &db, const ProgramFolder &folder, const QString &n
     r.setVariable(QStringLiteral("dwdh"), company.phone);
     r.setVariable(QStringLiteral("dwdz"), company.address);
 
-    {
+    if (k->linesSql) {
         QSqlQuery lines = db.exec(QString::fromLatin1(k->linesSql), {h.number});
         r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     }

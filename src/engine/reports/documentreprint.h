@@ -64,6 +64,11 @@ struct ReprintHeader
 //        paid, else empty.
 //   "CT" (rmcgth): yfje and sfje "0.00", positive (the amount due back and
 //        the refund), as the return window's own print passes them.
+//   "XS" (rmlsxs), "XT" (rmxsth): as "CJ" and "CT", with the customer's card.
+//   "GF" (rmghsfk), "KF" (rmkhfk): the voucher's amount actually paid (fkje +
+//        je, read by number) in capital money words (dxje) and "0.00"
+//        (xxje), its method fkfs, its date rq and the own company's short
+//        name dwjc; no lines.
 //
 // A kind is added in documentreprint.cpp: one row of its table with the
 // kind, its template, the statement reading the header's fixed columns by
