@@ -45,6 +45,7 @@ private Q_SLOTS:
     void contactLog();
     void contractsTab();
     void reprintOfAChosenDocument();
+    void partnerListChecksTheRight();
 
 private:
     Database &db() { return m_t->db(); }
@@ -377,6 +378,26 @@ void TestPartnerManagementWindow::reprintOfAChosenDocument()
     w.showDocument();
     QCOMPARE(m_boxes->texts().size(), 1);
     QVERIFY(m_boxes->texts().first().startsWith(QStringLiteral("找不到报表模板文件")));
+}
+
+void TestPartnerManagementWindow::partnerListChecksTheRight()
+{
+    ctx().session().czyRights.qtcz = QStringLiteral("1011");
+    SupplierManagementWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(child<QPushButton>(&w, "Button8"), Qt::LeftButton);
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限！")});
+    QVERIFY(!w.findChild<SupplierListWindow *>());
+
+    ctx().session().czyRights.qtcz = QStringLiteral("111");
+    bool opened = false;
+    whenModal<SupplierListWindow>([&opened](SupplierListWindow *list) {
+        opened = true;
+        list->reject();
+    });
+    QTest::mouseClick(child<QPushButton>(&w, "Button8"), Qt::LeftButton);
+    QVERIFY(opened);
 }
 
 QTEST_MAIN(TestPartnerManagementWindow)

@@ -88,34 +88,41 @@ void openWarehouseList(QWidget *parent, Context &context)
     }
 }
 
+namespace {
+
+// Windows that prepare themselves: created, shown modally, freed.
+template <typename Window>
+void showModal(QWidget *parent, Context &context)
+{
+    Window window(context, parent);
+    window.exec();
+}
+
+} // namespace
+
 void openSupplierList(QWidget *parent, Context &context)
 {
-    SupplierListWindow list(context, parent);
-    list.exec();
+    showModal<SupplierListWindow>(parent, context);
 }
 
 void openCustomerList(QWidget *parent, Context &context)
 {
-    CustomerListWindow list(context, parent);
-    list.exec();
+    showModal<CustomerListWindow>(parent, context);
 }
 
 void openStaffList(QWidget *parent, Context &context)
 {
-    StaffListWindow list(context, parent);
-    list.exec();
+    showModal<StaffListWindow>(parent, context);
 }
 
 void openSupplierManagement(QWidget *parent, Context &context)
 {
-    SupplierManagementWindow window(context, parent);
-    window.exec();
+    showModal<SupplierManagementWindow>(parent, context);
 }
 
 void openCustomerManagement(QWidget *parent, Context &context)
 {
-    CustomerManagementWindow window(context, parent);
-    window.exec();
+    showModal<CustomerManagementWindow>(parent, context);
 }
 
 void openContractManager(QWidget *parent, Context &context)

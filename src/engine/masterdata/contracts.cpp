@@ -59,6 +59,25 @@ TextField Contracts::nameField()
     return {QStringLiteral("合同名称"), {QStringLiteral("htgl.htmc"), QStringLiteral("khhtgl.htmc")}};
 }
 
+namespace {
+
+// A row of the contract statements below: id, rq, htmc, lj, jbr, ygmc and
+// the partner column, in this order.
+ContractRow contractRow(const QSqlQuery &q)
+{
+    ContractRow r;
+    r.id = q.value(0).toLongLong();
+    r.date = q.value(1).toString();
+    r.name = q.value(2).toString();
+    r.path = q.value(3).toString();
+    r.handlerId = q.value(4).toLongLong();
+    r.handlerName = q.value(5).toString();
+    r.partnerId = q.value(6).toLongLong();
+    return r;
+}
+
+} // namespace
+
 QList<ContractRow> Contracts::rows(const QString &where, const QVariantList &params) const
 {
     QList<ContractRow> out;
@@ -66,17 +85,8 @@ QList<ContractRow> Contracts::rows(const QString &where, const QVariantList &par
                                            "JOIN ygxx y ON y.id = c.jbr %3 ORDER BY c.id")
                                 .arg(m_book.partnerColumn, m_book.table, where),
                             params);
-    while (q.next()) {
-        ContractRow r;
-        r.id = q.value(0).toLongLong();
-        r.date = q.value(1).toString();
-        r.name = q.value(2).toString();
-        r.path = q.value(3).toString();
-        r.handlerId = q.value(4).toLongLong();
-        r.handlerName = q.value(5).toString();
-        r.partnerId = q.value(6).toLongLong();
-        out << r;
-    }
+    while (q.next())
+        out << contractRow(q);
     return out;
 }
 
@@ -99,15 +109,7 @@ std::optional<ContractRow> Contracts::find(qint64 id) const
                             {id});
     if (!q.next())
         return std::nullopt;
-    ContractRow r;
-    r.id = q.value(0).toLongLong();
-    r.date = q.value(1).toString();
-    r.name = q.value(2).toString();
-    r.path = q.value(3).toString();
-    r.handlerId = q.value(4).toLongLong();
-    r.handlerName = q.value(5).toString();
-    r.partnerId = q.value(6).toLongLong();
-    return r;
+    return contractRow(q);
 }
 
 int Contracts::countOf(qint64 partnerId) const
