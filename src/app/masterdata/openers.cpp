@@ -3,8 +3,10 @@
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
 #include "app/common/rightscheck.h"
+#include "app/masterdata/contractmanager.h"
 #include "app/masterdata/goodslist.h"
 #include "app/masterdata/partnerlist.h"
+#include "app/masterdata/partnermanagement.h"
 #include "app/masterdata/staffwindows.h"
 #include "app/masterdata/warehousewindows.h"
 #include "engine/masterdata/goods.h"
@@ -86,22 +88,50 @@ void openWarehouseList(QWidget *parent, Context &context)
     }
 }
 
+namespace {
+
+// Windows that prepare themselves: created, shown modally, freed.
+template <typename Window>
+void showModal(QWidget *parent, Context &context)
+{
+    Window window(context, parent);
+    window.exec();
+}
+
+} // namespace
+
 void openSupplierList(QWidget *parent, Context &context)
 {
-    SupplierListWindow list(context, parent);
-    list.exec();
+    showModal<SupplierListWindow>(parent, context);
 }
 
 void openCustomerList(QWidget *parent, Context &context)
 {
-    CustomerListWindow list(context, parent);
-    list.exec();
+    showModal<CustomerListWindow>(parent, context);
 }
 
 void openStaffList(QWidget *parent, Context &context)
 {
-    StaffListWindow list(context, parent);
-    list.exec();
+    showModal<StaffListWindow>(parent, context);
+}
+
+void openSupplierManagement(QWidget *parent, Context &context)
+{
+    showModal<SupplierManagementWindow>(parent, context);
+}
+
+void openCustomerManagement(QWidget *parent, Context &context)
+{
+    showModal<CustomerManagementWindow>(parent, context);
+}
+
+void openContractManager(QWidget *parent, Context &context)
+{
+    BusyCursor busy;
+    ContractManagerWindow window(context, parent);
+    window.showKinds();
+    busy.release();
+    window.exec();
 }
 
 } // namespace lcjxc

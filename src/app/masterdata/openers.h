@@ -29,6 +29,12 @@ void openWarehouseList(QWidget *parent, Context &context);
 void openSupplierList(QWidget *parent, Context &context);
 void openCustomerList(QWidget *parent, Context &context);
 void openStaffList(QWidget *parent, Context &context);
+// 供货商管理, 客户管理: the partner management windows, no partner chosen.
+void openSupplierManagement(QWidget *parent, Context &context);
+void openCustomerManagement(QWidget *parent, Context &context);
+// 合同管理: the contract manager on its first level ("供货商" and "客户"
+// with their counts), the search scope on its first entry.
+void openContractManager(QWidget *parent, Context &context);
 
 // New goods in the middle of a document or a picker (`qtcz` 1 checked
 // first): the goods dialog for `caller` (Purchase or Sales). Returns the

@@ -78,12 +78,12 @@ constexpr MainEntry kEntries[] = {
     {u"SpeedButton12", u"仓库设置", u"仓", 5, P::Button, &qtcz_cksz, openWarehouseList},
 
     // Page 6, daily management
-    {u"SpeedButton37", u"供货商管理", u"供", 6, P::Button, &rcgl_ghsgl, nullptr},
+    {u"SpeedButton37", u"供货商管理", u"供", 6, P::Button, &rcgl_ghsgl, openSupplierManagement},
     {u"SpeedButton40", u"财务报表", u"财", 6, P::Button, &rcgl_cwbbgl, nullptr},
     {u"SpeedButton39", u"业务员管理", u"员", 6, P::Button, &rcgl_ywygl, nullptr},
-    {u"SpeedButton38", u"客户管理", u"客", 6, P::Button, &rcgl_khgl, nullptr},
+    {u"SpeedButton38", u"客户管理", u"客", 6, P::Button, &rcgl_khgl, openCustomerManagement},
     {u"SpeedButton36", u"客户借货", u"借", 6, P::Button, &rcgl_khjhgl, openLendingQuery},
-    {u"SpeedButton41", u"合同管理", u"合", 6, P::Button, &rcgl_htgl, nullptr},
+    {u"SpeedButton41", u"合同管理", u"合", 6, P::Button, &rcgl_htgl, openContractManager},
     {u"Image29", u"当前库存", u"存", 6, P::Corner, &xsgl_kccx, nullptr},
 
     // The toolbar

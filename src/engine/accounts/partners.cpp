@@ -4,6 +4,7 @@
 #include "engine/db/database.h"
 #include "engine/db/textsearch.h"
 #include "engine/db/transaction.h"
+#include "engine/accounts/partnercontracts.h"
 #include "engine/text/pinyin.h"
 #include "engine/session/session.h"
 
@@ -27,17 +28,18 @@ KindTexts texts(PartnerKind kind)
 }
 
 // Tables whose rows name a partner, with the column that does: a partner
-// named by any of them is not deleted.
+// named by any of them is not deleted. The contract table comes last.
 QList<QPair<QString, QString>> referringTables(PartnerKind kind)
 {
+    const ContractBook &contracts = PartnerContracts::book(kind);
     if (kind == PartnerKind::Supplier)
         return {{QStringLiteral("jhd"), QStringLiteral("ghs")},   {QStringLiteral("thd"), QStringLiteral("ghs")},
-                {QStringLiteral("ghsfk"), QStringLiteral("ghs")}, {QStringLiteral("htgl"), QStringLiteral("ghs")},
-                {QStringLiteral("ghslx"), QStringLiteral("ghs")}};
+                {QStringLiteral("ghsfk"), QStringLiteral("ghs")}, {QStringLiteral("ghslx"), QStringLiteral("ghs")},
+                {contracts.table, contracts.partnerColumn}};
     return {{QStringLiteral("lsxsd"), QStringLiteral("kh")},  {QStringLiteral("xsthd"), QStringLiteral("kh")},
             {QStringLiteral("pfxsd"), QStringLiteral("kh")},  {QStringLiteral("khfk"), QStringLiteral("kh")},
-            {QStringLiteral("jhgl"), QStringLiteral("khid")}, {QStringLiteral("khhtgl"), QStringLiteral("kh")},
-            {QStringLiteral("khlx"), QStringLiteral("kh")}};
+            {QStringLiteral("jhgl"), QStringLiteral("khid")}, {QStringLiteral("khlx"), QStringLiteral("kh")},
+            {contracts.table, contracts.partnerColumn}};
 }
 
 } // namespace
@@ -251,14 +253,17 @@ void Partners::modify(qint64 id, const PartnerCard &card, const Session &session
     }
 }
 
-void Partners::remove(qint64 id)
+void Partners::remove(qint64 id, ContractRows contracts)
 {
     const KindTexts t = texts(m_kind);
     if (id == reservedId())
         throw InputError(t.reservedNoun + QStringLiteral("为系统默认，不能删除！"), InputError::None);
+    const ContractBook &book = PartnerContracts::book(m_kind);
     QStringList parts;
     QVariantList params;
     for (const auto &[tableName, column] : referringTables(m_kind)) {
+        if (contracts == ContractRows::Delete && tableName == book.table)
+            continue;
         parts << QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(column, tableName);
         params << id;
     }
@@ -270,9 +275,50 @@ void Partners::remove(qint64 id)
         if (uses > 0)
             throw InputError(QStringLiteral("该") + t.noun + QStringLiteral("已经发生过业务，不能删除！"), InputError::None);
         m_db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table()), {id});
+        if (contracts == ContractRows::Delete)
+            m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(book.table, book.partnerColumn), {id});
         tx.commit();
     } catch (const DbError &e) {
         throw EngineError(QStringLiteral("删除失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
+}
+
+PartnerAccount Partners::managementAccount(qint64 id) const
+{
+    const bool supplier = m_kind == PartnerKind::Supplier;
+    const QString payments = Payments::table(m_kind);
+    const QString column = Payments::partnerColumn(m_kind);
+    const QString docs = supplier
+        ? QStringLiteral("SELECT yfje, sfje FROM jhd WHERE ghs = ? UNION ALL SELECT yfje, sfje FROM thd WHERE ghs = ?")
+        : QStringLiteral("SELECT yfje, sfje FROM lsxsd WHERE kh = ? UNION ALL SELECT yfje, sfje FROM xsthd WHERE kh = ?");
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT COALESCE(sum(u.yfje), 0), COALESCE(sum(u.sfje), 0) FROM (%1 "
+                       "UNION ALL SELECT -fkje, 0 FROM %2 WHERE %3 = ? AND fkfs = ? "
+                       "UNION ALL SELECT 0, fkje FROM %2 WHERE %3 = ? AND COALESCE(fkfs, '') <> ?) u")
+            .arg(docs, payments, column),
+        {id, id, id, Payments::openingMethod(m_kind), id, Payments::openingMethod(m_kind)});
+    PartnerAccount a;
+    if (q.next()) {
+        a.due = Money::fromVariant(q.value(0));
+        a.paid = Money::fromVariant(q.value(1));
+    }
+    return a;
+}
+
+void Partners::saveRemark(qint64 id, const QString &remark)
+{
+    const QString text = remark.trimmed();
+    const PartnerFields f = fields();
+    if (f.remark.tooLong(text))
+        throw InputError(f.remark.tooLongMessage(), InputError::None);
+    try {
+        Transaction tx(m_db);
+        QSqlQuery q = m_db.exec(QStringLiteral("UPDATE %1 SET bz = ? WHERE id = ?").arg(table()), {text, id});
+        if (q.numRowsAffected() != 1)
+            throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no partner %1").arg(id));
+        tx.commit();
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
     }
 }
 

@@ -107,6 +107,13 @@ public:
     // The opening amount the dialog shows (0 when there is no opening record).
     Money openingAmount(qint64 id) const;
     PartnerAccount account(qint64 id) const;
+    // The account split of the management windows: the opening record adds
+    // its amount owed to the due side (−fkje) and every other payment row its
+    // fkje to the paid side.
+    PartnerAccount managementAccount(qint64 id) const;
+    // Sets the card's remark alone (bz, trimmed); "保存失败！" when it cannot
+    // be written or no partner has the id.
+    void saveRemark(qint64 id, const QString &remark);
 
     // Adds a partner; a non-zero opening amount writes its opening record
     // and sets the balance. Returns the new id. Refusals (InputError): empty
@@ -116,10 +123,14 @@ public:
     // business. A new name is carried into the document line journal rows
     // of the partner's own kind in the same transaction.
     void modify(qint64 id, const PartnerCard &card, const Session &session, const QDate &today);
+    // What a delete does with the partner's contract rows: the partner list
+    // refuses a partner that has any; the contract manager deletes them with
+    // the partner.
+    enum class ContractRows { Refuse, Delete };
     // Deletes a partner that nothing names. Refusals: the general partner,
     // a partner with business of any kind (documents, payments and its
-    // opening record, contracts, contact log, lending).
-    void remove(qint64 id);
+    // opening record, contracts unless they go with it, contact log, lending).
+    void remove(qint64 id, ContractRows contracts = ContractRows::Refuse);
 
 private:
     void validate(const PartnerCard &card, std::optional<qint64> editing) const;

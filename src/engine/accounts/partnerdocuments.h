@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/accounts/partnerbalances.h"
+
+#include <QSqlQuery>
+#include <QString>
+
+namespace lcjxc {
+
+class Database;
+
+// What the management windows list of one partner: its documents and payment
+// rows, and the lines of one of its documents.
+namespace PartnerDocuments {
+
+// The partner's receipts and returns (sales and customer returns), its
+// opening record and its other payment rows, with the fields `id`, `ckmc`,
+// `yfje`, `sfje`, `ygmc` and `lx`. The opening record shows its amount owed
+// (−fkje) as due; every other payment row shows fkje as paid. `lx` is
+// "进货单"/"销售单", "退货单", or the payment method.
+QSqlQuery list(Database &db, PartnerKind kind, qint64 partnerId);
+
+// Whether a number is one of the kind's goods documents (CJ, CT / XS, XT),
+// whose lines can be listed.
+bool hasLines(PartnerKind kind, const QString &number);
+
+// The saved lines of such a document joined with the goods: `id`, `spid`,
+// `spmc`, `dw`, `dj`, `sl`, `zje`. Throws EngineError for a number that has
+// no lines of the kind (a payment).
+QSqlQuery lines(Database &db, PartnerKind kind, const QString &number);
+
+} // namespace PartnerDocuments
+} // namespace lcjxc

@@ -1,0 +1,192 @@
+#include "engine/db/database.h"
+#include "engine/db/programfolder.h"
+#include "engine/documents/numbering.h"
+#include "engine/documents/pendinglines.h"
+#include "engine/purchase/returnfill.h"
+#include "engine/purchase/returnsave.h"
+#include "engine/reports/documentreprint.h"
+#include "purchasequeryfixture.h"
+#include "testdb.h"
+
+#include <QTest>
+
+using namespace lcjxc;
+using namespace lcjxc::test;
+
+// Saved receipts and returns printed again from their numbers: the
+// variables each kind's template receives, the lines, and the refusals.
+class TestDocumentReprint : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void receiptRemarkLine_data();
+    void receiptRemarkLine();
+    void receiptVariablesAndLines();
+    void formValuesReplaceTheHeader();
+    void returnPrintsPositiveAmounts();
+    void unknownNumbersAreRefused_data();
+    void unknownNumbersAreRefused();
+
+private:
+    Database &db() { return m_t->db(); }
+    const Session &session() { return m_t->context().session(); }
+    report::Report build(const QString &number, const ReprintForm &form = {})
+    {
+        return DocumentReprint::build(db(), m_t->context().folder(), number, form);
+    }
+
+    std::unique_ptr<TestDb> m_t;
+    PurchaseQueryFixture m_f;
+};
+
+void TestDocumentReprint::init()
+{
+    m_t = std::make_unique<TestDb>();
+    ProgramFolder(m_t->folder()).prepare();
+    m_f = PurchaseQueryFixture::write(db(), session());
+}
+
+void TestDocumentReprint::cleanup() { m_t.reset(); }
+
+void TestDocumentReprint::receiptRemarkLine_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("yfje");
+    QTest::addColumn<QString>("sfje");
+    QTest::addColumn<QString>("sm");
+
+    QTest::newRow("debt left: R1") << "r1" << "捌拾元整" << "伍拾元整" << "此单欠款金额:30元";
+    QTest::newRow("discount: R2") << "r2" << "贰拾伍元整" << "贰拾伍元整" << "此单优惠金额:5元";
+    QTest::newRow("paid in full: R3") << "r3" << "伍元整" << "伍元整" << "";
+    // Words left empty are not compared.
+    QTest::newRow("fractional debt in shortest form") << "frac" << "" << "" << "此单欠款金额:7.5元";
+}
+
+void TestDocumentReprint::receiptRemarkLine()
+{
+    QFETCH(QString, which);
+    QString number = which == QLatin1String("r1") ? m_f.r1 : which == QLatin1String("r2") ? m_f.r2 : m_f.r3;
+    if (which == QLatin1String("frac"))
+        number = PurchaseQueryFixture::saveReceipt(db(), session(), {2026, 3, 30}, m_f.supplier1, m_f.warehouse1,
+                                                   m_f.staff, {{QStringLiteral("B"), Money(1), Money::of("10.5")}},
+                                                   Money(3));
+    const report::Report r = build(number);
+    QFETCH(QString, yfje);
+    QFETCH(QString, sfje);
+    if (!yfje.isEmpty()) {
+        QCOMPARE(r.variable(QStringLiteral("yfje")), yfje);
+        QCOMPARE(r.variable(QStringLiteral("sfje")), sfje);
+    }
+    QFETCH(QString, sm);
+    QCOMPARE(r.variable(QStringLiteral("sm")), sm);
+}
+
+void TestDocumentReprint::receiptVariablesAndLines()
+{
+    db().exec(QStringLiteral("UPDATE gsxx SET gsmc = ?, lxdh = ?, lxdz = ?"),
+              {QStringLiteral("岚川商店"), QStringLiteral("88"), QStringLiteral("西湖路")});
+    const report::Report r = build(m_f.r1);
+    QCOMPARE(r.templateName(), QStringLiteral("rmcgjh"));
+    const QList<std::pair<const char *, QString>> expected{
+        {"id", m_f.r1},           {"ck", QStringLiteral("仓_1")},      {"kdrq", QStringLiteral("2026-03-10")},
+        {"jbr", QStringLiteral("张三")}, {"czy", session().czyName},      {"ghsmc", QStringLiteral("华联")},
+        {"lxr", QStringLiteral("王经理")}, {"lxdh", QStringLiteral("0571-1234")}, {"lxdz", QStringLiteral("解放路1号")},
+        {"dwmc", QStringLiteral("岚川商店")}, {"dwdh", QStringLiteral("88")}, {"dwdz", QStringLiteral("西湖路")},
+    };
+    for (const auto &[name, value] : expected)
+        QCOMPARE(r.variable(QString::fromLatin1(name)), value);
+
+    QCOMPARE(r.datasets().size(), 1);
+    const report::ReportDataset &rows = r.datasets().first();
+    QCOMPARE(rows.name(), QStringLiteral("rows"));
+    QCOMPARE(rows.rowCount(), 2);
+    QCOMPARE(rows.text(0, QStringLiteral("spid")), QStringLiteral("A"));
+    QCOMPARE(rows.text(1, QStringLiteral("spmc")), QStringLiteral("商品B"));
+    QCOMPARE(rows.sum(QStringLiteral("zje")), Money(80));
+
+    // The template renders with every value.
+    const QString html = r.renderHtml();
+    QVERIFY(html.contains(QStringLiteral("捌拾元整")));
+    QVERIFY(html.contains(QStringLiteral("此单欠款金额:30元")));
+}
+
+void TestDocumentReprint::formValuesReplaceTheHeader()
+{
+    ReprintForm form;
+    form.dateText = QStringLiteral("2026/3/10");
+    form.payable = Money(100);
+    form.operatorName = QStringLiteral("李四");
+    form.variables.insert(QStringLiteral("extra"), QStringLiteral("x"));
+    const report::Report r = build(m_f.r1, form);
+    QCOMPARE(r.variable(QStringLiteral("kdrq")), QStringLiteral("2026/3/10"));
+    QCOMPARE(r.variable(QStringLiteral("czy")), QStringLiteral("李四"));
+    QCOMPARE(r.variable(QStringLiteral("yfje")), QStringLiteral("壹佰元整"));
+    // The remark line follows the amounts printed: payable above the lines' sum.
+    QCOMPARE(r.variable(QStringLiteral("sm")), QString());
+    QCOMPARE(r.variable(QStringLiteral("extra")), QStringLiteral("x"));
+}
+
+void TestDocumentReprint::returnPrintsPositiveAmounts()
+{
+    // A return of 100 (a whole receipt of A 20 @ 5, 60 paid) with a refund of 60.
+    const QString receipt = PurchaseQueryFixture::saveReceipt(db(), session(), PurchaseQueryFixture::Today,
+                                                              m_f.supplier1, m_f.warehouse1, m_f.staff,
+                                                              {{QStringLiteral("A"), Money(20), Money(5)}}, Money(60));
+    const QString ct = DocumentNumbering::next(db(), NumberKind::CT, PurchaseQueryFixture::Today, session().czyCode);
+    const ReturnFilled filled = ReturnFill::wholeReceipt(db(), session(), {ct, 0, 0}, receipt);
+    QCOMPARE(filled.due, Money(100));
+    QCOMPARE(filled.refund, Money(60));
+    PurchaseReturn r;
+    r.number = ct;
+    r.lineIds = filled.lineIds;
+    r.supplierName = filled.supplierName;
+    r.warehouseName = filled.warehouseName;
+    r.warehouseId = filled.warehouseId;
+    r.handlerName = filled.handlerName;
+    r.handlerId = filled.handlerId;
+    r.date = PurchaseQueryFixture::Today;
+    r.due = Money(100);
+    r.refund = Money(60);
+    QCOMPARE(ReturnSave::save(db(), session(), r, {}).outcome, ReturnSaveResult::Saved);
+    QCOMPARE(Money::fromVariant(db().scalar(QStringLiteral("SELECT yfje FROM thd WHERE id = ?"), {ct})), Money(-100));
+
+    const report::Report printed = build(ct);
+    QCOMPARE(printed.templateName(), QStringLiteral("rmcgth"));
+    QCOMPARE(printed.variable(QStringLiteral("yfje")), QStringLiteral("100.00"));
+    QCOMPARE(printed.variable(QStringLiteral("sfje")), QStringLiteral("60.00"));
+    QCOMPARE(printed.variable(QStringLiteral("ghsmc")), QStringLiteral("华联"));
+    QCOMPARE(printed.variable(QStringLiteral("ck")), QStringLiteral("仓_1"));
+    QCOMPARE(printed.datasets().first().rowCount(), 1);
+    QCOMPARE(printed.datasets().first().sum(QStringLiteral("sl")), Money(20));
+    // A list row's stored (negative) amounts print the same.
+    ReprintForm form;
+    form.payable = Money(-100);
+    form.paid = Money(-60);
+    QCOMPARE(build(ct, form).variable(QStringLiteral("sfje")), QStringLiteral("60.00"));
+    QVERIFY(!printed.renderHtml().isEmpty());
+}
+
+void TestDocumentReprint::unknownNumbersAreRefused_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::newRow("receipt never saved") << "CJ260331010099";
+    QTest::newRow("kind without a reprint") << "ZZ260331010001";
+    QTest::newRow("empty") << "";
+}
+
+void TestDocumentReprint::unknownNumbersAreRefused()
+{
+    QFETCH(QString, number);
+    QVERIFY(!DocumentReprint::header(db(), number));
+    try {
+        build(number);
+        QFAIL("a number without a saved document was printed");
+    } catch (const EngineError &e) {
+        QCOMPARE(e.message(), QStringLiteral("找不到单据") + number + QStringLiteral("！"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDocumentReprint)
+#include "tst_documentreprint.moc"
