@@ -1,6 +1,9 @@
 #include "openers.h"
 
+#include "app/common/rightscheck.h"
+#include "app/sales/lendingconversionwindow.h"
 #include "app/sales/lendingquerywindow.h"
+#include "app/sales/lendingreturnwindow.h"
 #include "app/sales/salewindow.h"
 
 #include <QDate>
@@ -18,6 +21,20 @@ void openSale(QWidget *parent, Context &context)
 {
     SaleWindow window(context, parent);
     window.prepareAndExec();
+}
+
+bool openLendingReturn(QWidget *parent, Context &context, qint64 lineId)
+{
+    LendingReturnWindow window(context, parent);
+    return window.prepare(lineId) && window.exec() == QDialog::Accepted;
+}
+
+bool openLendingConversion(QWidget *parent, Context &context, qint64 lineId)
+{
+    if (!ensureRight(parent, context, Rights::xsgl_spxs))
+        return false;
+    LendingConversionWindow window(context, parent);
+    return window.prepare(lineId) && window.exec() == QDialog::Accepted;
 }
 
 } // namespace lcjxc
