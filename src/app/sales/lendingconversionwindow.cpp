@@ -130,18 +130,11 @@ void LendingConversionWindow::save()
     entry.price = m_price->value();
     entry.paid = m_paid->value();
     entry.account = m_chooser->account();
-    try {
-        const LendingConversionResult r = LendingConversionSave::save(
-            m_context.db(), m_context.session(), entry,
-            [this] { return Messages::confirmSave(this, LendingSettlements::Confirmation); });
-        if (r.saved)
-            showSaved();
-    } catch (const DocumentInputError &e) {
-        refuse(e);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        focusAndSelect(m_paid);
-    }
+    runSave(
+        [&](const std::function<bool()> &confirm) {
+            return LendingConversionSave::save(m_context.db(), m_context.session(), entry, confirm).saved;
+        },
+        m_paid);
 }
 
 } // namespace lcjxc

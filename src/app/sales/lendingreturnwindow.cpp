@@ -1,7 +1,6 @@
 #include "lendingreturnwindow.h"
 
 #include "app/common/entermovesfocus.h"
-#include "app/common/messages.h"
 #include "app/common/textlimits.h"
 #include "app/documents/documentheader.h"
 #include "engine/documents/numbering.h"
@@ -69,27 +68,17 @@ void LendingReturnWindow::save()
     entry.handlerId = m_handler->handlerId();
     entry.handlerName = m_handler->text();
     entry.remark = m_remark->text();
-    try {
-        const LendingReturnResult r = LendingReturnSave::save(
-            m_context.db(), m_context.session(), entry,
-            [this] { return Messages::confirmSave(this, LendingSettlements::Confirmation); });
-        switch (r.outcome) {
-        case LendingReturnResult::QuantityFilled:
-            m_quantity->setText(r.quantity.toPlain());
-            focusAndSelect(m_quantity);
-            return;
-        case LendingReturnResult::Declined:
-            return;
-        case LendingReturnResult::Saved:
-            showSaved();
-            return;
-        }
-    } catch (const DocumentInputError &e) {
-        refuse(e);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        focusAndSelect(m_quantity);
-    }
+    runSave(
+        [&](const std::function<bool()> &confirm) {
+            const LendingReturnResult r = LendingReturnSave::save(m_context.db(), m_context.session(), entry, confirm);
+            if (r.outcome == LendingReturnResult::QuantityFilled) {
+                // An empty field gets what is still out, nothing is saved.
+                m_quantity->setText(r.quantity.toPlain());
+                focusAndSelect(m_quantity);
+            }
+            return r.outcome == LendingReturnResult::Saved;
+        },
+        m_quantity);
 }
 
 } // namespace lcjxc

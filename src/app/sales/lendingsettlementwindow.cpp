@@ -202,8 +202,22 @@ QDate LendingSettlementWindow::date() const { return m_date->date(); }
 
 void LendingSettlementWindow::setNumber(const QString &number) { m_number->setText(number); }
 
-void LendingSettlementWindow::showSaved()
+void LendingSettlementWindow::runSave(const std::function<bool(const std::function<bool()> &confirm)> &save,
+                                      QWidget *onFailure)
 {
+    const auto confirm = [this] { return Messages::confirmSave(this, LendingSettlements::Confirmation); };
+    try {
+        if (!save(confirm))
+            return;
+    } catch (const DocumentInputError &e) {
+        Messages::info(this, e.message());
+        focusAndSelect(fieldOf(e.field()));
+        return;
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        focusAndSelect(onFailure);
+        return;
+    }
     PopupNotice::show(parentWidget());
     accept();
 }
@@ -218,12 +232,6 @@ QWidget *LendingSettlementWindow::fieldOf(DocumentField field) const
     default:
         return m_saveButton;
     }
-}
-
-void LendingSettlementWindow::refuse(const DocumentInputError &e)
-{
-    Messages::info(this, e.message());
-    focusAndSelect(fieldOf(e.field()));
 }
 
 void LendingSettlementWindow::focusAndSelect(QWidget *field)

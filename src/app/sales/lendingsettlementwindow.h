@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -57,9 +59,11 @@ protected:
     void build();
 
     void setNumber(const QString &number);
-    void showSaved();
-    // Shows a refused input and puts the focus on its field.
-    void refuse(const DocumentInputError &e);
+    // Runs the engine's save, given the confirmation question to ask; true
+    // from it shows "数据保存成功！" and closes the window. A refused input is
+    // shown with the focus on its field, a failure with the focus on
+    // `onFailure`.
+    void runSave(const std::function<bool(const std::function<bool()> &confirm)> &save, QWidget *onFailure);
     virtual QWidget *fieldOf(DocumentField field) const;
     static void focusAndSelect(QWidget *field);
 
