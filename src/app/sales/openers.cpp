@@ -1,6 +1,7 @@
 #include "openers.h"
 
 #include "app/common/rightscheck.h"
+#include "app/documents/documentopener.h"
 #include "app/sales/lendingconversionwindow.h"
 #include "app/sales/lendingquerywindow.h"
 #include "app/sales/lendingreturnwindow.h"
@@ -19,8 +20,7 @@ void openLendingQuery(QWidget *parent, Context &context)
 
 void openSale(QWidget *parent, Context &context)
 {
-    SaleWindow window(context, parent);
-    window.prepareAndExec();
+    openDocumentWindow<SaleWindow>(parent, context);
 }
 
 bool openLendingReturn(QWidget *parent, Context &context, qint64 lineId)
