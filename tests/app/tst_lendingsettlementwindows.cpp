@@ -168,6 +168,10 @@ void TestLendingSettlementWindows::conversionPriceFollowsTheSwitch()
 {
     QFETCH(bool, xgdj);
     db().exec(QStringLiteral("UPDATE xtcs SET xgdj = ?, xjyh = ?"), {xgdj, true});
+    // An account listed before the cash account: the chooser still shows
+    // the one the save books.
+    db().exec(QStringLiteral("INSERT INTO yhzh (id, kmlb, kmmc, zje) VALUES (0, ?, ?, 0)"),
+              {QStringLiteral("银行"), QStringLiteral("工商银行")});
     ctx().ini().setValue(QStringLiteral("jhgl/jbr_id"), QString::number(m_f.handler));
     auto w = queryOnLineA();
     bool readOnly = false;
