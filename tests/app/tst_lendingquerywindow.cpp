@@ -102,10 +102,10 @@ void TestLendingQueryWindow::opensOnTheLinesWithoutAList()
             dates.append(child<QDateEdit>(w, name)->date().toString(Qt::ISODate));
         rows = child<DataGrid>(w, "dxDBGrid1")->rowCount() + child<DataGrid>(w, "dxDBGrid4")->rowCount()
                + child<DataGrid>(w, "dxDBGrid7")->rowCount();
-        // The return and conversion windows are not there yet.
+        // Return and conversion do nothing without a list.
         QVERIFY(child<QWidget>(w, "SpeedButton4")->isEnabled());
-        QVERIFY(!child<QWidget>(w, "SpeedButton5")->isEnabled());
-        QVERIFY(!child<QWidget>(w, "SpeedButton6")->isEnabled());
+        click(w, "SpeedButton5");
+        click(w, "SpeedButton6");
         w->close();
     });
     QVERIFY(runEntry(u"SpeedButton36", nullptr, ctx()));

@@ -194,25 +194,19 @@ void TestLendingLedger::conversionSellsWhatIsStillOut()
     const QString hh = DocumentNumbering::next(db(), NumberKind::HH, Day, QStringLiteral("01"));
     QCOMPARE(hh, Hh + QStringLiteral("0002"));
     Transaction tx(db());
-    const Quantity sold = LendingLedger(db()).recordConversion(
-        {m_f.lineA, hh, Day, m_f.handler, QStringLiteral("客户留用"), QStringLiteral("admin")}, Money::of("5.5"));
+    const LendingLine sold = LendingLedger(db()).recordConversion(
+        {m_f.lineA, hh, Day, m_f.handler, QStringLiteral("客户留用"), QStringLiteral("admin")}, Money::of("5.5"),
+        Money(3));
     tx.commit();
-    QCOMPARE(sold, Money(3));
-    // The goods left with the lending: the stock row keeps its quantity, its
-    // sold quantity grows; the goods total stays.
-    QCOMPARE(queryRows(db(), QStringLiteral("SELECT sl, cbj, xssl FROM kc WHERE spid = 'G'")), QStringList{"97|4|3"});
+    QCOMPARE(sold.outstanding, Money(3));
+    QCOMPARE(sold.number, m_f.lendingA);
+    // The stock rows move with the sale the conversion writes, not here; the
+    // goods total stays.
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT sl, cbj, xssl FROM kc WHERE spid = 'G'")), QStringList{"97|4|0"});
     QCOMPARE(value(QStringLiteral("SELECT kc FROM spxx WHERE id = 'G'")), Money(97));
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT sl, dj, bz FROM jhgl WHERE jhid = ?"), {hh}),
              QStringList{QStringLiteral("-3|5.5|客户留用还货：借货转销售")});
     QCOMPARE(value(QStringLiteral("SELECT sl FROM jhgl WHERE id = ?"), {m_f.lineA}), Money());
-
-    // Without a stock row: one at minus the quantity, cost the purchase price.
-    db().exec(QStringLiteral("DELETE FROM kc WHERE spid = 'H'"));
-    Transaction again(db());
-    LendingLedger(db()).recordConversion({m_f.lineB, Hh + QStringLiteral("0003"), Day, m_f.handler, {}, QStringLiteral("admin")},
-                                         Money(4));
-    again.commit();
-    QCOMPARE(queryRows(db(), QStringLiteral("SELECT sl, cbj, xssl FROM kc WHERE spid = 'H'")), QStringList{"-2|3|2"});
 }
 
 void TestLendingLedger::refusalsWriteNothing_data()
@@ -222,6 +216,7 @@ void TestLendingLedger::refusalsWriteNothing_data()
     QTest::newRow("return above the quantity still out") << 0 << "还货数量不能大于借货数量！";
     QTest::newRow("return of nothing") << 1 << "数量不能为0！";
     QTest::newRow("conversion of a settled line") << 2 << "保存失败！";
+    QTest::newRow("conversion of less than is still out") << 5 << "保存失败！";
     QTest::newRow("return on a return row") << 3 << "保存失败！";
     QTest::newRow("lending whose line another window saved") << 4 << "单据中的商品已被其他窗口保存，请重新录入！";
 }
@@ -244,7 +239,9 @@ void TestLendingLedger::refusalsWriteNothing()
         else if (step == 1)
             ledger.recordReturn(settlement, Money());
         else if (step == 2)
-            ledger.recordConversion(settlement, Money(6));
+            ledger.recordConversion(settlement, Money(6), Money(3));
+        else if (step == 5)
+            ledger.recordConversion(settlement, Money(6), Money(2));
         else if (step == 3)
             ledger.recordReturn(settlement, Money(1));
         else

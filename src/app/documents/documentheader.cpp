@@ -132,8 +132,9 @@ void HandlerField::fill(const QList<ChoiceField::Choice> &staff, const StaffLook
 void HandlerField::remember(const QString &name, const QVariant &id)
 {
     // The handler of the next document too.
-    m_context.ini().setValue(m_section + QStringLiteral("/jbr_id"), id.toString());
-    m_context.ini().setValue(m_section + QStringLiteral("/jbr_name"), name);
+    const QString &section = m_rememberSection.isEmpty() ? m_section : m_rememberSection;
+    m_context.ini().setValue(section + QStringLiteral("/jbr_id"), id.toString());
+    m_context.ini().setValue(section + QStringLiteral("/jbr_name"), name);
 }
 
 } // namespace lcjxc

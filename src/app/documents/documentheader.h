@@ -99,6 +99,10 @@ public:
                  QWidget *parent);
 
     qint64 handlerId() const { return currentId().toLongLong(); }
+    // The handler chosen is remembered under `section` instead of the one it
+    // is read from (the lending return and conversion offer the lending's
+    // handler and hand the choice on to the sale window).
+    void rememberIn(const QString &section) { m_rememberSection = section; }
     // The staff to choose from, and the handler remembered in sysint.ini
     // (looked up through `find`) as the current one.
     void fill(const QList<ChoiceField::Choice> &staff, const StaffLookup &find);
@@ -108,6 +112,7 @@ private:
 
     Context &m_context;
     QString m_section;
+    QString m_rememberSection;
 };
 
 } // namespace lcjxc

@@ -66,7 +66,9 @@ void PaymentAccountChooser::open()
         if (!m_filled) {
             m_accounts->clear();
             m_accounts->addItems(CashAccounts::names(m_context.db()));
-            m_accounts->setCurrentIndex(0);
+            // The list shows the account the save books.
+            const int booked = m_accounts->findText(m_account);
+            m_accounts->setCurrentIndex(booked >= 0 ? booked : 0);
             m_filled = true;
         }
     } catch (const EngineError &e) {

@@ -259,12 +259,12 @@ QWidget *LendingQueryWindow::buildLinesTab()
     auto *bar = new QHBoxLayout;
     ToolNames tools{.leave = "SpeedButton1", .print = "SpeedButton2", .view = "SpeedButton3", .filter = "SpeedButton7"};
     tools.extra = [this](QHBoxLayout *row) {
-        // The document windows of return and conversion open from here once
-        // they exist; until then their entries stay disabled.
         connect(addToolButton(this, row, "SpeedButton4", QStringLiteral("客户借货")), &QToolButton::clicked, this,
                 &LendingQueryWindow::newLending);
-        addToolButton(this, row, "SpeedButton5", QStringLiteral("客户还货"))->setEnabled(false);
-        addToolButton(this, row, "SpeedButton6", QStringLiteral("借转销售"))->setEnabled(false);
+        connect(addToolButton(this, row, "SpeedButton5", QStringLiteral("客户还货")), &QToolButton::clicked, this,
+                [this] { settleCurrentLine(Settlement::Return); });
+        connect(addToolButton(this, row, "SpeedButton6", QStringLiteral("借转销售")), &QToolButton::clicked, this,
+                [this] { settleCurrentLine(Settlement::Conversion); });
     };
     addTools(bar, tools);
 
@@ -289,8 +289,13 @@ QWidget *LendingQueryWindow::buildLinesTab()
                              text("bz", "备注", 120),
                          });
     auto *popup = new QMenu(m_lineGrid);
-    addMenuEntry(popup, "N1", QStringLiteral("还货"), [] {})->setEnabled(false);
-    addMenuEntry(popup, "N2", QStringLiteral("销售"), [] {})->setEnabled(false);
+    QAction *giveBack = addMenuEntry(popup, "N1", QStringLiteral("还货"), [this] { settleCurrentLine(Settlement::Return); });
+    QAction *sell = addMenuEntry(popup, "N2", QStringLiteral("销售"), [this] { settleCurrentLine(Settlement::Conversion); });
+    connect(popup, &QMenu::aboutToShow, this, [this, giveBack, sell] {
+        const bool open = currentLineIsOpen();
+        giveBack->setEnabled(open);
+        sell->setEnabled(open);
+    });
     m_lineGrid->setContextMenu(popup);
 
     m_lineCaption = addCaption("Label11");
@@ -581,6 +586,28 @@ qint64 LendingQueryWindow::currentLineId() const
         return 0;
     const int row = m_lineGrid->currentSourceRow();
     return row < 0 ? 0 : m_lines->integer(row, QStringLiteral("id"));
+}
+
+bool LendingQueryWindow::currentLineIsOpen() const
+{
+    if (!isOpenWithRows(m_lines))
+        return false;
+    const int row = m_lineGrid->currentSourceRow();
+    return row >= 0 && !m_lines->money(row, QStringLiteral("sl")).isZero();
+}
+
+void LendingQueryWindow::settleCurrentLine(Settlement settlement)
+{
+    closeDetail(LinesTab);
+    if (!currentLineIsOpen())
+        return;
+    const qint64 id = currentLineId();
+    // The list as it stands now; the window reads its line from the database.
+    m_lines->reload();
+    const bool saved = settlement == Settlement::Return ? openLendingReturn(this, m_context, id)
+                                                        : openLendingConversion(this, m_context, id);
+    if (saved)
+        m_lines->reload();
 }
 
 void LendingQueryWindow::filter()

@@ -103,6 +103,12 @@ private:
     void showLineDetail(int row);
     void showListDetail(Tab tab, int row);
 
+    // "客户还货" / "借转销售" (menu "还货" / "销售") for the current line when it
+    // is still out; the line list runs again before and after.
+    enum class Settlement { Return, Conversion };
+    bool currentLineIsOpen() const;
+    void settleCurrentLine(Settlement settlement);
+
     void filter();
     void printList(PrintedList list);
     void viewDocument();

@@ -1,8 +1,11 @@
 #include "openers.h"
 
+#include "app/common/rightscheck.h"
 #include "app/documents/documentopener.h"
+#include "app/sales/lendingconversionwindow.h"
 #include "app/sales/lendingquerywindow.h"
 #include "app/sales/lendingwindow.h"
+#include "app/sales/lendingreturnwindow.h"
 #include "app/sales/salewindow.h"
 
 #include <QDate>
@@ -24,6 +27,20 @@ void openLending(QWidget *parent, Context &context)
 void openSale(QWidget *parent, Context &context)
 {
     openDocumentWindow<SaleWindow>(parent, context);
+}
+
+bool openLendingReturn(QWidget *parent, Context &context, qint64 lineId)
+{
+    LendingReturnWindow window(context, parent);
+    return window.prepare(lineId) && window.exec() == QDialog::Accepted;
+}
+
+bool openLendingConversion(QWidget *parent, Context &context, qint64 lineId)
+{
+    if (!ensureRight(parent, context, Rights::xsgl_spxs))
+        return false;
+    LendingConversionWindow window(context, parent);
+    return window.prepare(lineId) && window.exec() == QDialog::Accepted;
 }
 
 } // namespace lcjxc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QWidget;
 
 namespace lcjxc {
@@ -25,5 +27,14 @@ void openLending(QWidget *parent, Context &context);
 // modally. Its main window entry checks `xsgl` 1 first
 // ("您没有权限进行商品销售！").
 void openSale(QWidget *parent, Context &context);
+
+// 客户还货: LendingReturnWindow for the lending line `lineId`, shown
+// modally. True when a return was saved.
+bool openLendingReturn(QWidget *parent, Context &context, qint64 lineId);
+
+// 借转销售: LendingConversionWindow for the lending line `lineId`, shown
+// modally, after the sales right `xsgl` 1 ("您没有权限进行商品销售！"): the
+// conversion writes a sale. True when the sale was saved.
+bool openLendingConversion(QWidget *parent, Context &context, qint64 lineId);
 
 } // namespace lcjxc

@@ -35,6 +35,7 @@ enum class DocumentField {
     Remark,
     Reference, // the partner's own document number (bid)
     Kind,      // the kind of document (loss or surplus) and its lines
+    Quantity,  // the quantity of a document of one line
 };
 
 // A document refused before anything was written: the system's message and

@@ -116,23 +116,16 @@ LendingLine LendingLedger::recordReturn(const LendingSettlement &s, Quantity qua
     return line;
 }
 
-Quantity LendingLedger::recordConversion(const LendingSettlement &s, Money price)
+LendingLine LendingLedger::recordConversion(const LendingSettlement &s, Money price, Quantity quantity)
 {
     const LendingLine line = lockLine(s.lineId);
-    const Quantity quantity = line.outstanding;
-    if (quantity.isZero() || quantity.isNegative())
-        throw EngineError(saveFailed(), QStringLiteral("lending line %1 is settled").arg(line.id));
-    StockRows stock(m_db);
-    if (stock.find(line.goodsId, line.warehouse)) {
-        stock.add(line.goodsId, line.warehouse, Quantity(), quantity, Money());
-    } else {
-        const Money purchasePrice =
-            Money::fromVariant(m_db.scalar(QStringLiteral("SELECT jj FROM spxx WHERE id = ?"), {line.goodsId}));
-        stock.add(line.goodsId, line.warehouse, -quantity, quantity, purchasePrice);
-    }
+    if (line.outstanding.isZero() || line.outstanding.isNegative() || line.outstanding != quantity)
+        throw EngineError(saveFailed(), QStringLiteral("lending line %1 holds %2, not %3")
+                                            .arg(line.id)
+                                            .arg(line.outstanding.toString(4), quantity.toString(4)));
     insertSettlement(s, line, quantity, price, s.remark + conversionRemark());
     lower(line, quantity);
-    return quantity;
+    return line;
 }
 
 } // namespace lcjxc

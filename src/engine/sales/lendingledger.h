@@ -56,7 +56,8 @@ struct LendingSettlement
 // out of a line is its `sl`, lowered in the transaction that writes each
 // return or conversion row; a line at 0 is settled and stays as history.
 //
-// The operations below are the stock effects of the lending steps. Each
+// The operations below are the stock effects of the lending steps (those of
+// a conversion go with its sale). Each
 // joins the caller's transaction (the save of its window) and throws
 // EngineError with the system's text, or DbError when a statement fails
 // (a second row under an HH number among them); the caller's transaction
@@ -88,14 +89,15 @@ public:
     // not a lending line "保存失败！". Returns the line afterwards.
     LendingLine recordReturn(const LendingSettlement &settlement, Quantity quantity);
 
-    // The line's whole quantity still out is sold at `price`: the stock row
-    // keeps its quantity (the goods left with the lending) and its sold
-    // quantity grows (a missing row is made with −q, cost `spxx.jj` and sold
-    // q); the conversion row carries the price and the remark followed by
-    // "还货：借货转销售"; the line drops to 0. Refused with "保存失败！" for a
-    // settled line or one that is not a lending line. Returns the quantity
-    // sold.
-    Quantity recordConversion(const LendingSettlement &settlement, Money price);
+    // The line's whole quantity still out, `quantity` as the converting
+    // window showed it, is sold at `price`: the conversion row carries the
+    // price and the remark followed by "还货：借货转销售", and the line drops
+    // to 0. The stock rows move with the sale the conversion writes
+    // (SalePosting, goods that left before the sale). Refused with
+    // "保存失败！" for a line that is not a lending line or no longer holds
+    // exactly `quantity` (settled or lowered on another workstation).
+    // Returns the line as it was before.
+    LendingLine recordConversion(const LendingSettlement &settlement, Money price, Quantity quantity);
 
     // The suffix of a conversion row's remark.
     static QString conversionRemark() { return QStringLiteral("还货：借货转销售"); }

@@ -19,7 +19,7 @@ SalePosting::SalePosting(Database &db, QString operatorName, QString number, con
 {
 }
 
-void SalePosting::postLines(const QList<LineWithGoods> &lines)
+void SalePosting::postLines(const QList<LineWithGoods> &lines, Leaving leaving)
 {
     // The stock rows in the save's lock order: ascending goods id, and the
     // lines of one goods in their own order.
@@ -40,9 +40,9 @@ void SalePosting::postLines(const QList<LineWithGoods> &lines)
         const std::optional<StockRow> before =
             found == locked.constEnd() ? std::nullopt : std::optional<StockRow>(*found);
         // A row read under the lock is moved by one relative update; a
-        // missing one is created.
-        const StockRow after =
-            stock.add(before, l.line.goodsId, m_warehouse, -l.line.quantity, l.line.quantity, l.purchasePrice);
+        // missing one is created, below 0 either way: the goods left it.
+        const Quantity out = leaving == Leaving::AtSale || !before ? -l.line.quantity : Quantity();
+        const StockRow after = stock.add(before, l.line.goodsId, m_warehouse, out, l.line.quantity, l.purchasePrice);
         m_change += WarehouseStock::change(before, after);
         locked.insert(key, after);
         costs.insert(l.line.id, l.line.quantity * after.cost);

@@ -32,11 +32,20 @@ struct SaleNames
 // the sale's warehouse loses q and sells q (a missing row is created with sl
 // −q, cost = the goods' purchase price jj, xssl q); the line cost is q × the
 // row's cost as the row stands after the change, the line profit a − cost.
+// Goods that left the warehouse before the sale (lent goods the customer
+// keeps) only add to the row's sold quantity; a missing row is created as
+// above.
 // The document cost and profit are the sums of the line figures as written to
 // `tempxsph`, so that deleting the sale reverses them exactly.
 class SalePosting
 {
 public:
+    // When the goods of the lines leave the warehouse's stock rows.
+    enum class Leaving {
+        AtSale,     // the sale takes them: sl − q, xssl + q
+        BeforeSale, // they left with a lending: xssl + q, sl kept
+    };
+
     SalePosting(Database &db, QString operatorName, QString number, const QDate &date, int warehouse,
                 SaleNames names);
 
@@ -45,7 +54,7 @@ public:
     // (documents/rowlocks.h), and moved in that order; the journal rows
     // follow the lines' own order (line id). Throws DbError when a statement
     // fails and MoneyOverflow when a figure does not fit.
-    void postLines(const QList<LineWithGoods> &lines);
+    void postLines(const QList<LineWithGoods> &lines, Leaving leaving = Leaving::AtSale);
 
     // `kcjs` of the sale's month and warehouse and `tempyyfx` of its day:
     // quantity Σq, amount `due` (yfje as saved), cost Σ line cost and profit
