@@ -39,6 +39,13 @@ public:
     // The customer whose sales the item dialog lists (0: none).
     qint64 historyCustomer() const { return m_customerId; }
 
+    // What the sales pickers share: the control names and keys, the goods
+    // and category pages and the staged list.
+    static GoodsPickerSetup salesSetup(DocumentKind kind, const QString &name, const QString &caption);
+    // The customer of exactly the trimmed `name`; 0 when there is none (a
+    // failed look-up is shown on `parent`).
+    static qint64 customerNamed(Context &context, QWidget *parent, const QString &name);
+
 private:
     static GoodsPickerSetup setup(Context &context, const SaleItemPicker *self);
 

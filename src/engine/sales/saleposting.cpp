@@ -13,9 +13,9 @@
 namespace lcjxc {
 
 SalePosting::SalePosting(Database &db, QString operatorName, QString number, const QDate &date, int warehouse,
-                         SaleNames names)
+                         SaleNames names, Direction direction)
     : m_db(db), m_operator(std::move(operatorName)), m_number(std::move(number)), m_date(date),
-      m_warehouse(warehouse), m_names(std::move(names))
+      m_warehouse(warehouse), m_names(std::move(names)), m_direction(direction)
 {
 }
 
@@ -32,6 +32,9 @@ void SalePosting::postLines(const QList<LineWithGoods> &lines)
         goodsIds << l.line.goodsId;
     QMap<RowLocks::StockKey, StockRow> locked = RowLocks::stock(m_db, goodsIds, {m_warehouse});
 
+    // A sale takes the goods out, a return brings them back.
+    const int out = m_direction == Direction::Sale ? 1 : -1;
+    const JournalKind kind = m_direction == Direction::Sale ? JournalKind::Sale : JournalKind::CustomerReturn;
     StockRows stock(m_db);
     QHash<qint64, Money> costs;
     for (const LineWithGoods &l : byGoods) {
@@ -40,7 +43,7 @@ void SalePosting::postLines(const QList<LineWithGoods> &lines)
         const std::optional<StockRow> before =
             found == locked.constEnd() ? std::nullopt : std::optional<StockRow>(*found);
         const StockRow after =
-            stock.add(l.line.goodsId, m_warehouse, -l.line.quantity, l.line.quantity, l.purchasePrice);
+            stock.add(l.line.goodsId, m_warehouse, -l.line.quantity * out, l.line.quantity * out, l.purchasePrice);
         m_change += WarehouseStock::change(before, after);
         locked.insert(key, after);
         costs.insert(l.line.id, l.line.quantity * after.cost);
@@ -54,7 +57,7 @@ void SalePosting::postLines(const QList<LineWithGoods> &lines)
     for (const LineWithGoods &l : inOrder) {
         const Money cost = costs.value(l.line.id);
         LineJournalEntry e;
-        e.kind = JournalKind::Sale;
+        e.kind = kind;
         e.number = m_number;
         e.date = m_date;
         e.goodsId = l.line.goodsId;
@@ -64,18 +67,19 @@ void SalePosting::postLines(const QList<LineWithGoods> &lines)
         e.model = l.model;
         e.colour = l.colour;
         e.price = l.line.price;
-        e.quantity = l.line.quantity;
-        e.amount = l.line.amount;
-        e.profit = l.line.amount - cost;
+        e.quantity = l.line.quantity * out;
+        e.amount = l.line.amount * out;
+        e.profit = (l.line.amount - cost) * out;
         e.handlerName = m_names.handler;
         e.operatorName = m_operator;
         e.warehouseName = m_names.warehouse;
         e.partnerName = m_names.customer;
         journal.append(e);
-        movements.append(l.line.goodsId, l.goodsName, JournalKind::Sale, l.line.quantity, m_operator, m_date);
+        movements.append(l.line.goodsId, l.goodsName, kind, l.line.quantity, m_operator, m_date);
         m_quantity += l.line.quantity;
         m_cost += cost;
         m_profit += e.profit;
+        m_gross += l.line.gross;
         ++m_lines;
     }
 }
@@ -87,6 +91,21 @@ void SalePosting::recordFigures(Money due, Money discount)
     figures.salesAmount = due;
     figures.salesProfit = m_profit - discount;
     figures.salesCost = m_cost;
+    record(figures);
+}
+
+void SalePosting::recordReturnFigures()
+{
+    BusinessFigures figures;
+    figures.soldQuantity = -m_quantity;
+    figures.salesAmount = -m_gross;
+    figures.salesProfit = m_cost - m_gross;
+    figures.salesCost = -m_cost;
+    record(figures);
+}
+
+void SalePosting::record(const BusinessFigures &figures)
+{
     MonthlyStock(m_db).record(m_date, m_warehouse, m_change, figures);
     DailySummary(m_db).record(m_date, m_operator, figures);
 }
@@ -95,11 +114,12 @@ void SalePosting::recordCash(Money paid, const QString &account, const QString &
 {
     if (paid.isZero())
         return;
+    const bool sale = m_direction == Direction::Sale;
     CashJournal::Entry cash;
     cash.date = m_date.toString(QStringLiteral("yyyy-MM-dd"));
     cash.docId = m_number;
-    cash.kind = CashJournal::Kind::Sale;
-    cash.amount = paid;
+    cash.kind = sale ? CashJournal::Kind::Sale : CashJournal::Kind::CustomerReturn;
+    cash.amount = sale ? paid : -paid;
     cash.handler = m_names.handler;
     cash.partner = m_names.customer;
     cash.warehouse = m_names.warehouse;
