@@ -76,6 +76,8 @@ private:
     Session &session() { return m_t->context().session(); }
     // Stages the goods as the return picker does and confirms them.
     QList<qint64> pick(const QString &number, const Picks &lines, Money price = 10);
+    // The header as a window holds it, with the lines open under `number`.
+    DocumentEntry entry(DocumentKind kind, const QString &number, const QString &customer);
     CustomerReturn returnOf(const QString &number, Money paid);
     // A saved sale to `customer` of the lines at 10 each; `paid` received,
     // the rest owed or (with `discount`) granted.
@@ -119,19 +121,25 @@ QList<qint64> TestCustomerReturnSave::pick(const QString &number, const Picks &l
     return staging.commitTo(number);
 }
 
+DocumentEntry TestCustomerReturnSave::entry(DocumentKind kind, const QString &number, const QString &customer)
+{
+    DocumentEntry e;
+    e.number = number;
+    e.lineIds = OpenLines::ids(db(), kind, session().czyName, number);
+    e.partnerName = customer;
+    e.warehouseName = QStringLiteral("一号仓 ");
+    e.warehouseId = m_warehouse;
+    e.handlerName = QStringLiteral("李四");
+    e.handlerId = m_staff;
+    e.date = QDate::currentDate();
+    e.payable = PendingLines(db(), kind, session().czyName).total(number);
+    return e;
+}
+
 CustomerReturn TestCustomerReturnSave::returnOf(const QString &number, Money paid)
 {
-    CustomerReturn r;
-    r.number = number;
-    r.lineIds = OpenLines::ids(db(), DocumentKind::CustomerReturn, session().czyName, number);
     // Typed with stray blanks: the journals carry the stored names.
-    r.partnerName = QStringLiteral("城东超市 ");
-    r.warehouseName = QStringLiteral("一号仓 ");
-    r.warehouseId = m_warehouse;
-    r.handlerName = QStringLiteral("李四");
-    r.handlerId = m_staff;
-    r.date = QDate::currentDate();
-    r.payable = PendingLines(db(), DocumentKind::CustomerReturn, session().czyName).total(number);
+    CustomerReturn r(entry(DocumentKind::CustomerReturn, number, QStringLiteral("城东超市 ")));
     r.paid = paid;
     r.remark = QStringLiteral("包装破损");
     return r;
@@ -143,16 +151,9 @@ QString TestCustomerReturnSave::saveSale(qint64 customer, const Picks &lines, Mo
     ItemStaging staging(db(), session().czyName, DocumentKind::Sale);
     for (const auto &[goods, quantity] : lines)
         staging.stage(SaleLines::picked(goods, 10, 1, quantity));
-    Sale s;
-    s.number = number;
-    s.lineIds = staging.commitTo(number);
-    s.partnerName = db().scalar(QStringLiteral("SELECT khmc FROM khxx WHERE id = ?"), {customer}).toString();
-    s.warehouseName = QStringLiteral("一号仓");
-    s.warehouseId = m_warehouse;
-    s.handlerName = QStringLiteral("李四");
-    s.handlerId = m_staff;
-    s.date = QDate::currentDate();
-    s.payable = PendingLines(db(), DocumentKind::Sale, session().czyName).total(number);
+    staging.commitTo(number);
+    Sale s(entry(DocumentKind::Sale, number,
+                 db().scalar(QStringLiteral("SELECT khmc FROM khxx WHERE id = ?"), {customer}).toString()));
     s.paid = paid;
     SaveQuestions questions;
     questions.shortPayment = [discount](Money) { return discount ? ShortPayment::Discount : ShortPayment::Debt; };

@@ -5,7 +5,6 @@
 #include "engine/db/transaction.h"
 #include "engine/documents/operationlog.h"
 #include "engine/sales/saleposting.h"
-#include "engine/sales/salesave.h"
 #include "engine/session/rights.h"
 #include "engine/session/session.h"
 
@@ -50,7 +49,7 @@ const TextField &remarkField()
     return f;
 }
 
-qint64 checkHeader(Database &db, const CustomerReturn &ret) { return SaleSave::checkHeader(db, Sale(ret)); }
+qint64 checkHeader(Database &db, const CustomerReturn &ret) { return SaleSave::checkHeader(db, ret); }
 
 bool onlyGoodsSold(Database &db) { return db.scalar(QStringLiteral("SELECT xt FROM xtcs")).toBool(); }
 

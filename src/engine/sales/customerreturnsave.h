@@ -1,10 +1,8 @@
 #pragma once
 
-#include "engine/accounts/cashjournal.h"
-#include "engine/db/money.h"
 #include "engine/db/textfields.h"
-#include "engine/documents/documententry.h"
 #include "engine/documents/documentsave.h"
+#include "engine/sales/salesave.h"
 
 #include <QString>
 
@@ -16,17 +14,12 @@ class Database;
 struct Session;
 
 // A customer return ("XT") as its window holds it when the operator saves:
-// the customer's name in `partnerName`, the amount to refund in `payable`,
-// the amount refunded in `paid` (both positive) and the account the refund
-// is paid from (the cash account unless another is chosen).
-struct CustomerReturn : DocumentEntry
+// a sale's fields, with the amount to refund in `payable`, the amount
+// refunded in `paid` (both positive) and the account the refund is paid
+// from (the cash account unless another is chosen).
+struct CustomerReturn : Sale
 {
-    CustomerReturn() { account = CashJournal::CashAccount; }
-    explicit CustomerReturn(const DocumentEntry &entry) : DocumentEntry(entry)
-    {
-        if (account.isEmpty())
-            account = CashJournal::CashAccount;
-    }
+    using Sale::Sale;
 };
 
 // The save of a customer return: the right, the checks in the system's
