@@ -89,35 +89,9 @@ std::unique_ptr<GoodsPicker> PurchaseReturnWindow::makePicker()
     return picker;
 }
 
-bool PurchaseReturnWindow::fill(const std::function<ReturnFilled()> &fill)
-{
-    ReturnFilled filled;
-    try {
-        filled = fill();
-    } catch (const ReturnFillRefused &e) {
-        Messages::info(this, e.message(), e.title());
-        if (e.message() == ReturnFill::EmptyFirst)
-            saveButton()->setFocus(Qt::OtherFocusReason);
-        return false;
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return false;
-    }
-    partner()->setPartner(filled.supplierId, filled.supplierName);
-    header()->warehouse()->setCurrent(filled.warehouseName, filled.warehouseId);
-    if (!filled.handlerName.isEmpty())
-        handler()->setCurrent(filled.handlerName, filled.handlerId);
-    linesCommitted(filled.lineIds, QString());
-    lines()->setButtonsShown(lineCount() > 0);
-    payment()->setPayable(filled.due);
-    payment()->paidEdit()->setValue(filled.refund);
-    payment()->focusPaid();
-    return true;
-}
-
 bool PurchaseReturnWindow::returnWholeReceipt(const QString &receiptNumber)
 {
-    return fill([&] {
+    return takeFilledReturn([&] {
         return ReturnFill::wholeReceipt(context().db(), context().session(), {number(), partnerId(), warehouseId()},
                                         receiptNumber);
     });
@@ -125,7 +99,7 @@ bool PurchaseReturnWindow::returnWholeReceipt(const QString &receiptNumber)
 
 bool PurchaseReturnWindow::returnReceiptLine(qint64 receiptLineId)
 {
-    return fill([&] {
+    return takeFilledReturn([&] {
         return ReturnFill::receiptLine(context().db(), context().session(), {number(), partnerId(), warehouseId()},
                                        receiptLineId);
     });

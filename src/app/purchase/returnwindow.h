@@ -7,7 +7,6 @@
 namespace lcjxc {
 
 struct PurchaseReturn;
-struct ReturnFilled;
 
 // PurchaseReturnWindow "采购退货": the purchase return ("CT"), goods sent
 // back to one supplier out of one warehouse. The operator picks the
@@ -69,7 +68,6 @@ protected:
     void keyF9() override;
 
 private:
-    bool fill(const std::function<ReturnFilled()> &fill);
     PurchaseReturn returnShown() const;
 
     bool m_fromRunningAccount = false;

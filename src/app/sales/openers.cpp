@@ -1,6 +1,7 @@
 #include "openers.h"
 
 #include "app/documents/documentopener.h"
+#include "app/sales/customerreturnwindow.h"
 #include "app/sales/lendingquerywindow.h"
 #include "app/sales/salewindow.h"
 
@@ -18,6 +19,17 @@ void openLendingQuery(QWidget *parent, Context &context)
 void openSale(QWidget *parent, Context &context)
 {
     openDocumentWindow<SaleWindow>(parent, context);
+}
+
+void openCustomerReturn(QWidget *parent, Context &context)
+{
+    // One return window at a time: an open one is brought forward instead.
+    if (CustomerReturnWindow *open = CustomerReturnWindow::current()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    openDocumentWindow<CustomerReturnWindow>(parent, context);
 }
 
 } // namespace lcjxc

@@ -9,9 +9,7 @@
 
 namespace lcjxc {
 
-namespace {
-
-PartnerDocumentSetup saleSetup()
+PartnerDocumentSetup saleDocumentSetup()
 {
     PartnerDocumentSetup s;
     s.kind = DocumentKind::Sale;
@@ -53,9 +51,7 @@ PartnerDocumentSetup saleSetup()
     return s;
 }
 
-} // namespace
-
-SaleWindow::SaleWindow(Context &context, QWidget *parent) : PartnerDocumentWindow(context, saleSetup(), parent) {}
+SaleWindow::SaleWindow(Context &context, QWidget *parent) : PartnerDocumentWindow(context, saleDocumentSetup(), parent) {}
 
 SaveResult SaleWindow::saveDocument(const SaveQuestions &questions)
 {

@@ -11,22 +11,6 @@ namespace lcjxc {
 class Database;
 struct Session;
 
-// What a fill gives the return window: the receipt's supplier, warehouse
-// and staff member (by the ids the receipt stores, names as the tables hold
-// them), the pending lines it added, and the two amounts.
-struct ReturnFilled
-{
-    qint64 supplierId = 0;
-    QString supplierName;
-    int warehouseId = 0;
-    QString warehouseName;
-    qint64 handlerId = 0;
-    QString handlerName;   // empty when the staff member is gone
-    QList<qint64> lineIds; // the new pending lines (thsp.id), in receipt order
-    Money due;             // the amount due back
-    Money refund;          // the refund it proposes
-};
-
 // Goods of a saved purchase receipt put into a pending purchase return, with
 // their goods totals lowered, in one transaction each: DocumentReturnFill
 // with its checks (the right to return goods, cggl 2, "您没有权限进行采购退货！";
@@ -46,13 +30,13 @@ QString lineReturnedBefore(const QString &number);
 // Every line of the saved receipt `receiptNumber` into the empty return.
 // The amount due back is the receipt's payable `yfje`; the refund is the
 // smaller of its paid `sfje` and `yfje`.
-ReturnFilled wholeReceipt(Database &db, const Session &session, const ReturnTarget &target,
+FilledReturn wholeReceipt(Database &db, const Session &session, const ReturnTarget &target,
                           const QString &receiptNumber);
 
 // One line (jhsp.id) of a saved receipt into the return. Both amounts are
 // the sum of the return's pending lines of the operator afterwards, the
 // lines already there included.
-ReturnFilled receiptLine(Database &db, const Session &session, const ReturnTarget &target, qint64 receiptLineId);
+FilledReturn receiptLine(Database &db, const Session &session, const ReturnTarget &target, qint64 receiptLineId);
 
 } // namespace ReturnFill
 } // namespace lcjxc
