@@ -64,6 +64,7 @@ private Q_SLOTS:
     void cleanup();
     void opensWithTheLinesLeftUnderItsNumber();
     void pickAndSaveWithF2AndF5();
+    void wholeSaleComesBackWithItsAmounts();
     void deletingTheOnlyLineHidesTheButtons();
     void unknownCustomerIsRefused();
     void rightGuardsEnteringButNotClearing();
@@ -174,7 +175,7 @@ void TestCustomerReturnWindow::opensWithTheLinesLeftUnderItsNumber()
         QVERIFY(!child<QPushButton>(w.get(), name)->isVisible());
     QVERIFY(child<QPushButton>(w.get(), "Button11")->isVisible());
     QVERIFY(!child<QPushButton>(w.get(), "Button11")->isEnabled());
-    QVERIFY(!w->openedFromRunningAccount() && !w->openedFromSalesQuery());
+    QVERIFY(!w->openedFromRunningAccount() && !w->openedFromQuery());
     m_boxes->answerNext(QMessageBox::No);
     w->close();
     QVERIFY(m_boxes->shown().size() == 1);
@@ -215,6 +216,29 @@ void TestCustomerReturnWindow::pickAndSaveWithF2AndF5()
     QCOMPARE(w->lineCount(), 0);
     QVERIFY(w->number() != number);
     QCOMPARE(w->due(), Money());
+}
+
+void TestCustomerReturnWindow::wholeSaleComesBackWithItsAmounts()
+{
+    saveSale(m_other, QStringLiteral("G"), 4);
+    const QString sale = db().scalar(QStringLiteral("SELECT id FROM lsxsd")).toString();
+    const auto w = openWindow();
+    QVERIFY(w->returnWholeDocument(sale));
+    QCOMPARE(child<QLineEdit>(w.get(), "Edit2")->text(), QStringLiteral("西街便利"));
+    QCOMPARE(w->partnerId(), m_other);
+    QCOMPARE(w->lineCount(), 1);
+    QCOMPARE(w->due(), Money(40));
+    QCOMPARE(w->refund(), Money(40));
+    QCOMPARE(total(db(), "G"), Money(16));
+    QVERIFY(child<QPushButton>(w.get(), "Button6")->isVisible());
+    // A second fill into the return with lines is refused.
+    QVERIFY(!w->returnWholeDocument(sale));
+    QCOMPARE(m_boxes->shown().last().text, QStringLiteral("请先保存本次的退货单据!"));
+    QCOMPARE(m_boxes->shown().last().title, QStringLiteral("系统提示"));
+    QCOMPARE(w->lineCount(), 1);
+    m_boxes->answerNext(QMessageBox::No);
+    w->close();
+    QCOMPARE(total(db(), "G"), Money(12));
 }
 
 void TestCustomerReturnWindow::deletingTheOnlyLineHidesTheButtons()

@@ -1,14 +1,9 @@
 #include "customerreturnwindow.h"
 
-#include "app/common/rightscheck.h"
-#include "app/common/windowparts.h"
 #include "app/sales/customerreturnpicker.h"
 #include "app/sales/salewindow.h"
-#include "engine/documents/documentreturnfill.h"
 #include "engine/sales/customerreturnsave.h"
 #include "engine/shell/context.h"
-
-#include <QPushButton>
 
 namespace lcjxc {
 
@@ -45,13 +40,8 @@ PartnerDocumentSetup returnSetup()
 } // namespace
 
 CustomerReturnWindow::CustomerReturnWindow(Context &context, QWidget *parent)
-    : PartnerDocumentWindow(context, returnSetup(), parent)
+    : ReturnDocumentWindow(context, returnSetup(), Rights::xsgl_gkth, parent)
 {
-    // The whole-document return goes through the sales query, which comes
-    // with its own window; until then the button stays disabled.
-    QPushButton *whole = addPushButton(this, nullptr, "Button11", QStringLiteral("整单退货(F7)"));
-    whole->setEnabled(false);
-    addBarButton(whole);
     s_current = this;
 }
 
@@ -63,14 +53,6 @@ CustomerReturnWindow::~CustomerReturnWindow()
 
 CustomerReturnWindow *CustomerReturnWindow::current() { return s_current; }
 
-Money CustomerReturnWindow::due() const { return payment()->payable(); }
-
-Money CustomerReturnWindow::refund() const { return payment()->paid(); }
-
-void CustomerReturnWindow::keyF9() { partner()->panel()->modifyPartner(); }
-
-bool CustomerReturnWindow::mayEnterLines() { return ensureRight(this, context(), Rights::xsgl_gkth); }
-
 // --- Goods ------------------------------------------------------------------
 
 std::unique_ptr<GoodsPicker> CustomerReturnWindow::makePicker()
@@ -78,22 +60,6 @@ std::unique_ptr<GoodsPicker> CustomerReturnWindow::makePicker()
     auto picker = std::make_unique<CustomerReturnPicker>(context(), this);
     picker->setReturn(number(), partner()->name());
     return picker;
-}
-
-bool CustomerReturnWindow::returnWholeSale(const QString &saleNumber)
-{
-    return takeFilledReturn([&] {
-        return DocumentReturnFill::wholeDocument(context().db(), context().session(), DocumentKind::CustomerReturn,
-                                                 {number(), partnerId(), warehouseId()}, saleNumber);
-    });
-}
-
-bool CustomerReturnWindow::returnSaleLine(qint64 saleLineId)
-{
-    return takeFilledReturn([&] {
-        return DocumentReturnFill::documentLine(context().db(), context().session(), DocumentKind::CustomerReturn,
-                                                {number(), partnerId(), warehouseId()}, saleLineId);
-    });
 }
 
 // --- Save -------------------------------------------------------------------
@@ -106,7 +72,5 @@ SaveResult CustomerReturnWindow::saveDocument(const SaveQuestions &questions)
 {
     return CustomerReturnSave::save(context().db(), context().session(), returnShown(), questions.confirm);
 }
-
-void CustomerReturnWindow::declined() { payment()->focusPaid(); }
 
 } // namespace lcjxc

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/documents/partnerdocumentwindow.h"
+#include "app/documents/returndocumentwindow.h"
 
 namespace lcjxc {
 
@@ -29,7 +29,7 @@ struct CustomerReturn;
 // GroupBox2 the refund account chooser (ComboBox1, SpeedButton2 "X",
 // Button13 "确定", Button14 "取消"). Menus: PopupMenu1 the customer's,
 // PopupMenu2 the lines', PopupMenu3 the print menu.
-class CustomerReturnWindow : public PartnerDocumentWindow
+class CustomerReturnWindow : public ReturnDocumentWindow
 {
     Q_OBJECT
 public:
@@ -39,41 +39,18 @@ public:
     // The return window open now, if any.
     static CustomerReturnWindow *current();
 
-    // Where the window was opened from, for the nesting guards of the menus
-    // that lead back there. Cleared at creation; set by the openers of the
-    // customer running account and the sales query.
-    void setOpenedFromRunningAccount(bool from) { m_fromRunningAccount = from; }
-    bool openedFromRunningAccount() const { return m_fromRunningAccount; }
-    void setOpenedFromSalesQuery(bool from) { m_fromSalesQuery = from; }
-    bool openedFromSalesQuery() const { return m_fromSalesQuery; }
-
-    // The amount to refund and the amount refunded.
-    Money due() const;
-    Money refund() const;
-
-    // The saved sale `saleNumber` comes back as a whole, or one of its lines
-    // (lsxssp.id): the engine fills the pending return and the window takes
-    // the sale's customer, warehouse and staff member and the two amounts.
-    // Refusals and failures are shown; false then.
-    bool returnWholeSale(const QString &saleNumber);
-    bool returnSaleLine(qint64 saleLineId);
+    // Where the window was opened from: xsthFromKhwlzw is
+    // openedFromRunningAccount(), xsthFromXsthcx openedFromQuery() (the
+    // sales query). A saved sale comes back through returnWholeDocument()
+    // and returnDocumentLine() (lsxssp.id).
 
 protected:
     SaveResult saveDocument(const SaveQuestions &questions) override;
     void checkHeader() override;
     std::unique_ptr<GoodsPicker> makePicker() override;
-    // Picking, changing and saving lines need the right to take goods back.
-    bool mayEnterLines() override;
-    // Both amounts stay: a return filled from a sale keeps its amount.
-    void declined() override;
-    // F9 changes the customer chosen in the search panel.
-    void keyF9() override;
 
 private:
     CustomerReturn returnShown() const;
-
-    bool m_fromRunningAccount = false;
-    bool m_fromSalesQuery = false;
 };
 
 } // namespace lcjxc
