@@ -7,6 +7,7 @@
 #include "app/sales/customerreturnwindow.h"
 #include "app/shell/mainentries.h"
 #include "engine/db/database.h"
+#include "engine/db/programfolder.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/numbering.h"
 #include "engine/sales/salelines.h"
@@ -14,6 +15,7 @@
 #include "testdb.h"
 #include "windowtest.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void pickerWorksForTheCustomerShown();
     void pickerStagingMovesTheTotals();
     void mainEntryOpensTheReturn();
+    void printoutHoldsTheReturn();
 
 private:
     Database &db() { return m_t->db(); }
@@ -395,6 +398,26 @@ void TestCustomerReturnWindow::mainEntryOpensTheReturn()
     QVERIFY(runEntry(*entry, nullptr, ctx()));
     QCOMPARE(caption, QStringLiteral("顾客退货"));
     QCOMPARE(CustomerReturnWindow::current(), nullptr);
+}
+
+void TestCustomerReturnWindow::printoutHoldsTheReturn()
+{
+    ProgramFolder(m_t->folder()).prepare();
+    pendingLines({{QStringLiteral("G"), 2}});
+    const auto w = openWindow();
+    const std::optional<report::Report> report = w->printout();
+    QVERIFY(report);
+    const QString pdf = QDir(m_t->folder()).filePath(QStringLiteral("return.pdf"));
+    QVERIFY(report->writePdf(pdf));
+    const QString text = pdfText(pdf);
+    for (const QString &expected : {QStringLiteral("销 售 退 货 单"), QStringLiteral("城东超市"), QStringLiteral("纯牛奶"),
+                                    QStringLiteral("李四"), w->number()})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
+    // The amounts print positive.
+    QVERIFY2(text.contains(QStringLiteral("20.00")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("-20.00")), qPrintable(text));
+    m_boxes->answerNext(QMessageBox::No);
+    w->close();
 }
 
 QTEST_MAIN(TestCustomerReturnWindow)
