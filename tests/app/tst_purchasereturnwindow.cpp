@@ -169,7 +169,7 @@ void TestPurchaseReturnWindow::opensPreparedForToday()
     for (const char *name : {"Button4", "Button5", "Button6", "Button8"})
         QVERIFY(!child<QPushButton>(&w, name)->isVisible());
     QVERIFY(!child<QPushButton>(&w, "Button11")->isEnabled());
-    QVERIFY(!w.openedFromRunningAccount() && !w.openedFromPurchaseQuery());
+    QVERIFY(!w.openedFromRunningAccount() && !w.openedFromQuery());
     w.close();
     QVERIFY(m_boxes->shown().isEmpty());
 }
@@ -247,7 +247,7 @@ void TestPurchaseReturnWindow::wholeReceiptKeepsItsAmountUntilALineChanges()
     w.prepare();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QVERIFY(w.returnWholeReceipt(r1));
+    QVERIFY(w.returnWholeDocument(r1));
     QCOMPARE(w.lineCount(), 2);
     QCOMPARE(w.due(), Money(70));
     QCOMPARE(w.refund(), Money(70));
@@ -269,7 +269,7 @@ void TestPurchaseReturnWindow::wholeReceiptKeepsItsAmountUntilALineChanges()
     QCOMPARE(w.refund(), Money(50));
 
     // A second whole receipt into a return with lines is refused.
-    QVERIFY(!w.returnWholeReceipt(r1));
+    QVERIFY(!w.returnWholeDocument(r1));
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("请先保存本次的退货单据!"));
     QCOMPARE(m_boxes->shown().last().title, QStringLiteral("系统提示"));
     m_boxes->answerNext(QMessageBox::No);

@@ -59,7 +59,7 @@ private:
     QString saveR1(Money paid, bool discount = false);
     ReturnTarget target(qint64 supplier = 0, int warehouse = 0) const { return {m_return, supplier, warehouse}; }
     qint64 lineOf(const QString &receipt, const QString &goods);
-    void saveReturn(const ReturnFilled &filled);
+    void saveReturn(const FilledReturn &filled);
 
     std::unique_ptr<TestDb> m_t;
     qint64 m_supplier = 0;
@@ -117,13 +117,13 @@ qint64 TestPurchaseReturnFill::lineOf(const QString &receipt, const QString &goo
     return db().scalar(QStringLiteral("SELECT id FROM jhsp WHERE jhid = ? AND spid = ?"), {receipt, goods}).toLongLong();
 }
 
-void TestPurchaseReturnFill::saveReturn(const ReturnFilled &filled)
+void TestPurchaseReturnFill::saveReturn(const FilledReturn &filled)
 {
     PurchaseReturn r;
     r.number = m_return;
     for (const PendingLine &l : PendingLines(db(), DocumentKind::PurchaseReturn, session().czyName).lines(m_return))
         r.lineIds << l.id;
-    r.supplierName = filled.supplierName;
+    r.supplierName = filled.partnerName;
     r.warehouseName = filled.warehouseName;
     r.warehouseId = filled.warehouseId;
     r.handlerName = filled.handlerName;
@@ -166,11 +166,11 @@ void TestPurchaseReturnFill::wholeReceipt()
     const Quantity a = goodsTotal(db(), QStringLiteral("A"));
     const Quantity b = goodsTotal(db(), QStringLiteral("B"));
 
-    const ReturnFilled filled = ReturnFill::wholeReceipt(db(), session(), target(), r1);
+    const FilledReturn filled = ReturnFill::wholeReceipt(db(), session(), target(), r1);
     QCOMPARE(filled.due, *Money::parse(due));
     QCOMPARE(filled.refund, *Money::parse(refund));
-    QCOMPARE(filled.supplierId, m_supplier);
-    QCOMPARE(filled.supplierName, QStringLiteral("S"));
+    QCOMPARE(filled.partnerId, m_supplier);
+    QCOMPARE(filled.partnerName, QStringLiteral("S"));
     QCOMPARE(filled.warehouseId, m_warehouse);
     QCOMPARE(filled.warehouseName, QStringLiteral("W"));
     QCOMPARE(filled.handlerId, m_staff);
@@ -201,10 +201,10 @@ void TestPurchaseReturnFill::oneLineIntoAnEmptyReturn()
 {
     const QString r1 = saveR1(Money(80));
     const Quantity a = goodsTotal(db(), QStringLiteral("A"));
-    const ReturnFilled filled = ReturnFill::receiptLine(db(), session(), target(), lineOf(r1, QStringLiteral("A")));
+    const FilledReturn filled = ReturnFill::receiptLine(db(), session(), target(), lineOf(r1, QStringLiteral("A")));
     QCOMPARE(filled.due, Money(50));
     QCOMPARE(filled.refund, Money(50));
-    QCOMPARE(filled.supplierId, m_supplier);
+    QCOMPARE(filled.partnerId, m_supplier);
     QCOMPARE(filled.lineIds.size(), 1);
     QCOMPARE(goodsTotal(db(), QStringLiteral("A")), a - Money(10));
 }
@@ -249,7 +249,7 @@ void TestPurchaseReturnFill::intoAReturnHoldingALine()
             ReturnFill::receiptLine(db(), session(), window, lineOf(r1, fill));
     };
     if (message.isEmpty()) {
-        ReturnFilled filled;
+        FilledReturn filled;
         QCOMPARE(engineFailure([&] { filled = ReturnFill::receiptLine(db(), session(), window, lineOf(r1, fill)); }),
                  QStringLiteral("(no error)"));
         QCOMPARE(PendingLines(db(), DocumentKind::PurchaseReturn, session().czyName).count(m_return), 2);

@@ -12,6 +12,7 @@
 #include "app/documents/documentcommands.h"
 #include "app/documents/documentlines.h"
 #include "app/documents/goodspicker.h"
+#include "engine/documents/documentreturnfill.h"
 #include "engine/documents/openlines.h"
 #include "engine/shell/context.h"
 
@@ -348,6 +349,32 @@ void PartnerDocumentWindow::linesCommitted(const QList<qint64> &ids, const QStri
         showTotal();
         m_lines->setButtonsShown(lineCount() > 0);
     }
+}
+
+bool PartnerDocumentWindow::takeFilledReturn(const std::function<FilledReturn()> &fill)
+{
+    FilledReturn filled;
+    try {
+        filled = fill();
+    } catch (const ReturnFillRefused &e) {
+        Messages::info(this, e.message(), e.title());
+        if (e.message() == DocumentReturnFill::EmptyFirst)
+            m_save->setFocus(Qt::OtherFocusReason);
+        return false;
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        return false;
+    }
+    m_partner->setPartner(filled.partnerId, filled.partnerName);
+    m_header->warehouse()->setCurrent(filled.warehouseName, filled.warehouseId);
+    if (!filled.handlerName.isEmpty())
+        m_handler->setCurrent(filled.handlerName, filled.handlerId);
+    linesCommitted(filled.lineIds, QString());
+    // The amounts are the fill's, not the lines' total.
+    m_payment->setPayable(filled.due);
+    m_payment->paidEdit()->setValue(filled.refund);
+    m_payment->focusPaid();
+    return true;
 }
 
 void PartnerDocumentWindow::focusAfterLines()

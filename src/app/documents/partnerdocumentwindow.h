@@ -18,6 +18,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -31,6 +33,7 @@ namespace lcjxc {
 
 class Context;
 class DocumentLines;
+struct FilledReturn;
 class GoodsPicker;
 
 // A control's name and caption.
@@ -250,6 +253,12 @@ protected:
     // from a saved document) under `number` (unchanged when empty): the
     // window owns them, the amount due follows.
     void linesCommitted(const QList<qint64> &ids, const QString &number);
+    // A return filled from a saved document (DocumentReturnFill, run by
+    // `fill`): the window takes the document's partner, warehouse and staff
+    // member, owns the new lines and shows the fill's two amounts. Refusals
+    // and failures are shown (after "请先保存本次的退货单据!" the save button
+    // gets the focus); false then.
+    bool takeFilledReturn(const std::function<FilledReturn()> &fill);
     // The amount due becomes the lines' total (the amount paid follows).
     void showTotal();
     // After lines were added: the paid amount (or the handler, without

@@ -1,15 +1,11 @@
 #include "returnwindow.h"
 
-#include "app/common/messages.h"
-#include "app/common/numberedit.h"
-#include "app/common/rightscheck.h"
 #include "app/common/windowparts.h"
 #include "app/documents/documentlines.h"
 #include "app/purchase/purchasesetup.h"
 #include "app/purchase/returnpicker.h"
 #include "engine/documents/documentsave.h"
 #include "engine/purchase/receiptsave.h"
-#include "engine/purchase/returnfill.h"
 #include "engine/purchase/returnsave.h"
 #include "engine/shell/context.h"
 
@@ -58,27 +54,14 @@ PartnerDocumentSetup returnSetup()
 } // namespace
 
 PurchaseReturnWindow::PurchaseReturnWindow(Context &context, QWidget *parent)
-    : PartnerDocumentWindow(context, returnSetup(), parent)
+    : ReturnDocumentWindow(context, returnSetup(), Rights::cggl_cgth, parent)
 {
-    // The whole-receipt return goes through the purchase query, which comes
-    // with its own window; until then the button stays disabled.
-    QPushButton *whole = addPushButton(this, nullptr, "Button11", QStringLiteral("整单退货(F7)"));
-    whole->setEnabled(false);
-    addBarButton(whole, BarPlace::End);
     QPushButton *supplierButton = addPushButton(this, nullptr, "Button8", QStringLiteral("供货商信息"));
     supplierButton->hide();
     addBarButton(supplierButton, BarPlace::End);
 }
 
-Money PurchaseReturnWindow::due() const { return payment()->payable(); }
-
-Money PurchaseReturnWindow::refund() const { return payment()->paid(); }
-
 void PurchaseReturnWindow::renumbered() { lines()->reload(); }
-
-void PurchaseReturnWindow::keyF9() { partner()->panel()->modifyPartner(); }
-
-bool PurchaseReturnWindow::mayEnterLines() { return ensureRight(this, context(), Rights::cggl_cgth); }
 
 // --- Goods ------------------------------------------------------------------
 
@@ -87,48 +70,6 @@ std::unique_ptr<GoodsPicker> PurchaseReturnWindow::makePicker()
     auto picker = std::make_unique<PurchaseReturnPicker>(context(), this);
     picker->setReturn(number(), partnerId());
     return picker;
-}
-
-bool PurchaseReturnWindow::fill(const std::function<ReturnFilled()> &fill)
-{
-    ReturnFilled filled;
-    try {
-        filled = fill();
-    } catch (const ReturnFillRefused &e) {
-        Messages::info(this, e.message(), e.title());
-        if (e.message() == ReturnFill::EmptyFirst)
-            saveButton()->setFocus(Qt::OtherFocusReason);
-        return false;
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return false;
-    }
-    partner()->setPartner(filled.supplierId, filled.supplierName);
-    header()->warehouse()->setCurrent(filled.warehouseName, filled.warehouseId);
-    if (!filled.handlerName.isEmpty())
-        handler()->setCurrent(filled.handlerName, filled.handlerId);
-    linesCommitted(filled.lineIds, QString());
-    lines()->setButtonsShown(lineCount() > 0);
-    payment()->setPayable(filled.due);
-    payment()->paidEdit()->setValue(filled.refund);
-    payment()->focusPaid();
-    return true;
-}
-
-bool PurchaseReturnWindow::returnWholeReceipt(const QString &receiptNumber)
-{
-    return fill([&] {
-        return ReturnFill::wholeReceipt(context().db(), context().session(), {number(), partnerId(), warehouseId()},
-                                        receiptNumber);
-    });
-}
-
-bool PurchaseReturnWindow::returnReceiptLine(qint64 receiptLineId)
-{
-    return fill([&] {
-        return ReturnFill::receiptLine(context().db(), context().session(), {number(), partnerId(), warehouseId()},
-                                       receiptLineId);
-    });
 }
 
 // --- Save -------------------------------------------------------------------
@@ -154,6 +95,5 @@ SaveResult PurchaseReturnWindow::saveDocument(const SaveQuestions &questions)
     return result;
 }
 
-void PurchaseReturnWindow::declined() { payment()->focusPaid(); }
 
 } // namespace lcjxc

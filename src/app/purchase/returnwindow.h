@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/documents/partnerdocumentwindow.h"
+#include "app/documents/returndocumentwindow.h"
 
 #include <functional>
 
 namespace lcjxc {
 
 struct PurchaseReturn;
-struct ReturnFilled;
 
 // PurchaseReturnWindow "采购退货": the purchase return ("CT"), goods sent
 // back to one supplier out of one warehouse. The operator picks the
@@ -30,50 +29,26 @@ struct ReturnFilled;
 // Button12 "修改(F9)"); GroupBox2 the refund account chooser (ComboBox1,
 // SpeedButton2 "X", Button13 "确定", Button14 "取消"). Menus: PopupMenu1 the
 // supplier's, PopupMenu2 the lines', PopupMenu3 the print menu.
-class PurchaseReturnWindow : public PartnerDocumentWindow
+class PurchaseReturnWindow : public ReturnDocumentWindow
 {
     Q_OBJECT
 public:
     explicit PurchaseReturnWindow(Context &context, QWidget *parent = nullptr);
 
-    // Where the window was opened from, for the nesting guards of the menus
-    // that lead back there (cgthFromWlzw, cgthFromCgjth). Cleared at creation;
-    // set by the openers of the running account and the purchase query.
-    void setOpenedFromRunningAccount(bool from) { m_fromRunningAccount = from; }
-    bool openedFromRunningAccount() const { return m_fromRunningAccount; }
-    void setOpenedFromPurchaseQuery(bool from) { m_fromPurchaseQuery = from; }
-    bool openedFromPurchaseQuery() const { return m_fromPurchaseQuery; }
-
-    // The amount due back and the refund.
-    Money due() const;
-    Money refund() const;
-
-    // The saved receipt `receiptNumber` goes back as a whole, or one of its
-    // lines (jhsp.id): the engine fills the pending return and the window
-    // takes the receipt's supplier, warehouse and staff member and the two
-    // amounts. Refusals and failures are shown; false then.
-    bool returnWholeReceipt(const QString &receiptNumber);
-    bool returnReceiptLine(qint64 receiptLineId);
+    // Where the window was opened from: cgthFromWlzw is
+    // openedFromRunningAccount(), cgthFromCgjth openedFromQuery() (the
+    // purchase query). A saved receipt comes back through
+    // returnWholeDocument() and returnDocumentLine() (jhsp.id).
 
 protected:
     SaveResult saveDocument(const SaveQuestions &questions) override;
     void checkHeader() override;
     std::unique_ptr<GoodsPicker> makePicker() override;
-    // Picking, changing and saving lines need the right to return goods.
-    bool mayEnterLines() override;
-    // Both amounts stay: a return filled from a receipt keeps its amount.
-    void declined() override;
     // A new date is not a change of the lines: the amounts stay as they are.
     void renumbered() override;
-    // F9 changes the supplier chosen in the search panel.
-    void keyF9() override;
 
 private:
-    bool fill(const std::function<ReturnFilled()> &fill);
     PurchaseReturn returnShown() const;
-
-    bool m_fromRunningAccount = false;
-    bool m_fromPurchaseQuery = false;
 };
 
 } // namespace lcjxc

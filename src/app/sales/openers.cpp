@@ -3,6 +3,7 @@
 #include "app/common/rightscheck.h"
 #include "app/documents/documentopener.h"
 #include "app/sales/lendingconversionwindow.h"
+#include "app/sales/customerreturnwindow.h"
 #include "app/sales/lendingquerywindow.h"
 #include "app/sales/lendingwindow.h"
 #include "app/sales/lendingreturnwindow.h"
@@ -41,6 +42,17 @@ bool openLendingConversion(QWidget *parent, Context &context, qint64 lineId)
         return false;
     LendingConversionWindow window(context, parent);
     return window.prepare(lineId) && window.exec() == QDialog::Accepted;
+}
+
+void openCustomerReturn(QWidget *parent, Context &context)
+{
+    // One return window at a time: an open one is brought forward instead.
+    if (CustomerReturnWindow *open = CustomerReturnWindow::current()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    openDocumentWindow<CustomerReturnWindow>(parent, context);
 }
 
 } // namespace lcjxc

@@ -37,4 +37,12 @@ bool openLendingReturn(QWidget *parent, Context &context, qint64 lineId);
 // conversion writes a sale. True when the sale was saved.
 bool openLendingConversion(QWidget *parent, Context &context, qint64 lineId);
 
+// 顾客退货: prepares CustomerReturnWindow with the next number for today, the
+// default customer and warehouse, the lists, today's date, the lines left
+// under the number and the handler remembered in sysint.ini [xsth], then
+// shows it modally; while a return window is open, that one is brought
+// forward instead. Its main window entry checks `xsgl` 2 first
+// ("您没有权限进行顾客退货！").
+void openCustomerReturn(QWidget *parent, Context &context);
+
 } // namespace lcjxc

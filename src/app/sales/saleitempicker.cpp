@@ -18,12 +18,12 @@ QList<GridColumn> SaleItemPicker::goodsTextColumns()
             GridColumn(QStringLiteral("ys"), QStringLiteral("颜色"), 45)};
 }
 
-GoodsPickerSetup SaleItemPicker::setup(Context &context, const SaleItemPicker *self)
+GoodsPickerSetup SaleItemPicker::salesSetup(DocumentKind kind, const QString &name, const QString &caption)
 {
     GoodsPickerSetup s;
-    s.kind = DocumentKind::Sale;
-    s.name = QStringLiteral("Flssp");
-    s.caption = QStringLiteral("增加商品（商品销售）");
+    s.kind = kind;
+    s.name = name;
+    s.caption = caption;
     useNumberedButtons(s);
     s.names.search = QStringLiteral("edit1");
 
@@ -38,6 +38,18 @@ GoodsPickerSetup SaleItemPicker::setup(Context &context, const SaleItemPicker *s
                                       GridColumn(QStringLiteral("sj"), QStringLiteral("预设售价"), 70).amount(),
                                       GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
                                       GridColumn(QStringLiteral("kc"), QStringLiteral("库存数"), 60).quantity()}};
+    s.stagedColumns = {GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 130),
+                       GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 45),
+                       GridColumn(QStringLiteral("dj"), QStringLiteral("单价"), 70).amount(),
+                       GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 60).quantity().sum(),
+                       GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 80).amount().sum(),
+                       GridColumn(QStringLiteral("dzl"), QStringLiteral("折扣率"), 50).hidden()};
+    return s;
+}
+
+GoodsPickerSetup SaleItemPicker::setup(Context &context, const SaleItemPicker *self)
+{
+    GoodsPickerSetup s = salesSetup(DocumentKind::Sale, QStringLiteral("Flssp"), QStringLiteral("增加商品（商品销售）"));
     s.recentPage = GoodsPickerPage{QStringLiteral("最近进货"), QStringLiteral("dxDBGrid3"),
                                    {GridColumn(QStringLiteral("spid"), QStringLiteral("商品编号"), 90),
                                     GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 150),
@@ -47,12 +59,6 @@ GoodsPickerSetup SaleItemPicker::setup(Context &context, const SaleItemPicker *s
                                     GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格"), 70),
                                     GridColumn(QStringLiteral("ys"), QStringLiteral("颜色"), 45),
                                     GridColumn(QStringLiteral("jhrq"), QStringLiteral("进货日期"), 80)}};
-    s.stagedColumns = {GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 130),
-                       GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 45),
-                       GridColumn(QStringLiteral("dj"), QStringLiteral("单价"), 70).amount(),
-                       GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 60).quantity().sum(),
-                       GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 80).amount().sum(),
-                       GridColumn(QStringLiteral("dzl"), QStringLiteral("折扣率"), 50).hidden()};
     s.newGoods = GoodsDialog::Caller::Sales;
     s.warehouseOption = true;
     s.itemLayout = GoodsItemDialog::Layout::SaleLine;
@@ -87,15 +93,20 @@ SaleItemPicker::SaleItemPicker(Context &context, QWidget *parent) : GoodsPicker(
 {
 }
 
+qint64 SaleItemPicker::customerNamed(Context &context, QWidget *parent, const QString &name)
+{
+    try {
+        if (const auto customer = Partners(context.db(), PartnerKind::Customer).findByName(name))
+            return customer->id;
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+    }
+    return 0;
+}
+
 void SaleItemPicker::setSale(const QString &number, const QString &customerName, int warehouseId)
 {
-    m_customerId = 0;
-    try {
-        if (const auto customer = Partners(context().db(), PartnerKind::Customer).findByName(customerName))
-            m_customerId = customer->id;
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
+    m_customerId = customerNamed(context(), this, customerName);
     setDocument(number, warehouseId);
 }
 

@@ -43,6 +43,13 @@ public:
     // number, name, unit, model and colour.
     static QList<GridColumn> goodsTextColumns();
 
+    // What the sales pickers share: the control names and keys, the goods
+    // and category pages and the staged list.
+    static GoodsPickerSetup salesSetup(DocumentKind kind, const QString &name, const QString &caption);
+    // The customer of exactly the trimmed `name`; 0 when there is none (a
+    // failed look-up is shown on `parent`).
+    static qint64 customerNamed(Context &context, QWidget *parent, const QString &name);
+
 private:
     static GoodsPickerSetup setup(Context &context, const SaleItemPicker *self);
 

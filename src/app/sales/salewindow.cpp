@@ -10,9 +10,7 @@
 
 namespace lcjxc {
 
-namespace {
-
-PartnerDocumentSetup saleSetup()
+PartnerDocumentSetup saleDocumentSetup()
 {
     PartnerDocumentSetup s = customerDocumentSetup();
     s.kind = DocumentKind::Sale;
@@ -39,9 +37,7 @@ PartnerDocumentSetup saleSetup()
     return s;
 }
 
-} // namespace
-
-SaleWindow::SaleWindow(Context &context, QWidget *parent) : PartnerDocumentWindow(context, saleSetup(), parent) {}
+SaleWindow::SaleWindow(Context &context, QWidget *parent) : PartnerDocumentWindow(context, saleDocumentSetup(), parent) {}
 
 SaveResult SaleWindow::saveDocument(const SaveQuestions &questions)
 {

@@ -6,6 +6,10 @@ namespace lcjxc {
 
 class Context;
 
+// The sale window's setup: the customer side's captions, control names and
+// menus, which the customer return starts from.
+PartnerDocumentSetup saleDocumentSetup();
+
 // SaleWindow "商品销售": the sale ("XS"). The operator picks the customer,
 // warehouse, date and handler, adds goods through the picker SaleItemPicker
 // (F2), keeps them as pending lines under the number shown, and saves (F5),

@@ -31,7 +31,7 @@ constexpr MainEntry kEntries[] = {
 
     // Page 2, sales
     {u"SpeedButton20", u"商品销售", u"销", 2, P::Button, &xsgl_spxs, openSale},
-    {u"SpeedButton22", u"顾客退货", u"退", 2, P::Button, &xsgl_gkth, nullptr},
+    {u"SpeedButton22", u"顾客退货", u"退", 2, P::Button, &xsgl_gkth, openCustomerReturn},
     {u"SpeedButton19", u"往来帐务", u"账", 2, P::Button, &xsgl_wlzw, nullptr},
     {u"SpeedButton21", u"销售查询", u"查", 2, P::Button, &xsgl_xsthcx, nullptr},
     {u"SpeedButton23", u"库存查询", u"库", 2, P::Button, &xsgl_kccx, nullptr},

@@ -41,6 +41,7 @@ PendingLine lineFrom(const QSqlQuery &q)
     line.quantity = Money::fromVariant(q.value(3));
     line.amount = Money::fromVariant(q.value(4));
     line.remark = q.value(5).toString();
+    line.gross = Money::fromVariant(q.value(6));
     return line;
 }
 
@@ -54,10 +55,12 @@ PendingLines::PendingLines(Database &db, DocumentKind kind, QString operatorName
 QString PendingLines::selectLines(const QString &goodsColumns) const
 {
     const char *amount = infoOf(m_kind).amountColumn;
-    return QStringLiteral("SELECT l.id, l.spid, %1, l.sl, %2, %3%4 FROM %5 l%6 WHERE %7")
-        .arg(hasPrice(m_kind) ? QStringLiteral("l.dj") : QStringLiteral("0"),
-             amount ? QStringLiteral("l.") + QLatin1String(amount) : QStringLiteral("0"),
+    const QString amountColumn = amount ? QStringLiteral("l.") + QLatin1String(amount) : QStringLiteral("0");
+    const bool discounted = m_kind == DocumentKind::Sale || m_kind == DocumentKind::CustomerReturn;
+    return QStringLiteral("SELECT l.id, l.spid, %1, l.sl, %2, %3, %4%5 FROM %6 l%7 WHERE %8")
+        .arg(hasPrice(m_kind) ? QStringLiteral("l.dj") : QStringLiteral("0"), amountColumn,
              hasRemark(m_kind) ? QStringLiteral("l.bz") : QStringLiteral("''"),
+             discounted ? QStringLiteral("l.zje") : amountColumn,
              goodsColumns.isEmpty() ? QString() : QStringLiteral(", ") + goodsColumns, table(m_kind),
              goodsColumns.isEmpty() ? QString() : QStringLiteral(" JOIN spxx s ON s.id = l.spid"),
              DocumentKinds::openLineCondition(m_kind));
@@ -105,8 +108,8 @@ QList<LineWithGoods> PendingLines::lockListed(const QString &number, const QList
                             params);
     QList<LineWithGoods> out;
     while (q.next()) {
-        LineWithGoods l{lineFrom(q), q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
-                        q.value(9).toString(), Money::fromVariant(q.value(10))};
+        LineWithGoods l{lineFrom(q), q.value(7).toString(), q.value(8).toString(), q.value(9).toString(),
+                        q.value(10).toString(), Money::fromVariant(q.value(11))};
         out << l;
     }
     return out;

@@ -20,6 +20,9 @@ struct PendingLine
     Quantity quantity; // sl
     Money amount;      // the kind's amount column (zje, or zhje for sales)
     QString remark;    // bz of loss and surplus lines
+    // The amount before the discount: zje of sale and customer return lines
+    // (the statistics count it), the amount itself for other kinds.
+    Money gross;
 };
 
 // A pending line with the goods it names, as a save reads them.

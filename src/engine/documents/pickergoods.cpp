@@ -24,13 +24,25 @@ public:
             where(QStringLiteral("k.sl <> 0"));
         if (!m_filter.excluded.trimmed().isEmpty())
             where(QStringLiteral("s.id <> ?"), {m_filter.excluded.trimmed()});
-        if (const auto supplier = m_filter.receivedFrom) {
-            if (*supplier)
-                where(QStringLiteral("s.id IN (SELECT l.spid FROM jhsp l JOIN jhd h ON h.id = l.jhid WHERE h.ghs = ?)"),
-                      {*supplier});
-            else
-                where(QStringLiteral("s.id IN (SELECT l.spid FROM jhsp l JOIN jhd h ON h.id = l.jhid)"));
-        }
+        if (m_filter.receivedFrom)
+            tradedWith(QStringLiteral("jhsp l JOIN jhd h ON h.id = l.jhid"), QStringLiteral("h.ghs"), *m_filter.receivedFrom);
+        if (m_filter.soldTo)
+            tradedWith(QStringLiteral("lsxssp l JOIN lsxsd h ON h.id = l.xsid"), QStringLiteral("h.kh"), *m_filter.soldTo,
+                       DocumentKinds::savedSaleCondition());
+    }
+
+    // Only goods on a saved document of `lines` (fixed text) with this
+    // partner; partner 0: with any partner.
+    void tradedWith(const QString &lines, const QString &partnerColumn, qint64 partner, const QString &saved = {})
+    {
+        QStringList conditions;
+        if (!saved.isEmpty())
+            conditions << saved;
+        if (partner)
+            conditions << partnerColumn + QStringLiteral(" = ?");
+        where(QStringLiteral("s.id IN (SELECT l.spid FROM %1%2)")
+                  .arg(lines, conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))),
+              partner ? QVariantList{partner} : QVariantList{});
     }
 
     void where(const QString &condition, const QVariantList &params = {})

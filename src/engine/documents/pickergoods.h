@@ -34,7 +34,10 @@ struct Filter
     QString excluded = {};
     // Only goods on a saved purchase receipt of this supplier; 0: of any
     // supplier (the return picker's first list).
-    std::optional<qint64> receivedFrom;
+    std::optional<qint64> receivedFrom = {};
+    // Only goods on a saved sale to this customer; 0: to any customer (the
+    // customer return picker's first list).
+    std::optional<qint64> soldTo = {};
 };
 
 // At most this many goods open the goods list.
