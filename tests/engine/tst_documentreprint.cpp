@@ -135,13 +135,13 @@ void TestDocumentReprint::returnPrintsPositiveAmounts()
                                                               m_f.supplier1, m_f.warehouse1, m_f.staff,
                                                               {{QStringLiteral("A"), Money(20), Money(5)}}, Money(60));
     const QString ct = DocumentNumbering::next(db(), NumberKind::CT, PurchaseQueryFixture::Today, session().czyCode);
-    const ReturnFilled filled = ReturnFill::wholeReceipt(db(), session(), {ct, 0, 0}, receipt);
+    const FilledReturn filled = ReturnFill::wholeReceipt(db(), session(), {ct, 0, 0}, receipt);
     QCOMPARE(filled.due, Money(100));
     QCOMPARE(filled.refund, Money(60));
     PurchaseReturn r;
     r.number = ct;
     r.lineIds = filled.lineIds;
-    r.supplierName = filled.supplierName;
+    r.supplierName = filled.partnerName;
     r.warehouseName = filled.warehouseName;
     r.warehouseId = filled.warehouseId;
     r.handlerName = filled.handlerName;

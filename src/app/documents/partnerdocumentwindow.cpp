@@ -416,6 +416,8 @@ QWidget *PartnerDocumentWindow::fieldOf(DocumentField field) const
             return m_reference;
         break;
     case DocumentField::Partner:
+    case DocumentField::Kind:     // the stock documents' fields: a partner
+    case DocumentField::Quantity: // document points at its partner instead
         break;
     }
     return m_partner->field();
