@@ -4,6 +4,7 @@
 #include "app/purchase/purchasedocumentlists.h"
 #include "app/purchase/purchasefilterdialog.h"
 #include "app/purchase/purchasequerywindow.h"
+#include "app/purchase/returnhistorypage.h"
 #include "app/purchase/returnwindow.h"
 #include "app/shell/mainentries.h"
 #include "engine/db/database.h"
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void returnNeedsTheRight();
     void pendingLinesAreSettledFirst();
     void mainEntryOpensTheQuery();
+    void historyListsReturnsNegative();
+    void historyAdvancedQueryWithoutMatch();
 
 private:
     Database &db() { return m_t->db(); }
@@ -356,6 +359,87 @@ void TestPurchaseQueryWindow::mainEntryOpensTheQuery()
     QVERIFY(runEntry(*entry, nullptr, ctx()));
     QCOMPARE(caption, QStringLiteral("采购单据查询"));
     QCOMPARE(rows, 0);
+}
+
+void TestPurchaseQueryWindow::historyListsReturnsNegative()
+{
+    // A return of 100 (a whole receipt of A 20 @ 5, 60 paid) refunding 60,
+    // and a goods C returned that never came on a receipt.
+    const QString receipt = PurchaseQueryFixture::saveReceipt(db(), ctx().session(), PurchaseQueryFixture::Today,
+                                                              m_f.supplier1, m_f.warehouse1, m_f.staff,
+                                                              {{QStringLiteral("A"), Money(20), Money(5)}}, Money(60));
+    const QString ct = PurchaseQueryFixture::returnWhole(db(), ctx().session(), PurchaseQueryFixture::Today, receipt,
+                                                         Money(60));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, spmc) VALUES ('C', '商品C')"));
+    db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, ywf, ck, czy) "
+                             "VALUES ('ct', ?, ?, 'C', '商品C', -1, -3, '华联', '仓_1', 'admin')"),
+              {ct, PurchaseQueryFixture::Today});
+
+    PurchaseReturnHistoryPage page(ctx());
+    page.lists()->setPeriod(PurchasePeriod::endingOn(PurchaseQueryFixture::Today));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.query();
+    DataGrid *returns = grid(&page, "dxDBGrid2");
+    QCOMPARE(returns->rowCount(), 1);
+    QCOMPARE(returns->footerValue(QStringLiteral("yfje")), Money(-100));
+    QCOMPARE(returns->footerValue(QStringLiteral("sfje")), Money(-60));
+    QCOMPARE(returns->footerValue(QStringLiteral("qkje")), Money(-40));
+    QCOMPARE(returns->footerValue(QStringLiteral("yhje")), Money(0));
+    QCOMPARE(grid(&page, "dxDBGrid3")->footerValue(QStringLiteral("sl")), Money(20));
+    QCOMPARE(child<QLabel>(&page, "Label19")->text(), ct);
+    // C was never received: the summary leaves it out.
+    const QueryModel *summary = qobject_cast<QueryModel *>(grid(&page, "dxDBGrid10")->model());
+    QCOMPARE(summary->rowCount(), 1);
+    QCOMPARE(summary->text(0, QStringLiteral("spid")), QStringLiteral("A"));
+    QCOMPARE(summary->money(0, QStringLiteral("sl")), Money(-20));
+
+    const auto printout = page.returnPrintout();
+    QVERIFY(printout);
+    QCOMPARE(printout->variable(QStringLiteral("yfje")), QStringLiteral("100.00"));
+    QCOMPARE(printout->variable(QStringLiteral("sfje")), QStringLiteral("60.00"));
+
+    const QList<std::pair<const char *, QString>> lists{{"RadioButton3", QStringLiteral("采购退货单据表")},
+                                                         {"RadioButton1", QStringLiteral("商品采购退货汇总表")},
+                                                         {"RadioButton2", QStringLiteral("商品采购退货明细表")}};
+    for (const auto &[radio, title] : lists) {
+        click(&page, radio);
+        const auto report = page.lists()->listReport();
+        QVERIFY(report);
+        const QString pdf = QDir(m_t->folder()).filePath(QStringLiteral("history.pdf"));
+        QVERIFY(report->report().writePdf(pdf));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(title), qPrintable(text));
+    }
+    click(&page, "RadioButton3");
+    const QString text = [&] {
+        const QString pdf = QDir(m_t->folder()).filePath(QStringLiteral("history.pdf"));
+        page.lists()->listReport()->report().writePdf(pdf);
+        return pdfText(pdf);
+    }();
+    QVERIFY2(text.contains(QStringLiteral("应付金额合计：-100.00元")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("实付金额合计：-60.00元")), qPrintable(text));
+}
+
+void TestPurchaseQueryWindow::historyAdvancedQueryWithoutMatch()
+{
+    PurchaseQueryFixture::returnWhole(db(), ctx().session(), PurchaseQueryFixture::Today, m_f.r1, Money(50));
+    PurchaseReturnHistoryPage page(ctx());
+    page.lists()->setPeriod(PurchasePeriod::endingOn(PurchaseQueryFixture::Today));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.query();
+    QCOMPARE(grid(&page, "dxDBGrid2")->rowCount(), 1);
+    whenModal<PurchaseFilterDialog>([](PurchaseFilterDialog *dlg) {
+        QCOMPARE(dlg->kind(), PurchaseJournal::Returns);
+        child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("百货站"));
+        QTest::keyClick(dlg, Qt::Key_F5);
+    });
+    click(&page, "SpeedButton5");
+    QVERIFY(m_boxes->shown().isEmpty());
+    QCOMPARE(child<QLineEdit>(&page, "Edit6")->text(), QStringLiteral("百货站"));
+    for (const char *name : {"dxDBGrid2", "dxDBGrid3", "dxDBGrid10", "dxDBGrid4", "dxDBGrid9"})
+        QCOMPARE(grid(&page, name)->rowCount(), 0);
 }
 
 QTEST_MAIN(TestPurchaseQueryWindow)

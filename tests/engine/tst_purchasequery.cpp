@@ -1,8 +1,6 @@
 #include "engine/db/database.h"
 #include "engine/documents/numbering.h"
 #include "engine/purchase/purchasequery.h"
-#include "engine/purchase/returnfill.h"
-#include "engine/purchase/returnsave.h"
 #include "purchasequeryfixture.h"
 #include "testdb.h"
 
@@ -88,22 +86,7 @@ void TestPurchaseQuery::cleanup() { m_t.reset(); }
 
 QString TestPurchaseQuery::saveReturnOf(const QString &receipt, Money refund)
 {
-    const QString ct = DocumentNumbering::next(db(), NumberKind::CT, PurchaseQueryFixture::Today, session().czyCode);
-    const ReturnFilled filled = ReturnFill::wholeReceipt(db(), session(), {ct, 0, 0}, receipt);
-    PurchaseReturn r;
-    r.number = ct;
-    r.lineIds = filled.lineIds;
-    r.supplierName = filled.supplierName;
-    r.warehouseName = filled.warehouseName;
-    r.warehouseId = filled.warehouseId;
-    r.handlerName = filled.handlerName;
-    r.handlerId = filled.handlerId;
-    r.date = PurchaseQueryFixture::Today;
-    r.due = filled.due;
-    r.refund = refund;
-    if (ReturnSave::save(db(), session(), r, {}).outcome != ReturnSaveResult::Saved)
-        qFatal("return not saved");
-    return ct;
+    return PurchaseQueryFixture::returnWhole(db(), session(), PurchaseQueryFixture::Today, receipt, refund);
 }
 
 void TestPurchaseQuery::defaultPeriod_data()

@@ -3,6 +3,7 @@
 #include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
+#include "app/common/entermovesfocus.h"
 #include "app/common/gridcolumn.h"
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
@@ -261,6 +262,13 @@ void PurchaseDocumentLists::setPeriod(const PurchasePeriod &period)
 {
     m_from->setDate(period.from);
     m_to->setDate(period.to);
+}
+
+void PurchaseDocumentLists::routeEnter(EnterMovesFocus *enter)
+{
+    enter->setNext(m_from, m_to);
+    enter->setNext(m_to, m_search);
+    enter->setAction(m_search, [this] { query(); });
 }
 
 QString PurchaseDocumentLists::searchText() const { return m_search->text(); }

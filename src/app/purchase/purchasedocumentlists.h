@@ -18,6 +18,7 @@ namespace lcjxc {
 class Context;
 class DataGrid;
 class DateEdit;
+class EnterMovesFocus;
 class QueryModel;
 
 // The control names and captions of one place that shows the purchase lists.
@@ -57,6 +58,9 @@ public:
     DateEdit *fromEdit() const { return m_from; }
     DateEdit *toEdit() const { return m_to; }
     QPushButton *queryButton() const { return m_query; }
+    // Enter moves from the first date to the second and on to the search
+    // field, where it runs the query.
+    void routeEnter(EnterMovesFocus *enter);
 
     // The query of the filter row: the documents, then the summary and the
     // detail, the lines of the first document and of the first goods. When

@@ -2,7 +2,6 @@
 
 #include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
-#include "app/common/dateedit.h"
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
@@ -16,7 +15,6 @@
 #include "engine/shell/context.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,10 +69,7 @@ PurchaseQueryWindow::PurchaseQueryWindow(Context &context, QWidget *parent) : QD
     m_lists->lineGrid()->setContextMenu(lineMenu);
 
     addShortcut(this, Qt::Key_F2, this, &PurchaseQueryWindow::query);
-    auto *enter = new EnterMovesFocus(this);
-    enter->setNext(m_lists->fromEdit(), m_lists->toEdit());
-    enter->setNext(m_lists->toEdit(), m_lists->searchEdit());
-    enter->setAction(m_lists->searchEdit(), [this] { query(); });
+    m_lists->routeEnter(new EnterMovesFocus(this));
     centreOnScreen(this);
 }
 
