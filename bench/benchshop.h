@@ -7,6 +7,7 @@
 
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
+#include "benchfigures.h"
 
 #include <QList>
 #include <QRandomGenerator>
@@ -18,6 +19,9 @@
 #include <algorithm>
 
 namespace lcjxc::bench {
+
+using test::Figures;
+using test::figuresOf;
 
 constexpr int GoodsCount = 10000;
 constexpr int BigGoodsCount = 100000;
@@ -74,6 +78,38 @@ inline Shop buildShop(Database &db, int goods)
     return shop;
 }
 
+// The table expressions of `count` earlier documents of `kind` ("CJ",
+// "XS") over the last 1,000 days by five other operators, each with
+// LinesPerDocument lines of the shop's goods, for bulk inserts:
+//   documents: `h(i, d, op, seq)`, one row per document (date, operator
+//              code, sequence of the day);
+//   number:    the document number of a row of h (kind, "yymmdd", operator
+//              code, four-digit sequence);
+//   lines:     documents plus `l(num, d, op, spid)`, one row per line.
+struct EarlierDocuments
+{
+    QString documents;
+    QString number;
+    QString lines;
+};
+
+inline EarlierDocuments earlierDocuments(const QString &kind, int count, const Shop &shop)
+{
+    EarlierDocuments e;
+    e.documents = series(count)
+        + QStringLiteral(", h AS (SELECT i, date('now', '-' || (1 + i / 100) || ' days') AS d, "
+                         "'0' || (2 + i % 5) AS op, (i % 100) / 5 + 1 AS seq FROM n) ");
+    e.number = QStringLiteral("'%1' || substr(replace(h.d, '-', ''), 3) || h.op || substr('000' || h.seq, -4)").arg(kind);
+    e.lines = e.documents
+        + QStringLiteral(", k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < %1), "
+                         "l AS (SELECT %2 AS num, h.d, h.op, 'G' || substr('00000' || ((h.i * 37 + k.j * 101) % %3 + 1), -6) "
+                         "AS spid FROM h, k) ")
+              .arg(LinesPerDocument)
+              .arg(e.number)
+              .arg(shop.goods);
+    return e;
+}
+
 // After a bulk load: statistics for the planner, and the write-ahead log
 // checkpointed as in a shop that grew document by document.
 inline void settle(Database &db)
@@ -92,21 +128,6 @@ inline QList<int> documentGoods(const Shop &shop, QRandomGenerator &random)
             goods << g;
     }
     return goods;
-}
-
-struct Figures
-{
-    double median = 0;
-    double p95 = 0;
-};
-
-inline Figures figuresOf(QList<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    Figures f;
-    f.median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-    f.p95 = ms[std::min<qsizetype>(ms.size() - 1, qsizetype(ms.size() * 0.95))];
-    return f;
 }
 
 inline QString f2(double v) { return QString::number(v, 'f', 2); }

@@ -23,7 +23,7 @@
 #include "engine/documents/journals.h"
 #include "engine/stock/stockrows.h"
 #include "engine/text/pinyin.h"
-#include "benchfigures.h"
+#include "benchshop.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -36,82 +36,27 @@
 #include <algorithm>
 
 using namespace lcjxc;
-using lcjxc::test::Figures;
-using lcjxc::test::figuresOf;
+using namespace lcjxc::bench;
 
 namespace {
-
-constexpr int GoodsCount = 10000;
-constexpr int BigGoodsCount = 100000;
-constexpr int SupplierCount = 200;
-constexpr int LinesPerReceipt = 20;
-constexpr int HistoryReceipts = 100000;
-
-QTextStream out(stdout);
-
-struct Shop
-{
-    int goods = GoodsCount;
-    qint64 firstSupplier = 0;
-    int warehouse = 0;
-    qint64 staff = 0;
-};
-
-QString goodsId(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
-
-// Numbers 1..n as a recursive table expression named `n(i)`.
-QString series(int n)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
-}
-
-Shop buildShop(Database &db, int goods)
-{
-    Shop shop;
-    shop.goods = goods;
-    Transaction tx(db);
-    db.exec(series(goods)
-            + QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, jj, sj, kc) "
-                             "SELECT 'G' || printf('%06d', i), 1, '商品' || i, 'SP' || i, '个', 10, 15, 300 FROM n"));
-    db.exec(series(SupplierCount)
-            + QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh) SELECT '供货商' || i, 'GHS' || i, '联系人', '1380000' || i FROM n"));
-    shop.firstSupplier = db.scalar(QStringLiteral("SELECT min(id) FROM ghsxx WHERE id <> 2")).toLongLong();
-    for (int i = 1; i <= 3; ++i)
-        db.exec(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("仓库%1").arg(i), i == 1});
-    shop.warehouse = db.scalar(QStringLiteral("SELECT id FROM ckxx WHERE ckmc = '仓库1'")).toInt();
-    db.exec(series(10) + QStringLiteral("INSERT INTO ygxx (ygmc, jm) SELECT '员工' || i, 'YG' || i FROM n"));
-    shop.staff = db.scalar(QStringLiteral("SELECT min(id) FROM ygxx WHERE id <> 4")).toLongLong();
-    db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) SELECT s.id, c.id, 100, 10, 0 FROM spxx s, ckxx c"));
-    tx.commit();
-    return shop;
-}
 
 // 100,000 receipts of the last 1,000 days by five other operators, each with
 // 20 lines and the rows their saves wrote.
 void addHistory(Database &db, const Shop &shop)
 {
     Transaction tx(db);
-    const QString receipts = series(HistoryReceipts)
-        + QStringLiteral(", h AS (SELECT i, date('now', '-' || (1 + i / 100) || ' days') AS d, "
-                         "'0' || (2 + i % 5) AS op, (i % 100) / 5 + 1 AS seq FROM n) ");
-    // Kind, "yymmdd", operator code and a four-digit sequence.
-    const QString number = QStringLiteral("'CJ' || substr(replace(h.d, '-', ''), 3) || h.op || substr('000' || h.seq, -4)");
+    const EarlierDocuments e = earlierDocuments(QStringLiteral("CJ"), HistoryDocuments, shop);
+    const QString &receipts = e.documents;
+    const QString &number = e.number;
+    const QString &lines = e.lines;
     db.exec(receipts
             + QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
                              "SELECT %1, %2 + h.i % %3, %4, h.d, 2000, 2000, %5, '', '操作员' || h.op, '', 0 FROM h")
                   .arg(number)
                   .arg(shop.firstSupplier)
-                  .arg(SupplierCount)
+                  .arg(PartnerCount)
                   .arg(shop.warehouse)
                   .arg(shop.staff));
-    const QString lines = receipts
-        + QStringLiteral(", k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < %1), "
-                         "l AS (SELECT %2 AS num, h.d, h.op, 'G' || substr('00000' || ((h.i * 37 + k.j * 101) % %3 + 1), -6) "
-                         "AS spid "
-                         "FROM h, k) ")
-              .arg(LinesPerReceipt)
-              .arg(number)
-              .arg(shop.goods);
     db.exec(lines + QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) "
                                    "SELECT num, spid, 10, 10, 100, '操作员' || op FROM l"));
     db.exec(lines + QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, dj, sl, zje, lr, jbr, czy, ck, ywf, ggxh, ys) "
@@ -132,18 +77,6 @@ void addHistory(Database &db, const Shop &shop)
     tx.commit();
 }
 
-// Twenty different goods of the shop for one receipt.
-QList<int> receiptGoods(const Shop &shop, QRandomGenerator &random)
-{
-    QList<int> goods;
-    while (goods.size() < LinesPerReceipt) {
-        const int g = random.bounded(1, shop.goods + 1);
-        if (!goods.contains(g))
-            goods << g;
-    }
-    return goods;
-}
-
 // Stages and confirms 20 lines under the next number, as the picker does
 // (not timed), and returns the receipt as the window would hand it over.
 PurchaseReceipt prepareReceipt(Database &db, const Session &session, const Shop &shop, QRandomGenerator &random)
@@ -154,12 +87,12 @@ PurchaseReceipt prepareReceipt(Database &db, const Session &session, const Shop 
     ItemStaging staging(db, session.czyName, DocumentKind::PurchaseReceipt);
     {
         Transaction tx(db);
-        for (int g : receiptGoods(shop, random))
+        for (int g : documentGoods(shop, random))
             staging.stage(StagedItem::priced(goodsId(g), Money(random.bounded(5, 50)), Money(random.bounded(1, 30))));
         r.lineIds = staging.commitTo(r.number);
         tx.commit();
     }
-    r.supplierName = QStringLiteral("供货商%1").arg(random.bounded(1, SupplierCount + 1));
+    r.supplierName = QStringLiteral("供货商%1").arg(random.bounded(1, PartnerCount + 1));
     r.warehouseName = QStringLiteral("仓库1");
     r.warehouseId = shop.warehouse;
     r.handlerName = QStringLiteral("员工1");
@@ -180,27 +113,22 @@ class Floor
 public:
     explicit Floor(Database &db) : m_db(db)
     {
-        const auto prepare = [&db](QSqlQuery &q, const char *sql) {
-            q = QSqlQuery(db.handle());
-            if (!q.prepare(QString::fromUtf8(sql)))
-                qFatal("%s: %s", sql, qPrintable(q.lastError().text()));
-        };
-        prepare(m_staff, "UPDATE ygxx SET cgs = cgs + 1 WHERE id = ?");
-        prepare(m_header, "INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
+        prepareFloor(db, m_staff, "UPDATE ygxx SET cgs = cgs + 1 WHERE id = ?");
+        prepareFloor(db, m_header, "INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        prepare(m_balance, "UPDATE ghsxx SET lwje = lwje + ? WHERE id = ?");
-        prepare(m_prices, "UPDATE spxx SET jj = ?, scjj = ? WHERE id = ?");
-        prepare(m_stock, "UPDATE kc SET sl = ?, cbj = ? WHERE spid = ? AND ck = ?");
-        prepare(m_lineJournal, "INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, dj, sl, zje, lr, jbr, czy, ck, "
+        prepareFloor(db, m_balance, "UPDATE ghsxx SET lwje = lwje + ? WHERE id = ?");
+        prepareFloor(db, m_prices, "UPDATE spxx SET jj = ?, scjj = ? WHERE id = ?");
+        prepareFloor(db, m_stock, "UPDATE kc SET sl = ?, cbj = ? WHERE spid = ? AND ck = ?");
+        prepareFloor(db, m_lineJournal, "INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, dj, sl, zje, lr, jbr, czy, ck, "
                                "ywf, ggxh, ys) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        prepare(m_movement, "INSERT INTO tempspbd (spid, spmc, cg, czy, rq) VALUES (?, ?, ?, ?, ?)");
-        prepare(m_log, "INSERT INTO rz (sj, czy, nr) VALUES (?, ?, ?)");
-        prepare(m_month, "UPDATE kcjs SET sl = ?, zje = ?, cgsl = ?, cgje = ? WHERE rq = ? AND ck = ?");
-        prepare(m_day, "INSERT INTO tempyyfx (rq, czy, cgsl, cgje) VALUES (?, ?, ?, ?) "
+        prepareFloor(db, m_movement, "INSERT INTO tempspbd (spid, spmc, cg, czy, rq) VALUES (?, ?, ?, ?, ?)");
+        prepareFloor(db, m_log, "INSERT INTO rz (sj, czy, nr) VALUES (?, ?, ?)");
+        prepareFloor(db, m_month, "UPDATE kcjs SET sl = ?, zje = ?, cgsl = ?, cgje = ? WHERE rq = ? AND ck = ?");
+        prepareFloor(db, m_day, "INSERT INTO tempyyfx (rq, czy, cgsl, cgje) VALUES (?, ?, ?, ?) "
                        "ON CONFLICT (rq) DO UPDATE SET cgsl = tempyyfx.cgsl + excluded.cgsl, "
                        "cgje = tempyyfx.cgje + excluded.cgje");
-        prepare(m_cash, "INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        prepare(m_account, "UPDATE yhzh SET zje = zje - ? WHERE kmmc = ?");
+        prepareFloor(db, m_cash, "INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        prepareFloor(db, m_account, "UPDATE yhzh SET zje = zje - ? WHERE kmmc = ?");
     }
 
     // Writes the rows of one 20-line receipt; returns the milliseconds.
@@ -214,7 +142,7 @@ public:
         QList<LineValues> lines;
         double total = 0, quantity = 0;
         WarehouseStock change;
-        for (int g : receiptGoods(shop, random)) {
+        for (int g : documentGoods(shop, random)) {
             LineValues l;
             l.goods = goodsId(g);
             const Money price(random.bounded(5, 50));
@@ -237,7 +165,7 @@ public:
         }
         const QString number = QStringLiteral("FL%1").arg(run, 12, 10, QLatin1Char('0'));
         const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        const QVariant supplier = shop.firstSupplier + random.bounded(SupplierCount);
+        const QVariant supplier = shop.firstSupplier + random.bounded(PartnerCount);
         const QString log = QStringLiteral("增加进货单%1,共20种商品").arg(number);
         // The month's row (the saves of the same round made it) and its new figures.
         QSqlQuery monthRow = m_db.exec(QStringLiteral("SELECT sl, zje, cgsl, cgje FROM kcjs WHERE rq = ? AND ck = ?"),
@@ -253,39 +181,31 @@ public:
         QElapsedTimer timer;
         timer.start();
         Transaction tx(m_db);
-        run1(m_staff, {shop.staff});
-        run1(m_header, {number, supplier, shop.warehouse, day, total, total, shop.staff, QStringLiteral("基准"),
+        runFloor(m_staff, {shop.staff});
+        runFloor(m_header, {number, supplier, shop.warehouse, day, total, total, shop.staff, QStringLiteral("基准"),
                         QStringLiteral("admin"), QStringLiteral(""), 0.0});
-        run1(m_balance, {0.0, supplier});
+        runFloor(m_balance, {0.0, supplier});
         for (const LineValues &l : lines)
-            run1(m_prices, {l.purchasePrice, l.price, l.goods});
+            runFloor(m_prices, {l.purchasePrice, l.price, l.goods});
         for (const LineValues &l : lines) {
-            run1(m_stock, {l.stock, l.cost, l.goods, shop.warehouse});
-            run1(m_lineJournal, {QStringLiteral("cj"), number, day, l.goods, QStringLiteral("商品"), QStringLiteral("SP"),
+            runFloor(m_stock, {l.stock, l.cost, l.goods, shop.warehouse});
+            runFloor(m_lineJournal, {QStringLiteral("cj"), number, day, l.goods, QStringLiteral("商品"), QStringLiteral("SP"),
                                  QStringLiteral("个"), l.price, l.quantity, l.amount, 0.0, QStringLiteral("员工1"),
                                  QStringLiteral("admin"), QStringLiteral("仓库1"), QStringLiteral("供货商1"),
                                  QStringLiteral(""), QStringLiteral("")});
-            run1(m_movement, {l.goods, QStringLiteral("商品"), l.quantity, QStringLiteral("admin"), day});
+            runFloor(m_movement, {l.goods, QStringLiteral("商品"), l.quantity, QStringLiteral("admin"), day});
         }
-        run1(m_log, {day + QStringLiteral(" 10:00:00"), QStringLiteral("admin"), log});
-        run1(m_month, month);
-        run1(m_day, {day, QStringLiteral("admin"), quantity, total});
-        run1(m_cash, {day, number, QStringLiteral("采购进货"), -total, QStringLiteral("员工1"), QStringLiteral("供货商1"),
+        runFloor(m_log, {day + QStringLiteral(" 10:00:00"), QStringLiteral("admin"), log});
+        runFloor(m_month, month);
+        runFloor(m_day, {day, QStringLiteral("admin"), quantity, total});
+        runFloor(m_cash, {day, number, QStringLiteral("采购进货"), -total, QStringLiteral("员工1"), QStringLiteral("供货商1"),
                       QStringLiteral("仓库1"), QStringLiteral("现金"), QStringLiteral("基准")});
-        run1(m_account, {total, QStringLiteral("现金")});
+        runFloor(m_account, {total, QStringLiteral("现金")});
         tx.commit();
         return timer.nsecsElapsed() / 1e6;
     }
 
 private:
-    static void run1(QSqlQuery &q, const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            qFatal("floor statement failed: %s", qPrintable(q.lastError().text()));
-    }
-
     Database &m_db;
     QSqlQuery m_staff, m_header, m_balance, m_prices, m_stock, m_lineJournal, m_movement, m_log, m_month, m_day,
         m_cash, m_account;
@@ -328,15 +248,6 @@ struct Bench
     }
 };
 
-QString f2(double v) { return QString::number(v, 'f', 2); }
-
-void report(const QString &what, const Figures &save, const Figures &floor)
-{
-    out << what << ": save median " << f2(save.median) << " ms, p95 " << f2(save.p95) << " ms\n";
-    out << what << ": floor median " << f2(floor.median) << " ms, p95 " << f2(floor.p95) << " ms\n";
-    out << "ratio save/floor (" << what << "): " << f2(save.median / floor.median) << "\n";
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -359,18 +270,14 @@ int main(int argc, char **argv)
     const Shop freshShop = buildShop(fresh.db(), GoodsCount);
     const Shop grownShop = buildShop(grown.db(), GoodsCount);
     const Shop bigShop = buildShop(big.db(), BigGoodsCount);
-    out << "backend: SQLite; shops of " << GoodsCount << " and " << BigGoodsCount << " goods, " << SupplierCount
-        << " suppliers, 3 warehouses, " << LinesPerReceipt << "-line receipts, " << runs << " saves per figure\n";
+    out() << "backend: SQLite; shops of " << GoodsCount << " and " << BigGoodsCount << " goods, " << PartnerCount
+        << " suppliers, 3 warehouses, " << LinesPerDocument << "-line receipts, " << runs << " saves per figure\n";
     addHistory(grown.db(), grownShop);
-    for (Database *db : {&fresh.db(), &grown.db(), &big.db()}) {
-        db->exec(QStringLiteral("ANALYZE"));
-        // The bulk load leaves a log of its own size; a shop that grew
-        // receipt by receipt has had it checkpointed long ago.
-        db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    }
-    out << "built the shops and added " << HistoryReceipts << " earlier receipts with "
-        << HistoryReceipts * LinesPerReceipt << " lines and their journals in " << fill.elapsed() << " ms\n";
-    out.flush();
+    for (Database *db : {&fresh.db(), &grown.db(), &big.db()})
+        settle(*db);
+    out() << "built the shops and added " << HistoryDocuments << " earlier receipts with "
+        << HistoryDocuments * LinesPerDocument << " lines and their journals in " << fill.elapsed() << " ms\n";
+    out().flush();
 
     Bench b0(fresh.db(), fresh.context().session(), freshShop);
     Bench b1(grown.db(), grown.context().session(), grownShop);
@@ -387,13 +294,13 @@ int main(int argc, char **argv)
     report(QStringLiteral("0 earlier receipts"), save0, floor0);
     report(QStringLiteral("100000 earlier receipts"), save1, floor1);
     report(QStringLiteral("100000 goods"), save2, floor2);
-    out << "ratio save/floor: " << f2(std::max(save0.median / floor0.median, save1.median / floor1.median)) << "\n";
-    out << "growth of the save median from 0 to 100000 receipts: " << f2(save1.median / save0.median) << "x\n";
-    out << "save median at " << GoodsCount << " goods " << f2(save0.median) << " ms, at " << BigGoodsCount
+    out() << "ratio save/floor: " << f2(std::max(save0.median / floor0.median, save1.median / floor1.median)) << "\n";
+    out() << "growth of the save median from 0 to 100000 receipts: " << f2(save1.median / save0.median) << "x\n";
+    out() << "save median at " << GoodsCount << " goods " << f2(save0.median) << " ms, at " << BigGoodsCount
         << " goods " << f2(save2.median) << " ms: " << f2(save2.median / save0.median) << "x\n";
-    out << "statements prepared per save after the first: median " << figuresOf(b0.prepares).median << ", most "
+    out() << "statements prepared per save after the first: median " << figuresOf(b0.prepares).median << ", most "
         << *std::max_element(b0.prepares.cbegin(), b0.prepares.cend()) << "\n";
-    out.flush();
+    out().flush();
 
     Database &db = grown.db();
     QList<double> logins;
@@ -405,7 +312,7 @@ int main(int argc, char **argv)
         if (!warning.isEmpty())
             qFatal("login maintenance failed: %s", qPrintable(warning));
     }
-    out << "login maintenance at 100000 receipts: median " << f2(figuresOf(logins).median) << " ms\n";
+    out() << "login maintenance at 100000 receipts: median " << f2(figuresOf(logins).median) << " ms\n";
     // Its two big parts, for whoever tunes it.
     QList<double> totals, balances;
     for (int i = 0; i < 3; ++i) {
@@ -417,7 +324,7 @@ int main(int argc, char **argv)
         PartnerBalances::recomputeAll(db);
         balances << timer.nsecsElapsed() / 1e6;
     }
-    out << "  of which goods totals " << f2(figuresOf(totals).median) << " ms, partner balances "
+    out() << "  of which goods totals " << f2(figuresOf(totals).median) << " ms, partner balances "
         << f2(figuresOf(balances).median) << " ms\n";
     return 0;
 }

@@ -31,10 +31,10 @@ namespace {
 void addHistory(Database &db, const Shop &shop, int count)
 {
     Transaction tx(db);
-    const QString sales = series(count)
-        + QStringLiteral(", h AS (SELECT i, date('now', '-' || (1 + i / 100) || ' days') AS d, "
-                         "'0' || (2 + i % 5) AS op, (i % 100) / 5 + 1 AS seq FROM n) ");
-    const QString number = QStringLiteral("'XS' || substr(replace(h.d, '-', ''), 3) || h.op || substr('000' || h.seq, -4)");
+    const EarlierDocuments e = earlierDocuments(QStringLiteral("XS"), count, shop);
+    const QString &sales = e.documents;
+    const QString &number = e.number;
+    const QString &lines = e.lines;
     db.exec(sales
             + QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
                              "SELECT %1, %2 + h.i % %3, %4, h.d, 3000, 3000, %5, '', '操作员' || h.op, '', 0 FROM h")
@@ -43,13 +43,6 @@ void addHistory(Database &db, const Shop &shop, int count)
                   .arg(PartnerCount)
                   .arg(shop.warehouse)
                   .arg(shop.staff));
-    const QString lines = sales
-        + QStringLiteral(", k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < %1), "
-                         "l AS (SELECT %2 AS num, h.d, h.op, 'G' || substr('00000' || ((h.i * 37 + k.j * 101) % %3 + 1), -6) "
-                         "AS spid FROM h, k) ")
-              .arg(LinesPerDocument)
-              .arg(number)
-              .arg(shop.goods);
     db.exec(lines + QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zje, zhje, dzl, czy) "
                                    "SELECT num, spid, 15, 10, 150, 150, 1, '操作员' || op FROM l"));
     db.exec(lines + QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, dj, sl, zje, lr, jbr, czy, ck, ywf, ggxh, ys) "

@@ -159,7 +159,7 @@ void TestPurchaseReturnWindow::opensPreparedForToday()
     QCOMPARE(child<QLabel>(&w, "Label5")->text(),
              QStringLiteral("CT") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("010001"));
     QCOMPARE(child<QLineEdit>(&w, "Edit2")->text(), QStringLiteral("东方批发"));
-    QCOMPARE(w.supplierId(), m_supplier);
+    QCOMPARE(w.partnerId(), m_supplier);
     QCOMPARE(child<ChoiceField>(&w, "Edit3")->text(), QStringLiteral("一号仓"));
     QCOMPARE(w.warehouseId(), m_warehouse);
     QCOMPARE(child<ChoiceField>(&w, "Edit5")->text(), QStringLiteral("张三"));

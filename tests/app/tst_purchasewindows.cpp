@@ -143,7 +143,7 @@ void TestPurchaseWindows::opensPreparedForToday()
     QCOMPARE(child<QLabel>(&w, "Label5")->text(),
              QStringLiteral("CJ") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("010001"));
     QCOMPARE(child<QLineEdit>(&w, "Edit2")->text(), QStringLiteral("东方批发"));
-    QCOMPARE(w.supplierId(), m_supplier);
+    QCOMPARE(w.partnerId(), m_supplier);
     QCOMPARE(child<ChoiceField>(&w, "Edit3")->text(), QStringLiteral("一号仓"));
     QCOMPARE(w.warehouseId(), m_warehouse);
     QCOMPARE(child<ChoiceField>(&w, "Edit5")->text(), QStringLiteral("张三"));
@@ -158,7 +158,7 @@ void TestPurchaseWindows::opensPreparedForToday()
         QVERIFY(!child<QPushButton>(&w, name)->isVisible());
     QVERIFY(!child<QWidget>(&w, "Panel4")->isVisible());
     QVERIFY(!child<QLineEdit>(&w, "Edit6")->isVisible());
-    QVERIFY(!w.isSupplierPanelShown());
+    QVERIFY(!w.isPartnerPanelShown());
     // Nothing pending: leaving asks nothing.
     w.close();
     QVERIFY(m_boxes->shown().isEmpty());
@@ -565,12 +565,12 @@ void TestPurchaseWindows::supplierSearchTakesAndAdds()
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("nfgs"));
-    QVERIFY(w.isSupplierPanelShown());
+    QVERIFY(w.isPartnerPanelShown());
     QCOMPARE(child<DataGrid>(&w, "dxDBGrid1")->rowCount(), 1);
     QTest::keyClick(field, Qt::Key_Return);
-    QVERIFY(!w.isSupplierPanelShown());
+    QVERIFY(!w.isPartnerPanelShown());
     QCOMPARE(field->text(), QStringLiteral("南方果蔬"));
-    QVERIFY(w.supplierId() != m_supplier);
+    QVERIFY(w.partnerId() != m_supplier);
     QVERIFY(child<QWidget>(&w, "Panel4")->isVisible());
     QCOMPARE(child<QLabel>(&w, "Label23")->text(), QStringLiteral("未付金额：0.00元"));
 
@@ -580,7 +580,7 @@ void TestPurchaseWindows::supplierSearchTakesAndAdds()
     field->selectAll();
     field->insert(QStringLiteral("西湖茶行"));
     Q_EMIT field->textEdited(field->text());
-    QVERIFY(w.isSupplierPanelShown());
+    QVERIFY(w.isPartnerPanelShown());
     QString typedName;
     whenModal<QDialog>([&typedName](QDialog *dlg) {
         typedName = child<QLineEdit>(dlg, "Edit1")->text();
@@ -591,9 +591,9 @@ void TestPurchaseWindows::supplierSearchTakesAndAdds()
     QCOMPARE(typedName, QStringLiteral("西湖茶行"));
     const qint64 added = db().scalar(QStringLiteral("SELECT id FROM ghsxx WHERE ghsmc = '西湖茶行'")).toLongLong();
     QVERIFY(added > 0);
-    QCOMPARE(w.supplierId(), added);
+    QCOMPARE(w.partnerId(), added);
     QCOMPARE(field->text(), QStringLiteral("西湖茶行"));
-    QVERIFY(!w.isSupplierPanelShown());
+    QVERIFY(!w.isPartnerPanelShown());
     w.close();
 }
 

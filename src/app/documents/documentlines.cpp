@@ -42,22 +42,11 @@ DocumentLines::DocumentLines(Context &context, DocumentKind kind, const char *gr
     });
 }
 
-void DocumentLines::setRemarkField(const QString &field)
+void DocumentLines::setColumns(const QList<GridColumn> &columns)
 {
-    // Rows of the other field are read again by the caller.
-    if (field != m_remarkField)
-        m_model->setRows({}, {});
-    m_remarkField = field;
-    m_grid->setColumns({
-        GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 160).count(QStringLiteral("共#种商品")),
-        GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 50),
-        GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("ys"), QStringLiteral("颜色"), 50),
-        GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 60).quantity().sum(),
-        GridColumn(field, QStringLiteral("备注"), 160),
-        GridColumn(QStringLiteral("dj"), QStringLiteral("成本价"), 70).amount().hidden(),
-        GridColumn(m_amountField, QStringLiteral("总金额"), 90).amount().hidden(),
-    });
+    // Rows read for the columns before are read again by the caller.
+    m_model->setRows({}, {});
+    m_grid->setColumns(columns);
 }
 
 void DocumentLines::setRows(Rows rows) { m_rows = std::move(rows); }
@@ -111,10 +100,6 @@ void DocumentLines::editLine()
     dlg.setQuantityText(m_model->money(row, QStringLiteral("sl")).toPlain());
     if (m_editSetup)
         m_editSetup(dlg, *m_model, row);
-    if (!m_remarkField.isEmpty()) {
-        dlg.setRemarkVisible(true);
-        dlg.setRemark(m_model->text(row, m_remarkField));
-    }
     if (dlg.exec() == QDialog::Accepted) {
         PendingLine line;
         line.id = m_model->integer(row, QStringLiteral("id"));

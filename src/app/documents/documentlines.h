@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/gridcolumn.h"
 #include "app/documents/goodsitemdialog.h"
 #include "engine/db/money.h"
 #include "engine/documents/documentkind.h"
@@ -54,11 +55,10 @@ public:
     // A window whose document changes kind (loss and surplus) lists and
     // changes the lines of the new kind from then on.
     void setKind(DocumentKind kind) { m_kind = kind; }
-    // Lines that carry a remark of their own (loss and surplus): the list
-    // shows the remark column `field` in place of price and amount (kept
-    // hidden), and a changed line's dialog shows the remark with the
-    // quantity.
-    void setRemarkField(const QString &field);
+    // Columns of the window's own in place of the standard ones (loss and
+    // surplus shows each line's remark in place of price and amount); the
+    // list is emptied until the caller reads its rows again.
+    void setColumns(const QList<GridColumn> &columns);
 
     void setLineButtons(const QList<QWidget *> &buttons) { m_buttons = buttons; }
     void setButtonsShown(bool shown);
@@ -68,7 +68,8 @@ public:
     void setFocusAfterEdit(QWidget *field) { m_afterEdit = field; }
     // What a window changes in the item dialog for a changed line, after the
     // layout, goods, price and quantity are set (a bundle hides the price it
-    // keeps): the dialog, the lines and the line's row.
+    // keeps, loss and surplus show the line's remark): the dialog, the lines
+    // and the line's row.
     using EditSetup = std::function<void(GoodsItemDialog &dialog, const QueryModel &lines, int row)>;
     void setEditSetup(EditSetup setup) { m_editSetup = std::move(setup); }
 
@@ -95,7 +96,6 @@ private:
     QList<QWidget *> m_buttons;
     QWidget *m_afterEdit = nullptr;
     EditSetup m_editSetup;
-    QString m_remarkField;
 };
 
 } // namespace lcjxc

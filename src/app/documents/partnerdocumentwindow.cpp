@@ -1,6 +1,5 @@
 #include "partnerdocumentwindow.h"
 
-#include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
@@ -10,6 +9,7 @@
 #include "app/common/shortcuts.h"
 #include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
+#include "app/documents/documentcommands.h"
 #include "app/documents/documentlines.h"
 #include "app/documents/goodspicker.h"
 #include "engine/documents/openlines.h"
@@ -37,12 +37,13 @@ QLabel *caption(QWidget *parent, const NamedText &text)
     return l;
 }
 
-QAction *menuEntry(QMenu *menu, const QString &text, const char *name, bool enabled = true)
+void laterEntry(QMenu *menu, const LaterMenuEntry &later, const char *name)
 {
-    QAction *a = menu->addAction(text);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setEnabled(enabled);
-    return a;
+    QAction *a = DocumentMenus::entry(menu, later.text, name, false);
+    if (!later.tooltip.isEmpty()) {
+        a->setToolTip(later.tooltip);
+        menu->setToolTipsVisible(true);
+    }
 }
 
 } // namespace
@@ -66,7 +67,8 @@ void PartnerDocumentWindow::buildParts()
 {
     m_partner = new DocumentPartner(m_context, m_setup.partnerKind, m_setup.partner, this);
     m_header = new DocumentHeader(m_context, m_setup.header, this);
-    m_partner->addStrip(m_setup.strip);
+    if (m_setup.strip)
+        m_partner->addStrip(*m_setup.strip);
     m_pickButton = addPushButton(this, nullptr, m_setup.pickButton.name, m_setup.pickButton.text);
     m_editButton = addPushButton(this, nullptr, m_setup.editButton.name, m_setup.editButton.text);
     m_deleteButton = addPushButton(this, nullptr, m_setup.deleteButton.name, m_setup.deleteButton.text);
@@ -74,14 +76,18 @@ void PartnerDocumentWindow::buildParts()
     m_lines = new DocumentLines(m_context, m_setup.kind, m_setup.lineGrid, m_setup.amountField, this);
     m_lines->setLineButtons({m_editButton, m_deleteButton, m_printButton});
     m_lines->setItemLayout(m_setup.lineLayout);
-    m_payment = new DocumentPayment(m_context, m_setup.payment, m_setup.accountCaption, this);
+    if (m_setup.payment)
+        m_payment = new DocumentPayment(m_context, m_setup.payment->names, m_setup.payment->accountCaption, this);
     m_handler = new HandlerField(m_context, m_setup.handlerSection, m_setup.handler, m_setup.handlerList, this);
-    m_referenceCaption = caption(this, m_setup.referenceCaption);
-    m_reference = new QLineEdit(this);
-    m_reference->setObjectName(QString::fromLatin1(m_setup.reference));
+    if (m_setup.reference) {
+        m_referenceCaption = caption(this, m_setup.referenceCaption);
+        m_reference = new QLineEdit(this);
+        m_reference->setObjectName(QString::fromLatin1(m_setup.reference));
+        limitLength({{m_reference, m_setup.referenceField}});
+    }
     m_remark = new QLineEdit(this);
     m_remark->setObjectName(QString::fromLatin1(m_setup.remark));
-    limitLength({{m_reference, m_setup.referenceField}, {m_remark, m_setup.remarkField}});
+    limitLength({{m_remark, m_setup.remarkField}});
     m_save = addPushButton(this, nullptr, m_setup.saveButton.name, m_setup.saveButton.text);
     m_leave = addPushButton(this, nullptr, m_setup.leaveButton.name, m_setup.leaveButton.text);
     m_partner->setNextField(m_header->warehouse());
@@ -107,16 +113,22 @@ void PartnerDocumentWindow::buildLayout()
     m_bar->addStretch();
 
     auto *footer = new QGridLayout;
-    footer->addWidget(caption(this, m_setup.payableCaption), 0, 0);
-    footer->addWidget(m_payment->payableEdit(), 0, 1);
-    footer->addWidget(caption(this, m_setup.paidCaption), 0, 2);
-    footer->addWidget(m_payment->paidEdit(), 0, 3);
-    footer->addWidget(caption(this, m_setup.handlerCaption), 0, 4);
-    footer->addWidget(m_handler, 0, 5);
-    footer->addWidget(m_referenceCaption, 1, 0);
-    footer->addWidget(m_reference, 1, 1);
-    footer->addWidget(caption(this, m_setup.remarkCaption), 1, 2);
-    footer->addWidget(m_remark, 1, 3, 1, 3);
+    int column = 0;
+    if (m_payment) {
+        footer->addWidget(caption(this, m_setup.payment->payableCaption), 0, column++);
+        footer->addWidget(m_payment->payableEdit(), 0, column++);
+        footer->addWidget(caption(this, m_setup.payment->paidCaption), 0, column++);
+        footer->addWidget(m_payment->paidEdit(), 0, column++);
+    }
+    footer->addWidget(caption(this, m_setup.handlerCaption), 0, column++);
+    footer->addWidget(m_handler, 0, column);
+    column = 0;
+    if (m_reference) {
+        footer->addWidget(m_referenceCaption, 1, column++);
+        footer->addWidget(m_reference, 1, column++);
+    }
+    footer->addWidget(caption(this, m_setup.remarkCaption), 1, column++);
+    footer->addWidget(m_remark, 1, column, 1, 6 - column);
     auto *saveRow = new QHBoxLayout;
     saveRow->addStretch();
     saveRow->addWidget(m_save);
@@ -126,74 +138,56 @@ void PartnerDocumentWindow::buildLayout()
     auto *layout = new QVBoxLayout(this);
     m_header->addTitle(layout, m_setup.title, m_setup.titleName, m_setup.numberCaptionName);
     layout->addLayout(header);
-    layout->addWidget(m_partner->strip());
+    if (m_partner->strip())
+        layout->addWidget(m_partner->strip());
     layout->addLayout(m_bar);
     layout->addWidget(m_lines->grid(), 1);
     layout->addLayout(footer);
     resize(820, 560);
 }
 
-void PartnerDocumentWindow::addBarButton(QPushButton *button)
+void PartnerDocumentWindow::addBarButton(QPushButton *button, BarPlace place)
 {
-    m_bar->insertWidget(m_bar->indexOf(m_pickButton) + 1, button);
+    // The bar ends with its stretch.
+    const int at = place == BarPlace::AfterPick ? m_bar->indexOf(m_pickButton) + 1 : m_bar->count() - 1;
+    m_bar->insertWidget(at, button);
+}
+
+LineButtons PartnerDocumentWindow::lineButtons() const
+{
+    return {.pick = m_pickButton, .edit = m_editButton, .remove = m_deleteButton, .print = m_printButton};
 }
 
 void PartnerDocumentWindow::buildMenus()
 {
-    m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(QString::fromLatin1(m_setup.printMenu));
-    connect(menuEntry(m_printMenu, QStringLiteral("打印单据"), "N21"), &QAction::triggered, this,
-            &PartnerDocumentWindow::printDocument);
-    connect(menuEntry(m_printMenu, QStringLiteral("预览单据"), "N22"), &QAction::triggered, this,
-            &PartnerDocumentWindow::previewDocument);
+    const DocumentMenuNames &n = m_setup.menus;
+    const DocumentCommands commands{.add = [this] { openPicker(); },
+                                    .edit = [this] { editLine(); },
+                                    .remove = [this] { deleteLine(); },
+                                    .print = [this] { printDocument(); },
+                                    .preview = [this] { previewDocument(); }};
+    m_printMenu = DocumentMenus::printMenu(this, n.print, commands);
 
     m_partnerMenu = new QMenu(this);
-    m_partnerMenu->setObjectName(QString::fromLatin1(m_setup.partnerMenu));
-    connect(menuEntry(m_partnerMenu, m_setup.partnerDetails, "N31"), &QAction::triggered, this,
+    m_partnerMenu->setObjectName(QString::fromLatin1(n.partnerMenu));
+    connect(DocumentMenus::entry(m_partnerMenu, m_setup.partnerDetails, n.details), &QAction::triggered, this,
             &PartnerDocumentWindow::partnerDetails);
-    int n = 32;
-    for (const auto &[text, tooltip] : m_setup.laterEntries) {
-        QAction *a = menuEntry(m_partnerMenu, text, QByteArray("N" + QByteArray::number(n++)).constData(), false);
-        a->setToolTip(tooltip);
-    }
-    m_partnerMenu->setToolTipsVisible(true);
-    m_partner->strip()->setMenu(m_partnerMenu);
+    for (const LaterMenuEntry &later : m_setup.laterEntries)
+        laterEntry(m_partnerMenu, later, later.name);
+    if (m_partner->strip())
+        m_partner->strip()->setMenu(m_partnerMenu);
 
-    m_lines->grid()->setContextMenu(buildGridMenu());
-}
-
-QMenu *PartnerDocumentWindow::buildGridMenu()
-{
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QString::fromLatin1(m_setup.gridMenu));
-    QAction *add = menuEntry(menu, QStringLiteral("增加商品"), "N1");
-    QAction *edit = menuEntry(menu, QStringLiteral("修改商品"), "N2");
-    QAction *remove = menuEntry(menu, QStringLiteral("删除商品"), "N3");
-    QMenu *printSub = menu->addMenu(QStringLiteral("打印单据"));
-    printSub->menuAction()->setObjectName(QStringLiteral("N4"));
-    connect(menuEntry(printSub, QStringLiteral("打印单据"), "N5"), &QAction::triggered, this,
-            &PartnerDocumentWindow::printDocument);
-    connect(menuEntry(printSub, QStringLiteral("预览单据"), "N6"), &QAction::triggered, this,
-            &PartnerDocumentWindow::previewDocument);
-    QMenu *partnerSub = menu->addMenu(m_setup.partnerSubmenu);
-    partnerSub->menuAction()->setObjectName(QStringLiteral("N7"));
-    connect(menuEntry(partnerSub, m_setup.partnerDetails, "N8"), &QAction::triggered, this,
+    const LineButtons buttons = lineButtons();
+    QMenu *menu = DocumentMenus::linesMenu(this, n.lines, commands, &buttons);
+    QMenu *partnerSub = DocumentMenus::subMenu(menu, m_setup.partnerSubmenu, n.partnerSub);
+    connect(DocumentMenus::entry(partnerSub, m_setup.partnerDetails, n.partnerSubDetails), &QAction::triggered, this,
             &PartnerDocumentWindow::partnerDetails);
-    if (!m_setup.laterEntries.isEmpty()) {
-        QAction *account = menuEntry(partnerSub, m_setup.laterEntries.first().first, "N9", false);
-        account->setToolTip(m_setup.laterEntries.first().second);
-        partnerSub->setToolTipsVisible(true);
-    }
-    connect(add, &QAction::triggered, this, &PartnerDocumentWindow::openPicker);
-    connect(edit, &QAction::triggered, this, &PartnerDocumentWindow::editLine);
-    connect(remove, &QAction::triggered, this, &PartnerDocumentWindow::deleteLine);
-    connect(menu, &QMenu::aboutToShow, this, [this, edit, remove, printSub, partnerSub] {
-        edit->setEnabled(m_editButton->isVisible());
-        remove->setEnabled(m_deleteButton->isVisible());
-        printSub->menuAction()->setEnabled(m_printButton->isVisible());
-        partnerSub->menuAction()->setEnabled(m_partner->strip()->isVisible());
+    if (!m_setup.laterEntries.isEmpty())
+        laterEntry(partnerSub, m_setup.laterEntries.first(), n.partnerSubAccount);
+    connect(menu, &QMenu::aboutToShow, this, [this, partnerSub] {
+        partnerSub->menuAction()->setEnabled(m_partner->strip() && m_partner->strip()->isVisible());
     });
-    return menu;
+    m_lines->grid()->setContextMenu(menu);
 }
 
 void PartnerDocumentWindow::connectParts()
@@ -206,11 +200,9 @@ void PartnerDocumentWindow::connectParts()
     m_header->setRenumber([this, &db, kind](const QDate &date) {
         return OpenLines::renumber(db, kind, m_context.session(), number(), date, lineIds());
     });
-    connect(m_header, &DocumentHeader::renumbered, this, [this] {
-        m_lines->reload();
-        showTotal();
-    });
-    connect(m_handler, &ChoiceField::editingStarted, m_payment->chooser(), &PaymentAccountChooser::hideChooser);
+    connect(m_header, &DocumentHeader::renumbered, this, [this] { renumbered(); });
+    if (m_payment)
+        connect(m_handler, &ChoiceField::editingStarted, m_payment->chooser(), &PaymentAccountChooser::hideChooser);
     connect(m_lines, &DocumentLines::changed, this, &PartnerDocumentWindow::showTotal);
     connect(m_lines, &DocumentLines::emptyListActivated, this, &PartnerDocumentWindow::openPicker);
     connect(m_pickButton, &QPushButton::clicked, this, &PartnerDocumentWindow::openPicker);
@@ -226,11 +218,16 @@ void PartnerDocumentWindow::connectKeys()
     addShortcut(this, Qt::Key_F2, this, &PartnerDocumentWindow::openPicker);
     addShortcut(this, Qt::Key_F3, this, &PartnerDocumentWindow::editLine);
     addShortcut(this, Qt::Key_F6, [this] { close(); });
-    // F4, F5, F8 and F9 belong to the partner's search panel while it is shown.
-    m_partner->addKeys(this, {{Qt::Key_F4, [this] { deleteLine(); }},
-                              {Qt::Key_F5, [this] { save(); }},
-                              {Qt::Key_F8, [this] { showPrintMenu(); }},
-                              {Qt::Key_F9, [this] { keyF9(); }}});
+    QList<std::pair<int, std::function<void()>>> keys{{Qt::Key_F4, [this] { deleteLine(); }},
+                                                      {Qt::Key_F5, [this] { save(); }},
+                                                      {Qt::Key_F9, [this] { keyF9(); }}};
+    // F8 adds a partner in a panel that has the add button; elsewhere it is
+    // always the print menu.
+    if (m_setup.partner.panel.list.add)
+        keys.append({Qt::Key_F8, [this] { showPrintMenu(); }});
+    else
+        addShortcut(this, Qt::Key_F8, [this] { showPrintMenu(); });
+    m_partner->addKeys(this, keys);
 
     auto *enter = new EnterMovesFocus(this);
     m_partner->keepEnter(enter);
@@ -239,16 +236,18 @@ void PartnerDocumentWindow::connectKeys()
         if (lineCount() == 0)
             openPicker();
         else
-            m_payment->focusPaid();
+            focusAfterLines();
     });
-    m_payment->routeEnter(enter, m_handler);
+    if (m_payment)
+        m_payment->routeEnter(enter, m_handler);
     enter->setAction(m_handler, [this] {
-        if (m_reference->isVisible())
+        if (m_reference && m_reference->isVisible())
             m_reference->setFocus(Qt::OtherFocusReason);
         else
             m_remark->setFocus(Qt::OtherFocusReason);
     });
-    enter->setNext(m_reference, m_remark);
+    if (m_reference)
+        enter->setNext(m_reference, m_remark);
     enter->setAction(m_remark, [this] { save(); });
 }
 
@@ -273,23 +272,11 @@ void PartnerDocumentWindow::prepare()
     // Lines left under the number from an earlier visit count in the amount due.
     showTotal();
 
-    m_asksReference = DocumentDefaults::asksReferenceNumber(db);
-    m_referenceCaption->setVisible(m_asksReference);
-    m_reference->setVisible(m_asksReference);
-}
-
-void PartnerDocumentWindow::prepareAndExec()
-{
-    BusyCursor busy;
-    try {
-        prepare();
-    } catch (const EngineError &e) {
-        busy.release();
-        Messages::info(parentWidget(), e.message());
-        return;
+    if (m_reference) {
+        m_asksReference = DocumentDefaults::asksReferenceNumber(db);
+        m_referenceCaption->setVisible(m_asksReference);
+        m_reference->setVisible(m_asksReference);
     }
-    busy.release();
-    exec();
 }
 
 QString PartnerDocumentWindow::number() const { return m_header->number(); }
@@ -300,7 +287,7 @@ int PartnerDocumentWindow::warehouseId() const { return m_header->warehouseId();
 
 qint64 PartnerDocumentWindow::handlerId() const { return m_handler->handlerId(); }
 
-QString PartnerDocumentWindow::paymentAccount() const { return m_payment->account(); }
+QString PartnerDocumentWindow::paymentAccount() const { return m_payment ? m_payment->account() : QString(); }
 
 int PartnerDocumentWindow::lineCount() const { return m_lines->count(); }
 
@@ -317,7 +304,17 @@ void PartnerDocumentWindow::showEvent(QShowEvent *event)
     }
 }
 
-void PartnerDocumentWindow::showTotal() { m_payment->setPayable(m_lines->total()); }
+void PartnerDocumentWindow::showTotal()
+{
+    if (m_payment)
+        m_payment->setPayable(m_lines->total());
+}
+
+void PartnerDocumentWindow::renumbered()
+{
+    m_lines->reload();
+    showTotal();
+}
 
 void PartnerDocumentWindow::partnerDetails() { m_partner->showDetails(); }
 
@@ -332,13 +329,12 @@ void PartnerDocumentWindow::reloadLines()
 
 void PartnerDocumentWindow::openPicker()
 {
+    if (!mayEnterLines())
+        return;
     const std::unique_ptr<GoodsPicker> picker = makePicker();
     picker->exec();
     linesCommitted(picker->committedLineIds(), picker->committedNumber());
-    if (lineCount() > 0)
-        m_payment->focusPaid();
-    else
-        m_pickButton->setFocus(Qt::OtherFocusReason);
+    focusAfterLines();
 }
 
 void PartnerDocumentWindow::linesCommitted(const QList<qint64> &ids, const QString &number)
@@ -347,11 +343,29 @@ void PartnerDocumentWindow::linesCommitted(const QList<qint64> &ids, const QStri
     if (!number.isEmpty())
         m_header->setNumber(number);
     reloadLines();
-    showTotal();
-    m_lines->setButtonsShown(lineCount() > 0);
+    // A picker left without confirming keeps the amounts as they were.
+    if (!ids.isEmpty()) {
+        showTotal();
+        m_lines->setButtonsShown(lineCount() > 0);
+    }
 }
 
-void PartnerDocumentWindow::editLine() { m_lines->editLine(); }
+void PartnerDocumentWindow::focusAfterLines()
+{
+    if (lineCount() == 0)
+        m_pickButton->setFocus(Qt::OtherFocusReason);
+    else if (m_payment)
+        m_payment->focusPaid();
+    else
+        m_handler->setFocus(Qt::OtherFocusReason);
+}
+
+void PartnerDocumentWindow::editLine()
+{
+    if (lineCount() == 0 || !mayEnterLines())
+        return;
+    m_lines->editLine();
+}
 
 void PartnerDocumentWindow::deleteLine() { m_lines->deleteLine(); }
 
@@ -365,11 +379,15 @@ QWidget *PartnerDocumentWindow::fieldOf(DocumentField field) const
     case DocumentField::Handler:
         return m_handler;
     case DocumentField::Paid:
-        return m_payment->paidEdit();
+        if (m_payment)
+            return m_payment->paidEdit();
+        break;
     case DocumentField::Remark:
         return m_remark;
     case DocumentField::Reference:
-        return m_reference;
+        if (m_reference)
+            return m_reference;
+        break;
     case DocumentField::Partner:
         break;
     }
@@ -387,12 +405,15 @@ DocumentEntry PartnerDocumentWindow::entered() const
     e.handlerName = m_handler->text();
     e.handlerId = handlerId();
     e.date = m_header->date();
-    e.payable = m_payment->payable();
-    e.paid = m_payment->paid();
+    if (m_payment) {
+        e.payable = m_payment->payable();
+        e.paid = m_payment->paid();
+        e.account = m_payment->account();
+    }
     e.remark = m_remark->text();
     e.referenceShown = m_asksReference;
-    e.reference = m_reference->text();
-    e.account = m_payment->account();
+    if (m_reference)
+        e.reference = m_reference->text();
     return e;
 }
 
@@ -405,43 +426,34 @@ QWidget *PartnerDocumentWindow::save()
 
 PartnerDocumentWindow::SaveOutcome PartnerDocumentWindow::runSave(QWidget **field)
 {
+    if (!mayEnterLines())
+        return SaveOutcome::Refused;
     SaveQuestions questions;
     questions.shortPayment = [this](Money difference) { return askShortPayment(difference); };
     questions.confirm = [this] { return Messages::confirmSave(this, m_setup.confirmation); };
 
     SaveResult result;
-    try {
-        result = saveDocument(questions);
-    } catch (const DocumentInputError &e) {
-        Messages::info(this, e.message());
-        *field = fieldOf(e.field());
-        (*field)->setFocus(Qt::OtherFocusReason);
+    const bool refused = saveRefused<DocumentInputError>(
+        this, [&] { result = saveDocument(questions); },
+        [this](const DocumentInputError &e) { return fieldOf(e.field()); },
+        {.linesTaken =
+             [this] {
+                 reloadLines();
+                 showTotal();
+                 m_lines->setButtonsShown(lineCount() > 0);
+             },
+         .failed = [this] { renumberAfterRefusal(); },
+         .field = m_partner->field()},
+        field);
+    if (refused)
         return SaveOutcome::Refused;
-    } catch (const LinesTakenError &e) {
-        Messages::info(this, e.message());
-        reloadLines();
-        showTotal();
-        m_lines->setButtonsShown(lineCount() > 0);
-        *field = m_partner->field();
-        (*field)->setFocus(Qt::OtherFocusReason);
-        return SaveOutcome::Refused;
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        renumberAfterRefusal();
-        *field = m_partner->field();
-        (*field)->setFocus(Qt::OtherFocusReason);
-        return SaveOutcome::Refused;
-    }
     if (result.partnerId)
         m_partner->setId(result.partnerId);
     switch (result.outcome) {
     case SaveResult::Abandoned:
         return SaveOutcome::BrokenOff;
     case SaveResult::Declined:
-        // A discount chosen before is forgotten: the amount due is the lines' total.
-        showTotal();
-        m_payment->paidEdit()->show();
-        m_payment->focusPaid();
+        declined();
         return SaveOutcome::BrokenOff;
     case SaveResult::Saved:
         break;
@@ -479,12 +491,24 @@ void PartnerDocumentWindow::resetAfterSave()
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
     }
-    m_payment->setPayable(Money());
+    if (m_payment)
+        m_payment->setPayable(Money());
     m_remark->clear();
-    m_reference->clear();
+    if (m_reference)
+        m_reference->clear();
     m_ownLines.clear();
     reloadLines();
     m_lines->setButtonsShown(false);
+}
+
+void PartnerDocumentWindow::declined()
+{
+    // A discount chosen before is forgotten: the amount due is the lines' total.
+    showTotal();
+    if (m_payment) {
+        m_payment->paidEdit()->show();
+        m_payment->focusPaid();
+    }
 }
 
 void PartnerDocumentWindow::saved() { PopupNotice::show(this); }
@@ -537,11 +561,7 @@ void PartnerDocumentWindow::printDocument()
     m_lines->reload();
 }
 
-void PartnerDocumentWindow::showPrintMenu()
-{
-    const QWidget *anchor = m_printButton->isVisible() ? static_cast<QWidget *>(m_printButton) : m_pickButton;
-    m_printMenu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
-}
+void PartnerDocumentWindow::showPrintMenu() { DocumentMenus::popUpPrintMenu(m_printMenu, lineButtons()); }
 
 // --- Closing ----------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/documents/documentcommands.h"
 #include "app/documents/documentheader.h"
 #include "app/documents/documentpartner.h"
 #include "app/documents/documentpayment.h"
@@ -39,8 +40,51 @@ struct NamedText
     QString text;
 };
 
+// A partner menu entry that belongs to a window opening from here later: it
+// stays disabled, with its tooltip (none when empty), until then.
+struct LaterMenuEntry
+{
+    const char *name = nullptr;
+    QString text;
+    QString tooltip;
+};
+
+// The control names of a document window's menus. The defaults are the
+// purchase receipt's.
+struct DocumentMenuNames
+{
+    // Under the print button (F8).
+    PrintMenuNames print;
+    // Under the account strip's "详细信息": the partner's card, then the
+    // setup's later entries.
+    const char *partnerMenu = "PopupMenu3";
+    const char *details = "N31";
+    // The line list's menu, then its partner submenu with the card and the
+    // first later entry (the running account).
+    LinesMenuNames lines;
+    const char *partnerSub = "N7";
+    const char *partnerSubDetails = "N8";
+    const char *partnerSubAccount = "N9";
+};
+
+// The amounts of a document window: due, paid and the account chooser
+// under the paid amount. A document without money (lending) has none.
+struct DocumentPaymentSetup
+{
+    DocumentPaymentNames names{.payable = "dxCurrencyEdit1",
+                               .paid = "dxCurrencyEdit2",
+                               .chooser = {.chooser = "GroupBox2", .caption = "Label20", .accounts = "ComboBox1",
+                                           .close = "SpeedButton2", .ok = "Button13", .cancel = "Button14"}};
+    QString accountCaption; // "同时请选择付款帐户" / "同时请选择收款帐户"
+    NamedText payableCaption{"Label7", {}};
+    NamedText paidCaption{"Label8", {}};
+};
+
 // Everything that sets one partner document window apart from another: its
-// kind, captions and control names.
+// kind, captions and control names. The control names' defaults are those
+// the sale and the purchase return share. A part left unset is not built:
+// the amounts (`payment`), the partner's account strip (`strip.reset()`)
+// and the reference number (`reference` null).
 struct PartnerDocumentSetup
 {
     DocumentKind kind = DocumentKind::PurchaseReceipt;
@@ -51,49 +95,56 @@ struct PartnerDocumentSetup
     QString confirmation;          // the save's confirmation question
     const char *windowName = nullptr;
     QString title;                 // caption and title: "采购进货", "商品销售"
-    const char *titleName = nullptr;
+    const char *titleName = "Label1";
     const char *numberCaptionName = nullptr;
 
     PartnerKind partnerKind = PartnerKind::Supplier;
-    DocumentPartnerNames partner;
-    PartnerStripNames strip;
-    DocumentHeaderNames header;
-    NamedText warehouseCaption;
-    NamedText dateCaption;
-    DocumentPaymentNames payment;
-    QString accountCaption;        // "同时请选择付款帐户" / "同时请选择收款帐户"
-    NamedText payableCaption;
-    NamedText paidCaption;
-    NamedText handlerCaption;
-    const char *handler = nullptr;
-    const char *handlerList = nullptr;
-    NamedText referenceCaption;    // "原始单号：", shown while `xtcs.ysdh` is set
+    // The panel's caption, add and modify buttons differ from window to window.
+    DocumentPartnerNames partner{.caption = "Label2",
+                                 .field = "Edit2",
+                                 .listButton = "Button7",
+                                 .panel = {.panel = "Panel2",
+                                           .list = {.search = "Edit7", .grid = "dxDBGrid1", .take = "Button9",
+                                                    .leave = "Button10"}}};
+    // The partner's account strip under the header; none when reset.
+    std::optional<PartnerStripNames> strip = PartnerStripNames{
+        .strip = "Panel3", .caption = "Label17", .due = "Label14", .paid = "Label15", .open = "Label16",
+        .details = "SpeedButton1"};
+    DocumentHeaderNames header{.number = "Label5", .warehouse = "Edit3", .warehouseList = "ComboBox2", .date = "Edit4",
+                               .datePicker = "DateTimePicker1"};
+    NamedText warehouseCaption{"Label3", {}};
+    NamedText dateCaption{"Label4", {}};
+    // The amounts; none when unset.
+    std::optional<DocumentPaymentSetup> payment;
+    NamedText handlerCaption{"Label9", QStringLiteral("经办人：")};
+    const char *handler = "Edit5";
+    const char *handlerList = "ComboBox3";
+    // "原始单号：", shown while `xtcs.ysdh` is set; no such field when
+    // `reference` is null.
+    NamedText referenceCaption;
     const char *reference = nullptr;
-    NamedText remarkCaption;
-    const char *remark = nullptr;
+    NamedText remarkCaption{nullptr, QStringLiteral("备    注：")};
+    const char *remark = "Edit1";
     // The columns the reference number and the remark are saved to: the
     // fields take no more.
     TextField referenceField;
     TextField remarkField;
-    const char *lineGrid = nullptr;
-    QString amountField;           // the line column summed as the amount due
+    const char *lineGrid = "DBGridEh1";
+    QString amountField;           // the line column summed as the amount due: "zje", "zhje"
     GoodsItemDialog::Layout lineLayout = GoodsItemDialog::Layout::PurchaseLine;
 
-    NamedText pickButton;          // F2
-    NamedText editButton;          // F3
-    NamedText deleteButton;        // F4
-    NamedText printButton;         // F8
-    NamedText saveButton;          // F5
-    NamedText leaveButton;         // F6
+    NamedText pickButton{"Button3", {}};                            // F2
+    NamedText editButton{"Button4", QStringLiteral("修改商品(F3)")};   // F3
+    NamedText deleteButton{"Button5", QStringLiteral("删除商品(F4)")}; // F4
+    NamedText printButton{"Button6", QStringLiteral("打印单据(F8)")};  // F8
+    NamedText saveButton{"Button1", QStringLiteral("确定(F5)")};       // F5
+    NamedText leaveButton{"Button2", QStringLiteral("退出(F6)")};      // F6
 
-    const char *printMenu = nullptr;   // "打印单据", "预览单据" under the print button
-    const char *partnerMenu = nullptr; // under "详细信息" of the account strip
-    const char *gridMenu = nullptr;    // the line list's context menu
-    // The partner menu: its first entry shows the partner's card; the others
-    // belong to windows that open from here later and stay disabled with
-    // their tooltip until then.
+    DocumentMenuNames menus;
+    // The partner menu: its first entry shows the partner's card; the later
+    // entries follow it.
     QString partnerDetails;        // "供货商详细信息" / "客户详细信息"
-    QList<std::pair<QString, QString>> laterEntries; // text, tooltip
+    QList<LaterMenuEntry> laterEntries;
     QString partnerSubmenu;        // "供货商信息" / "客户信息" in the line menu
 };
 
@@ -102,31 +153,38 @@ struct PartnerDocumentSetup
 // warehouse, date, the pending lines, the amounts with the account chooser,
 // the handler, the reference number and the remark; the goods picker (F2),
 // line change (F3) and removal (F4), printing (F8), the save (F5) and the
-// close question (F6). A window of one kind supplies its picker, its save
-// and its print checks; the rest is here.
+// close question (F6). The purchase receipt and return and the sale are
+// built on it. A window of one kind supplies its picker, its save and its
+// print checks; the rest is here: the preparation, the lines the window
+// owns, the picker's outcome, the renumbering after a refused save, the
+// reset for the next document, printing through DocumentPrint, the menus
+// and the close question.
 //
 // The window lists and saves only the pending lines it created or found
 // under its number when it opened, by their ids.
+//
+// Keys: F2, F3 and F6 are window shortcuts; F4, F5 and F9 belong to the
+// partner's search panel while it is shown, and so does F8 where the panel
+// has an add button (otherwise F8 is always the print menu).
 class PartnerDocumentWindow : public QDialog
 {
     Q_OBJECT
 public:
     ~PartnerDocumentWindow() override;
 
-    // The opener's preparation: the next number for today, the default
-    // partner and warehouse, the warehouse and staff lists, today's date,
-    // the lines left under the number, the handler remembered in sysint.ini
-    // and the reference number's field. Throws EngineError when the number
-    // cannot be given.
+    // The opener's preparation (openDocumentWindow): the next number for
+    // today, the default partner and warehouse, the warehouse and staff
+    // lists, today's date, the lines left under the number, the handler
+    // remembered in sysint.ini and the reference number's field. Throws
+    // EngineError when the number cannot be given.
     void prepare();
-    // The opener's part: prepare() under the hourglass, then the window
-    // modally; a preparation refused is shown on the opener and nothing opens.
-    void prepareAndExec();
 
     QString number() const;
     qint64 partnerId() const;
     int warehouseId() const;
     qint64 handlerId() const;
+    // The account the payment leaves or the refund goes into; empty without
+    // amounts.
     QString paymentAccount() const;
     int lineCount() const;
     // The line ids the window lists, in order.
@@ -145,6 +203,7 @@ public:
 
     // F8's entries: the document as printed (after the header checks; empty
     // when a check failed and was shown), its preview and its direct print.
+    // A document prints before it is saved.
     std::optional<report::Report> printout();
     void previewDocument();
     void printDocument();
@@ -164,27 +223,50 @@ protected:
     // header checks printing shares with it (throwing DocumentInputError).
     virtual SaveResult saveDocument(const SaveQuestions &questions) = 0;
     virtual void checkHeader() = 0;
-    // The difference dialog for a short payment.
-    virtual ShortPayment askShortPayment(Money difference) = 0;
     // The goods picker for the document, set up for its number.
     virtual std::unique_ptr<GoodsPicker> makePicker() = 0;
+    // The difference dialog for a short payment; without one (a save that
+    // never asks) the difference stays owed.
+    virtual ShortPayment askShortPayment(Money) { return ShortPayment::Debt; }
+    // Whether the operator may pick, change and save lines now (a right
+    // asked at each of them); false when refused and shown.
+    virtual bool mayEnterLines() { return true; }
+    // The confirmation was answered No: the amount due becomes the lines'
+    // total again (a discount chosen before is forgotten) and the paid
+    // amount gets the focus.
+    virtual void declined();
+    // The date changed and the lines moved to a new number: the lines and
+    // the amount due are read again.
+    virtual void renumbered();
     // After a save and the reset: the pop-up "数据保存成功！" on the window.
     virtual void saved();
     // The window's F9 while the partner panel is hidden.
     virtual void keyF9() {}
 
-    // The buttons of the bar after the pick button, before the line buttons.
-    void addBarButton(QPushButton *button);
-    // Lines the window made itself (new goods entered at once) under `number`.
+    // Where a window's own button stands in the bar.
+    enum class BarPlace { AfterPick, End };
+    void addBarButton(QPushButton *button, BarPlace place = BarPlace::AfterPick);
+    // Lines the window made itself (new goods entered at once, lines filled
+    // from a saved document) under `number` (unchanged when empty): the
+    // window owns them, the amount due follows.
     void linesCommitted(const QList<qint64> &ids, const QString &number);
+    // The amount due becomes the lines' total (the amount paid follows).
+    void showTotal();
+    // After lines were added: the paid amount (or the handler, without
+    // amounts) gets the focus, the pick button when there are none.
+    void focusAfterLines();
 
     Context &context() const { return m_context; }
     const PartnerDocumentSetup &setup() const { return m_setup; }
     DocumentPartner *partner() const { return m_partner; }
     DocumentHeader *header() const { return m_header; }
     DocumentLines *lines() const { return m_lines; }
+    // Null without amounts.
     DocumentPayment *payment() const { return m_payment; }
+    HandlerField *handler() const { return m_handler; }
+    QLineEdit *remark() const { return m_remark; }
     QPushButton *pickButton() const { return m_pickButton; }
+    QPushButton *saveButton() const { return m_save; }
     QMenu *partnerMenu() const { return m_partnerMenu; }
 
     void showEvent(QShowEvent *event) override;
@@ -194,11 +276,10 @@ private:
 
     void buildParts();
     void buildLayout();
+    LineButtons lineButtons() const;
     void buildMenus();
-    QMenu *buildGridMenu();
     void connectParts();
     void connectKeys();
-    void showTotal();
     QWidget *fieldOf(DocumentField field) const;
     void reloadLines();
     SaveOutcome runSave(QWidget **field);

@@ -5,11 +5,13 @@
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
 #include "app/common/popupnotice.h"
+#include "app/common/querymodel.h"
 #include "app/common/reportpreview.h"
 #include "app/common/shortcuts.h"
 #include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "app/documents/documentheader.h"
+#include "app/documents/documentcommands.h"
 #include "app/documents/documentlines.h"
 #include "app/inventory/lossreviewdialog.h"
 #include "app/inventory/stockpickers.h"
@@ -40,13 +42,6 @@ QLabel *caption(const QString &text, QWidget *parent, const char *name)
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
-}
-
-QAction *menuEntry(QMenu *menu, const QString &text, const char *name)
-{
-    QAction *a = menu->addAction(text);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 const DocumentHeaderNames HeaderNames{.number = "Label3", .warehouse = "Edit2", .warehouseList = "ComboBox2",
@@ -103,7 +98,12 @@ void LossAndSurplusWindow::buildParts()
     m_lines = new DocumentLines(m_context, m_kind, "dxDBGrid1", QStringLiteral("zje"), entry);
     m_lines->setLineButtons({m_editButton, m_deleteButton, m_printButton});
     m_lines->setItemLayout(GoodsItemDialog::Layout::StockMoveLine);
-    m_lines->setRemarkField(LossLines::remarkField(m_kind));
+    showRemarkColumn();
+    // A changed line's dialog shows its remark with the quantity.
+    m_lines->setEditSetup([this](GoodsItemDialog &dlg, const QueryModel &lines, int row) {
+        dlg.setRemarkVisible(true);
+        dlg.setRemark(lines.text(row, LossLines::remarkField(m_kind)));
+    });
     m_lines->setFocusAfterEdit(m_header->warehouse());
 }
 
@@ -143,35 +143,21 @@ void LossAndSurplusWindow::buildLayout()
     resize(760, 520);
 }
 
+LineButtons LossAndSurplusWindow::lineButtons() const
+{
+    return {.pick = m_pickButton, .edit = m_editButton, .remove = m_deleteButton, .print = m_printButton};
+}
+
 void LossAndSurplusWindow::buildMenus()
 {
-    m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(QStringLiteral("PopupMenu2"));
-    connect(menuEntry(m_printMenu, QStringLiteral("打印单据"), "N21"), &QAction::triggered, this,
-            &LossAndSurplusWindow::print);
-    connect(menuEntry(m_printMenu, QStringLiteral("预览单据"), "N22"), &QAction::triggered, this,
-            &LossAndSurplusWindow::preview);
-
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *add = menuEntry(menu, QStringLiteral("增加商品"), "N1");
-    QAction *edit = menuEntry(menu, QStringLiteral("修改商品"), "N2");
-    QAction *remove = menuEntry(menu, QStringLiteral("删除商品"), "N3");
-    QMenu *printSub = menu->addMenu(QStringLiteral("打印单据"));
-    printSub->menuAction()->setObjectName(QStringLiteral("N4"));
-    connect(menuEntry(printSub, QStringLiteral("打印单据"), "N5"), &QAction::triggered, this,
-            &LossAndSurplusWindow::print);
-    connect(menuEntry(printSub, QStringLiteral("预览单据"), "N6"), &QAction::triggered, this,
-            &LossAndSurplusWindow::preview);
-    connect(add, &QAction::triggered, this, &LossAndSurplusWindow::openPicker);
-    connect(edit, &QAction::triggered, this, &LossAndSurplusWindow::editLine);
-    connect(remove, &QAction::triggered, this, &LossAndSurplusWindow::deleteLine);
-    connect(menu, &QMenu::aboutToShow, this, [this, edit, remove, printSub] {
-        edit->setEnabled(m_editButton->isVisible());
-        remove->setEnabled(m_deleteButton->isVisible());
-        printSub->menuAction()->setEnabled(m_printButton->isVisible());
-    });
-    m_lines->grid()->setContextMenu(menu);
+    const DocumentCommands commands{.add = [this] { openPicker(); },
+                                    .edit = [this] { editLine(); },
+                                    .remove = [this] { deleteLine(); },
+                                    .print = [this] { print(); },
+                                    .preview = [this] { preview(); }};
+    m_printMenu = DocumentMenus::printMenu(this, {}, commands);
+    const LineButtons buttons = lineButtons();
+    m_lines->grid()->setContextMenu(DocumentMenus::linesMenu(this, {}, commands, &buttons));
 }
 
 void LossAndSurplusWindow::connectParts()
@@ -265,6 +251,22 @@ void LossAndSurplusWindow::reloadLines()
     m_ownLines = lineIds();
 }
 
+void LossAndSurplusWindow::showRemarkColumn()
+{
+    // The lines carry a remark of their own, in the kind's column, in place
+    // of price and amount (kept hidden).
+    m_lines->setColumns({
+        GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 160).count(QStringLiteral("共#种商品")),
+        GridColumn(QStringLiteral("dw"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("ggxh"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("ys"), QStringLiteral("颜色"), 50),
+        GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 60).quantity().sum(),
+        GridColumn(LossLines::remarkField(m_kind), QStringLiteral("备注"), 160),
+        GridColumn(QStringLiteral("dj"), QStringLiteral("成本价"), 70).amount().hidden(),
+        GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).amount().hidden(),
+    });
+}
+
 void LossAndSurplusWindow::showKind()
 {
     const QString name = LossReportSave::kindName(m_kind);
@@ -272,7 +274,7 @@ void LossAndSurplusWindow::showKind()
     m_dateCaption->setText(m_kind == DocumentKind::Surplus ? QStringLiteral("报溢日期：")
                                                            : QStringLiteral("报损日期："));
     m_lines->setKind(m_kind);
-    m_lines->setRemarkField(LossLines::remarkField(m_kind));
+    showRemarkColumn();
 }
 
 // --- Kind switch --------------------------------------------------------------
@@ -397,18 +399,11 @@ LossAndSurplusWindow::SaveOutcome LossAndSurplusWindow::save()
     questions.review = [this](const LossReview &review) { return LossReviewDialog::ask(this, review); };
     questions.confirm = [this] { return Messages::confirmSave(this, LossReportSave::Confirmation); };
     LossReportResult result;
-    try {
-        result = LossReportSave::save(m_context.db(), m_context.session(), report(), questions);
-    } catch (const DocumentInputError &e) {
-        Messages::info(this, e.message());
-        fieldOf(e.field())->setFocus(Qt::OtherFocusReason);
+    if (saveRefused<DocumentInputError>(
+            this, [&] { result = LossReportSave::save(m_context.db(), m_context.session(), report(), questions); },
+            [this](const DocumentInputError &e) { return fieldOf(e.field()); },
+            {.failed = [this] { reloadLines(); }, .field = m_header->warehouse()}))
         return SaveOutcome::Refused;
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        reloadLines();
-        m_header->warehouse()->setFocus(Qt::OtherFocusReason);
-        return SaveOutcome::Refused;
-    }
     if (result.outcome != LossReportResult::Saved) {
         m_lines->grid()->setFocus(Qt::OtherFocusReason);
         return SaveOutcome::Declined;
@@ -477,11 +472,7 @@ void LossAndSurplusWindow::print()
         ReportPreview::printDirect(this, *r);
 }
 
-void LossAndSurplusWindow::showPrintMenu()
-{
-    const QWidget *anchor = m_printButton->isVisible() ? static_cast<QWidget *>(m_printButton) : m_pickButton;
-    m_printMenu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
-}
+void LossAndSurplusWindow::showPrintMenu() { DocumentMenus::popUpPrintMenu(m_printMenu, lineButtons()); }
 
 // --- Closing --------------------------------------------------------------------
 

@@ -22,6 +22,7 @@ class Context;
 class DocumentHeader;
 class DocumentLines;
 class HandlerField;
+struct LineButtons;
 
 // LossAndSurplusWindow "商品报损/报溢": the entry of a loss report ("BS",
 // goods lost or damaged) or a surplus report ("BY", goods found in excess)
@@ -65,7 +66,9 @@ protected:
 private:
     void buildParts();
     void buildLayout();
+    LineButtons lineButtons() const;
     void buildMenus();
+    void showRemarkColumn();
     void connectParts();
     void connectKeys();
 

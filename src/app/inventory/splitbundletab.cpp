@@ -11,6 +11,7 @@
 #include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "app/documents/documentheader.h"
+#include "app/documents/documentcommands.h"
 #include "app/documents/documentlines.h"
 #include "app/documents/goodsitemdialog.h"
 #include "app/inventory/splitbundlereview.h"
@@ -117,13 +118,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &text = {})
     if (name)
         l->setObjectName(QString::fromLatin1(name));
     return l;
-}
-
-QAction *menuEntry(QMenu *menu, const QString &text, const char *name)
-{
-    QAction *a = menu->addAction(text);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 } // namespace
@@ -296,21 +290,13 @@ void SplitBundleTab::buildLayout()
     layout->addLayout(saveRow);
 }
 
-QMenu *SplitBundleTab::buildGridMenu()
+DocumentCommands SplitBundleTab::commands()
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(m_kind == SplitBundleKind::Split ? QStringLiteral("PopupMenu1") : QStringLiteral("PopupMenu3"));
-    QAction *add = menuEntry(menu, QStringLiteral("增加商品"), "N1");
-    QAction *edit = menuEntry(menu, QStringLiteral("修改商品"), "N2");
-    QAction *remove = menuEntry(menu, QStringLiteral("删除商品"), "N3");
-    QMenu *printSub = menu->addMenu(QStringLiteral("打印单据"));
-    printSub->menuAction()->setObjectName(QStringLiteral("N4"));
-    connect(menuEntry(printSub, QStringLiteral("打印单据"), "N5"), &QAction::triggered, this, &SplitBundleTab::print);
-    connect(menuEntry(printSub, QStringLiteral("预览单据"), "N6"), &QAction::triggered, this, &SplitBundleTab::preview);
-    connect(add, &QAction::triggered, this, &SplitBundleTab::openPicker);
-    connect(edit, &QAction::triggered, this, &SplitBundleTab::editLine);
-    connect(remove, &QAction::triggered, this, &SplitBundleTab::deleteLine);
-    return menu;
+    return {.add = [this] { openPicker(); },
+            .edit = [this] { editLine(); },
+            .remove = [this] { deleteLine(); },
+            .print = [this] { print(); },
+            .preview = [this] { preview(); }};
 }
 
 void SplitBundleTab::connectParts()
@@ -331,7 +317,9 @@ void SplitBundleTab::connectParts()
         clearGoods();
     });
     connect(m_lines, &DocumentLines::emptyListActivated, this, &SplitBundleTab::openPicker);
-    m_lines->grid()->setContextMenu(buildGridMenu());
+    const bool split = m_kind == SplitBundleKind::Split;
+    m_lines->grid()->setContextMenu(
+        DocumentMenus::linesMenu(this, {.menu = split ? "PopupMenu1" : "PopupMenu3"}, commands(), nullptr));
 
     connect(m_goods, &QLineEdit::textEdited, this, &SplitBundleTab::goodsTyped);
     connect(m_goods, &QLineEdit::returnPressed, this, &SplitBundleTab::goodsEnter);
@@ -344,10 +332,7 @@ void SplitBundleTab::connectParts()
     connect(m_panelTake, &QPushButton::clicked, this, &SplitBundleTab::takeGoods);
     connect(m_panelLeave, &QPushButton::clicked, this, &SplitBundleTab::leavePanel);
 
-    m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(m_kind == SplitBundleKind::Split ? QStringLiteral("PopupMenu2") : QStringLiteral("PopupMenu4"));
-    connect(menuEntry(m_printMenu, QStringLiteral("打印单据"), "N21"), &QAction::triggered, this, &SplitBundleTab::print);
-    connect(menuEntry(m_printMenu, QStringLiteral("预览单据"), "N22"), &QAction::triggered, this, &SplitBundleTab::preview);
+    m_printMenu = DocumentMenus::printMenu(this, {.menu = split ? "PopupMenu2" : "PopupMenu4"}, commands());
 
     connect(m_add, &QPushButton::clicked, this, &SplitBundleTab::openPicker);
     connect(m_edit, &QPushButton::clicked, this, &SplitBundleTab::editLine);
@@ -664,21 +649,18 @@ SplitBundleTab::SaveOutcome SplitBundleTab::runSave(QWidget **field)
     questions.confirm = [this] { return Messages::confirmSave(m_window, SplitBundleSave::Confirmation); };
 
     SplitBundleSaveResult result;
-    try {
-        result = SplitBundleSave::save(m_context.db(), m_context.session(), d, questions);
-    } catch (const SplitBundleInputError &e) {
-        Messages::info(m_window, e.message(), e.title());
-        *field = fieldOf(e.field());
-        (*field)->setFocus(Qt::OtherFocusReason);
+    const bool refused = saveRefused<SplitBundleInputError>(
+        m_window, [&] { result = SplitBundleSave::save(m_context.db(), m_context.session(), d, questions); },
+        [this](const SplitBundleInputError &e) { return fieldOf(e.field()); },
+        {.failed =
+             [this] {
+                 reloadLines();
+                 m_lines->setButtonsShown(lineCount() > 0);
+             },
+         .field = m_goods},
+        field);
+    if (refused)
         return SaveOutcome::Refused;
-    } catch (const EngineError &e) {
-        Messages::info(m_window, e.message());
-        reloadLines();
-        m_lines->setButtonsShown(lineCount() > 0);
-        *field = m_goods;
-        m_goods->setFocus(Qt::OtherFocusReason);
-        return SaveOutcome::Refused;
-    }
     if (result.outcome != SplitBundleSaveResult::Saved)
         return SaveOutcome::BrokenOff;
     resetAfterSave();
@@ -772,8 +754,7 @@ void SplitBundleTab::print()
 
 void SplitBundleTab::showPrintMenu()
 {
-    const QWidget *anchor = m_print->isVisible() ? static_cast<QWidget *>(m_print) : m_add;
-    m_printMenu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    DocumentMenus::popUpPrintMenu(m_printMenu, {.pick = m_add, .edit = m_edit, .remove = m_remove, .print = m_print});
 }
 
 } // namespace lcjxc

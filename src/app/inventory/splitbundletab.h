@@ -18,6 +18,7 @@ namespace lcjxc {
 
 class Context;
 class DataGrid;
+struct DocumentCommands;
 class DocumentHeader;
 class DocumentLines;
 class EnterMovesFocus;
@@ -115,7 +116,7 @@ protected:
 private:
     void buildParts();
     void buildLayout();
-    QMenu *buildGridMenu();
+    DocumentCommands commands();
     void connectParts();
     void connectKeys();
     void clearGoods();

@@ -11,6 +11,7 @@
 #include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "app/documents/documentheader.h"
+#include "app/documents/documentcommands.h"
 #include "app/documents/documentlines.h"
 #include "app/inventory/stockpickers.h"
 #include "engine/documents/documentsave.h"
@@ -44,13 +45,6 @@ QLabel *caption(const QString &text, QWidget *parent, const char *name)
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
-}
-
-QAction *menuEntry(QMenu *menu, const QString &text, const char *name)
-{
-    QAction *a = menu->addAction(text);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 // The source warehouse is the header's warehouse field.
@@ -145,37 +139,19 @@ void TransferWindow::buildLayout()
     layout->addLayout(buttons);
     resize(760, 520);
 
-    m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(QStringLiteral("PopupMenu2"));
-    connect(menuEntry(m_printMenu, QStringLiteral("打印单据"), "N7"), &QAction::triggered, this,
-            &TransferWindow::printTransfer);
-    connect(menuEntry(m_printMenu, QStringLiteral("预览单据"), "N8"), &QAction::triggered, this,
-            &TransferWindow::previewTransfer);
-    m_lines->grid()->setContextMenu(buildGridMenu());
+    const DocumentCommands commands{.add = [this] { openPicker(); },
+                                    .edit = [this] { editLine(); },
+                                    .remove = [this] { deleteLine(); },
+                                    .print = [this] { printTransfer(); },
+                                    .preview = [this] { previewTransfer(); }};
+    m_printMenu = DocumentMenus::printMenu(this, {"PopupMenu2", "N7", "N8"}, commands);
+    const LineButtons shownWith = lineButtons();
+    m_lines->grid()->setContextMenu(DocumentMenus::linesMenu(this, {}, commands, &shownWith));
 }
 
-QMenu *TransferWindow::buildGridMenu()
+LineButtons TransferWindow::lineButtons() const
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *add = menuEntry(menu, QStringLiteral("增加商品"), "N1");
-    QAction *edit = menuEntry(menu, QStringLiteral("修改商品"), "N2");
-    QAction *remove = menuEntry(menu, QStringLiteral("删除商品"), "N3");
-    QMenu *printSub = menu->addMenu(QStringLiteral("打印单据"));
-    printSub->menuAction()->setObjectName(QStringLiteral("N4"));
-    connect(menuEntry(printSub, QStringLiteral("打印单据"), "N5"), &QAction::triggered, this,
-            &TransferWindow::printTransfer);
-    connect(menuEntry(printSub, QStringLiteral("预览单据"), "N6"), &QAction::triggered, this,
-            &TransferWindow::previewTransfer);
-    connect(add, &QAction::triggered, this, &TransferWindow::openPicker);
-    connect(edit, &QAction::triggered, this, &TransferWindow::editLine);
-    connect(remove, &QAction::triggered, this, &TransferWindow::deleteLine);
-    connect(menu, &QMenu::aboutToShow, this, [this, edit, remove, printSub] {
-        edit->setEnabled(m_editButton->isVisible());
-        remove->setEnabled(m_deleteButton->isVisible());
-        printSub->menuAction()->setEnabled(m_printButton->isVisible());
-    });
-    return menu;
+    return {.pick = m_pickButton, .edit = m_editButton, .remove = m_deleteButton, .print = m_printButton};
 }
 
 void TransferWindow::connectParts()
@@ -341,28 +317,23 @@ QWidget *TransferWindow::save()
 TransferWindow::SaveOutcome TransferWindow::runSave(QWidget **field)
 {
     TransferSaveResult result;
-    try {
-        result = TransferSave::save(m_context.db(), m_context.session(), transfer(),
-                                    [this] { return Messages::confirmSave(this, TransferSave::Confirmation); });
-    } catch (const TransferInputError &e) {
-        Messages::info(this, e.message());
-        *field = fieldOf(e.field());
-        (*field)->setFocus(Qt::OtherFocusReason);
+    const bool refused = saveRefused<TransferInputError>(
+        this,
+        [&] {
+            result = TransferSave::save(m_context.db(), m_context.session(), transfer(),
+                                        [this] { return Messages::confirmSave(this, TransferSave::Confirmation); });
+        },
+        [this](const TransferInputError &e) { return fieldOf(e.field()); },
+        {.linesTaken =
+             [this] {
+                 reloadLines();
+                 m_lines->setButtonsShown(lineCount() > 0);
+             },
+         .failed = [this] { renumberAfterRefusal(); },
+         .field = m_header->warehouse()},
+        field);
+    if (refused)
         return SaveOutcome::Refused;
-    } catch (const LinesTakenError &e) {
-        Messages::info(this, e.message());
-        reloadLines();
-        m_lines->setButtonsShown(lineCount() > 0);
-        *field = m_header->warehouse();
-        (*field)->setFocus(Qt::OtherFocusReason);
-        return SaveOutcome::Refused;
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        renumberAfterRefusal();
-        *field = m_header->warehouse();
-        (*field)->setFocus(Qt::OtherFocusReason);
-        return SaveOutcome::Refused;
-    }
     if (!result.saved) {
         m_lines->grid()->setFocus(Qt::OtherFocusReason);
         return SaveOutcome::Declined;
@@ -442,11 +413,7 @@ void TransferWindow::printTransfer()
         ReportPreview::printDirect(this, *report);
 }
 
-void TransferWindow::showPrintMenu()
-{
-    const QWidget *anchor = m_printButton->isVisible() ? static_cast<QWidget *>(m_printButton) : m_pickButton;
-    m_printMenu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
-}
+void TransferWindow::showPrintMenu() { DocumentMenus::popUpPrintMenu(m_printMenu, lineButtons()); }
 
 // --- Closing ----------------------------------------------------------------
 

@@ -19,6 +19,7 @@ class Context;
 class DocumentHeader;
 class DocumentLines;
 class HandlerField;
+struct LineButtons;
 struct Transfer;
 enum class TransferField;
 
@@ -82,7 +83,7 @@ private:
 
     void buildParts();
     void buildLayout();
-    QMenu *buildGridMenu();
+    LineButtons lineButtons() const;
     void connectParts();
     void connectKeys();
     Transfer transfer() const;

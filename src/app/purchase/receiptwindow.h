@@ -1,9 +1,6 @@
 #pragma once
 
-#include "app/purchase/purchasedocumentwindow.h"
-
-class QLabel;
-class QLineEdit;
+#include "app/documents/partnerdocumentwindow.h"
 
 namespace lcjxc {
 
@@ -13,7 +10,7 @@ struct PurchaseReceipt;
 // supplier, warehouse, date and handler, adds goods through the picker PurchaseItemPicker
 // (F2) or as new goods (F9), keeps them as pending lines under the number
 // shown, and saves (F5), prints (F8) or closes (F6) the receipt. The window
-// is built on PurchaseDocumentWindow from the document kit
+// is built on PartnerDocumentWindow from the document kit
 // (src/app/documents/): the supplier with its search panel and account
 // strip, the header fields, the lines and the amounts with the payment
 // account chooser.
@@ -29,33 +26,25 @@ struct PurchaseReceipt;
 // (dxDBGrid1, Edit1, Button3 "确定(F5)", Button4 "退出(F4)", Button5
 // "新增供货商(F8)", Button6 "修改(F9)"); Panel5 the payment account chooser
 // (ComboBox1, SpeedButton11 "X", Button7 "确定", Button8 "取消").
-class PurchaseReceiptWindow : public PurchaseDocumentWindow
+class PurchaseReceiptWindow : public PartnerDocumentWindow
 {
     Q_OBJECT
 public:
     explicit PurchaseReceiptWindow(Context &context, QWidget *parent = nullptr);
 
-    // F2: the goods picker.
-    void openPicker() override;
     // F9: new goods, then its line through the item dialog.
     void addNewGoods();
 
 protected:
-    SaveOutcome runSave(QWidget **field) override;
-    QWidget *fieldOf(DocumentField field) const override;
-    void prepared() override;
-    void resetMore() override;
-    void focusAfterHandler() override;
+    SaveResult saveDocument(const SaveQuestions &questions) override;
+    void checkHeader() override;
+    ShortPayment askShortPayment(Money difference) override;
+    std::unique_ptr<GoodsPicker> makePicker() override;
+    void keyF9() override { addNewGoods(); }
 
 private:
-    void buildLayout();
     // The receipt as the window shows it.
     PurchaseReceipt receipt() const;
-
-    bool m_asksSupplierNumber = false;
-    QPushButton *m_newGoodsButton = nullptr;
-    QLabel *m_supplierNumberCaption = nullptr;
-    QLineEdit *m_supplierNumber = nullptr;
 };
 
 } // namespace lcjxc

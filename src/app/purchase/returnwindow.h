@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/purchase/purchasedocumentwindow.h"
+#include "app/documents/partnerdocumentwindow.h"
+
+#include <functional>
 
 namespace lcjxc {
 
@@ -28,7 +30,7 @@ struct ReturnFilled;
 // Button12 "修改(F9)"); GroupBox2 the refund account chooser (ComboBox1,
 // SpeedButton2 "X", Button13 "确定", Button14 "取消"). Menus: PopupMenu1 the
 // supplier's, PopupMenu2 the lines', PopupMenu3 the print menu.
-class PurchaseReturnWindow : public PurchaseDocumentWindow
+class PurchaseReturnWindow : public PartnerDocumentWindow
 {
     Q_OBJECT
 public:
@@ -53,22 +55,25 @@ public:
     bool returnWholeReceipt(const QString &receiptNumber);
     bool returnReceiptLine(qint64 receiptLineId);
 
-    void openPicker() override;
-    void editLine() override;
-
 protected:
-    SaveOutcome runSave(QWidget **field) override;
+    SaveResult saveDocument(const SaveQuestions &questions) override;
+    void checkHeader() override;
+    std::unique_ptr<GoodsPicker> makePicker() override;
+    // Picking, changing and saving lines need the right to return goods.
+    bool mayEnterLines() override;
+    // Both amounts stay: a return filled from a receipt keeps its amount.
+    void declined() override;
+    // A new date is not a change of the lines: the amounts stay as they are.
     void renumbered() override;
+    // F9 changes the supplier chosen in the search panel.
+    void keyF9() override;
 
 private:
-    void buildLayout();
     bool fill(const std::function<ReturnFilled()> &fill);
     PurchaseReturn returnShown() const;
 
     bool m_fromRunningAccount = false;
     bool m_fromPurchaseQuery = false;
-    QPushButton *m_supplierButton = nullptr;
-    QPushButton *m_wholeButton = nullptr;
 };
 
 } // namespace lcjxc

@@ -1,5 +1,6 @@
 #include "openers.h"
 
+#include "app/documents/documentopener.h"
 #include "app/sales/lendingquerywindow.h"
 #include "app/sales/salewindow.h"
 
@@ -16,8 +17,7 @@ void openLendingQuery(QWidget *parent, Context &context)
 
 void openSale(QWidget *parent, Context &context)
 {
-    SaleWindow window(context, parent);
-    window.prepareAndExec();
+    openDocumentWindow<SaleWindow>(parent, context);
 }
 
 } // namespace lcjxc

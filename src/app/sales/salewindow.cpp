@@ -22,53 +22,33 @@ PartnerDocumentSetup saleSetup()
     s.confirmation = SaleSave::Confirmation;
     s.windowName = "Flsxs";
     s.title = QStringLiteral("商品销售");
-    s.titleName = "Label1";
     s.numberCaptionName = "Label6";
     s.partnerKind = PartnerKind::Customer;
-    s.partner = {.caption = "Label2",
-                 .field = "Edit2",
-                 .listButton = "Button7",
-                 .panel = {.panel = "Panel2",
-                           .list = {.caption = "Label21", .search = "Edit7", .grid = "dxDBGrid1", .take = "Button9",
-                                    .leave = "Button10", .add = "Button11", .modify = "Button12"}}};
-    s.strip = {.strip = "Panel3", .caption = "Label17", .due = "Label14", .paid = "Label15", .open = "Label16",
-               .details = "SpeedButton1"};
-    s.header = {.number = "Label5", .warehouse = "Edit3", .warehouseList = "ComboBox2", .date = "Edit4",
-                .datePicker = "DateTimePicker1"};
-    s.warehouseCaption = {"Label3", QStringLiteral("出货仓库：")};
-    s.dateCaption = {"Label4", QStringLiteral("销售日期：")};
-    s.payment = {.payable = "dxCurrencyEdit1",
-                 .paid = "dxCurrencyEdit2",
-                 .chooser = {.chooser = "GroupBox2", .caption = "Label20", .accounts = "ComboBox1",
-                             .close = "SpeedButton2", .ok = "Button13", .cancel = "Button14"}};
-    s.accountCaption = QStringLiteral("同时请选择收款帐户");
-    s.payableCaption = {"Label7", QStringLiteral("应付金额：")};
-    s.paidCaption = {"Label8", QStringLiteral("实付金额：")};
-    s.handlerCaption = {"Label9", QStringLiteral("经办人：")};
-    s.handler = "Edit5";
-    s.handlerList = "ComboBox3";
+    s.partner.panel.list.caption = "Label21";
+    s.partner.panel.list.add = "Button11";
+    s.partner.panel.list.modify = "Button12";
+    s.warehouseCaption.text = QStringLiteral("出货仓库：");
+    s.dateCaption.text = QStringLiteral("销售日期：");
+    DocumentPaymentSetup payment;
+    payment.accountCaption = QStringLiteral("同时请选择收款帐户");
+    payment.payableCaption.text = QStringLiteral("应付金额：");
+    payment.paidCaption.text = QStringLiteral("实付金额：");
+    s.payment = payment;
     s.referenceCaption = {"Label18", QStringLiteral("原始单号：")};
     s.reference = "Edit6";
-    s.remarkCaption = {"Label10", QStringLiteral("备    注：")};
-    s.remark = "Edit1";
+    s.remarkCaption.name = "Label10";
     s.referenceField = SaleSave::fields().reference;
     s.remarkField = SaleSave::fields().remark;
-    s.lineGrid = "DBGridEh1";
     s.amountField = QStringLiteral("zhje");
     s.lineLayout = GoodsItemDialog::Layout::SaleLine;
-    s.pickButton = {"Button3", QStringLiteral("添加商品(F2)")};
-    s.editButton = {"Button4", QStringLiteral("修改商品(F3)")};
-    s.deleteButton = {"Button5", QStringLiteral("删除商品(F4)")};
-    s.printButton = {"Button6", QStringLiteral("打印单据(F8)")};
-    s.saveButton = {"Button1", QStringLiteral("确定(F5)")};
-    s.leaveButton = {"Button2", QStringLiteral("退出(F6)")};
-    s.printMenu = "PopupMenu3";
-    s.partnerMenu = "PopupMenu1";
-    s.gridMenu = "PopupMenu2";
+    s.pickButton.text = QStringLiteral("添加商品(F2)");
+    s.menus.print.menu = "PopupMenu3";
+    s.menus.partnerMenu = "PopupMenu1";
+    s.menus.lines.menu = "PopupMenu2";
     s.partnerDetails = QStringLiteral("客户详细信息");
-    s.laterEntries = {{QStringLiteral("客户往来帐务"), QStringLiteral("客户往来帐务窗口尚未提供")},
-                      {QStringLiteral("消费信息查询"), QStringLiteral("销售查询窗口尚未提供")},
-                      {QStringLiteral("退货信息查询"), QStringLiteral("销售查询窗口尚未提供")}};
+    s.laterEntries = {{"N32", QStringLiteral("客户往来帐务"), QStringLiteral("客户往来帐务窗口尚未提供")},
+                      {"N33", QStringLiteral("消费信息查询"), QStringLiteral("销售查询窗口尚未提供")},
+                      {"N34", QStringLiteral("退货信息查询"), QStringLiteral("销售查询窗口尚未提供")}};
     s.partnerSubmenu = QStringLiteral("客户信息");
     return s;
 }

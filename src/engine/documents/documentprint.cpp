@@ -3,6 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/documents/openlines.h"
+#include "engine/masterdata/owncompany.h"
 #include "engine/report/reportdataset.h"
 
 #include <QSqlQuery>
@@ -54,18 +55,10 @@ report::Report build(Database &db, const ProgramFolder &folder, DocumentKind kin
     r.setVariable(QStringLiteral("lxdh"), phone);
     r.setVariable(QStringLiteral("lxdz"), address);
 
-    QString company, companyPhone, companyAddress;
-    {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT gsmc, lxdh, lxdz FROM gsxx"));
-        if (q.next()) {
-            company = q.value(0).toString();
-            companyPhone = q.value(1).toString();
-            companyAddress = q.value(2).toString();
-        }
-    }
-    r.setVariable(QStringLiteral("dwmc"), company);
-    r.setVariable(QStringLiteral("dwdh"), companyPhone);
-    r.setVariable(QStringLiteral("dwdz"), companyAddress);
+    const OwnCompany company = OwnCompany::read(db);
+    r.setVariable(QStringLiteral("dwmc"), company.name);
+    r.setVariable(QStringLiteral("dwdh"), company.phone);
+    r.setVariable(QStringLiteral("dwdz"), company.address);
 
     QSqlQuery lines = OpenLines::select(db, kind, p.operatorName, p.number, p.lineIds);
     r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));

@@ -28,7 +28,8 @@ struct DocumentPrintout
 };
 
 // The printout of a document with a partner (saved or not) through its
-// template: the variables id, ck, kdrq, bz, yfje, sfje, jbr, czy, sm (empty),
+// template (the purchase receipt "rmcgjh", the purchase return "rmcgth",
+// the sale "rmlsxs"): the variables id, ck, kdrq, bz, yfje, sfje, jbr, czy, sm (empty),
 // ghsmc, lxr, lxdh, lxdz (the supplier or customer, by the document's kind,
 // named exactly by the trimmed field; empty when none is), dwmc, dwdh, dwdz
 // (the own company) and the dataset "rows" of the operator's pending lines
