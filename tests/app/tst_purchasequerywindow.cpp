@@ -260,7 +260,7 @@ void TestPurchaseQueryWindow::wholeReceiptOpensAFilledReturn()
         seen = true;
         QVERIFY(ret->openedFromPurchaseQuery());
         QVERIFY(ret->number().startsWith(QStringLiteral("CT")));
-        QCOMPARE(ret->supplierId(), m_f.supplier1);
+        QCOMPARE(ret->partnerId(), m_f.supplier1);
         QCOMPARE(ret->warehouseId(), m_f.warehouse1);
         QCOMPARE(ret->handlerId(), m_f.staff);
         QCOMPARE(ret->lineCount(), 2);

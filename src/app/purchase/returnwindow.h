@@ -2,10 +2,13 @@
 
 #include "app/documents/partnerdocumentwindow.h"
 
+class QTabWidget;
+
 #include <functional>
 
 namespace lcjxc {
 
+class PurchaseReturnHistoryPage;
 struct PurchaseReturn;
 struct ReturnFilled;
 
@@ -55,6 +58,22 @@ public:
     bool returnWholeReceipt(const QString &receiptNumber);
     bool returnReceiptLine(qint64 receiptLineId);
 
+    // The second page "退货查询".
+    PurchaseReturnHistoryPage *history() const { return m_history; }
+    bool isHistoryShown() const;
+    void showHistory(bool shown);
+
+    // F7 "整单退货(F7)": the purchase query on every receipt of its period,
+    // taking its return into this window; refused while this return has
+    // lines or this window was opened by a purchase query.
+    void wholeReceiptFromQuery();
+    // The supplier menu's "进货信息查询": the purchase query on the receipts
+    // of this window's supplier, taking its return into this window.
+    void receiptQuery();
+    // The supplier menu's "退货信息查询": the history page on the returns of
+    // this window's supplier.
+    void returnQuery();
+
 protected:
     SaveResult saveDocument(const SaveQuestions &questions) override;
     void checkHeader() override;
@@ -70,10 +89,15 @@ protected:
 
 private:
     bool fill(const std::function<ReturnFilled()> &fill);
+    void addHistoryPage();
+    // The purchase query in return mode on the receipts matching `text`.
+    void openPurchaseQuery(const QString &text);
     PurchaseReturn returnShown() const;
 
     bool m_fromRunningAccount = false;
     bool m_fromPurchaseQuery = false;
+    QTabWidget *m_pages = nullptr;
+    PurchaseReturnHistoryPage *m_history = nullptr;
 };
 
 } // namespace lcjxc
