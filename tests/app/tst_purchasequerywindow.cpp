@@ -4,6 +4,7 @@
 #include "app/purchase/purchasedocumentlists.h"
 #include "app/purchase/purchasefilterdialog.h"
 #include "app/purchase/purchasequerywindow.h"
+#include "app/purchase/receiptwindow.h"
 #include "app/purchase/returnhistorypage.h"
 #include "app/purchase/returnwindow.h"
 #include "app/shell/mainentries.h"
@@ -16,6 +17,7 @@
 #include "windowtest.h"
 #include "xlsxread.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -56,6 +58,9 @@ private Q_SLOTS:
     void pendingLinesAreSettledFirst();
     void mainEntryOpensTheQuery();
     void historyListsReturnsNegative();
+    void returnModeFillsTheOpeningWindow();
+    void wholeReceiptKeyIsGuarded();
+    void receiptWindowEntriesOpenTheQueries();
     void historyAdvancedQueryWithoutMatch();
 
 private:
@@ -66,6 +71,12 @@ private:
     DataGrid *grid(QWidget *w, const char *name) { return child<DataGrid>(w, name); }
     // Makes the receipt of `number` the current row of the receipt list.
     void selectReceipt(PurchaseQueryWindow &w, const QString &number);
+    // The receipt's line of `goods` becomes the current line.
+    void selectLine(PurchaseQueryWindow &w, const QString &receipt, const QString &goods);
+    // Runs `action` on the purchase query the return window opens through
+    // `open`, after querying the fixture's period.
+    void onQuery(PurchaseReturnWindow &ret, void (PurchaseReturnWindow::*open)(),
+                 const std::function<void(PurchaseQueryWindow *)> &action);
 
     std::unique_ptr<TestDb> m_t;
     std::unique_ptr<MessageRecorder> m_boxes;
@@ -105,6 +116,32 @@ void TestPurchaseQueryWindow::selectReceipt(PurchaseQueryWindow &w, const QStrin
     const int row = w.lists()->documents()->findRow(QStringLiteral("id"), number);
     QVERIFY(row >= 0);
     QVERIFY(grid(&w, "dxDBGrid1")->selectSourceRow(row));
+}
+
+void TestPurchaseQueryWindow::selectLine(PurchaseQueryWindow &w, const QString &receipt, const QString &goods)
+{
+    selectReceipt(w, receipt);
+    const int row = w.lists()->lines()->findRow(QStringLiteral("spid"), goods);
+    QVERIFY(row >= 0);
+    QVERIFY(grid(&w, "dxDBGrid2")->selectSourceRow(row));
+}
+
+void TestPurchaseQueryWindow::onQuery(PurchaseReturnWindow &ret, void (PurchaseReturnWindow::*open)(),
+                                      const std::function<void(PurchaseQueryWindow *)> &action)
+{
+    bool seen = false;
+    whenModal<PurchaseQueryWindow>([&](PurchaseQueryWindow *q) {
+        seen = true;
+        QCOMPARE(q->mode(), PurchaseQueryWindow::Mode::IntoReturn);
+        q->lists()->setPeriod(PurchasePeriod::endingOn(PurchaseQueryFixture::Today));
+        q->query();
+        action(q);
+        if (q->isVisible())
+            q->close();
+    });
+    (ret.*open)();
+    QVERIFY(seen);
+    activate(&ret);
 }
 
 void TestPurchaseQueryWindow::queryShowsReceiptsWithTheirFooters()
@@ -440,6 +477,157 @@ void TestPurchaseQueryWindow::historyAdvancedQueryWithoutMatch()
     QCOMPARE(child<QLineEdit>(&page, "Edit6")->text(), QStringLiteral("百货站"));
     for (const char *name : {"dxDBGrid2", "dxDBGrid3", "dxDBGrid10", "dxDBGrid4", "dxDBGrid9"})
         QCOMPARE(grid(&page, name)->rowCount(), 0);
+}
+
+void TestPurchaseQueryWindow::returnModeFillsTheOpeningWindow()
+{
+    PurchaseReturnWindow ret(ctx());
+    ret.prepare();
+    ret.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ret));
+
+    // F7 into the empty return: "退货" on R1's line A.
+    onQuery(ret, &PurchaseReturnWindow::wholeReceiptFromQuery, [&](PurchaseQueryWindow *q) {
+        selectLine(*q, m_f.r1, QStringLiteral("A"));
+        q->returnLine();
+        QVERIFY(!q->isVisible());
+    });
+    QCOMPARE(ret.lineCount(), 1);
+    QCOMPARE(ret.partnerId(), m_f.supplier1);
+    QCOMPARE(ret.warehouseId(), m_f.warehouse1);
+    QCOMPARE(ret.due(), Money(50));
+    QCOMPARE(ret.refund(), Money(50));
+    QCOMPARE(total(db(), "A"), Money(6));
+    // The refund field has the focus, its text selected.
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(&ret, "dxCurrencyEdit2"));
+    QTRY_VERIFY(child<QLineEdit>(&ret, "dxCurrencyEdit2")->hasSelectedText());
+
+    // "进货信息查询" with that line pending: line B goes in too.
+    onQuery(ret, &PurchaseReturnWindow::receiptQuery, [&](PurchaseQueryWindow *q) {
+        QCOMPARE(child<QLineEdit>(q, "Edit1")->text(), QStringLiteral("华联"));
+        selectLine(*q, m_f.r1, QStringLiteral("B"));
+        q->returnLine();
+        QVERIFY(!q->isVisible());
+    });
+    QCOMPARE(ret.lineCount(), 2);
+    QCOMPARE(ret.due(), Money(80));
+    QCOMPARE(ret.refund(), Money(80));
+
+    // Refusals change nothing and leave the query open.
+    struct Refusal
+    {
+        QString receipt;
+        QString goods; // empty: the whole receipt
+        QString message;
+    };
+    const QList<Refusal> refusals{
+        {m_f.r1, QStringLiteral("A"), QStringLiteral("单据") + m_f.r1 + QStringLiteral("中的商品已经退过货，不能退货！")},
+        {m_f.r1, QString(), QStringLiteral("请先保存本次的退货单据!")},
+        {m_f.r2, QStringLiteral("A"), QStringLiteral("请先保存本次的退货单据!")},
+    };
+    for (const Refusal &r : refusals) {
+        m_boxes->clear();
+        onQuery(ret, &PurchaseReturnWindow::receiptQuery, [&](PurchaseQueryWindow *q) {
+            q->lists()->setSearchText(QString());
+            q->query();
+            if (r.goods.isEmpty()) {
+                selectReceipt(*q, r.receipt);
+                q->returnWholeReceipt();
+            } else {
+                selectLine(*q, r.receipt, r.goods);
+                q->returnLine();
+            }
+            QVERIFY(q->isVisible());
+        });
+        QCOMPARE(m_boxes->texts(), QStringList{r.message});
+        QCOMPARE(ret.lineCount(), 2);
+        QCOMPARE(ret.due(), Money(80));
+        QCOMPARE(total(db(), "A"), Money(6));
+        QCOMPARE(total(db(), "B"), Money(0));
+    }
+    m_boxes->answerNext(QMessageBox::No);
+    ret.close();
+    QCOMPARE(total(db(), "A"), Money(16));
+    QCOMPARE(total(db(), "B"), Money(4));
+}
+
+void TestPurchaseQueryWindow::wholeReceiptKeyIsGuarded()
+{
+    const QString guard = QStringLiteral("\"采购单据查询\"已经打开,请先关闭\"采购退货\"窗口再查看！");
+    {
+        PurchaseReturnWindow ret(ctx());
+        ret.prepare();
+        ret.setOpenedFromPurchaseQuery(true);
+        ret.show();
+        QVERIFY(QTest::qWaitForWindowActive(&ret));
+        QTest::keyClick(&ret, Qt::Key_F7);
+        ret.receiptQuery();
+        QCOMPARE(m_boxes->texts(), (QStringList{guard, guard}));
+        ret.close();
+    }
+    m_boxes->clear();
+    PurchaseReturnWindow ret(ctx());
+    ret.prepare();
+    ret.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ret));
+    QVERIFY(ret.returnReceiptLine(db().scalar(QStringLiteral("SELECT id FROM jhsp WHERE jhid = ? AND spid = 'B'"), {m_f.r1}).toLongLong()));
+    QTest::keyClick(&ret, Qt::Key_F7);
+    QCOMPARE(m_boxes->shown().last().text, QStringLiteral("请先保存本次的退货单据!"));
+    QCOMPARE(m_boxes->shown().last().title, QStringLiteral("系统提示"));
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(&ret, "Button1"));
+
+    // The history page: F2 runs its query there, "退出" closes the window.
+    ctx().session().czyRights.cggl = QStringLiteral("11101");
+    m_boxes->clear();
+    ret.returnQuery();
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限查看采购退货！")});
+    ctx().session().czyRights.cggl = QStringLiteral("11111");
+    ret.showHistory(true);
+    QTest::keyClick(&ret, Qt::Key_F2);
+    QCOMPARE(m_boxes->shown().last().title, QStringLiteral("系统提示")); // no return in this period
+    QVERIFY(m_boxes->shown().last().text.startsWith(QStringLiteral("没有符合条件的记录")));
+    m_boxes->answerNext(QMessageBox::No);
+    click(&ret, "SpeedButton3");
+    QVERIFY(!ret.isVisible());
+    QCOMPARE(total(db(), "B"), Money(4));
+}
+
+void TestPurchaseQueryWindow::receiptWindowEntriesOpenTheQueries()
+{
+    PurchaseReceiptWindow receipt(ctx());
+    receipt.prepare();
+    child<QLineEdit>(&receipt, "Edit2")->setText(QStringLiteral("华联"));
+    receipt.show();
+    QVERIFY(QTest::qWaitForWindowActive(&receipt));
+    for (const char *name : {"N33", "N34"}) {
+        QAction *entry = receipt.findChild<QAction *>(QString::fromLatin1(name));
+        QVERIFY(entry && entry->isEnabled());
+    }
+    QString searched;
+    whenModal<PurchaseQueryWindow>([&](PurchaseQueryWindow *q) {
+        searched = child<QLineEdit>(q, "Edit1")->text();
+        QCOMPARE(q->mode(), PurchaseQueryWindow::Mode::NewReturn);
+        q->close();
+    });
+    receipt.receiptQuery();
+    QCOMPARE(searched, QStringLiteral("华联"));
+    activate(&receipt);
+
+    bool history = false;
+    whenModal<PurchaseReturnWindow>([&](PurchaseReturnWindow *ret) {
+        history = ret->isHistoryShown();
+        searched = child<QLineEdit>(ret, "Edit6")->text();
+        ret->close();
+    });
+    receipt.returnQuery();
+    QVERIFY(history);
+    QCOMPARE(searched, QStringLiteral("华联"));
+
+    ctx().session().czyRights.cggl = QStringLiteral("11101");
+    receipt.receiptQuery();
+    receipt.returnQuery();
+    QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("您没有权限查看采购进货！"), QStringLiteral("您没有权限查看采购退货！")}));
+    receipt.close();
 }
 
 QTEST_MAIN(TestPurchaseQueryWindow)
