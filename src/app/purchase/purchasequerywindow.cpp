@@ -8,6 +8,7 @@
 #include "app/common/rightscheck.h"
 #include "app/common/shortcuts.h"
 #include "app/common/windowparts.h"
+#include "app/documents/documentopener.h"
 #include "app/purchase/purchasedocumentlists.h"
 #include "app/purchase/returnwindow.h"
 #include "engine/errors.h"
@@ -127,17 +128,10 @@ void PurchaseQueryWindow::startReturn(const std::function<bool(PurchaseReturnWin
 {
     if (!ensureRight(this, m_context, Rights::cggl_cgth))
         return;
-    BusyCursor busy;
     PurchaseReturnWindow window(m_context, this);
-    try {
-        window.prepare();
-    } catch (const EngineError &e) {
-        busy.release();
-        Messages::info(this, e.message());
+    if (!prepareDocumentWindow(this, window))
         return;
-    }
     window.setOpenedFromPurchaseQuery(true);
-    busy.release();
     if (window.lineCount() > 0) {
         // Lines left under the new return's number are settled there first.
         Messages::info(this, ReturnFill::EmptyFirst, ReturnFill::PromptTitle);

@@ -1,6 +1,5 @@
 #include "receiptwindow.h"
 
-#include "app/common/busycursor.h"
 
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
@@ -8,6 +7,7 @@
 #include "app/common/windowparts.h"
 #include "app/masterdata/goodsdialog.h"
 #include "app/documents/differencedialog.h"
+#include "app/documents/documentopener.h"
 #include "app/documents/documentlines.h"
 #include "app/purchase/itempicker.h"
 #include "app/purchase/purchasesetup.h"
@@ -103,18 +103,11 @@ void PurchaseReceiptWindow::returnQuery()
     if (!ensureRight(this, context(), Rights::cggl_cgthcx_th))
         return;
     {
-        BusyCursor busy;
         PurchaseReturnWindow window(context(), this);
-        try {
-            window.prepare();
-        } catch (const EngineError &e) {
-            busy.release();
-            Messages::info(this, e.message());
+        if (!prepareDocumentWindow(this, window))
             return;
-        }
         window.showHistory(true);
         window.history()->showReturnsOf(partner()->name().trimmed());
-        busy.release();
         window.exec();
     }
     lines()->reload();
