@@ -168,7 +168,7 @@ void TestPurchaseReturnWindow::opensPreparedForToday()
     QVERIFY(child<MoneyEdit>(&w, "dxCurrencyEdit1")->isReadOnly());
     for (const char *name : {"Button4", "Button5", "Button6", "Button8"})
         QVERIFY(!child<QPushButton>(&w, name)->isVisible());
-    QVERIFY(!child<QPushButton>(&w, "Button11")->isEnabled());
+    QVERIFY(child<QPushButton>(&w, "Button11")->isEnabled());
     QVERIFY(!w.openedFromRunningAccount() && !w.openedFromQuery());
     w.close();
     QVERIFY(m_boxes->shown().isEmpty());

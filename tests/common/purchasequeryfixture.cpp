@@ -5,6 +5,8 @@
 #include "engine/documents/numbering.h"
 #include "engine/documents/pendinglines.h"
 #include "engine/purchase/receiptsave.h"
+#include "engine/purchase/returnfill.h"
+#include "engine/purchase/returnsave.h"
 #include "engine/session/session.h"
 
 namespace lcjxc::test {
@@ -32,6 +34,27 @@ QString PurchaseQueryFixture::saveReceipt(Database &db, const Session &session, 
     SaveQuestions questions;
     questions.shortPayment = [&](Money) { return discount ? ShortPayment::Discount : ShortPayment::Debt; };
     return ReceiptSave::save(db, session, r, questions).number;
+}
+
+QString PurchaseQueryFixture::returnWhole(Database &db, const Session &session, const QDate &day,
+                                          const QString &receipt, Money refund)
+{
+    const QString number = DocumentNumbering::next(db, NumberKind::CT, day, session.czyCode);
+    const FilledReturn filled = ReturnFill::wholeReceipt(db, session, {number, 0, 0}, receipt);
+    PurchaseReturn r;
+    r.number = number;
+    r.lineIds = filled.lineIds;
+    r.supplierName = filled.partnerName;
+    r.warehouseName = filled.warehouseName;
+    r.warehouseId = filled.warehouseId;
+    r.handlerName = filled.handlerName;
+    r.handlerId = filled.handlerId;
+    r.date = day;
+    r.due = filled.due;
+    r.refund = refund;
+    if (ReturnSave::save(db, session, r, {}).outcome != ReturnSaveResult::Saved)
+        throw EngineError(QStringLiteral("the fixture's return was not saved"));
+    return number;
 }
 
 PurchaseQueryFixture PurchaseQueryFixture::write(Database &db, const Session &session)

@@ -35,6 +35,10 @@ struct PurchaseQueryFixture
     static QString saveReceipt(Database &db, const Session &session, const QDate &day, qint64 supplier,
                                int warehouse, qint64 staff, const QList<std::tuple<QString, Money, Money>> &lines,
                                Money paid, bool discount = false);
+    // Returns a whole saved receipt under the operator's next return number
+    // of `day` and saves the return with `refund`; returns its number.
+    static QString returnWhole(Database &db, const Session &session, const QDate &day, const QString &receipt,
+                               Money refund);
 };
 
 } // namespace lcjxc::test

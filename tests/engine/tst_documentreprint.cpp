@@ -1,9 +1,5 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
-#include "engine/documents/numbering.h"
-#include "engine/documents/pendinglines.h"
-#include "engine/purchase/returnfill.h"
-#include "engine/purchase/returnsave.h"
 #include "engine/reports/documentreprint.h"
 #include "purchasequeryfixture.h"
 #include "testdb.h"
@@ -134,24 +130,7 @@ void TestDocumentReprint::returnPrintsPositiveAmounts()
     const QString receipt = PurchaseQueryFixture::saveReceipt(db(), session(), PurchaseQueryFixture::Today,
                                                               m_f.supplier1, m_f.warehouse1, m_f.staff,
                                                               {{QStringLiteral("A"), Money(20), Money(5)}}, Money(60));
-    const QString ct = DocumentNumbering::next(db(), NumberKind::CT, PurchaseQueryFixture::Today, session().czyCode);
-    const FilledReturn filled = ReturnFill::wholeReceipt(db(), session(), {ct, 0, 0}, receipt);
-    QCOMPARE(filled.due, Money(100));
-    QCOMPARE(filled.refund, Money(60));
-    PurchaseReturn r;
-    r.number = ct;
-    r.lineIds = filled.lineIds;
-    r.supplierName = filled.partnerName;
-    r.warehouseName = filled.warehouseName;
-    r.warehouseId = filled.warehouseId;
-    r.handlerName = filled.handlerName;
-    r.handlerId = filled.handlerId;
-    r.date = PurchaseQueryFixture::Today;
-    r.due = Money(100);
-    r.refund = Money(60);
-    QCOMPARE(ReturnSave::save(db(), session(), r, {}).outcome, ReturnSaveResult::Saved);
-    QCOMPARE(Money::fromVariant(db().scalar(QStringLiteral("SELECT yfje FROM thd WHERE id = ?"), {ct})), Money(-100));
-
+    const QString ct = PurchaseQueryFixture::returnWhole(db(), session(), PurchaseQueryFixture::Today, receipt, Money(60));
     const report::Report printed = build(ct);
     QCOMPARE(printed.templateName(), QStringLiteral("rmcgth"));
     QCOMPARE(printed.variable(QStringLiteral("yfje")), QStringLiteral("100.00"));

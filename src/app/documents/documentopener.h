@@ -19,20 +19,28 @@ class Context;
 //   {
 //       openDocumentWindow<PurchaseReceiptWindow>(parent, context);
 //   }
+// Runs a document window's preparation under the hourglass; a refusal of
+// the engine is shown and false returned.
 template <typename Window>
-void openDocumentWindow(QWidget *parent, Context &context)
+bool prepareDocumentWindow(QWidget *parent, Window &window)
 {
     BusyCursor busy;
-    Window window(context, parent);
     try {
         window.prepare();
     } catch (const EngineError &e) {
         busy.release();
         Messages::info(parent, e.message());
-        return;
+        return false;
     }
-    busy.release();
-    window.exec();
+    return true;
+}
+
+template <typename Window>
+void openDocumentWindow(QWidget *parent, Context &context)
+{
+    Window window(context, parent);
+    if (prepareDocumentWindow(parent, window))
+        window.exec();
 }
 
 } // namespace lcjxc

@@ -1,6 +1,7 @@
 #include "returndocumentwindow.h"
 
 #include "app/common/rightscheck.h"
+#include "app/common/shortcuts.h"
 #include "app/common/windowparts.h"
 #include "app/documents/documentpayment.h"
 #include "app/documents/partnerpanel.h"
@@ -15,9 +16,17 @@ ReturnDocumentWindow::ReturnDocumentWindow(Context &context, PartnerDocumentSetu
                                            QWidget *parent)
     : PartnerDocumentWindow(context, std::move(setup), parent), m_right(right)
 {
-    QPushButton *whole = addPushButton(this, nullptr, "Button11", QStringLiteral("整单退货(F7)"));
-    whole->setEnabled(false);
-    addBarButton(whole, BarPlace::End);
+    m_wholeDocument = addPushButton(this, nullptr, "Button11", QStringLiteral("整单退货(F7)"));
+    m_wholeDocument->setAutoDefault(false);
+    m_wholeDocument->setEnabled(false);
+    addBarButton(m_wholeDocument, BarPlace::End);
+}
+
+void ReturnDocumentWindow::enableWholeDocument(const std::function<void()> &chooseDocument)
+{
+    m_wholeDocument->setEnabled(true);
+    connect(m_wholeDocument, &QPushButton::clicked, this, chooseDocument);
+    addShortcut(this, Qt::Key_F7, m_wholeDocument);
 }
 
 Money ReturnDocumentWindow::due() const { return payment()->payable(); }

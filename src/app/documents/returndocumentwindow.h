@@ -3,6 +3,10 @@
 #include "app/documents/partnerdocumentwindow.h"
 #include "engine/session/rights.h"
 
+#include <functional>
+
+class QPushButton;
+
 namespace lcjxc {
 
 // A return window (the purchase return, the customer return): a partner
@@ -13,7 +17,7 @@ namespace lcjxc {
 // start. Entering, changing and saving a return needs the window's right;
 // removing lines does not, so pending lines can always be cleared. The
 // button "整单退货(F7)" stands after the pick button, disabled until the
-// query that chooses the document comes with its own window.
+// window gives it the query that chooses the document.
 class ReturnDocumentWindow : public PartnerDocumentWindow
 {
     Q_OBJECT
@@ -46,8 +50,11 @@ protected:
     void declined() override;
     // F9 changes the partner chosen in the search panel.
     void keyF9() override;
+    // "整单退货(F7)" and F7 run `chooseDocument`.
+    void enableWholeDocument(const std::function<void()> &chooseDocument);
 
 private:
+    QPushButton *m_wholeDocument = nullptr;
     Rights::Guard m_right;
     bool m_fromRunningAccount = false;
     bool m_fromQuery = false;

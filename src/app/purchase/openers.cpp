@@ -3,6 +3,7 @@
 #include "app/common/messages.h"
 #include "app/documents/documentopener.h"
 #include "app/documents/goodsitemdialog.h"
+#include "app/purchase/purchasequerywindow.h"
 #include "app/purchase/receiptwindow.h"
 #include "app/purchase/referencequantity.h"
 #include "app/purchase/returnwindow.h"
@@ -16,6 +17,12 @@ namespace lcjxc {
 void openPurchaseReceipt(QWidget *parent, Context &context) { openDocumentWindow<PurchaseReceiptWindow>(parent, context); }
 
 void openPurchaseReturn(QWidget *parent, Context &context) { openDocumentWindow<PurchaseReturnWindow>(parent, context); }
+
+void openPurchaseQuery(QWidget *parent, Context &context)
+{
+    PurchaseQueryWindow window(context, parent);
+    window.exec();
+}
 
 // --- Reference lists ---------------------------------------------------------
 

@@ -23,6 +23,11 @@ void openPurchaseReceipt(QWidget *parent, Context &context);
 // ("您没有权限进行采购退货！").
 void openPurchaseReturn(QWidget *parent, Context &context);
 
+// 采购查询: PurchaseQueryWindow with empty lists; a return taken there opens
+// a new return window. Its main window entry checks `cggl` 4 first
+// ("您没有权限查看采购/退货！").
+void openPurchaseQuery(QWidget *parent, Context &context);
+
 // The reference lists, for the windows that list goods with their stock and
 // sales: PurchaseReferenceWindow on the page of `page`, shown modally.
 void openPurchaseReference(QWidget *parent, Context &context, ReferenceList page);

@@ -2,6 +2,11 @@
 
 #include "app/documents/partnerdocumentwindow.h"
 
+#include <functional>
+
+class QMenu;
+class QObject;
+
 namespace lcjxc {
 
 // What the purchase receipt and the purchase return windows share on the
@@ -10,6 +15,10 @@ namespace lcjxc {
 // supplier menu's texts. Each window sets its kind, numbering, names and
 // captions on top.
 PartnerDocumentSetup purchaseDocumentSetup();
+
+// Switches on a partner menu entry that was waiting for its window
+// (`laterEntries`) and lets it run `run`.
+void enableLaterEntry(QMenu *menu, const char *name, QObject *receiver, std::function<void()> run);
 
 // The fields a purchase document's save struct (PurchaseReceipt,
 // PurchaseReturn) shares with what the window shows: number, listed lines,

@@ -1,14 +1,20 @@
 #include "receiptwindow.h"
 
+
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
 #include "app/common/rightscheck.h"
 #include "app/common/windowparts.h"
 #include "app/masterdata/goodsdialog.h"
 #include "app/documents/differencedialog.h"
+#include "app/documents/documentopener.h"
+#include "app/documents/documentlines.h"
 #include "app/purchase/itempicker.h"
 #include "app/purchase/purchasesetup.h"
 #include "app/purchase/purchaselineentry.h"
+#include "app/purchase/purchasequerywindow.h"
+#include "app/purchase/returnhistorypage.h"
+#include "app/purchase/returnwindow.h"
 #include "engine/documents/documentsave.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/purchase/receiptsave.h"
@@ -74,6 +80,37 @@ PurchaseReceiptWindow::PurchaseReceiptWindow(Context &context, QWidget *parent)
     newGoods->setToolTip(QStringLiteral("添加库存中没有的商品"));
     addBarButton(newGoods);
     connect(newGoods, &QPushButton::clicked, this, &PurchaseReceiptWindow::addNewGoods);
+    enableLaterEntry(partnerMenu(), "N33", this, [this] { receiptQuery(); });
+    enableLaterEntry(partnerMenu(), "N34", this, [this] { returnQuery(); });
+}
+
+// --- The purchase query and the return history --------------------------------
+
+void PurchaseReceiptWindow::receiptQuery()
+{
+    if (!ensureRight(this, context(), Rights::cggl_cgthcx_jh))
+        return;
+    {
+        PurchaseQueryWindow query(context(), this);
+        query.showReceiptsOf(partner()->name().trimmed());
+        query.exec();
+    }
+    lines()->reload();
+}
+
+void PurchaseReceiptWindow::returnQuery()
+{
+    if (!ensureRight(this, context(), Rights::cggl_cgthcx_th))
+        return;
+    {
+        PurchaseReturnWindow window(context(), this);
+        if (!prepareDocumentWindow(this, window))
+            return;
+        window.showHistory(true);
+        window.history()->showReturnsOf(partner()->name().trimmed());
+        window.exec();
+    }
+    lines()->reload();
 }
 
 // --- Goods ------------------------------------------------------------------

@@ -34,6 +34,11 @@ public:
 
     // F9: new goods, then its line through the item dialog.
     void addNewGoods();
+    // The supplier menu's "进货信息查询": the purchase query on this
+    // supplier's receipts; "退货信息查询": a new purchase return on its
+    // history page with this supplier's returns.
+    void receiptQuery();
+    void returnQuery();
 
 protected:
     SaveResult saveDocument(const SaveQuestions &questions) override;

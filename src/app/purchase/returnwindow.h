@@ -2,10 +2,13 @@
 
 #include "app/documents/returndocumentwindow.h"
 
+class QTabWidget;
+
 #include <functional>
 
 namespace lcjxc {
 
+class PurchaseReturnHistoryPage;
 struct PurchaseReturn;
 
 // PurchaseReturnWindow "采购退货": the purchase return ("CT"), goods sent
@@ -40,6 +43,22 @@ public:
     // purchase query). A saved receipt comes back through
     // returnWholeDocument() and returnDocumentLine() (jhsp.id).
 
+    // The second page "退货查询".
+    PurchaseReturnHistoryPage *history() const { return m_history; }
+    bool isHistoryShown() const;
+    void showHistory(bool shown);
+
+    // F7 "整单退货(F7)": the purchase query on every receipt of its period,
+    // taking its return into this window; refused while this return has
+    // lines or this window was opened by a purchase query.
+    void wholeReceiptFromQuery();
+    // The supplier menu's "进货信息查询": the purchase query on the receipts
+    // of this window's supplier, taking its return into this window.
+    void receiptQuery();
+    // The supplier menu's "退货信息查询": the history page on the returns of
+    // this window's supplier.
+    void returnQuery();
+
 protected:
     SaveResult saveDocument(const SaveQuestions &questions) override;
     void checkHeader() override;
@@ -48,7 +67,13 @@ protected:
     void renumbered() override;
 
 private:
+    void addHistoryPage();
+    // The purchase query in return mode on the receipts matching `text`.
+    void openPurchaseQuery(const QString &text);
     PurchaseReturn returnShown() const;
+
+    QTabWidget *m_pages = nullptr;
+    PurchaseReturnHistoryPage *m_history = nullptr;
 };
 
 } // namespace lcjxc

@@ -21,7 +21,7 @@ constexpr MainEntry kEntries[] = {
     {u"SpeedButton13", u"采购进货", u"进", 1, P::Button, &cggl_cgjh, openPurchaseReceipt},
     {u"SpeedButton15", u"采购退货", u"退", 1, P::Button, &cggl_cgth, openPurchaseReturn},
     {u"SpeedButton14", u"往来帐务", u"账", 1, P::Button, &cggl_wlzw, nullptr},
-    {u"SpeedButton16", u"采购查询", u"查", 1, P::Button, &cggl_cgthcx, nullptr},
+    {u"SpeedButton16", u"采购查询", u"查", 1, P::Button, &cggl_cgthcx, openPurchaseQuery},
     {u"SpeedButton17", u"库存查询", u"库", 1, P::Button, &cggl_kccx, nullptr},
     {u"Image14", u"当前库存", u"存", 1, P::Corner, &xsgl_kccx, nullptr},
     {u"Image40", u"商品信息", u"", 1, P::Link, &qtcz_spxx, openGoodsList},

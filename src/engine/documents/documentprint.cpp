@@ -10,10 +10,7 @@
 
 namespace lcjxc::DocumentPrint {
 
-namespace {
-
-// The partner card a kind's printout names: fixed text, never user input.
-QString partnerQuery(DocumentKind kind)
+QString partnerCard(DocumentKind kind)
 {
     switch (kind) {
     case DocumentKind::PurchaseReceipt:
@@ -24,12 +21,8 @@ QString partnerQuery(DocumentKind kind)
     }
 }
 
-} // namespace
-
-report::Report build(Database &db, const ProgramFolder &folder, DocumentKind kind, const QString &templateName,
-                     const DocumentPrintout &p)
+void setVariables(Database &db, report::Report &r, const DocumentPrintout &p, const QString &cardSql)
 {
-    report::Report r(folder, templateName);
     r.setVariable(QStringLiteral("id"), p.number.trimmed());
     r.setVariable(QStringLiteral("ck"), p.warehouseName);
     r.setVariable(QStringLiteral("kdrq"), p.dateText);
@@ -42,7 +35,7 @@ report::Report build(Database &db, const ProgramFolder &folder, DocumentKind kin
 
     QString name, contact, phone, address;
     {
-        QSqlQuery q = db.exec(partnerQuery(kind), {p.partnerName.trimmed()});
+        QSqlQuery q = db.exec(cardSql, {p.partnerName.trimmed()});
         if (q.next()) {
             name = q.value(0).toString();
             contact = q.value(1).toString();
@@ -59,7 +52,13 @@ report::Report build(Database &db, const ProgramFolder &folder, DocumentKind kin
     r.setVariable(QStringLiteral("dwmc"), company.name);
     r.setVariable(QStringLiteral("dwdh"), company.phone);
     r.setVariable(QStringLiteral("dwdz"), company.address);
+}
 
+report::Report build(Database &db, const ProgramFolder &folder, DocumentKind kind, const QString &templateName,
+                     const DocumentPrintout &p)
+{
+    report::Report r(folder, templateName);
+    setVariables(db, r, p, partnerCard(kind));
     QSqlQuery lines = OpenLines::select(db, kind, p.operatorName, p.number, p.lineIds);
     r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     return r;

@@ -37,6 +37,16 @@ struct DocumentPrintout
 // passed.
 namespace DocumentPrint {
 
+// The variables of a printout without its lines: id, ck, kdrq, bz, yfje,
+// sfje ("0.00"), jbr, czy, sm (empty), the partner's card found by
+// `cardSql` (name, contact, phone and address WHERE its name = ?) for the
+// trimmed partner name as ghsmc, lxr, lxdh, lxdz (empty when none), and the
+// own company as dwmc, dwdh, dwdz.
+void setVariables(Database &db, report::Report &report, const DocumentPrintout &printout, const QString &cardSql);
+// The card statement of a kind's partner: the supplier of a purchase
+// document, else the customer. Fixed text.
+QString partnerCard(DocumentKind kind);
+
 report::Report build(Database &db, const ProgramFolder &folder, DocumentKind kind, const QString &templateName,
                      const DocumentPrintout &printout);
 

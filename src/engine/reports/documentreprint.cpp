@@ -2,6 +2,7 @@
 
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
+#include "engine/documents/documentprint.h"
 #include "engine/masterdata/owncompany.h"
 #include "engine/report/reportdataset.h"
 #include "engine/text/moneywords.h"
@@ -216,34 +217,17 @@ report::Report build(Database &db, const ProgramFolder &folder, const QString &n
         h.handlerName = *form.handlerName;
 
     report::Report r(folder, form.templateName.isEmpty() ? QString::fromLatin1(k->templateName) : form.templateName);
-    r.setVariable(QStringLiteral("id"), h.number);
-    r.setVariable(QStringLiteral("ck"), h.warehouseName);
-    r.setVariable(QStringLiteral("kdrq"), h.dateText);
-    r.setVariable(QStringLiteral("bz"), h.remark);
-    r.setVariable(QStringLiteral("yfje"), h.payable);
-    r.setVariable(QStringLiteral("sfje"), h.paid);
-    r.setVariable(QStringLiteral("jbr"), h.handlerName);
-    r.setVariable(QStringLiteral("czy"), h.operatorName);
-
-    QString name, contact, phone, address;
-    {
-        QSqlQuery q = db.exec(QString::fromLatin1(k->cardSql), {h.partnerName.trimmed()});
-        if (q.next()) {
-            name = q.value(0).toString();
-            contact = q.value(1).toString();
-            phone = q.value(2).toString();
-            address = q.value(3).toString();
-        }
-    }
-    r.setVariable(QStringLiteral("ghsmc"), name);
-    r.setVariable(QStringLiteral("lxr"), contact);
-    r.setVariable(QStringLiteral("lxdh"), phone);
-    r.setVariable(QStringLiteral("lxdz"), address);
-
-    const OwnCompany company = OwnCompany::read(db);
-    r.setVariable(QStringLiteral("dwmc"), company.name);
-    r.setVariable(QStringLiteral("dwdh"), company.phone);
-    r.setVariable(QStringLiteral("dwdz"), company.address);
+    DocumentPrintout printout;
+    printout.number = h.number;
+    printout.warehouseName = h.warehouseName;
+    printout.dateText = h.dateText;
+    printout.remark = h.remark;
+    printout.payable = h.payable;
+    printout.paid = h.paid;
+    printout.handlerName = h.handlerName;
+    printout.operatorName = h.operatorName;
+    printout.partnerName = h.partnerName;
+    DocumentPrint::setVariables(db, r, printout, QString::fromLatin1(k->cardSql));
 
     if (k->linesSql) {
         QSqlQuery lines = db.exec(QString::fromLatin1(k->linesSql), {h.number});
