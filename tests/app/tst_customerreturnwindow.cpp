@@ -410,11 +410,13 @@ void TestCustomerReturnWindow::printoutHoldsTheReturn()
     const QString pdf = QDir(m_t->folder()).filePath(QStringLiteral("return.pdf"));
     QVERIFY(report->writePdf(pdf));
     const QString text = pdfText(pdf);
-    for (const QString &expected : {QStringLiteral("销 售 退 货 单"), QStringLiteral("城东超市"), QStringLiteral("纯牛奶"),
+    // The text reader drops the spaces of the spaced-out title.
+    for (const QString &expected : {QStringLiteral("销售退货单"), QStringLiteral("城东超市"), QStringLiteral("纯牛奶"),
                                     QStringLiteral("李四"), w->number()})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
     // The amounts print positive.
-    QVERIFY2(text.contains(QStringLiteral("20.00")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("应退金额：20.00")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("实退金额：20.00")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("-20.00")), qPrintable(text));
     m_boxes->answerNext(QMessageBox::No);
     w->close();
