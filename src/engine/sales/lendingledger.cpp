@@ -73,16 +73,23 @@ QList<LendingLine> LendingLedger::completeLending(const QString &number, const Q
                                   .arg(trimmed)
                                   .arg(pending.size())
                                   .arg(lineIds.size()));
-    StockRows stock(m_db);
+    completeLending(trimmed, pending, party);
     QList<LendingLine> saved;
-    for (const LineWithGoods &l : pending) {
+    for (const LineWithGoods &l : pending)
+        saved.append(lockLine(l.line.id));
+    return saved;
+}
+
+void LendingLedger::completeLending(const QString &number, const QList<LineWithGoods> &locked,
+                                    const LendingParty &party)
+{
+    StockRows stock(m_db);
+    for (const LineWithGoods &l : locked) {
         stock.add(l.line.goodsId, party.warehouse, -l.line.quantity, Quantity(), Money());
         m_db.exec(QStringLiteral("UPDATE jhgl SET khid = ?, ckid = ?, jbr = ?, bz = ?, jh = 'j' "
                                  "WHERE id = ? AND jhid = ? AND COALESCE(jh, '') = ''"),
-                  {party.customer, party.warehouse, party.handler, party.remark, l.line.id, trimmed});
-        saved.append(lockLine(l.line.id));
+                  {party.customer, party.warehouse, party.handler, party.remark, l.line.id, number});
     }
-    return saved;
 }
 
 void LendingLedger::insertSettlement(const LendingSettlement &s, const LendingLine &line, Quantity quantity,

@@ -10,6 +10,8 @@
 
 namespace lcjxc {
 
+struct LineWithGoods;
+
 class Database;
 
 // One lending line ("j") of the ledger `jhgl`.
@@ -80,6 +82,9 @@ public:
     // (saved or deleted by another window). Returns the lines saved.
     QList<LendingLine> completeLending(const QString &number, const QList<qint64> &lineIds, const LendingParty &party,
                                        const QString &operatorName);
+    // The same for lines the save has already taken and locked
+    // (DocumentSave::takeNumber), in their order.
+    void completeLending(const QString &number, const QList<LineWithGoods> &locked, const LendingParty &party);
 
     // The customer gives `quantity` of a line back: the goods return to the
     // line's warehouse (a missing stock row is made with q and cost 0) and
