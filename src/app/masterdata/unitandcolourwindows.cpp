@@ -8,7 +8,6 @@
 #include "engine/masterdata/unitsandcolours.h"
 #include "engine/shell/context.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +27,8 @@ NameListWindow::NameListWindow(Context &context, const NameList &list, const Tex
     addTool("SpeedButton1", QStringLiteral("增加"), &RecordListWindow::addRecord);
     addTool("SpeedButton3", QStringLiteral("删除"), &RecordListWindow::deleteRecord);
     addTool("SpeedButton7", QStringLiteral("退出"), &QDialog::reject);
-    addTool("SpeedButton2", QStringLiteral("确定"), [this] { pick(); });
+    if (texts.pickButton)
+        addTool("SpeedButton2", QStringLiteral("确定"), [this] { pick(); });
     grid()->setColumns({GridColumn(QStringLiteral("id"), QStringLiteral("编号"), 60),
                         GridColumn(QStringLiteral("name"), QString::fromUtf8(texts.nameCaption), 160)});
     grid()->setFooterVisible(false);
@@ -45,7 +45,7 @@ NameListWindow::NameListWindow(Context &context, const NameList &list, const Tex
 
 void NameListWindow::setTarget(QComboBox *target)
 {
-    m_target = target;
+    m_target.set(target);
 }
 
 void NameListWindow::pick()
@@ -53,11 +53,7 @@ void NameListWindow::pick()
     const int row = grid()->currentSourceRow();
     if (row >= 0) {
         m_picked = model()->text(row, QStringLiteral("name"));
-        if (m_target) {
-            // The first entry is the fixed "增加新…" one, never a name.
-            const int index = m_target->findText(m_picked);
-            m_target->setCurrentIndex(index > 0 ? index : -1);
-        }
+        m_target.select(m_picked);
     }
     accept();
 }
@@ -66,10 +62,7 @@ int NameListWindow::added(NameAddDialog &dialog)
 {
     if (dialog.exec() != QDialog::Accepted)
         return 0;
-    if (m_target) {
-        m_target->addItem(dialog.addedName());
-        m_target->setCurrentIndex(m_target->count() - 1);
-    }
+    m_target.append(dialog.addedName());
     return dialog.addedId();
 }
 
@@ -81,18 +74,7 @@ void NameListWindow::removeEntry(const NameList &list, qint64 id)
     } catch (const EngineError &) {
         throw EngineError(QStringLiteral("删除失败！"));
     }
-    if (!m_target)
-        return;
-    for (int i = 1; i < m_target->count(); ++i) {
-        if (m_target->itemText(i) == name) {
-            // Removing the entry shown must not put another name in its place.
-            const bool shown = m_target->currentIndex() == i;
-            m_target->removeItem(i);
-            if (shown)
-                m_target->setCurrentIndex(-1);
-            break;
-        }
-    }
+    m_target.remove(name);
 }
 
 void NameListWindow::keyPressEvent(QKeyEvent *event)
@@ -105,9 +87,7 @@ void NameListWindow::keyPressEvent(QKeyEvent *event)
 
 void NameListWindow::done(int result)
 {
-    // Left standing on "增加新…", the drop-down shows nothing.
-    if (m_target && m_target->currentIndex() == 0)
-        m_target->setCurrentIndex(-1);
+    m_target.leave();
     QDialog::done(result);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/common/openerdropdown.h"
 #include "app/common/recordlistwindow.h"
 #include "engine/masterdata/unitsandcolours.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class QComboBox;
 class QLineEdit;
@@ -14,19 +14,20 @@ namespace lcjxc {
 class Context;
 class NameAddDialog;
 
-// The list window shared by units and colours: pick an entry into the goods
-// dialog's drop-down, add one, delete one.
+// The list window shared by units, colours and payment methods: pick an entry
+// into the opener's drop-down, add one, delete one.
 class NameListWindow : public RecordListWindow
 {
     Q_OBJECT
 public:
     // The drop-down the list writes its choice into; its first entry is the
-    // fixed "增加新单位..." / "增加新颜色...". May be null.
+    // one that opened the list ("增加新单位...", "新增付款方式"). May be null.
     void setTarget(QComboBox *target);
     // The entry picked with "确定" (empty when the window was left).
     QString pickedName() const { return m_picked; }
 
-    // "确定", a double click, Enter in the list (and Esc in the unit list).
+    // "确定" (where the list has it), a double click, Enter in the list (and
+    // Esc in the unit list).
     void pick();
 
 protected:
@@ -36,6 +37,7 @@ protected:
         const char *caption;
         const char *nameCaption;   // grid column
         const char *deleteQuestion;
+        bool pickButton = true; // "确定" (SpeedButton2)
     };
     // Reads the entries at once: a list that cannot be read is not opened.
     NameListWindow(Context &context, const NameList &list, const Texts &texts, QWidget *parent);
@@ -60,7 +62,7 @@ private:
     // The engine's delete of an entry, also out of the drop-down.
     void removeEntry(const NameList &list, qint64 id);
 
-    QPointer<QComboBox> m_target;
+    OpenerDropDown m_target;
     QString m_picked;
 };
 

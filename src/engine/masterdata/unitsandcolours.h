@@ -9,12 +9,20 @@ namespace lcjxc {
 
 class Database;
 
-// One of the two small name lists goods choose from: units (`dw.dwmc`) and
-// colours (`ys.ys`). Goods store copies of the names, so entries may be
-// deleted freely; names need not be unique.
+// A small list of names that other rows copy: the units (`dw.dwmc`) and
+// colours (`ys.ys`) goods choose from, and the payment methods of the
+// vouchers (engine/accounts/lookuplists.h). The rows store copies of the
+// names, so entries may be deleted freely; names need not be unique.
 class NameList
 {
 public:
+    // The list kept in `column` of `table`; `name` is that column and the
+    // columns that copy it.
+    NameList(QString table, QString column, TextField name)
+        : m_table(std::move(table)), m_column(std::move(column)), m_name(std::move(name))
+    {
+    }
+
     struct Entry
     {
         int id = 0;
@@ -28,8 +36,8 @@ public:
     QList<Entry> all(Database &db) const;
     QStringList names(Database &db) const;
     // Stores the trimmed name and returns its id. An empty name is refused
-    // with "单位名称不能为空！" / "颜色名称不能为空！", a name longer than the
-    // goods' column takes with "单位名称不能超过200个字符！"; a failed insert
+    // with "<caption>不能为空！" ("单位名称不能为空！"), a name longer than the
+    // copying columns take with "单位名称不能超过200个字符！"; a failed insert
     // with "保存失败！".
     int add(Database &db, const QString &name) const;
     void remove(Database &db, int id) const;
@@ -41,10 +49,6 @@ public:
     const TextField &field() const { return m_name; }
 
 private:
-    NameList(QString table, QString column, TextField name)
-        : m_table(std::move(table)), m_column(std::move(column)), m_name(std::move(name))
-    {
-    }
     QString m_table;
     QString m_column;
     TextField m_name;
