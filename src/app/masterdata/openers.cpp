@@ -7,6 +7,7 @@
 #include "app/masterdata/goodslist.h"
 #include "app/masterdata/partnerlist.h"
 #include "app/masterdata/partnermanagement.h"
+#include "app/masterdata/staffmanagement.h"
 #include "app/masterdata/staffwindows.h"
 #include "app/masterdata/warehousewindows.h"
 #include "engine/masterdata/goods.h"
@@ -123,6 +124,11 @@ void openSupplierManagement(QWidget *parent, Context &context)
 void openCustomerManagement(QWidget *parent, Context &context)
 {
     showModal<CustomerManagementWindow>(parent, context);
+}
+
+void openStaffManagement(QWidget *parent, Context &context)
+{
+    showModal<StaffManagementWindow>(parent, context);
 }
 
 void openContractManager(QWidget *parent, Context &context)

@@ -32,6 +32,8 @@ void openStaffList(QWidget *parent, Context &context);
 // 供货商管理, 客户管理: the partner management windows, no partner chosen.
 void openSupplierManagement(QWidget *parent, Context &context);
 void openCustomerManagement(QWidget *parent, Context &context);
+// 业务员管理: the staff management window, no member selected.
+void openStaffManagement(QWidget *parent, Context &context);
 // 合同管理: the contract manager on its first level ("供货商" and "客户"
 // with their counts), the search scope on its first entry.
 void openContractManager(QWidget *parent, Context &context);

@@ -11,6 +11,7 @@
 #include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "app/masterdata/contractdialogs.h"
+#include "app/masterdata/managementparts.h"
 #include "app/masterdata/openers.h"
 #include "engine/accounts/contactlog.h"
 #include "engine/accounts/partnercontracts.h"
@@ -56,18 +57,6 @@ Texts textsOf(PartnerKind kind)
             "实收金额：", "客户帐务", "客户信息", "客户预存", "客户地址："};
 }
 
-QString yuan(Money amount)
-{
-    return amount.toString(2) + QStringLiteral("元");
-}
-
-QLabel *named(QWidget *owner, const char *name, const QString &text = {})
-{
-    auto *label = new QLabel(text, owner);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 } // namespace
 
 QMenu *addViewMenu(QMenu *menu, ItemListView *list)
@@ -102,7 +91,7 @@ PartnerManagementWindow::PartnerManagementWindow(Context &context, PartnerKind k
     auto *top = new QFrame(this);
     top->setObjectName(QStringLiteral("Panel1"));
     auto *topRow = new QHBoxLayout(top);
-    topRow->addWidget(named(top, "Label1", QStringLiteral("输入") + t.noun + QStringLiteral("名称或编号：")));
+    topRow->addWidget(namedLabel(top, "Label1", QStringLiteral("输入") + t.noun + QStringLiteral("名称或编号：")));
     m_search = new QLineEdit(top);
     m_search->setObjectName(QStringLiteral("Edit1"));
     m_search->setToolTip(QStringLiteral("可以输入") + t.noun + QStringLiteral("名称，编号，简码，联系人，联系电话，联系地址查询"));
@@ -113,51 +102,37 @@ PartnerManagementWindow::PartnerManagementWindow(Context &context, PartnerKind k
     account->setEnabled(false); // the running account is not part of this program yet
     QPushButton *quit = addPushButton(top, topRow, "Button10", QStringLiteral("退出"));
     layout->addWidget(top);
-    connect(m_search, &QLineEdit::textEdited, this, &PartnerManagementWindow::search);
-    connect(m_search, &QLineEdit::returnPressed, this, &PartnerManagementWindow::popupKeys);
     connect(all, &QPushButton::clicked, this, &PartnerManagementWindow::listAll);
     connect(list, &QPushButton::clicked, this, &PartnerManagementWindow::openPartnerList);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
     // Pop-up panel of the search.
-    m_popup = new QFrame(this);
-    m_popup->setObjectName(QStringLiteral("Panel2"));
-    m_popup->setFrameShape(QFrame::Box);
-    auto *popupLayout = new QVBoxLayout(m_popup);
-    m_hits = new DataGrid(m_popup);
-    m_hits->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_hitsModel = new QueryModel(this);
-    m_hits->setColumns({GridColumn("id", "编号", 50), GridColumn("name", t.noun + QStringLiteral("名称"), 160),
-                        GridColumn("lxr", "联系人", 80), GridColumn("lxdh", "联系电话", 100),
-                        GridColumn("lxdz", "联系地址", 180)});
-    m_hits->setModel(m_hitsModel);
-    popupLayout->addWidget(m_hits);
-    auto *popupButtons = new QHBoxLayout;
-    popupButtons->addStretch();
-    QPushButton *take = addPushButton(m_popup, popupButtons, "Button2", QStringLiteral("确定"));
-    QPushButton *close = addPushButton(m_popup, popupButtons, "Button3", QStringLiteral("退出"));
-    popupLayout->addLayout(popupButtons);
-    m_popup->hide();
+    const auto find = [&db = context.db(), kind](const QString &text) {
+        QList<QVariantList> rows;
+        for (const PartnerRow &r : Partners(db, kind).pick(text))
+            rows << QVariantList{r.id, r.name, r.contact, r.phone, r.address};
+        return rows;
+    };
+    m_popup = new SearchPopup(m_search,
+                              {GridColumn("id", "编号", 50), GridColumn("name", t.noun + QStringLiteral("名称"), 160),
+                               GridColumn("lxr", "联系人", 80), GridColumn("lxdh", "联系电话", 100),
+                               GridColumn("lxdz", "联系地址", 180)},
+                              {"id", "name", "lxr", "lxdh", "lxdz"}, find, QStringLiteral("退出"), this);
     layout->addWidget(m_popup);
-    connect(take, &QPushButton::clicked, this, &PartnerManagementWindow::chooseCurrent);
-    connect(m_hits, &DataGrid::rowActivated, this, &PartnerManagementWindow::chooseCurrent);
-    connect(close, &QPushButton::clicked, this, [this] {
-        m_popup->hide();
-        m_hitsModel->clear();
-    });
-    connect(qApp, &QApplication::focusChanged, this, &PartnerManagementWindow::focusChanged);
+    connect(m_popup, &SearchPopup::chosen, this,
+            [this](int row) { choosePartner(m_popup->model()->integer(row, "id")); });
 
     // The card.
     auto *card = new QGroupBox(t.cardGroup, this);
     auto *cardGrid = new QGridLayout(card);
-    m_name = named(card, "Label3");
-    m_contact = named(card, "Label5");
-    m_address = named(card, "Label7");
-    m_phone = named(card, "Label9");
-    m_due = named(card, "Label11");
-    m_paid = named(card, "Label13");
-    m_differenceCaption = named(card, "Label19", QStringLiteral("相差金额："));
-    m_difference = named(card, "Label20");
+    m_name = namedLabel(card, "Label3");
+    m_contact = namedLabel(card, "Label5");
+    m_address = namedLabel(card, "Label7");
+    m_phone = namedLabel(card, "Label9");
+    m_due = namedLabel(card, "Label11");
+    m_paid = namedLabel(card, "Label13");
+    m_differenceCaption = namedLabel(card, "Label19", QStringLiteral("相差金额："));
+    m_difference = namedLabel(card, "Label20");
     cardGrid->addWidget(new QLabel(t.noun + QStringLiteral("名称："), card), 0, 0);
     cardGrid->addWidget(m_name, 0, 1);
     cardGrid->addWidget(new QLabel(QStringLiteral("联 系 人："), card), 0, 2);
@@ -189,50 +164,23 @@ PartnerManagementWindow::PartnerManagementWindow(Context &context, PartnerKind k
     auto *supplyLayout = new QVBoxLayout(supply);
     auto *docsGroup = new QGroupBox(t.documentsGroup, supply);
     auto *docsLayout = new QVBoxLayout(docsGroup);
-    m_documents = new DataGrid(docsGroup);
-    m_documents->setObjectName(QStringLiteral("dxDBGrid2"));
     m_documentsModel = new QueryModel(this);
-    m_documents->setColumns({GridColumn("id", "单据号", 130).count("记录数：#"), GridColumn("ckmc", "仓库名称", 90),
-                             GridColumn("yfje", t.due, 90).amount().sum(), GridColumn("sfje", t.paid, 90).amount().sum(),
-                             GridColumn("ygmc", "经办人", 70), GridColumn("lx", "单据类型", 80)});
-    m_documents->setModel(m_documentsModel);
-    auto *docsMenu = new QMenu(this);
-    QAction *view = docsMenu->addAction(QStringLiteral("查看单据"));
-    view->setObjectName(QStringLiteral("N1"));
-    connect(view, &QAction::triggered, this, &PartnerManagementWindow::showDocument);
-    m_documents->setContextMenu(docsMenu);
-    connect(m_documents, &DataGrid::doubleClicked, this, [this](int row) {
-        if (row >= 0)
-            showDocument();
-    });
-    connect(m_documents, &DataGrid::currentRowChanged, this, &PartnerManagementWindow::showLines);
-    docsLayout->addWidget(m_documents);
+    m_documents = addDocumentsGrid(
+        docsGroup,
+        {GridColumn("id", "单据号", 130).count("记录数：#"), GridColumn("ckmc", "仓库名称", 90),
+         GridColumn("yfje", t.due, 90).amount().sum(), GridColumn("sfje", t.paid, 90).amount().sum(),
+         GridColumn("ygmc", "经办人", 70), GridColumn("lx", "单据类型", 80)},
+        m_documentsModel, "N1", [this] { showDocument(); }, [this](int row) { showLines(row); });
     supplyLayout->addWidget(docsGroup, 3);
-    auto *linesGroup = new QGroupBox(QStringLiteral("详细内容"), supply);
-    auto *linesLayout = new QVBoxLayout(linesGroup);
-    m_lines = new DataGrid(linesGroup);
-    m_lines->setObjectName(QStringLiteral("dxDBGrid3"));
-    m_linesModel = new QueryModel(this);
-    m_lines->setColumns({GridColumn("spid", "商品编号", 90), GridColumn("spmc", "商品名称", 140), GridColumn("dw", "单位", 50),
-                         GridColumn("dj", "单价", 70).amount(), GridColumn("sl", "数量", 60).quantity().sum(),
-                         GridColumn("zje", "总金额", 80).amount().sum()});
-    m_lines->setModel(m_linesModel);
-    linesLayout->addWidget(m_lines);
-    supplyLayout->addWidget(linesGroup, 2);
+    m_lines = new DocumentLinesGroup(supply);
+    supplyLayout->addWidget(m_lines, 2);
     m_tabs->addTab(supply, t.supplyTab);
 
     // Remark and contact log.
     auto *notes = new QWidget(m_tabs);
     auto *notesLayout = new QVBoxLayout(notes);
-    auto *remarkGroup = new QGroupBox(QStringLiteral("备注"), notes);
-    auto *remarkLayout = new QHBoxLayout(remarkGroup);
-    m_remark = new QPlainTextEdit(remarkGroup);
-    m_remark->setObjectName(QStringLiteral("Memo1"));
-    limitLength(m_remark, Partners(context.db(), kind).fields().remark);
-    remarkLayout->addWidget(m_remark, 1);
-    QPushButton *saveRemark = addPushButton(remarkGroup, remarkLayout, "Button4", QStringLiteral("保存"));
-    connect(saveRemark, &QPushButton::clicked, this, &PartnerManagementWindow::saveRemark);
-    notesLayout->addWidget(remarkGroup, 1);
+    m_remark = addRemarkGroup(notes, notesLayout, Partners(context.db(), kind).fields().remark, "Button4",
+                              [this] { saveRemark(); });
     auto *logGroup = new QGroupBox(QStringLiteral("联系记录"), notes);
     auto *logLayout = new QVBoxLayout(logGroup);
     m_contacts = new DataGrid(logGroup);
@@ -246,15 +194,8 @@ PartnerManagementWindow::PartnerManagementWindow(Context &context, PartnerKind k
     });
     connect(m_contacts, &DataGrid::rowActivated, this, &PartnerManagementWindow::modifyContact);
     logLayout->addWidget(m_contacts);
-    auto *logButtons = new QHBoxLayout;
-    logButtons->addStretch();
-    QPushButton *addLog = addPushButton(logGroup, logButtons, "Button5", QStringLiteral("增加"));
-    QPushButton *modifyLog = addPushButton(logGroup, logButtons, "Button6", QStringLiteral("修改"));
-    QPushButton *deleteLog = addPushButton(logGroup, logButtons, "Button7", QStringLiteral("删除"));
-    logLayout->addLayout(logButtons);
-    connect(addLog, &QPushButton::clicked, this, &PartnerManagementWindow::addContact);
-    connect(modifyLog, &QPushButton::clicked, this, &PartnerManagementWindow::modifyContact);
-    connect(deleteLog, &QPushButton::clicked, this, &PartnerManagementWindow::deleteContact);
+    addLogButtons(logGroup, logLayout, {"Button5", "Button6", "Button7"},
+                  {[this] { addContact(); }, [this] { modifyContact(); }, [this] { deleteContact(); }});
     notesLayout->addWidget(logGroup, 2);
     m_tabs->addTab(notes, QStringLiteral("备注/联系记录"));
 
@@ -269,14 +210,14 @@ PartnerManagementWindow::PartnerManagementWindow(Context &context, PartnerKind k
     contractsGroupLayout->addWidget(m_contracts);
     contractsLayout->addWidget(contractsGroup, 1);
     auto *side = new QVBoxLayout;
-    side->addWidget(named(contractsPage, "Label14", QStringLiteral("合同管理目录")));
-    m_contractName = named(contractsPage, "Label16");
-    m_contractDate = named(contractsPage, "Label17");
-    m_contractHandler = named(contractsPage, "Label18");
+    side->addWidget(namedLabel(contractsPage, "Label14", QStringLiteral("合同管理目录")));
+    m_contractName = namedLabel(contractsPage, "Label16");
+    m_contractDate = namedLabel(contractsPage, "Label17");
+    m_contractHandler = namedLabel(contractsPage, "Label18");
     side->addWidget(m_contractName);
     side->addWidget(m_contractDate);
     side->addWidget(m_contractHandler);
-    auto *start = named(contractsPage, "Label21", QStringLiteral("<a href=\"menu\">点击开始</a>"));
+    auto *start = namedLabel(contractsPage, "Label21", QStringLiteral("<a href=\"menu\">点击开始</a>"));
     side->addWidget(start);
     side->addStretch();
     contractsLayout->addLayout(side);
@@ -333,49 +274,12 @@ bool PartnerManagementWindow::requirePartner()
 
 void PartnerManagementWindow::search(const QString &text)
 {
-    try {
-        const QList<PartnerRow> rows = Partners(m_context.db(), m_kind).pick(text);
-        QList<QVariantList> values;
-        for (const PartnerRow &r : rows)
-            values << QVariantList{r.id, r.name, r.contact, r.phone, r.address};
-        m_hitsModel->setRows({"id", "name", "lxr", "lxdh", "lxdz"}, values);
-        m_popup->show();
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
+    m_popup->search(text);
 }
 
 void PartnerManagementWindow::listAll()
 {
-    BusyCursor busy;
-    search(QString());
-}
-
-void PartnerManagementWindow::popupKeys()
-{
-    if (!m_popup->isVisible()) {
-        listAll();
-        return;
-    }
-    if (m_hitsModel->rowCount() == 1)
-        chooseCurrent();
-    else
-        m_hits->view()->setFocus();
-}
-
-void PartnerManagementWindow::focusChanged(QWidget *, QWidget *now)
-{
-    if (!m_popup->isVisible() || !now || now == m_search || m_popup->isAncestorOf(now) || now->window() != this)
-        return;
-    m_popup->hide();
-}
-
-void PartnerManagementWindow::chooseCurrent()
-{
-    const int row = m_hits->currentSourceRow();
-    if (row < 0)
-        return;
-    choosePartner(m_hitsModel->integer(row, "id"));
+    m_popup->listAll();
 }
 
 void PartnerManagementWindow::choosePartner(qint64 id)
@@ -392,26 +296,24 @@ void PartnerManagementWindow::choosePartner(qint64 id)
         m_phone->setText(row->phone);
         m_address->setText(row->address);
         const PartnerAccount account = partners.managementAccount(id);
-        m_due->setText(yuan(account.due));
-        m_paid->setText(yuan(account.paid));
+        m_due->setText(yuanText(account.due));
+        m_paid->setText(yuanText(account.paid));
         if (account.difference() >= Money()) {
             m_differenceCaption->setText(QStringLiteral("未付金额"));
-            m_difference->setText(yuan(account.difference()));
+            m_difference->setText(yuanText(account.difference()));
         } else {
             m_differenceCaption->setText(textsOf(m_kind).ahead);
-            m_difference->setText(yuan(-account.difference()));
+            m_difference->setText(yuanText(-account.difference()));
         }
         m_partnerId = id;
         m_remark->setPlainText(row->remark);
-        m_lines->setModel(m_linesModel);
-        m_linesModel->clear();
+        m_lines->clear();
         Database &db = m_context.db();
         const PartnerKind kind = m_kind;
         m_documentsModel->load([&db, kind, id] { return PartnerDocuments::list(db, kind, id); });
         loadContacts();
         m_accountLink->show();
-        m_popup->hide();
-        m_hitsModel->clear();
+        m_popup->dismiss();
         m_search->setFocus();
         m_search->selectAll();
     } catch (const EngineError &e) {
@@ -421,23 +323,13 @@ void PartnerManagementWindow::choosePartner(qint64 id)
 
 void PartnerManagementWindow::showLines(int row)
 {
-    m_lines->setModel(m_linesModel);
-    if (row < 0) {
-        m_linesModel->clear();
-        return;
-    }
-    const QString number = m_documentsModel->text(row, "id");
-    if (!PartnerDocuments::hasLines(m_kind, number)) {
-        m_lines->setModel(nullptr);
-        return;
-    }
-    try {
-        Database &db = m_context.db();
-        const PartnerKind kind = m_kind;
-        m_linesModel->load([&db, kind, number] { return PartnerDocuments::lines(db, kind, number); });
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
+    const QString number = row >= 0 ? m_documentsModel->text(row, "id") : QString();
+    Database &db = m_context.db();
+    const PartnerKind kind = m_kind;
+    std::function<QSqlQuery()> load;
+    if (PartnerDocuments::hasLines(kind, number))
+        load = [&db, kind, number] { return PartnerDocuments::lines(db, kind, number); };
+    m_lines->showLines(number, load);
 }
 
 void PartnerManagementWindow::showDocument()

@@ -17,6 +17,8 @@ namespace lcjxc {
 
 class Context;
 class DataGrid;
+class DocumentLinesGroup;
+class SearchPopup;
 class ItemListView;
 class QueryModel;
 
@@ -36,8 +38,6 @@ public:
     void search(const QString &text);
     // "查询": every partner in the pop-up.
     void listAll();
-    // "确定" of the pop-up: the current partner there.
-    void chooseCurrent();
     void choosePartner(qint64 id);
     // "查看单据": the print preview of the selected document.
     void showDocument();
@@ -65,16 +65,12 @@ private:
     void loadContracts();
     void contractSelected(int row);
     void tabChanged(int index);
-    void focusChanged(QWidget *old, QWidget *now);
-    void popupKeys();
 
     Context &m_context;
     PartnerKind m_kind;
     qint64 m_partnerId = 0;
     QLineEdit *m_search = nullptr;
-    QFrame *m_popup = nullptr;
-    DataGrid *m_hits = nullptr;
-    QueryModel *m_hitsModel = nullptr;
+    SearchPopup *m_popup = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_contact = nullptr;
     QLabel *m_address = nullptr;
@@ -87,8 +83,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     DataGrid *m_documents = nullptr;
     QueryModel *m_documentsModel = nullptr;
-    DataGrid *m_lines = nullptr;
-    QueryModel *m_linesModel = nullptr;
+    DocumentLinesGroup *m_lines = nullptr;
     QPlainTextEdit *m_remark = nullptr;
     DataGrid *m_contacts = nullptr;
     QueryModel *m_contactsModel = nullptr;

@@ -1,8 +1,6 @@
 #include "contactlog.h"
 
 #include "engine/accounts/payments.h"
-#include "engine/db/database.h"
-#include "engine/db/transaction.h"
 #include "engine/errors.h"
 
 namespace lcjxc {
@@ -14,80 +12,42 @@ QString ContactLog::table() const
     return m_kind == PartnerKind::Supplier ? QStringLiteral("ghslx") : QStringLiteral("khlx");
 }
 
+DatedLog ContactLog::log() const
+{
+    return DatedLog(m_db, {table(), Payments::partnerColumn(m_kind), QStringLiteral("jbr"), QStringLiteral("联系内容")});
+}
+
 TextField ContactLog::textField() const
 {
-    return {QStringLiteral("联系内容"), {table() + QStringLiteral(".nr")}};
+    return log().textField();
 }
 
 QList<ContactEntry> ContactLog::entries(qint64 partnerId) const
 {
-    QList<ContactEntry> out;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT l.id, l.rq, l.nr, l.jbr, y.ygmc FROM %1 l LEFT JOIN ygxx y ON y.id = l.jbr "
-                                           "WHERE l.%2 = ? ORDER BY l.rq DESC, l.id DESC")
-                                .arg(table(), Payments::partnerColumn(m_kind)),
-                            {partnerId});
-    while (q.next()) {
-        ContactEntry e;
-        e.id = q.value(0).toLongLong();
-        e.date = q.value(1).toString();
-        e.text = q.value(2).toString();
-        e.handlerId = q.value(3).toLongLong();
-        e.handlerName = q.value(4).toString();
-        out << e;
-    }
-    return out;
+    return log().entries(partnerId);
 }
 
-void ContactLog::validate(const ContactInput &input, const QString &text) const
+void ContactLog::validate(const ContactInput &input) const
 {
     if (input.handlerId <= 0)
         throw EngineError(QStringLiteral("经办人不能为空！"));
-    if (textField().tooLong(text))
-        throw EngineError(textField().tooLongMessage());
 }
 
 qint64 ContactLog::add(qint64 partnerId, const ContactInput &input)
 {
-    validate(input, input.text);
-    try {
-        Transaction tx(m_db);
-        const qint64 id = m_db.insert(QStringLiteral("INSERT INTO %1 (%2, rq, nr, jbr) VALUES (?, ?, ?, ?)")
-                                          .arg(table(), Payments::partnerColumn(m_kind)),
-                                      {partnerId, input.date.toString(Qt::ISODate), input.text, input.handlerId});
-        tx.commit();
-        return id;
-    } catch (const DbError &e) {
-        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
-    }
+    validate(input);
+    return log().add(partnerId, input.date, input.text, input.handlerId);
 }
 
 void ContactLog::modify(qint64 id, const ContactInput &input)
 {
-    const QString text = input.text.trimmed();
-    validate(input, text);
-    try {
-        Transaction tx(m_db);
-        QSqlQuery q = m_db.exec(QStringLiteral("UPDATE %1 SET rq = ?, jbr = ?, nr = ? WHERE id = ?").arg(table()),
-                                {input.date.toString(Qt::ISODate), input.handlerId, text, id});
-        if (q.numRowsAffected() != 1)
-            throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no entry %1").arg(id));
-        tx.commit();
-    } catch (const DbError &e) {
-        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
-    }
+    validate(input);
+    log().modify(id, input.date, input.text.trimmed(), input.handlerId);
 }
 
 bool ContactLog::remove(qint64 id)
 {
-    try {
-        Transaction tx(m_db);
-        QSqlQuery q = m_db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table()), {id});
-        const bool removed = q.numRowsAffected() == 1;
-        tx.commit();
-        return removed;
-    } catch (const DbError &e) {
-        throw EngineError(QStringLiteral("删除失败！"), e.message() + QStringLiteral(" / ") + e.detail());
-    }
+    return log().remove(id);
 }
 
 } // namespace lcjxc

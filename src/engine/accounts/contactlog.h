@@ -2,6 +2,7 @@
 
 #include "engine/accounts/partnerbalances.h"
 #include "engine/db/textfields.h"
+#include "engine/masterdata/datedlog.h"
 
 #include <QDate>
 #include <QList>
@@ -12,14 +13,7 @@ namespace lcjxc {
 class Database;
 
 // One entry of a partner's contact log (`ghslx` / `khlx`).
-struct ContactEntry
-{
-    qint64 id = 0;
-    QString date;        // rq, "yyyy-MM-dd"
-    QString text;        // nr
-    qint64 handlerId = 0;
-    QString handlerName; // ygmc
-};
+using ContactEntry = DatedLogEntry;
 
 // What the contact dialog gathers.
 struct ContactInput
@@ -49,7 +43,8 @@ public:
     bool remove(qint64 id);
 
 private:
-    void validate(const ContactInput &input, const QString &text) const;
+    void validate(const ContactInput &input) const;
+    DatedLog log() const;
 
     Database &m_db;
     PartnerKind m_kind;

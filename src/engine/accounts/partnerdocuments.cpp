@@ -9,16 +9,38 @@ namespace lcjxc::PartnerDocuments {
 
 namespace {
 
-std::optional<DocumentKind> linesKind(PartnerKind kind, const QString &number)
+// The goods document a number names (CJ, CT, XS, XT), whose lines are listed.
+std::optional<DocumentKind> goodsKind(const QString &number)
 {
     const auto found = DocumentKinds::fromCode(number.left(2).toUpper());
-    if (!found)
-        return std::nullopt;
-    if (kind == PartnerKind::Supplier && (*found == DocumentKind::PurchaseReceipt || *found == DocumentKind::PurchaseReturn))
-        return found;
-    if (kind == PartnerKind::Customer && (*found == DocumentKind::Sale || *found == DocumentKind::CustomerReturn))
+    if (found && (*found == DocumentKind::PurchaseReceipt || *found == DocumentKind::PurchaseReturn
+                  || *found == DocumentKind::Sale || *found == DocumentKind::CustomerReturn))
         return found;
     return std::nullopt;
+}
+
+bool isSupplierSide(DocumentKind kind)
+{
+    return kind == DocumentKind::PurchaseReceipt || kind == DocumentKind::PurchaseReturn;
+}
+
+std::optional<DocumentKind> linesKind(PartnerKind kind, const QString &number)
+{
+    const auto found = goodsKind(number);
+    if (found && isSupplierSide(*found) == (kind == PartnerKind::Supplier))
+        return found;
+    return std::nullopt;
+}
+
+QSqlQuery linesOf(Database &db, std::optional<DocumentKind> kind, const QString &number)
+{
+    if (!kind)
+        throw EngineError(QStringLiteral("查询失败！"), QStringLiteral("no lines for %1").arg(number));
+    const DocumentKindInfo &info = DocumentKinds::info(*kind);
+    return db.exec(QStringLiteral("SELECT l.id, l.spid, g.spmc, g.dw, l.dj, l.sl, l.zje FROM %1 l "
+                                  "LEFT JOIN spxx g ON g.id = l.spid WHERE l.%2 = ? ORDER BY l.id")
+                       .arg(QString::fromLatin1(info.lineTable), QString::fromLatin1(info.numberColumn)),
+                   {number});
 }
 
 } // namespace
@@ -54,14 +76,17 @@ bool hasLines(PartnerKind kind, const QString &number)
 
 QSqlQuery lines(Database &db, PartnerKind kind, const QString &number)
 {
-    const auto docKind = linesKind(kind, number);
-    if (!docKind)
-        throw EngineError(QStringLiteral("查询失败！"), QStringLiteral("no lines for %1").arg(number));
-    const DocumentKindInfo &info = DocumentKinds::info(*docKind);
-    return db.exec(QStringLiteral("SELECT l.id, l.spid, g.spmc, g.dw, l.dj, l.sl, l.zje FROM %1 l "
-                                  "LEFT JOIN spxx g ON g.id = l.spid WHERE l.%2 = ? ORDER BY l.id")
-                       .arg(QString::fromLatin1(info.lineTable), QString::fromLatin1(info.numberColumn)),
-                   {number});
+    return linesOf(db, linesKind(kind, number), number);
+}
+
+bool hasLines(const QString &number)
+{
+    return goodsKind(number).has_value();
+}
+
+QSqlQuery lines(Database &db, const QString &number)
+{
+    return linesOf(db, goodsKind(number), number);
 }
 
 } // namespace lcjxc::PartnerDocuments

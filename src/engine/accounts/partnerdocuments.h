@@ -29,5 +29,10 @@ bool hasLines(PartnerKind kind, const QString &number);
 // no lines of the kind (a payment).
 QSqlQuery lines(Database &db, PartnerKind kind, const QString &number);
 
+// The same for a goods document of either side (CJ, CT, XS, XT), as the
+// staff management window lists them.
+bool hasLines(const QString &number);
+QSqlQuery lines(Database &db, const QString &number);
+
 } // namespace PartnerDocuments
 } // namespace lcjxc

@@ -64,6 +64,14 @@ QList<StaffRow> Staff::search(const StaffSearch &s) const
                  textSearch(m_db, s.address).pattern});
 }
 
+QList<StaffRow> Staff::pick(const QString &text) const
+{
+    const TextSearch s = textSearch(m_db, text);
+    return rows(QStringLiteral("AND (CAST(id AS VARCHAR(20)) %1 OR ygmc %1 OR jm %1 OR zw %1 OR lxdh %1 OR lxdz %1)")
+                    .arg(s.match),
+                QVariantList(6, s.pattern));
+}
+
 std::optional<StaffRow> Staff::find(qint64 id) const
 {
     const auto found = rows(QStringLiteral("AND id = ?"), {id});
@@ -163,6 +171,22 @@ void Staff::remove(qint64 id)
         tx.commit();
     } catch (const DbError &e) {
         throw EngineError(QStringLiteral("删除失败！"), e.message() + QStringLiteral(" / ") + e.detail());
+    }
+}
+
+void Staff::saveRemark(qint64 id, const QString &remark)
+{
+    const QString text = remark.trimmed();
+    if (fields().remark.tooLong(text))
+        throw InputError(fields().remark.tooLongMessage(), InputError::None);
+    try {
+        Transaction tx(m_db);
+        QSqlQuery q = m_db.exec(QStringLiteral("UPDATE ygxx SET bz = ? WHERE id = ? AND id <> ?"), {text, id, SystemHandler});
+        if (q.numRowsAffected() != 1)
+            throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no staff member %1").arg(id));
+        tx.commit();
+    } catch (const DbError &e) {
+        throw EngineError(QStringLiteral("保存失败！"), e.message() + QStringLiteral(" / ") + e.detail());
     }
 }
 

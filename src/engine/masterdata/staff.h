@@ -63,6 +63,9 @@ public:
 
     QList<StaffRow> all() const;
     QList<StaffRow> search(const StaffSearch &search) const;
+    // The management window's incremental search: id, name, pinyin code,
+    // post, telephone or address containing the trimmed text.
+    QList<StaffRow> pick(const QString &text) const;
     std::optional<StaffRow> find(qint64 id) const;
 
     // Refusals (InputError): "员工姓名不能为空！", "员工姓名不能重复！", a
@@ -77,6 +80,10 @@ public:
     bool isInUse(qint64 id) const;
     // Refused with "该员工已经参与过业务，不能删除！" while in use.
     void remove(qint64 id);
+    // Sets the card's remark alone (bz, trimmed); a remark longer than the
+    // field takes is refused, and "保存失败！" when it cannot be written or
+    // no member has the id.
+    void saveRemark(qint64 id, const QString &remark);
 
 private:
     void validate(const StaffCard &card, qint64 editing) const;
