@@ -68,10 +68,14 @@ QString PendingLines::selectLines(const QString &goodsColumns) const
              DocumentKinds::openLineCondition(m_kind));
 }
 
-QString PendingLines::listedCondition() const
+QString PendingLines::listedCondition(bool byLineId) const
 {
-    return QStringLiteral("l.%1 = ? AND l.czy = ? AND %2 AND %3")
-        .arg(numberColumn(m_kind), m_db.inList(QStringLiteral("l.id")), DocumentKinds::openNumberCondition(m_kind));
+    // SQLite would look the lines up through the number's index and then
+    // each line's row; "+" keeps the number out of the index choice, so that
+    // each listed line is found by its id alone.
+    return QStringLiteral("%1l.%2 = ? AND l.czy = ? AND %3 AND %4")
+        .arg(byLineId && !m_db.isPostgres() ? QStringLiteral("+") : QString(), numberColumn(m_kind),
+             m_db.inList(QStringLiteral("l.id")), DocumentKinds::openNumberCondition(m_kind));
 }
 
 QVariantList PendingLines::listedParams(const QString &number, const QList<qint64> &lineIds) const
@@ -117,11 +121,11 @@ LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> 
         const char *amount = infoOf(m_kind).amountColumn;
         const QString amountColumn = amount ? QStringLiteral("l.") + QLatin1String(amount) : QStringLiteral("0");
         const bool discounted = m_kind == DocumentKind::Sale || m_kind == DocumentKind::CustomerReturn;
-        columns += QStringLiteral(", l.dj, %1, %2, %3, s.spmc, s.dw, s.ggxh, s.ys")
-                       .arg(amountColumn, hasRemark(m_kind) ? QStringLiteral("l.bz") : QStringLiteral("''"),
-                            discounted ? QStringLiteral("l.zje") : amountColumn);
+        // (Only loss and surplus lines carry a remark.)
+        columns += QStringLiteral(", l.dj, %1, %2, s.spmc, s.dw, s.ggxh, s.ys")
+                       .arg(amountColumn, discounted ? QStringLiteral("l.zje") : amountColumn);
     }
-    const int stockAt = lean ? 4 : 12;
+    const int stockAt = lean ? 4 : 11;
     // SQLite has no row locks (the transaction holds the database's write
     // lock): the stock rows join the read. PostgreSQL locks the goods rows
     // as the sort gives them, in ascending goods id, and the stock rows
@@ -139,7 +143,7 @@ LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> 
     params += listedParams(number, lineIds);
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM %2 l JOIN spxx s ON s.id = l.spid%3 WHERE ")
                                     .arg(columns, table(m_kind), joins)
-                                + listedCondition()
+                                + listedCondition(true)
                                 + (joined ? QString() : QStringLiteral(" ORDER BY s.id, l.id FOR UPDATE OF s")),
                             params);
     QStringList goodsIds;
@@ -152,12 +156,11 @@ LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> 
         if (!lean) {
             l.line.price = Money::fromVariant(q.value(4));
             l.line.amount = Money::fromVariant(q.value(5));
-            l.line.remark = q.value(6).toString();
-            l.line.gross = Money::fromVariant(q.value(7));
-            l.goodsName = q.value(8).toString();
-            l.unit = q.value(9).toString();
-            l.model = q.value(10).toString();
-            l.colour = q.value(11).toString();
+            l.line.gross = Money::fromVariant(q.value(6));
+            l.goodsName = q.value(7).toString();
+            l.unit = q.value(8).toString();
+            l.model = q.value(9).toString();
+            l.colour = q.value(10).toString();
         }
         if (joined) {
             for (qsizetype i = 0; i < warehouses.size(); ++i) {

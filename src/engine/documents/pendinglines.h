@@ -118,7 +118,7 @@ public:
 private:
     PendingLine read(qint64 lineId) const;
     QString selectLines(const QString &goodsColumns = {}) const;
-    QString listedCondition() const;
+    QString listedCondition(bool byLineId = false) const;
     QVariantList listedParams(const QString &number, const QList<qint64> &lineIds) const;
     void removeOpen(const QString &condition, const QVariantList &params);
 
