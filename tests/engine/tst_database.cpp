@@ -24,6 +24,7 @@ private Q_SLOTS:
     void flagsBindAsBool();
     void upsertOnUniqueKey();
     void caseInsensitiveMatch();
+    void listsBoundAsOneValue();
     void damagedFileIsRefusedUntouched();
     void brokenPagesAreRefusedUntouched();
     void statementReuseWithinGuard();
@@ -137,6 +138,31 @@ void TestDatabase::caseInsensitiveMatch()
     Database &db = m_t->db();
     db.exec(QStringLiteral("INSERT INTO t (mc, k) VALUES ('NNai', 'c')"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t WHERE mc %1 ?").arg(db.ilike()), {QStringLiteral("nn%")}).toInt(), 1);
+}
+
+void TestDatabase::listsBoundAsOneValue()
+{
+    // Texts that a list literal has to quote or escape find exactly their
+    // own rows; ids likewise, and an empty list finds nothing.
+    Database &db = m_t->db();
+    const QStringList keys{QStringLiteral("G\"1"), QStringLiteral("a\\b"), QStringLiteral("x,y"), QStringLiteral("{z}"),
+                           QStringLiteral(" sp "), QStringLiteral("tab\t"), QStringLiteral("商品"), QStringLiteral("NULL")};
+    QList<qint64> ids;
+    for (const QString &k : keys)
+        ids << db.insert(QStringLiteral("INSERT INTO t (mc, k) VALUES (?, ?)"), {k, k});
+    db.insert(QStringLiteral("INSERT INTO t (mc, k) VALUES ('other', 'G1')"));
+    const auto found = [&](const QString &condition, const QVariant &list) {
+        QStringList out;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT k FROM t WHERE %1 ORDER BY id").arg(condition), {list});
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    QCOMPARE(found(db.inList(QStringLiteral("k"), true), db.listValue(keys)), keys);
+    QCOMPARE(found(db.inList(QStringLiteral("id")), db.listValue(QList<qint64>{ids[2], ids[0]})),
+             (QStringList{keys[0], keys[2]}));
+    QCOMPARE(found(db.inList(QStringLiteral("id")), db.listValue(QList<qint64>{})), QStringList());
+    QCOMPARE(found(db.inList(QStringLiteral("k"), true), db.listValue(QStringList{QStringLiteral("G")})), QStringList());
 }
 
 void TestDatabase::damagedFileIsRefusedUntouched()

@@ -191,6 +191,50 @@ QVariant Database::bindable(const QVariant &value)
     }
 }
 
+QString Database::inList(const QString &column, bool text) const
+{
+    if (isPostgres())
+        return QStringLiteral("%1 = ANY(CAST(? AS %2))").arg(column, text ? QStringLiteral("text[]") : QStringLiteral("bigint[]"));
+    return QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(column);
+}
+
+QVariant Database::listValue(const QList<qint64> &values) const
+{
+    QString out = isPostgres() ? QStringLiteral("{") : QStringLiteral("[");
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i)
+            out += u',';
+        out += QString::number(values[i]);
+    }
+    out += isPostgres() ? u'}' : u']';
+    return out;
+}
+
+QVariant Database::listValue(const QStringList &values) const
+{
+    // Every entry quoted, with backslash and quote escaped: the same for a
+    // JSON array and a PostgreSQL array literal. JSON also escapes control
+    // characters.
+    QString out = isPostgres() ? QStringLiteral("{") : QStringLiteral("[");
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i)
+            out += u',';
+        out += u'"';
+        for (const QChar c : values[i]) {
+            if (c == u'"' || c == u'\\')
+                out += u'\\';
+            if (!isPostgres() && c.unicode() < 0x20) {
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                continue;
+            }
+            out += c;
+        }
+        out += u'"';
+    }
+    out += isPostgres() ? u'}' : u']';
+    return out;
+}
+
 namespace {
 
 // Different statement texts a connection keeps prepared at most; past it the

@@ -90,6 +90,15 @@ public:
     void rollbackTransaction();
     int transactionDepth() const { return m_depth; }
 
+    // Dialect: "`column` is one of a list of values bound as one parameter"
+    // (listValue()): json_each on SQLite, an array on PostgreSQL. One bound
+    // value costs the same whatever the list's length, where an IN list of
+    // placeholders costs a bound value per entry. `text` for a list of texts
+    // (goods ids), else of whole numbers (row ids).
+    QString inList(const QString &column, bool text = false) const;
+    QVariant listValue(const QList<qint64> &values) const;
+    QVariant listValue(const QStringList &values) const;
+
     static QVariant bindable(const QVariant &value);
     // "?,?,?": the placeholders of an IN list of `count` values.
     static QString marks(qsizetype count)

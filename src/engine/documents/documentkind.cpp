@@ -66,6 +66,17 @@ QString openLineCondition(DocumentKind kind)
     return cond + u')';
 }
 
+QString openNumberCondition(DocumentKind kind)
+{
+    const DocumentKindInfo &k = info(kind);
+    if (kind == DocumentKind::Lending)
+        return QStringLiteral("COALESCE(l.jh, '') = '' AND l.jhid = ?");
+    QString cond = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 h WHERE h.id = ?").arg(QLatin1String(k.headerTable));
+    if (kind == DocumentKind::Sale)
+        cond += QStringLiteral(" AND COALESCE(h.kh, 0) <> 0");
+    return cond + u')';
+}
+
 QString savedSaleCondition(const QString &header)
 {
     return QStringLiteral("NOT (COALESCE(%1.kh, 0) = 0 AND COALESCE(%1.sfje, 0) = 0)").arg(header);

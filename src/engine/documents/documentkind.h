@@ -54,6 +54,10 @@ const QList<DocumentKind> &all();
 // point-of-sale sale (header with customer 0) counts as open, since its stock
 // rows have not moved yet. Fixed text without parameters.
 QString openLineCondition(DocumentKind kind);
+// The same for lines that all lie under one number, bound as the
+// condition's one parameter: the header is looked for once per statement
+// instead of once per line. (Lending lines carry their state themselves.)
+QString openNumberCondition(DocumentKind kind);
 
 // SQL condition, over the sale header `lsxsd` aliased `header`, that is true
 // for a saved sale: every sale but a held point-of-sale sale, which has no

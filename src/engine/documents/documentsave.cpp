@@ -23,15 +23,15 @@ int pendingUnder(Database &db, DocumentKind kind, const QString &number)
     const DocumentKindInfo &k = DocumentKinds::info(kind);
     return db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE l.%2 = ? AND %3")
                          .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn),
-                              DocumentKinds::openLineCondition(kind)),
-                     {number})
+                              DocumentKinds::openNumberCondition(kind)),
+                     {number, number})
         .toInt();
 }
 
 } // namespace
 
 TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, const QString &shownNumber,
-                       const QDate &date, const QList<qint64> &lineIds)
+                       const QDate &date, const QList<qint64> &lineIds, const QList<int> &warehouses)
 {
     const QString shown = shownNumber.trimmed();
     const auto numberKind = DocumentNumbering::kindOf(DocumentKinds::code(kind));
@@ -62,9 +62,11 @@ TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, 
     };
     if (taken.number != shown && pending.rekey(lineIds, shown, taken.number) != listed)
         throw LinesTakenError(QStringLiteral("lines no longer pending under %1").arg(shown));
-    taken.lines = pending.lockListed(taken.number, lineIds);
-    if (taken.lines.size() != listed)
+    LockedLines locked = pending.lockListed(taken.number, lineIds, warehouses);
+    if (locked.lines.size() != listed)
         refuse();
+    taken.lines = std::move(locked.lines);
+    taken.stock = std::move(locked.stock);
     return taken;
 }
 

@@ -127,6 +127,9 @@ struct TakenNumber
 {
     QString number;
     QList<LineWithGoods> lines;
+    // The stock rows of the lines' goods in the warehouses the save asked
+    // for, locked after the goods rows (RowLocks::stock).
+    QMap<RowLocks::StockKey, StockRow> stock;
 };
 
 // The start of a save of a numbered document kind (a lending too, whose
@@ -135,12 +138,13 @@ struct TakenNumber
 // over a number under which other pending lines lie (another window's, of
 // the same operator), so that the lines under a saved number are always the
 // document's own; moves the listed lines to it from the shown number; locks
-// the goods rows and reads the lines. Throws LinesTakenError when a listed
+// the goods rows and reads the lines, then locks and reads the stock rows of
+// their goods in `warehouses` (none when empty). Throws LinesTakenError when a listed
 // line is no longer pending under the shown number, the numbering's own
 // error when the day's sequence is used up, and DbError when a statement
 // fails; the caller's transaction then keeps nothing.
 TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, const QString &shownNumber,
-                       const QDate &date, const QList<qint64> &lineIds);
+                       const QDate &date, const QList<qint64> &lineIds, const QList<int> &warehouses = {});
 
 } // namespace DocumentSave
 } // namespace lcjxc

@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace lcjxc {
 
 using namespace stock_detail;
@@ -66,9 +68,20 @@ QString PendingLines::selectLines(const QString &goodsColumns) const
              DocumentKinds::openLineCondition(m_kind));
 }
 
-QString PendingLines::listedCondition(qsizetype count) const
+QString PendingLines::listedCondition(bool byLineId) const
 {
-    return QStringLiteral(" AND l.%1 = ? AND l.czy = ? AND l.id IN (%2)").arg(numberColumn(m_kind), Database::marks(count));
+    // SQLite would look the lines up through the number's index and then
+    // each line's row; "+" keeps the number out of the index choice, so that
+    // each listed line is found by its id alone.
+    return QStringLiteral("%1l.%2 = ? AND l.czy = ? AND %3 AND %4")
+        .arg(byLineId && !m_db.isPostgres() ? QStringLiteral("+") : QString(), numberColumn(m_kind),
+             m_db.inList(QStringLiteral("l.id")), DocumentKinds::openNumberCondition(m_kind));
+}
+
+QVariantList PendingLines::listedParams(const QString &number, const QList<qint64> &lineIds) const
+{
+    const QString n = number.trimmed();
+    return {n, m_operator, m_db.listValue(lineIds), n};
 }
 
 QList<PendingLine> PendingLines::lines(const QString &number) const
@@ -85,32 +98,96 @@ int PendingLines::countListed(const QString &number, const QList<qint64> &lineId
 {
     if (lineIds.isEmpty())
         return 0;
-    QVariantList params{number.trimmed(), m_operator};
-    for (qint64 id : lineIds)
-        params << id;
-    return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE %2").arg(table(m_kind), DocumentKinds::openLineCondition(m_kind))
-                           + listedCondition(lineIds.size()),
-                       params)
+    return m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE ").arg(table(m_kind)) + listedCondition(),
+                       listedParams(number, lineIds))
         .toInt();
 }
 
 QList<LineWithGoods> PendingLines::lockListed(const QString &number, const QList<qint64> &lineIds) const
 {
+    return lockListed(number, lineIds, {}).lines;
+}
+
+LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> &lineIds, const QList<int> &warehouses) const
+{
+    LockedLines out;
     if (lineIds.isEmpty())
-        return {};
-    QVariantList params{number.trimmed(), m_operator};
-    for (qint64 id : lineIds)
-        params << id;
-    // PostgreSQL locks the rows as the sort gives them: in ascending goods id.
-    QSqlQuery q = m_db.exec(selectLines(QStringLiteral("s.spmc, s.dw, s.ggxh, s.ys, s.jj"))
-                                + listedCondition(lineIds.size()) + QStringLiteral(" ORDER BY s.id, l.id")
-                                + (m_db.isPostgres() ? QStringLiteral(" FOR UPDATE OF s") : QString()),
+        return out;
+    // Transfers, loss and surplus reports use nothing of a line but its
+    // goods and quantity, and of the goods the purchase price.
+    const bool lean = !hasPrice(m_kind);
+    QString columns = QStringLiteral("l.id, l.spid, l.sl, s.jj");
+    if (!lean) {
+        const char *amount = infoOf(m_kind).amountColumn;
+        const QString amountColumn = amount ? QStringLiteral("l.") + QLatin1String(amount) : QStringLiteral("0");
+        const bool discounted = m_kind == DocumentKind::Sale || m_kind == DocumentKind::CustomerReturn;
+        // (Only loss and surplus lines carry a remark.)
+        columns += QStringLiteral(", l.dj, %1, %2, s.spmc, s.dw, s.ggxh, s.ys")
+                       .arg(amountColumn, discounted ? QStringLiteral("l.zje") : amountColumn);
+    }
+    const int stockAt = lean ? 4 : 11;
+    // SQLite has no row locks (the transaction holds the database's write
+    // lock): the stock rows join the read. PostgreSQL locks the goods rows
+    // as the sort gives them, in ascending goods id, and the stock rows
+    // after them.
+    const bool joined = !m_db.isPostgres();
+    QString joins;
+    QVariantList params;
+    if (joined) {
+        for (qsizetype i = 0; i < warehouses.size(); ++i) {
+            columns += QStringLiteral(", k%1.id, k%1.sl, k%1.cbj, k%1.xssl").arg(i);
+            joins += QStringLiteral(" LEFT JOIN kc k%1 ON k%1.spid = l.spid AND k%1.ck = ?").arg(i);
+            params << warehouses[i];
+        }
+    }
+    params += listedParams(number, lineIds);
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM %2 l JOIN spxx s ON s.id = l.spid%3 WHERE ")
+                                    .arg(columns, table(m_kind), joins)
+                                + listedCondition(true)
+                                + (joined ? QString() : QStringLiteral(" ORDER BY s.id, l.id FOR UPDATE OF s")),
                             params);
-    QList<LineWithGoods> out;
+    QStringList goodsIds;
     while (q.next()) {
-        LineWithGoods l{lineFrom(q), q.value(7).toString(), q.value(8).toString(), q.value(9).toString(),
-                        q.value(10).toString(), Money::fromVariant(q.value(11))};
-        out << l;
+        LineWithGoods l;
+        l.line.id = q.value(0).toLongLong();
+        l.line.goodsId = q.value(1).toString();
+        l.line.quantity = Money::fromVariant(q.value(2));
+        l.purchasePrice = Money::fromVariant(q.value(3));
+        if (!lean) {
+            l.line.price = Money::fromVariant(q.value(4));
+            l.line.amount = Money::fromVariant(q.value(5));
+            l.line.gross = Money::fromVariant(q.value(6));
+            l.goodsName = q.value(7).toString();
+            l.unit = q.value(8).toString();
+            l.model = q.value(9).toString();
+            l.colour = q.value(10).toString();
+        }
+        if (joined) {
+            for (qsizetype i = 0; i < warehouses.size(); ++i) {
+                const int at = stockAt + 4 * int(i);
+                if (q.isNull(at))
+                    continue;
+                StockRow row;
+                row.id = q.value(at).toLongLong();
+                row.goodsId = l.line.goodsId;
+                row.warehouse = warehouses[i];
+                row.quantity = Money::fromVariant(q.value(at + 1));
+                row.cost = Money::fromVariant(q.value(at + 2));
+                row.sold = Money::fromVariant(q.value(at + 3));
+                out.stock.insert({row.goodsId, row.warehouse}, row);
+            }
+        } else {
+            goodsIds << l.line.goodsId;
+        }
+        out.lines << l;
+    }
+    if (joined) {
+        // Sorted here rather than by a sorter in the statement.
+        std::sort(out.lines.begin(), out.lines.end(), [](const LineWithGoods &a, const LineWithGoods &b) {
+            return a.line.goodsId != b.line.goodsId ? a.line.goodsId < b.line.goodsId : a.line.id < b.line.id;
+        });
+    } else if (!warehouses.isEmpty()) {
+        out.stock = RowLocks::stock(m_db, goodsIds, warehouses);
     }
     return out;
 }
@@ -197,14 +274,11 @@ int PendingLines::rekey(const QList<qint64> &lineIds, const QString &oldNumber, 
     const QString to = newNumber.trimmed();
     if (from == to || lineIds.isEmpty())
         return 0;
-    QVariantList params{to, from, m_operator};
-    for (qint64 id : lineIds)
-        params << id;
     return m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND czy = ? AND id IN "
-                                    "(SELECT l.id FROM %1 l WHERE l.id IN (%3) AND %4)")
-                         .arg(table(m_kind), numberColumn(m_kind), Database::marks(lineIds.size()),
+                                    "(SELECT l.id FROM %1 l WHERE %3 AND %4)")
+                         .arg(table(m_kind), numberColumn(m_kind), m_db.inList(QStringLiteral("l.id")),
                               DocumentKinds::openLineCondition(m_kind)),
-                     params)
+                     {to, from, m_operator, m_db.listValue(lineIds)})
         .numRowsAffected();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/db/money.h"
 #include "engine/documents/documentkind.h"
+#include "engine/documents/rowlocks.h"
 
 #include <QList>
 #include <QString>
@@ -25,7 +26,9 @@ struct PendingLine
     Money gross;
 };
 
-// A pending line with the goods it names, as a save reads them.
+// A pending line with the goods it names, as a save reads them. The lines
+// of transfers, loss and surplus reports, whose saves write no line journal
+// and no price, carry only id, goods, quantity and purchase price.
 struct LineWithGoods
 {
     PendingLine line;
@@ -34,6 +37,15 @@ struct LineWithGoods
     QString model;       // ggxh
     QString colour;      // ys
     Money purchasePrice; // jj
+};
+
+// The lines a save takes, their goods rows locked, and the stock rows of
+// those goods in the warehouses the save moves, locked after them.
+struct LockedLines
+{
+    QList<LineWithGoods> lines;
+    // Keyed by goods id and warehouse; a goods without a row is missing.
+    QMap<RowLocks::StockKey, StockRow> stock;
 };
 
 // The pending lines of one kind of document for one operator. The lines stay
@@ -69,6 +81,11 @@ public:
     // wait for each other instead of deadlocking. The goods are read under
     // the lock: their prices are the latest.
     QList<LineWithGoods> lockListed(const QString &number, const QList<qint64> &lineIds) const;
+    // The same, with the stock rows of the lines' goods in `warehouses`
+    // locked after the goods rows, in ascending goods id and warehouse (as
+    // RowLocks::stock does). On SQLite, where the transaction holds the
+    // database's write lock, lines, goods and stock rows come in one read.
+    LockedLines lockListed(const QString &number, const QList<qint64> &lineIds, const QList<int> &warehouses) const;
     int count(const QString &number) const;
     bool isEmpty(const QString &number) const { return count(number) == 0; }
     // The document total: the sum of the lines' amounts (0 without lines or
@@ -101,7 +118,8 @@ public:
 private:
     PendingLine read(qint64 lineId) const;
     QString selectLines(const QString &goodsColumns = {}) const;
-    QString listedCondition(qsizetype count) const;
+    QString listedCondition(bool byLineId = false) const;
+    QVariantList listedParams(const QString &number, const QList<qint64> &lineIds) const;
     void removeOpen(const QString &condition, const QVariantList &params);
 
     Database &m_db;

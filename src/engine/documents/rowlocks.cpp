@@ -27,14 +27,12 @@ QMap<StockKey, StockRow> stock(Database &db, const QStringList &goodsIds, const 
     const QStringList ids = distinctIds(goodsIds);
     if (ids.isEmpty() || warehouses.isEmpty())
         return out;
-    QVariantList params;
-    for (const QString &id : ids)
-        params << id;
+    QVariantList params{db.listValue(ids)};
     for (int w : warehouses)
         params << w;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT id, spid, ck, sl, cbj, xssl FROM kc WHERE spid IN (%1) AND ck IN (%2) "
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id, spid, ck, sl, cbj, xssl FROM kc WHERE %1 AND ck IN (%2) "
                                          "ORDER BY spid, ck")
-                                  .arg(Database::marks(ids.size()), Database::marks(warehouses.size()))
+                                  .arg(db.inList(QStringLiteral("spid"), true), Database::marks(warehouses.size()))
                               + forUpdate(db),
                           params);
     while (q.next()) {

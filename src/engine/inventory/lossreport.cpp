@@ -41,11 +41,8 @@ LossReportResult writeOnce(Database &db, const Session &session, const LossRepor
     // The number and the lines, the goods rows locked in ascending goods id;
     // then the stock rows in the same order.
     const DocumentSave::TakenNumber taken =
-        DocumentSave::takeNumber(db, report.kind, session, report.number, report.date, report.lineIds);
-    QStringList goodsIds;
-    for (const LineWithGoods &l : taken.lines)
-        goodsIds << l.line.goodsId;
-    QMap<RowLocks::StockKey, StockRow> rows = RowLocks::stock(db, goodsIds, {report.warehouseId});
+        DocumentSave::takeNumber(db, report.kind, session, report.number, report.date, report.lineIds, {report.warehouseId});
+    QMap<RowLocks::StockKey, StockRow> rows = taken.stock;
 
     db.exec(QStringLiteral("INSERT INTO %1 (id, ck, %2, jbr, bz, czy) VALUES (?, ?, ?, ?, ?, ?)")
                 .arg(QLatin1String(k.headerTable), headerDateColumn(report.kind)),

@@ -31,12 +31,9 @@ QString writeOnce(Database &db, const Session &session, const Transfer &t)
 {
     Transaction tx(db);
     const DocumentSave::TakenNumber taken =
-        DocumentSave::takeNumber(db, DocumentKind::Transfer, session, t.number, t.date, t.lineIds);
+        DocumentSave::takeNumber(db, DocumentKind::Transfer, session, t.number, t.date, t.lineIds, {t.sourceId, t.destinationId});
     const QString &number = taken.number;
-    QStringList goodsIds;
-    for (const LineWithGoods &l : taken.lines)
-        goodsIds << l.line.goodsId;
-    QMap<RowLocks::StockKey, StockRow> rows = RowLocks::stock(db, goodsIds, {t.sourceId, t.destinationId});
+    QMap<RowLocks::StockKey, StockRow> rows = taken.stock;
 
     db.exec(QStringLiteral("INSERT INTO kcdbd (id, dcck, drck, dbrq, jbr, bz, czy) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {number, t.sourceId, t.destinationId, t.date.toString(QStringLiteral("yyyy-MM-dd")), t.handlerId, t.remark,

@@ -114,13 +114,10 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
     // The number and the lines, the goods rows locked; then the stock rows,
     // in ascending goods id. The lines of one goods stay in their order.
     const DocumentSave::TakenNumber taken = DocumentSave::takeNumber(
-        db, DocumentKind::PurchaseReceipt, session, receipt.number, receipt.date, receipt.lineIds);
+        db, DocumentKind::PurchaseReceipt, session, receipt.number, receipt.date, receipt.lineIds, {receipt.warehouseId});
     const QString &number = taken.number;
     const QList<Line> byGoods = linesOf(taken.lines);
-    QStringList goodsIds;
-    for (const Line &l : byGoods)
-        goodsIds << l.goodsId;
-    QMap<RowLocks::StockKey, StockRow> stockRows = RowLocks::stock(db, goodsIds, {receipt.warehouseId});
+    QMap<RowLocks::StockKey, StockRow> stockRows = taken.stock;
     QList<Line> lines = byGoods;
     std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.id < b.id; });
 

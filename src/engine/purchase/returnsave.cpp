@@ -30,12 +30,9 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReturn &re
     DocumentSave::countHandler(db, StaffCounter::Purchases, ret.handlerId);
 
     const DocumentSave::TakenNumber taken =
-        DocumentSave::takeNumber(db, DocumentKind::PurchaseReturn, session, ret.number, ret.date, ret.lineIds);
+        DocumentSave::takeNumber(db, DocumentKind::PurchaseReturn, session, ret.number, ret.date, ret.lineIds, {ret.warehouseId});
     const QString &number = taken.number;
-    QStringList goodsIds;
-    for (const LineWithGoods &l : taken.lines)
-        goodsIds << l.line.goodsId;
-    QMap<RowLocks::StockKey, StockRow> stockRows = RowLocks::stock(db, goodsIds, {ret.warehouseId});
+    QMap<RowLocks::StockKey, StockRow> stockRows = taken.stock;
     const DocumentSave::Names names = DocumentSave::names(db, DocumentKind::PurchaseReturn, supplierId, ret.handlerId,
                                                           ret.warehouseId);
 

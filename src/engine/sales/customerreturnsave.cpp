@@ -19,7 +19,8 @@ QString writeOnce(Database &db, const Session &session, const CustomerReturn &re
     // The staff counter first: it leads the save's lock order.
     DocumentSave::countHandler(db, StaffCounter::Sales, ret.handlerId);
     const DocumentSave::TakenNumber taken =
-        DocumentSave::takeNumber(db, DocumentKind::CustomerReturn, session, ret.number, ret.date, ret.lineIds);
+        DocumentSave::takeNumber(db, DocumentKind::CustomerReturn, session, ret.number, ret.date, ret.lineIds,
+                                 {ret.warehouseId});
     const QString &number = taken.number;
     const DocumentSave::Names names =
         DocumentSave::names(db, DocumentKind::CustomerReturn, customerId, ret.handlerId, ret.warehouseId);
@@ -32,7 +33,7 @@ QString writeOnce(Database &db, const Session &session, const CustomerReturn &re
 
     SalePosting posting(db, session.czyName, number, ret.date, ret.warehouseId,
                         {names.partner, names.handler, names.warehouse}, SalePosting::Direction::Return);
-    posting.postLines(taken.lines);
+    posting.postLines(taken.lines, taken.stock);
     OperationLog::write(db, session.czyName,
                         QStringLiteral("增加顾客退货单%1,共%2种商品").arg(number).arg(posting.lineCount()));
     posting.recordReturnFigures();

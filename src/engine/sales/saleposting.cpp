@@ -21,16 +21,21 @@ SalePosting::SalePosting(Database &db, QString operatorName, QString number, con
 
 void SalePosting::postLines(const QList<LineWithGoods> &lines, Leaving leaving)
 {
+    QStringList goodsIds;
+    for (const LineWithGoods &l : lines)
+        goodsIds << l.line.goodsId;
+    postLines(lines, RowLocks::stock(m_db, goodsIds, {m_warehouse}), leaving);
+}
+
+void SalePosting::postLines(const QList<LineWithGoods> &lines, QMap<RowLocks::StockKey, StockRow> locked,
+                            Leaving leaving)
+{
     // The stock rows in the save's lock order: ascending goods id, and the
     // lines of one goods in their own order.
     QList<LineWithGoods> byGoods = lines;
     std::stable_sort(byGoods.begin(), byGoods.end(), [](const LineWithGoods &a, const LineWithGoods &b) {
         return a.line.goodsId != b.line.goodsId ? a.line.goodsId < b.line.goodsId : a.line.id < b.line.id;
     });
-    QStringList goodsIds;
-    for (const LineWithGoods &l : byGoods)
-        goodsIds << l.line.goodsId;
-    QMap<RowLocks::StockKey, StockRow> locked = RowLocks::stock(m_db, goodsIds, {m_warehouse});
 
     // A sale takes the goods out, a return brings them back.
     const int out = m_direction == Direction::Sale ? 1 : -1;

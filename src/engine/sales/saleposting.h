@@ -3,6 +3,7 @@
 #include "engine/db/money.h"
 #include "engine/documents/journals.h"
 #include "engine/documents/pendinglines.h"
+#include "engine/documents/rowlocks.h"
 #include "engine/stock/stockrows.h"
 
 #include <QDate>
@@ -62,6 +63,10 @@ public:
     // follow the lines' own order (line id). Throws DbError when a statement
     // fails and MoneyOverflow when a figure does not fit.
     void postLines(const QList<LineWithGoods> &lines, Leaving leaving = Leaving::AtSale);
+    // The same for lines whose stock rows in the sale's warehouse the save
+    // has locked and read already (DocumentSave::takeNumber).
+    void postLines(const QList<LineWithGoods> &lines, QMap<RowLocks::StockKey, StockRow> locked,
+                   Leaving leaving = Leaving::AtSale);
 
     // `kcjs` of the sale's month and warehouse and `tempyyfx` of its day:
     // quantity Σq, amount `due` (yfje as saved), cost Σ line cost and profit

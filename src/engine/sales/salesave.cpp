@@ -21,7 +21,8 @@ QString writeOnce(Database &db, const Session &session, const Sale &sale, qint64
     // The staff counter first: it leads the save's lock order.
     DocumentSave::countHandler(db, StaffCounter::Sales, sale.handlerId);
     const DocumentSave::TakenNumber taken =
-        DocumentSave::takeNumber(db, DocumentKind::Sale, session, sale.number, sale.date, sale.lineIds);
+        DocumentSave::takeNumber(db, DocumentKind::Sale, session, sale.number, sale.date, sale.lineIds,
+                                 {sale.warehouseId});
     const QString &number = taken.number;
     const DocumentSave::Names names =
         DocumentSave::names(db, DocumentKind::Sale, customerId, sale.handlerId, sale.warehouseId);
@@ -34,7 +35,7 @@ QString writeOnce(Database &db, const Session &session, const Sale &sale, qint64
 
     SalePosting posting(db, session.czyName, number, sale.date, sale.warehouseId,
                         {names.partner, names.handler, names.warehouse});
-    posting.postLines(taken.lines);
+    posting.postLines(taken.lines, taken.stock);
     OperationLog::write(db, session.czyName,
                         QStringLiteral("增加销售单%1,共%2种商品").arg(number).arg(posting.lineCount()));
     posting.recordFigures(payable, discount);

@@ -141,8 +141,12 @@ StockRow StockRows::add(const std::optional<StockRow> &locked, const QString &go
 {
     if (!locked)
         return add(goodsId, warehouse, quantityDelta, soldDelta, costIfNew);
-    m_db.exec(QStringLiteral("UPDATE kc SET sl = round(sl + ?, 4), xssl = round(xssl + ?, 4) WHERE id = ?"),
-              {quantityDelta, soldDelta, locked->id});
+    // Most documents move only the quantity: one value less to bind.
+    if (soldDelta.isZero())
+        m_db.exec(QStringLiteral("UPDATE kc SET sl = round(sl + ?, 4) WHERE id = ?"), {quantityDelta, locked->id});
+    else
+        m_db.exec(QStringLiteral("UPDATE kc SET sl = round(sl + ?, 4), xssl = round(xssl + ?, 4) WHERE id = ?"),
+                  {quantityDelta, soldDelta, locked->id});
     StockRow row = *locked;
     row.quantity += quantityDelta;
     row.sold += soldDelta;
