@@ -38,7 +38,7 @@ const Source &sourceOf(DocumentKind returnKind)
 {
     static const Source purchase{"jhd", "jhsp", "jhid", "ghs", "ghsxx", "ghsmc", "CJ", Rights::cggl_cgth,
                                  "l.spid, l.dj, l.sl, l.zje, 1, l.zje"};
-    static const Source sale{"lsxsd", "lsxssp", "xsid", "kh", "khxx", "khmc", nullptr, Rights::xsgl_gkth,
+    static const Source sale{"lsxsd", "lsxssp", "xsid", "kh", "khxx", "khmc", "XS", Rights::xsgl_gkth,
                              "l.spid, l.dj, l.sl, l.zhje, l.dzl, l.zje"};
     switch (returnKind) {
     case DocumentKind::PurchaseReturn:
@@ -190,6 +190,15 @@ QString notReturnable(const QString &number, const QString &prefix)
     return QStringLiteral("单据%1不能退货,只有\"%2\"开头的单据才能退货！").arg(number, prefix);
 }
 
+QString refusalOf(DocumentKind returnKind, const QString &number)
+{
+    const Source &src = sourceOf(returnKind);
+    const QString trimmed = number.trimmed();
+    if (src.prefix && !trimmed.startsWith(QLatin1String(src.prefix)))
+        return notReturnable(trimmed, name(src.prefix));
+    return {};
+}
+
 QString wholeReturnedBefore(const QString &number)
 {
     return QStringLiteral("单据%1中的商品已经退过货，不能整单退货！").arg(number);
@@ -233,12 +242,17 @@ FilledReturn wholeDocument(Database &db, const Session &session, DocumentKind re
 }
 
 FilledReturn documentLine(Database &db, const Session &session, DocumentKind returnKind, const ReturnTarget &target,
-                          qint64 lineId)
+                          qint64 lineId, const QString &listedNumber)
 {
     const Source &src = sourceOf(returnKind);
     const QString returnNumber = target.number.trimmed();
+    const QString listed = listedNumber.trimmed();
     return run(db, [&] {
         requireRight(session, src);
+        // A line listed under another kind's number is not a line of the
+        // document table: its id would name an unrelated line there.
+        if (!listed.isEmpty() && src.prefix && !listed.startsWith(QLatin1String(src.prefix)))
+            throw ReturnFillRefused(notReturnable(listed, name(src.prefix)));
         QSqlQuery q = db.exec(QStringLiteral("SELECT %1, l.%3 FROM %2 l JOIN %4 h ON h.id = l.%3 WHERE l.id = ?")
                                   .arg(name(src.lineColumns), name(src.lines), name(src.number), name(src.header)),
                               {lineId});
@@ -249,6 +263,8 @@ FilledReturn documentLine(Database &db, const Session &session, DocumentKind ret
         line.rate = Money(1);
         line.gross = line.amount;
         const QString number = q.value(6).toString();
+        if (!listed.isEmpty() && number != listed)
+            throw DbError(QStringLiteral("line not of the listed document"), listed);
         const std::optional<SourceHeader> header = headerOf(db, src, number);
         if (!header)
             throw DbError(QStringLiteral("no saved document"), number);

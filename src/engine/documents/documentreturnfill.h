@@ -75,13 +75,17 @@ inline const QString PromptTitle = QStringLiteral("系统提示");
 // "单据CT…不能退货,只有"CJ"开头的单据才能退货！": a purchase return fills
 // only from a purchase receipt.
 QString notReturnable(const QString &number, const QString &prefix);
+// The refusal of a listed document number the return kind takes no goods
+// from (notReturnable()); empty when it may take goods from it.
+QString refusalOf(DocumentKind returnKind, const QString &number);
 // "单据CJ…中的商品已经退过货，不能整单退货！"
 QString wholeReturnedBefore(const QString &number);
 // "单据CJ…中的商品已经退过货，不能退货！"
 QString lineReturnedBefore(const QString &number);
 
 // The return kinds a fill serves: PurchaseReturn (from `jhd`/`jhsp`, only
-// numbers beginning "CJ") and CustomerReturn (from `lsxsd`/`lsxssp`).
+// numbers beginning "CJ") and CustomerReturn (from `lsxsd`/`lsxssp`, only
+// numbers beginning "XS").
 //
 // Every line of the saved document `number` into the empty return. A
 // customer return keeps each sale line's price, quantity, discount rate and
@@ -93,9 +97,12 @@ FilledReturn wholeDocument(Database &db, const Session &session, DocumentKind re
 // One saved line (its id in the document's line table) into the return. A
 // customer return takes the sale line's amount `zhje` with rate 1. Both
 // amounts are the sum of the return's pending lines of the operator
-// afterwards, the lines already there included.
+// afterwards, the lines already there included. `listedNumber`, when given,
+// is the number a list shows the line under: a number of a kind the return
+// does not take goods from is refused (notReturnable) before any line is
+// read, and the line must belong to that number.
 FilledReturn documentLine(Database &db, const Session &session, DocumentKind returnKind, const ReturnTarget &target,
-                          qint64 lineId);
+                          qint64 lineId, const QString &listedNumber = {});
 
 } // namespace DocumentReturnFill
 } // namespace lcjxc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/documents/documentlists.h"
+
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
@@ -9,15 +11,7 @@ namespace lcjxc {
 class Database;
 
 // A period of the purchase lists: both days included.
-struct PurchasePeriod
-{
-    QDate from;
-    QDate to;
-
-    // One calendar month back (the same day, or the last day of a shorter
-    // month) to `today`.
-    static PurchasePeriod endingOn(const QDate &today) { return {today.addMonths(-1), today}; }
-};
+using PurchasePeriod = ListPeriod;
 
 // Which document lines of the journal `tempxsph` a summary reads.
 enum class PurchaseJournal {
@@ -29,24 +23,12 @@ enum class PurchaseJournal {
 // text chooses goods: those on a saved receipt of a supplier whose name or
 // initials contain it. The warehouse and operator are names, compared
 // exactly (the journal holds names); empty puts no condition.
-struct JournalFilter
-{
-    QString supplierText;
-    PurchasePeriod period;
-    QString warehouse;
-    QString operatorName;
-};
+using JournalFilter = ListFilter;
 
 // The conditions of the advanced query dialog: a supplier text matched
 // against the supplier's id, name and initials, the period, and a warehouse
 // and operator compared exactly (empty: all).
-struct DocumentFilter
-{
-    QString supplierText;
-    PurchasePeriod period;
-    QString warehouse;
-    QString operatorName;
-};
+using DocumentFilter = ListFilter;
 
 // The lists of the purchase document query and of the purchase return
 // history. Typed text is matched without regard to case, with "%" and "_"
@@ -60,8 +42,9 @@ struct DocumentFilter
 // Document lines: id (the line's row id), spid, spmc, dw, dj, sl, zje, ggxh, ys.
 // Goods summary: spid, spmc, dw, sl, je, kc (the goods total), ggxh, ys,
 // sccs, bz; one row per goods.
-// Journal lines: ywf (supplier), kdrq, djh, spid, spmc, dj, sl, zje, dw,
+// Journal lines: ywf (supplier), kdrq, djh, spid, spmc, dj, sl, zje, lr, dw,
 // ggxh, ys, ck, jbr; newest date first, then the largest number.
+// The shared lists are DocumentListQuery's; these name the purchase kinds.
 namespace PurchaseQuery {
 
 // Receipts of the period whose number, remark, supplier's number, supplier
@@ -84,6 +67,9 @@ QSqlQuery journalLines(Database &db, PurchaseJournal kind, const JournalFilter &
 // initials contain the text.
 QSqlQuery goodsLines(Database &db, PurchaseJournal kind, const QString &goodsId, const QString &supplierText,
                      const PurchasePeriod &period);
+
+// The listed kind of receipts or returns.
+const ListedDocuments &listed(PurchaseJournal kind);
 
 } // namespace PurchaseQuery
 } // namespace lcjxc
