@@ -1,11 +1,11 @@
 #include "app/common/datagrid.h"
 #include "app/common/popupnotice.h"
 #include "app/common/querymodel.h"
-#include "app/purchase/purchasedocumentlists.h"
-#include "app/purchase/purchasefilterdialog.h"
+#include "app/documents/documentlists.h"
+#include "app/documents/documentfilterdialog.h"
 #include "app/purchase/purchasequerywindow.h"
 #include "app/purchase/receiptwindow.h"
-#include "app/purchase/returnhistorypage.h"
+#include "app/purchase/purchaselists.h"
 #include "app/purchase/returnwindow.h"
 #include "app/shell/mainentries.h"
 #include "engine/db/database.h"
@@ -216,7 +216,7 @@ void TestPurchaseQueryWindow::emptyResultNamesTheConditions()
 void TestPurchaseQueryWindow::advancedQueryComparesTheWarehouseExactly()
 {
     const auto w = openQuery();
-    whenModal<PurchaseFilterDialog>([](PurchaseFilterDialog *dlg) {
+    whenModal<DocumentFilterDialog>([](DocumentFilterDialog *dlg) {
         QComboBox *warehouses = child<QComboBox>(dlg, "ComboBox1");
         QCOMPARE(warehouses->itemText(0), QStringLiteral("所有仓库"));
         QCOMPARE(child<QComboBox>(dlg, "ComboBox2")->itemText(0), QStringLiteral("所有操作员"));
@@ -232,7 +232,7 @@ void TestPurchaseQueryWindow::advancedQueryComparesTheWarehouseExactly()
     QCOMPARE(summary->money(1, QStringLiteral("sl")), Money(4));
 
     // Nothing found: the dialog closes without a message and the lists stay empty.
-    whenModal<PurchaseFilterDialog>([](PurchaseFilterDialog *dlg) {
+    whenModal<DocumentFilterDialog>([](DocumentFilterDialog *dlg) {
         child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("没有这家"));
         dlg->confirm();
     });
@@ -281,7 +281,7 @@ void TestPurchaseQueryWindow::listsPrintAndExport()
 
     // A receipt printed again.
     selectReceipt(*w, m_f.r2);
-    const auto printout = w->receiptPrintout();
+    const auto printout = w->documentPrintout();
     QVERIFY(printout);
     QCOMPARE(printout->variable(QStringLiteral("sm")), QStringLiteral("此单优惠金额:5元"));
     QCOMPARE(printout->variable(QStringLiteral("ghsmc")), QStringLiteral("百货站"));
@@ -325,12 +325,12 @@ void TestPurchaseQueryWindow::wholeReceiptGoesBackOnce()
         ret->save();
         ret->close();
     });
-    w->returnWholeReceipt();
+    w->returnWholeDocument();
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM thd")).toInt(), 1);
     m_boxes->clear();
     activate(w.get());
     selectReceipt(*w, m_f.r1);
-    w->returnWholeReceipt();
+    w->returnWholeDocument();
     QCOMPARE(m_boxes->texts().last(), QStringLiteral("单据") + m_f.r1 + QStringLiteral("中的商品已经退过货，不能整单退货！"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM thsp WHERE thid NOT IN (SELECT id FROM thd)")).toInt(), 0);
     QCOMPARE(total(db(), "A"), Money(6));
@@ -342,7 +342,7 @@ void TestPurchaseQueryWindow::returnNeedsTheRight()
     const auto w = openQuery();
     w->query();
     selectReceipt(*w, m_f.r1);
-    w->returnWholeReceipt();
+    w->returnWholeDocument();
     grid(w.get(), "dxDBGrid2")->selectSourceRow(0);
     w->returnLine();
     QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("您没有权限进行采购退货！"), QStringLiteral("您没有权限进行采购退货！")}));
@@ -372,7 +372,7 @@ void TestPurchaseQueryWindow::pendingLinesAreSettledFirst()
         m_boxes->answerNext(QMessageBox::No);
         ret->close();
     });
-    w->returnWholeReceipt();
+    w->returnWholeDocument();
     QVERIFY(seen);
     QCOMPARE(m_boxes->shown().first().text, QStringLiteral("请先保存本次的退货单据!"));
     QCOMPARE(m_boxes->shown().first().title, QStringLiteral("系统提示"));
@@ -467,8 +467,8 @@ void TestPurchaseQueryWindow::historyAdvancedQueryWithoutMatch()
     QVERIFY(QTest::qWaitForWindowActive(&page));
     page.query();
     QCOMPARE(grid(&page, "dxDBGrid2")->rowCount(), 1);
-    whenModal<PurchaseFilterDialog>([](PurchaseFilterDialog *dlg) {
-        QCOMPARE(dlg->kind(), PurchaseJournal::Returns);
+    whenModal<DocumentFilterDialog>([](DocumentFilterDialog *dlg) {
+        QCOMPARE(dlg->setup().listedKind, 2);
         child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("百货站"));
         QTest::keyClick(dlg, Qt::Key_F5);
     });
@@ -487,7 +487,7 @@ void TestPurchaseQueryWindow::returnModeFillsTheOpeningWindow()
     QVERIFY(QTest::qWaitForWindowActive(&ret));
 
     // F7 into the empty return: "退货" on R1's line A.
-    onQuery(ret, &PurchaseReturnWindow::wholeReceiptFromQuery, [&](PurchaseQueryWindow *q) {
+    onQuery(ret, &PurchaseReturnWindow::wholeDocumentFromQuery, [&](PurchaseQueryWindow *q) {
         selectLine(*q, m_f.r1, QStringLiteral("A"));
         q->returnLine();
         QVERIFY(!q->isVisible());
@@ -503,7 +503,7 @@ void TestPurchaseQueryWindow::returnModeFillsTheOpeningWindow()
     QTRY_VERIFY(child<QLineEdit>(&ret, "dxCurrencyEdit2")->hasSelectedText());
 
     // "进货信息查询" with that line pending: line B goes in too.
-    onQuery(ret, &PurchaseReturnWindow::receiptQuery, [&](PurchaseQueryWindow *q) {
+    onQuery(ret, &PurchaseReturnWindow::documentQuery, [&](PurchaseQueryWindow *q) {
         QCOMPARE(child<QLineEdit>(q, "Edit1")->text(), QStringLiteral("华联"));
         selectLine(*q, m_f.r1, QStringLiteral("B"));
         q->returnLine();
@@ -527,12 +527,12 @@ void TestPurchaseQueryWindow::returnModeFillsTheOpeningWindow()
     };
     for (const Refusal &r : refusals) {
         m_boxes->clear();
-        onQuery(ret, &PurchaseReturnWindow::receiptQuery, [&](PurchaseQueryWindow *q) {
+        onQuery(ret, &PurchaseReturnWindow::documentQuery, [&](PurchaseQueryWindow *q) {
             q->lists()->setSearchText(QString());
             q->query();
             if (r.goods.isEmpty()) {
                 selectReceipt(*q, r.receipt);
-                q->returnWholeReceipt();
+                q->returnWholeDocument();
             } else {
                 selectLine(*q, r.receipt, r.goods);
                 q->returnLine();
@@ -561,7 +561,7 @@ void TestPurchaseQueryWindow::wholeReceiptKeyIsGuarded()
         ret.show();
         QVERIFY(QTest::qWaitForWindowActive(&ret));
         QTest::keyClick(&ret, Qt::Key_F7);
-        ret.receiptQuery();
+        ret.documentQuery();
         QCOMPARE(m_boxes->texts(), (QStringList{guard, guard}));
         ret.close();
     }

@@ -11,6 +11,28 @@
 
 namespace lcjxc::test {
 
+QList<QVariantMap> rowsOf(QSqlQuery query)
+{
+    QList<QVariantMap> out;
+    while (query.next()) {
+        QVariantMap row;
+        const QSqlRecord rec = query.record();
+        for (int i = 0; i < rec.count(); ++i)
+            row.insert(rec.fieldName(i).toLower(), query.value(i));
+        out << row;
+    }
+    return out;
+}
+
+QStringList column(const QList<QVariantMap> &rows, const QString &field)
+{
+    QStringList out;
+    for (const QVariantMap &r : rows)
+        out << r.value(field).toString();
+    return out;
+}
+
+
 QStringList queryRows(Database &db, const QString &sql, const QVariantList &params)
 {
     static const QRegularExpression numeric(QStringLiteral("^-?\\d+\\.\\d{4}$"));

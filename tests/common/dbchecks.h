@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -14,6 +16,11 @@ namespace lcjxc::test {
 // The rows of a query as texts "cell|cell|...", amounts as their shortest
 // text ("-50") whether the backend gives a double or a numeric text.
 QStringList queryRows(Database &db, const QString &sql, const QVariantList &params = {});
+
+// The rows of an executed query as field → value maps (field names in lower
+// case), and one field of each row as text.
+QList<QVariantMap> rowsOf(QSqlQuery query);
+QStringList column(const QList<QVariantMap> &rows, const QString &field);
 
 // Every row of `tables` as sorted texts ("table:cell|cell|..."), for
 // checking that a failed change left the database as it was.

@@ -1,6 +1,7 @@
 #include "engine/db/database.h"
 #include "engine/documents/numbering.h"
 #include "engine/purchase/purchasequery.h"
+#include "dbchecks.h"
 #include "purchasequeryfixture.h"
 #include "testdb.h"
 
@@ -12,34 +13,12 @@ using namespace lcjxc::test;
 
 namespace {
 
-// The rows of a query as field → value maps.
-QList<QVariantMap> rowsOf(QSqlQuery q)
-{
-    QList<QVariantMap> out;
-    while (q.next()) {
-        QVariantMap row;
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i).toLower(), q.value(i));
-        out << row;
-    }
-    return out;
-}
-
 Money sum(const QList<QVariantMap> &rows, const QString &field)
 {
     Money total;
     for (const QVariantMap &r : rows)
         total += Money::fromVariant(r.value(field));
     return total;
-}
-
-QStringList column(const QList<QVariantMap> &rows, const QString &field)
-{
-    QStringList out;
-    for (const QVariantMap &r : rows)
-        out << r.value(field).toString();
-    return out;
 }
 
 const PurchasePeriod March = PurchasePeriod::endingOn(PurchaseQueryFixture::Today);

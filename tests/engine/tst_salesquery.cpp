@@ -15,28 +15,7 @@ using namespace lcjxc::test;
 
 namespace {
 
-QList<QVariantMap> rowsOf(QSqlQuery q)
-{
-    QList<QVariantMap> out;
-    while (q.next()) {
-        QVariantMap row;
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i).toLower(), q.value(i));
-        out << row;
-    }
-    return out;
-}
-
-QStringList column(const QList<QVariantMap> &rows, const QString &field)
-{
-    QStringList out;
-    for (const QVariantMap &r : rows)
-        out << r.value(field).toString();
-    return out;
-}
-
-const ListPeriod March = ListPeriod::endingOn(SalesQueryFixture::Today);
+const ListPeriod Month = ListPeriod::endingOn(SalesQueryFixture::Today);
 
 } // namespace
 
@@ -106,7 +85,7 @@ void TestSalesQuery::salesSearch()
     QStringList numbers;
     for (const QString &which : std::as_const(found))
         numbers << number(which);
-    const auto rows = rowsOf(SalesQuery::sales(db(), text, March));
+    const auto rows = rowsOf(SalesQuery::sales(db(), text, Month));
     QCOMPARE(column(rows, QStringLiteral("id")), numbers);
     for (const QVariantMap &r : rows) {
         QCOMPARE(r.value(QStringLiteral("lx")).toString(), QStringLiteral("商品销售"));
@@ -115,7 +94,7 @@ void TestSalesQuery::salesSearch()
     }
     // The number of a sale finds that sale.
     if (!found.isEmpty())
-        QCOMPARE(column(rowsOf(SalesQuery::sales(db(), numbers.first(), March)), QStringLiteral("id")),
+        QCOMPARE(column(rowsOf(SalesQuery::sales(db(), numbers.first(), Month)), QStringLiteral("id")),
                  QStringList{numbers.first()});
 }
 
@@ -129,15 +108,15 @@ void TestSalesQuery::heldSaleIsNotListed()
     db().exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zhje, dzl, zje, czy) "
                              "VALUES (?, 'G', 10, 7, 70, 1, 70, ?)"),
               {held, session().czyName});
-    QVERIFY(!column(rowsOf(SalesQuery::sales(db(), QString(), March)), QStringLiteral("id")).contains(held));
-    QVERIFY(rowsOf(SalesQuery::documents(db(), SalesJournal::Sales, {QString(), March, {}, {}})).size() == 3);
-    const auto summary = rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, {QString(), March, {}, {}}));
+    QVERIFY(!column(rowsOf(SalesQuery::sales(db(), QString(), Month)), QStringLiteral("id")).contains(held));
+    QVERIFY(rowsOf(SalesQuery::documents(db(), SalesJournal::Sales, {QString(), Month, {}, {}})).size() == 3);
+    const auto summary = rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, {QString(), Month, {}, {}}));
     QCOMPARE(Money::fromVariant(summary.at(0).value(QStringLiteral("sl"))), Money(12));
 }
 
 void TestSalesQuery::summaryAndDetail()
 {
-    const ListFilter all{QString(), March, {}, {}};
+    const ListFilter all{QString(), Month, {}, {}};
     const auto summary = rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, all));
     QCOMPARE(column(summary, QStringLiteral("spid")), (QStringList{"G", "H"}));
     QCOMPARE(Money::fromVariant(summary.at(0).value(QStringLiteral("sl"))), Money(12));
@@ -160,9 +139,9 @@ void TestSalesQuery::summaryAndDetail()
                  SalesQuery::profitRate(Money::fromVariant(row.at(lr)), Money::fromVariant(row.at(zje))));
 
     // A sale number as text chooses customers by name or initials: nothing.
-    QVERIFY(rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, {m_f.xs1, March, {}, {}})).isEmpty());
+    QVERIFY(rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, {m_f.xs1, Month, {}, {}})).isEmpty());
     // The sales of one goods, of the customers the text names.
-    const auto g = rowsOf(SalesQuery::goodsLines(db(), SalesJournal::Sales, QStringLiteral("G"), QStringLiteral("ww"), March));
+    const auto g = rowsOf(SalesQuery::goodsLines(db(), SalesJournal::Sales, QStringLiteral("G"), QStringLiteral("ww"), Month));
     QCOMPARE(column(g, QStringLiteral("djh")), (QStringList{m_f.xs2, m_f.xs1}));
     // The return page's summary: what came back, negative in the journal.
     const auto back = rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Returns, all));
@@ -218,18 +197,18 @@ void TestSalesQuery::advancedConditions()
     QStringList numbers;
     for (const QString &which : std::as_const(found))
         numbers << (which == QLatin1String("xt1") ? m_f.xt1 : number(which));
-    const ListFilter filter{customer, March, warehouse, operatorName};
+    const ListFilter filter{customer, Month, warehouse, operatorName};
     const SalesJournal journal = kind == 0 ? SalesJournal::Sales : SalesJournal::Returns;
     QCOMPARE(column(rowsOf(SalesQuery::documents(db(), journal, filter)), QStringLiteral("id")), numbers);
 }
 
 void TestSalesQuery::returnsAsStoredAndPositive()
 {
-    const auto stored = rowsOf(SalesQuery::returns(db(), QStringLiteral("破损"), March));
+    const auto stored = rowsOf(SalesQuery::returns(db(), QStringLiteral("破损"), Month));
     QCOMPARE(column(stored, QStringLiteral("id")), QStringList{m_f.xt1});
     QCOMPARE(Money::fromVariant(stored.at(0).value(QStringLiteral("yfje"))), Money(-10));
     QCOMPARE(stored.at(0).value(QStringLiteral("lx")).toString(), QStringLiteral("销售退货"));
-    const auto shown = rowsOf(SalesQuery::returnsShownPositive(db(), QStringLiteral("王五"), March));
+    const auto shown = rowsOf(SalesQuery::returnsShownPositive(db(), QStringLiteral("王五"), Month));
     QCOMPARE(Money::fromVariant(shown.at(0).value(QStringLiteral("yfje"))), Money(10));
     QCOMPARE(Money::fromVariant(shown.at(0).value(QStringLiteral("sfje"))), Money(10));
     QVERIFY(shown.at(0).value(QStringLiteral("qkje")).isNull());
@@ -256,7 +235,7 @@ void TestSalesQuery::saleReprint()
     QFETCH(QString, yfje);
     QFETCH(QString, sfje);
     // As the query shows it: the listed row's values.
-    const auto rows = rowsOf(SalesQuery::sales(db(), number(which), March));
+    const auto rows = rowsOf(SalesQuery::sales(db(), number(which), Month));
     QCOMPARE(rows.size(), 1);
     ReprintForm form;
     form.payable = Money::fromVariant(rows.at(0).value(QStringLiteral("yfje")));
@@ -272,7 +251,7 @@ void TestSalesQuery::returnReprintReadsTheStoredAmounts()
 {
     // The lending window lists a return positive; the print reads the
     // stored header by number, so one template shows one sign.
-    const auto shown = rowsOf(SalesQuery::returnsShownPositive(db(), QString(), March));
+    const auto shown = rowsOf(SalesQuery::returnsShownPositive(db(), QString(), Month));
     ReprintForm form;
     form.partnerName = shown.at(0).value(QStringLiteral("khmc")).toString();
     const report::Report r = DocumentReprint::build(db(), m_t->context().folder(), m_f.xt1, form);

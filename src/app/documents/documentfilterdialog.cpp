@@ -1,4 +1,4 @@
-#include "purchasefilterdialog.h"
+#include "documentfilterdialog.h"
 
 #include "app/common/busycursor.h"
 #include "app/common/dateedit.h"
@@ -21,28 +21,30 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace lcjxc {
 
-PurchaseFilterDialog::PurchaseFilterDialog(Context &context, PurchaseJournal kind, const PurchasePeriod &period,
+DocumentFilterDialog::DocumentFilterDialog(Context &context, const DocumentFilterSetup &setup, const ListPeriod &period,
                                            QWidget *parent)
-    : QDialog(parent), m_context(context), m_kind(kind)
+    : QDialog(parent), m_context(context), m_setup(setup)
 {
-    setObjectName(QStringLiteral("Fcgjthcz"));
+    setObjectName(QString::fromLatin1(setup.name));
     setWindowTitle(QStringLiteral("查找"));
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
 
-    grid->addWidget(new QLabel(QStringLiteral("供货商："), this), 0, 0);
-    auto *supplierRow = new QHBoxLayout;
-    m_supplier = new QLineEdit(this);
-    m_supplier->setObjectName(QStringLiteral("Edit2"));
-    supplierRow->addWidget(m_supplier, 1);
+    grid->addWidget(new QLabel(setup.partnerCaption, this), 0, 0);
+    auto *partnerRow = new QHBoxLayout;
+    m_partner = new QLineEdit(this);
+    m_partner->setObjectName(QStringLiteral("Edit2"));
+    partnerRow->addWidget(m_partner, 1);
     m_pick = new QToolButton(this);
     m_pick->setObjectName(QStringLiteral("Button1"));
     m_pick->setText(QStringLiteral("..."));
-    supplierRow->addWidget(m_pick);
-    grid->addLayout(supplierRow, 0, 1, 1, 3);
+    partnerRow->addWidget(m_pick);
+    grid->addLayout(partnerRow, 0, 1, 1, 3);
 
     grid->addWidget(new QLabel(QStringLiteral("开单日期："), this), 1, 0);
     m_from = new DateEdit(period.from, this);
@@ -63,7 +65,7 @@ PurchaseFilterDialog::PurchaseFilterDialog(Context &context, PurchaseJournal kin
     grid->addWidget(m_operator, 3, 1, 1, 3);
     m_listed = new QComboBox(this);
     m_listed->setObjectName(QStringLiteral("ComboBox3"));
-    m_listed->addItems({QStringLiteral("所有单据"), QStringLiteral("进货单"), QStringLiteral("退货单")});
+    m_listed->addItems(setup.listedKinds);
     m_listed->hide();
 
     m_warehouse->addItem(QStringLiteral("所有仓库"));
@@ -79,11 +81,11 @@ PurchaseFilterDialog::PurchaseFilterDialog(Context &context, PurchaseJournal kin
                                                    Qt::Key_F5, Qt::Key_F4);
     buttons.ok->setObjectName(QStringLiteral("Button2"));
     buttons.leave->setObjectName(QStringLiteral("Button3"));
-    connect(buttons.ok, &QPushButton::clicked, this, &PurchaseFilterDialog::confirm);
-    connect(m_pick, &QToolButton::clicked, this, &PurchaseFilterDialog::pickSupplier);
+    connect(buttons.ok, &QPushButton::clicked, this, &DocumentFilterDialog::confirm);
+    connect(m_pick, &QToolButton::clicked, this, &DocumentFilterDialog::pickPartner);
 
     auto *enter = new EnterMovesFocus(this);
-    enter->setNext(m_supplier, m_from);
+    enter->setNext(m_partner, m_from);
     enter->setNext(m_from, m_to);
     enter->setNext(m_to, m_warehouse);
     enter->setNext(m_warehouse, m_operator);
@@ -91,10 +93,10 @@ PurchaseFilterDialog::PurchaseFilterDialog(Context &context, PurchaseJournal kin
     centreOnScreen(this);
 }
 
-DocumentFilter PurchaseFilterDialog::filter() const
+ListFilter DocumentFilterDialog::filter() const
 {
-    DocumentFilter f;
-    f.supplierText = m_supplier->text().trimmed();
+    ListFilter f;
+    f.partnerText = m_partner->text().trimmed();
     f.period = {m_from->date(), m_to->date()};
     if (m_warehouse->currentIndex() > 0)
         f.warehouse = m_warehouse->currentText();
@@ -103,26 +105,31 @@ DocumentFilter PurchaseFilterDialog::filter() const
     return f;
 }
 
-QString PurchaseFilterDialog::listedKind() const { return m_listed->currentText(); }
+QString DocumentFilterDialog::listedKind() const { return m_listed->currentText(); }
 
-void PurchaseFilterDialog::confirm()
+void DocumentFilterDialog::confirm()
 {
-    m_listed->setCurrentIndex(m_kind == PurchaseJournal::Receipts ? 1 : 2);
+    m_listed->setCurrentIndex(m_setup.listedKind);
     if (m_apply)
         m_apply(filter());
     accept();
 }
 
-void PurchaseFilterDialog::pickSupplier()
+void DocumentFilterDialog::pickPartner()
 {
-    SupplierPicker picker(m_context, this);
-    picker.placeUnder(m_supplier);
+    std::unique_ptr<PartnerPicker> chosen;
+    if (m_setup.partnerKind == PartnerKind::Supplier)
+        chosen = std::make_unique<SupplierPicker>(m_context, this);
+    else
+        chosen = std::make_unique<CustomerPicker>(m_context, this);
+    PartnerPicker &picker = *chosen;
+    picker.placeUnder(m_partner);
     if (picker.exec() != QDialog::Accepted) {
-        m_supplier->setFocus(Qt::OtherFocusReason);
-        m_supplier->selectAll();
+        m_partner->setFocus(Qt::OtherFocusReason);
+        m_partner->selectAll();
         return;
     }
-    m_supplier->setText(picker.chosenName());
+    m_partner->setText(picker.chosenName());
     m_from->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/purchase/purchasequery.h"
+#include "app/documents/documentlists.h"
 
 #include <QDialog>
 
@@ -16,36 +16,39 @@ namespace lcjxc {
 class Context;
 class DateEdit;
 
-// PurchaseFilterDialog "查找": the advanced query of the purchase query
-// window (receipts) and of the return window's history page (returns): a
-// supplier text (Edit2, its id, name or initials; Button1 picks a
-// supplier), the period (DateTimePicker1, DateTimePicker2), a warehouse
-// (ComboBox1, "所有仓库" first) and an operator (ComboBox2, "所有操作员"
-// first). "确定(F5)" (Button2, also Enter in the operator choice) hands the
-// conditions to the opener, which fills its lists while the dialog is still
-// open, and closes; "退出(F4)" (Button3) closes without a query.
-class PurchaseFilterDialog : public QDialog
+// DocumentFilterDialog "查找": the advanced query of a document query
+// window and of a return window's history page: a partner text (Edit2;
+// Button1 picks a supplier or a customer, its "新增(F8)" off), the period
+// (DateTimePicker1, DateTimePicker2), a warehouse (ComboBox1, "所有仓库"
+// first) and an operator (ComboBox2, "所有操作员" first); the hidden kind box
+// ComboBox3. "确定(F5)" (Button2, also Enter in the operator choice) hands
+// the conditions to the opener, which fills its lists while the dialog is
+// still open, and closes; "退出(F4)" (Button3) closes without a query. The
+// first warehouse and operator entries put no condition; a chosen one is
+// compared exactly. Which partner columns the text matches is the opener's
+// engine function's.
+class DocumentFilterDialog : public QDialog
 {
     Q_OBJECT
 public:
-    PurchaseFilterDialog(Context &context, PurchaseJournal kind, const PurchasePeriod &period,
+    DocumentFilterDialog(Context &context, const DocumentFilterSetup &setup, const ListPeriod &period,
                          QWidget *parent = nullptr);
 
     // What a confirm runs with the conditions.
-    void setApply(std::function<void(const DocumentFilter &)> apply) { m_apply = std::move(apply); }
-    PurchaseJournal kind() const { return m_kind; }
-    DocumentFilter filter() const;
-    // The kind of document listed: "所有单据", "进货单" or "退货单".
+    void setApply(std::function<void(const ListFilter &)> apply) { m_apply = std::move(apply); }
+    const DocumentFilterSetup &setup() const { return m_setup; }
+    ListFilter filter() const;
+    // The kind of document listed, the hidden box's text.
     QString listedKind() const;
 
     void confirm();
-    void pickSupplier();
+    void pickPartner();
 
 private:
     Context &m_context;
-    PurchaseJournal m_kind;
-    std::function<void(const DocumentFilter &)> m_apply;
-    QLineEdit *m_supplier = nullptr;
+    DocumentFilterSetup m_setup;
+    std::function<void(const ListFilter &)> m_apply;
+    QLineEdit *m_partner = nullptr;
     QToolButton *m_pick = nullptr;
     DateEdit *m_from = nullptr;
     DateEdit *m_to = nullptr;

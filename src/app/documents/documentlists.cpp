@@ -1,108 +1,109 @@
-#include "purchasedocumentlists.h"
+#include "documentlists.h"
 
 #include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
 #include "app/common/entermovesfocus.h"
-#include "app/common/gridcolumn.h"
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
 #include "app/common/reportpreview.h"
-#include "app/purchase/purchasefilterdialog.h"
+#include "app/documents/documentfilterdialog.h"
 #include "engine/errors.h"
-#include "engine/reports/documentreprint.h"
 #include "engine/shell/context.h"
 
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace lcjxc {
 
-namespace {
+namespace DocumentListColumns {
 
-GridColumn col(const char *field, const char *caption, int width = 80)
+GridColumn column(const char *field, const char *caption, int width)
 {
     return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
 }
 
-QList<GridColumn> documentColumns(PurchaseJournal kind)
+QList<GridColumn> documents(const char *partnerField, const char *partnerCaption, const char *payable,
+                            const char *paid, bool reference)
 {
     QList<GridColumn> c{
-        col("id", "单据号", 130).count(QStringLiteral("单据合计：#")),
-        col("rq", "开单日期", 90),
-        col("ghsmc", "供货商名称", 140),
-        col("ckmc", "仓库名称", 90),
-        col("yfje", "应付金额").amount().sum(),
-        col("sfje", "实付金额").amount().sum(),
-        col("qkje", "欠款金额").amount().sum(),
-        col("yhje", "优惠金额").amount().sum(),
-        col("lx", "单据类型"),
-        col("bid", "原始单号", 100),
-        col("ygmc", "经办人"),
-        col("czy", "操作员"),
-        col("bz", "备注", 140),
+        column("id", "单据号", 130).count(QStringLiteral("单据合计：#")),
+        column("rq", "开单日期", 90),
+        column(partnerField, partnerCaption, 140),
+        column("ckmc", "仓库名称", 90),
+        column("yfje", payable).amount().sum(),
+        column("sfje", paid).amount().sum(),
+        column("qkje", "欠款金额").amount().sum(),
+        column("yhje", "优惠金额").amount().sum(),
+        column("lx", "单据类型"),
+        column("bid", "原始单号", 100),
+        column("ygmc", "经办人"),
+        column("czy", "操作员"),
+        column("bz", "备注", 140),
     };
-    if (kind == PurchaseJournal::Returns)
+    if (!reference)
         c[9].hidden();
     return c;
 }
 
-QList<GridColumn> lineColumns()
+QList<GridColumn> lines(const char *amountField)
 {
-    return {col("id", "").hidden(),
-            col("spid", "商品编号", 100),
-            col("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
-            col("dw", "单位", 50),
-            col("dj", "单价").amount(),
-            col("sl", "数量").quantity().sum(),
-            col("zje", "总金额").amount().sum(),
-            col("ggxh", "规格型号"),
-            col("ys", "颜色", 60)};
+    return {column("id", "").hidden(),
+            column("spid", "商品编号", 100),
+            column("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
+            column("dw", "单位", 50),
+            column("dj", "单价").amount(),
+            column("sl", "数量").quantity().sum(),
+            column(amountField, "总金额").amount().sum(),
+            column("ggxh", "规格型号"),
+            column("ys", "颜色", 60)};
 }
 
-QList<GridColumn> summaryColumns()
+QList<GridColumn> summary(const char *quantity, const char *amount)
 {
-    return {col("spid", "商品编号", 100),
-            col("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
-            col("dw", "单位", 50),
-            col("sl", "数量").quantity().sum(),
-            col("je", "总金额").amount().sum(),
-            col("kc", "库存数量").quantity().sum(),
-            col("ggxh", "规格型号"),
-            col("ys", "颜色", 60),
-            col("sccs", "生产厂商", 100),
-            col("bz", "备注", 100)};
+    return {column("spid", "商品编号", 100),
+            column("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
+            column("dw", "单位", 50),
+            column("sl", quantity).quantity().sum(),
+            column("je", amount).amount().sum(),
+            column("kc", "库存数量").quantity().sum(),
+            column("ggxh", "规格型号"),
+            column("ys", "颜色", 60),
+            column("sccs", "生产厂商", 100),
+            column("bz", "备注", 100)};
 }
 
-// The journal lines; the detail list names the supplier last.
-QList<GridColumn> journalColumns(bool supplierLast)
+QList<GridColumn> journal(const char *partnerCaption, bool partnerLast, bool profit)
 {
-    QList<GridColumn> c{col("kdrq", "开单日期", 90),
-                        col("djh", "单据号", 130).count(QStringLiteral("记录数：#")),
-                        col("spid", "商品编号", 100),
-                        col("spmc", "商品名称", 140),
-                        col("dj", "单价").amount(),
-                        col("sl", "数量").quantity().sum(),
-                        col("zje", "总金额").amount().sum(),
-                        col("dw", "单位", 50),
-                        col("ggxh", "规格型号"),
-                        col("ys", "颜色", 60),
-                        col("ck", "仓库"),
-                        col("jbr", "经办人")};
-    const GridColumn supplier = col("ywf", "供货商名称", 140);
-    if (supplierLast)
-        c.append(supplier);
+    QList<GridColumn> c{column("kdrq", "开单日期", 90),
+                        column("djh", "单据号", 130).count(QStringLiteral("记录数：#")),
+                        column("spid", "商品编号", 100),
+                        column("spmc", "商品名称", 140),
+                        column("dj", "单价").amount(),
+                        column("sl", "数量").quantity().sum(),
+                        column("zje", "总金额").amount().sum()};
+    if (profit)
+        c << column("lr", "利润").amount().sum() << column("lrl", "利润率(%)").amount();
+    c << column("dw", "单位", 50) << column("ggxh", "规格型号") << column("ys", "颜色", 60) << column("ck", "仓库")
+      << column("jbr", "经办人");
+    const GridColumn partner = column("ywf", partnerCaption, 140);
+    if (partnerLast)
+        c.append(partner);
     else
-        c.prepend(supplier);
+        c.prepend(partner);
     return c;
 }
+
+} // namespace DocumentListColumns
+
+namespace {
 
 DataGrid *grid(QWidget *owner, const char *name, const QList<GridColumn> &columns, QueryModel *model)
 {
@@ -123,16 +124,16 @@ QLabel *redLabel(QWidget *owner, const char *name)
 
 struct Printed
 {
-    const char *field;
-    const char *heading;
+    QString field;
+    QString heading;
     report::Format format = report::Format::Auto;
 };
 
 } // namespace
 
-PurchaseDocumentLists::PurchaseDocumentLists(Context &context, PurchaseJournal kind, const PurchaseListNames &n,
-                                             QWidget *parent)
-    : QWidget(parent), m_context(context), m_kind(kind)
+DocumentLists::DocumentLists(Context &context, DocumentListSource source, const DocumentListNames &n,
+                             QWidget *parent)
+    : QWidget(parent), m_context(context), m_source(std::move(source))
 {
     m_documents = new QueryModel(this);
     m_lines = new QueryModel(this);
@@ -145,7 +146,7 @@ PurchaseDocumentLists::PurchaseDocumentLists(Context &context, PurchaseJournal k
 
     // The filter row.
     auto *filter = new QHBoxLayout;
-    const PurchasePeriod period = PurchasePeriod::endingOn(QDate::currentDate());
+    const ListPeriod period = ListPeriod::endingOn(QDate::currentDate());
     filter->addWidget(new QLabel(QStringLiteral("开单日期："), this));
     m_from = new DateEdit(period.from, this);
     m_from->setObjectName(QString::fromLatin1(n.from));
@@ -186,10 +187,10 @@ PurchaseDocumentLists::PurchaseDocumentLists(Context &context, PurchaseJournal k
     layout->addLayout(filter);
 
     // Documents over the lines of the selected document.
-    m_documentGrid = grid(this, n.documents, documentColumns(kind), m_documents);
-    m_lineGrid = grid(this, n.lines, lineColumns(), m_lines);
+    m_documentGrid = grid(this, n.documents, m_source.documentColumns, m_documents);
+    m_lineGrid = grid(this, n.lines, m_source.lineColumns, m_lines);
     m_number = redLabel(this, n.number);
-    m_supplier = redLabel(this, n.supplier);
+    m_partner = redLabel(this, n.partner);
     {
         auto *panel = new QWidget(this);
         panel->setObjectName(QString::fromLatin1(n.documentsPanel));
@@ -199,15 +200,15 @@ PurchaseDocumentLists::PurchaseDocumentLists(Context &context, PurchaseJournal k
         auto *caption = new QHBoxLayout;
         caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), panel));
         caption->addWidget(m_number);
-        caption->addWidget(m_supplier);
+        caption->addWidget(m_partner);
         caption->addStretch();
         v->addLayout(caption);
         v->addWidget(m_lineGrid, 2);
         m_panels[0] = panel;
     }
     // The goods summary over the journal lines of the selected goods.
-    m_summaryGrid = grid(this, n.summary, summaryColumns(), m_summary);
-    m_goodsLineGrid = grid(this, n.goodsLines, journalColumns(false), m_goodsLines);
+    m_summaryGrid = grid(this, n.summary, m_source.summaryColumns, m_summary);
+    m_goodsLineGrid = grid(this, n.goodsLines, m_source.goodsLineColumns, m_goodsLines);
     m_goodsName = redLabel(this, n.goodsName);
     {
         auto *panel = new QWidget(this);
@@ -223,17 +224,21 @@ PurchaseDocumentLists::PurchaseDocumentLists(Context &context, PurchaseJournal k
         v->addWidget(m_goodsLineGrid, 2);
         m_panels[1] = panel;
     }
-    m_detailGrid = grid(this, n.detail, journalColumns(true), m_detail);
+    m_detailGrid = grid(this, n.detail, m_source.detailColumns, m_detail);
     m_panels[2] = m_detailGrid;
     for (QWidget *panel : m_panels)
         layout->addWidget(panel, 1);
 
-    if (kind == PurchaseJournal::Receipts) {
-        // Receipts show by supplier name, every row on the list's colour.
-        m_documentGrid->sortBy(m_documentGrid->columnOf(QStringLiteral("ghsmc")));
-        m_documentGrid->setRowColorizer([](int) { return QColor(201, 208, 232); });
+    if (!m_source.sortField.isEmpty())
+        m_documentGrid->sortBy(m_documentGrid->columnOf(m_source.sortField));
+    if (m_source.rowColour)
+        m_documentGrid->setRowColorizer([this](int row) { return m_source.rowColour(m_documents->text(row, QStringLiteral("id"))); });
+    if (m_source.summarySortField.isEmpty()) {
+        m_goodsLineGrid->sortBy(m_goodsLineGrid->columnOf(QStringLiteral("kdrq")), Qt::DescendingOrder);
+    } else {
+        m_summaryGrid->sortBy(m_summaryGrid->columnOf(m_source.summarySortField));
+        m_goodsLineGrid->sortBy(m_goodsLineGrid->columnOf(m_source.summarySortField));
     }
-    m_goodsLineGrid->sortBy(m_goodsLineGrid->columnOf(QStringLiteral("kdrq")), Qt::DescendingOrder);
     m_detailGrid->sortBy(m_detailGrid->columnOf(QStringLiteral("kdrq")), Qt::DescendingOrder);
 
     connect(m_documentGrid, &DataGrid::currentRowChanged, this, [this] { showDocumentLines(); });
@@ -245,42 +250,42 @@ PurchaseDocumentLists::PurchaseDocumentLists(Context &context, PurchaseJournal k
     connect(radios, &QButtonGroup::idClicked, this, [this](int id) { show(Shown(id)); });
 
     m_number->hide();
-    m_supplier->hide();
+    m_partner->hide();
     show(Shown::Documents);
 }
 
-PurchaseDocumentLists::~PurchaseDocumentLists()
+DocumentLists::~DocumentLists()
 {
     // The models go before the grids: no row change may reach this list then.
     for (DataGrid *g : {m_documentGrid, m_lineGrid, m_summaryGrid, m_goodsLineGrid, m_detailGrid})
         g->disconnect(this);
 }
 
-PurchasePeriod PurchaseDocumentLists::period() const { return {m_from->date(), m_to->date()}; }
+ListPeriod DocumentLists::period() const { return {m_from->date(), m_to->date()}; }
 
-void PurchaseDocumentLists::setPeriod(const PurchasePeriod &period)
+void DocumentLists::setPeriod(const ListPeriod &period)
 {
     m_from->setDate(period.from);
     m_to->setDate(period.to);
 }
 
-void PurchaseDocumentLists::routeEnter(EnterMovesFocus *enter)
+void DocumentLists::routeEnter(EnterMovesFocus *enter)
 {
     enter->setNext(m_from, m_to);
     enter->setNext(m_to, m_search);
     enter->setAction(m_search, [this] { query(); });
 }
 
-QString PurchaseDocumentLists::searchText() const { return m_search->text(); }
+QString DocumentLists::searchText() const { return m_search->text(); }
 
-void PurchaseDocumentLists::setSearchText(const QString &text) { m_search->setText(text.toUpper()); }
+void DocumentLists::setSearchText(const QString &text) { m_search->setText(text.toUpper()); }
 
-QString PurchaseDocumentLists::dateText(const QDate &date) const
+QString DocumentLists::dateText(const QDate &date) const
 {
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
-bool PurchaseDocumentLists::load(QueryModel *model, const std::function<QSqlQuery()> &run)
+bool DocumentLists::load(QueryModel *model, const std::function<QSqlQuery()> &run)
 {
     try {
         model->load(run);
@@ -291,20 +296,17 @@ bool PurchaseDocumentLists::load(QueryModel *model, const std::function<QSqlQuer
     }
 }
 
-bool PurchaseDocumentLists::query()
+bool DocumentLists::query()
 {
     m_lines->clear();
     m_number->hide();
-    m_supplier->hide();
+    m_partner->hide();
     m_goodsName->clear();
     BusyCursor busy;
     Database &db = m_context.db();
     const QString text = searchText();
-    const PurchasePeriod p = period();
-    load(m_documents, [&db, kind = m_kind, text, p] {
-        return kind == PurchaseJournal::Receipts ? PurchaseQuery::receipts(db, text, p)
-                                                 : PurchaseQuery::returns(db, text, p);
-    });
+    const ListPeriod p = period();
+    load(m_documents, [&db, search = m_source.search, text, p] { return search(db, text, p); });
     m_search->setFocus(Qt::OtherFocusReason);
     m_search->selectAll();
     if (m_documents->rowCount() > 0) {
@@ -316,93 +318,105 @@ bool PurchaseDocumentLists::query()
     busy.release();
     Messages::info(this,
                    QStringLiteral("没有符合条件的记录，查询条件为：\r查询日期：") + dateText(p.from) +
-                       QStringLiteral(" 至 ") + dateText(p.to) + QStringLiteral("\r供货商/单据号：") + m_search->text(),
+                       QStringLiteral(" 至 ") + dateText(p.to) + QStringLiteral("\r") + m_source.searchName + m_search->text(),
                    QStringLiteral("系统提示"));
     closeLists();
     return false;
 }
 
-void PurchaseDocumentLists::loadDocuments(const QString &text)
+void DocumentLists::loadDocuments(const QString &text)
 {
     setSearchText(text);
     Database &db = m_context.db();
     const QString typed = searchText();
-    const PurchasePeriod p = period();
-    load(m_documents, [&db, kind = m_kind, typed, p] {
-        return kind == PurchaseJournal::Receipts ? PurchaseQuery::receipts(db, typed, p)
-                                                 : PurchaseQuery::returns(db, typed, p);
-    });
+    const ListPeriod p = period();
+    load(m_documents, [&db, search = m_source.search, typed, p] { return search(db, typed, p); });
     summarize({typed, p, {}, {}});
     showDocumentLines();
     showGoodsLines();
 }
 
-bool PurchaseDocumentLists::applyFilter(const DocumentFilter &filter)
+void DocumentLists::loadDocumentsFrom(const std::function<QSqlQuery(Database &)> &read)
+{
+    Database &db = m_context.db();
+    load(m_documents, [&db, read] { return read(db); });
+    showDocumentLines();
+}
+
+bool DocumentLists::applyFilter(const ListFilter &filter)
 {
     BusyCursor busy;
-    setPeriod(filter.period);
-    setSearchText(filter.supplierText);
+    if (m_source.filter.copiesBack) {
+        setPeriod(filter.period);
+        setSearchText(filter.partnerText);
+    }
     Database &db = m_context.db();
-    load(m_documents, [&db, kind = m_kind, filter] { return PurchaseQuery::documents(db, kind, filter); });
+    load(m_documents, [&db, filtered = m_source.filtered, filter] { return filtered(db, filter); });
     if (m_documents->rowCount() == 0) {
         m_lines->clear();
         m_summary->clear();
         m_goodsLines->clear();
         m_detail->clear();
         m_number->hide();
-        m_supplier->hide();
+        m_partner->hide();
         m_goodsName->clear();
         return false;
     }
-    summarize({filter.supplierText, filter.period, filter.warehouse, filter.operatorName});
+    summarize(filter);
     showDocumentLines();
     showGoodsLines();
     return true;
 }
 
-void PurchaseDocumentLists::advancedQuery()
+void DocumentLists::advancedQuery()
 {
     closeLists();
-    PurchaseFilterDialog dialog(m_context, m_kind, period(), this);
-    dialog.setApply([this](const DocumentFilter &filter) { applyFilter(filter); });
+    DocumentFilterDialog dialog(m_context, m_source.filter, period(), this);
+    dialog.setApply([this](const ListFilter &filter) { applyFilter(filter); });
     dialog.exec();
 }
 
-void PurchaseDocumentLists::closeLists()
+void DocumentLists::closeLists()
 {
     for (QueryModel *m : {m_documents, m_lines, m_summary, m_goodsLines, m_detail})
         m->clear();
     m_number->hide();
-    m_supplier->hide();
+    m_partner->hide();
     m_goodsName->clear();
 }
 
-void PurchaseDocumentLists::summarize(const JournalFilter &filter)
+void DocumentLists::summarize(const ListFilter &filter)
 {
     Database &db = m_context.db();
-    load(m_summary, [&db, kind = m_kind, filter] { return PurchaseQuery::goodsSummary(db, kind, filter); });
-    load(m_detail, [&db, kind = m_kind, filter] { return PurchaseQuery::journalLines(db, kind, filter); });
+    load(m_summary, [&db, summary = m_source.summary, filter] { return summary(db, filter); });
+    try {
+        const ListRows rows = m_source.detail(db, filter);
+        m_detail->setRows(rows.fields, rows.rows);
+    } catch (const EngineError &e) {
+        m_detail->clear();
+        Messages::info(this, e.message());
+    }
 }
 
-void PurchaseDocumentLists::showDocumentLines()
+void DocumentLists::showDocumentLines()
 {
     const int row = currentDocument();
     if (row < 0) {
         m_lines->clear();
         m_number->hide();
-        m_supplier->hide();
+        m_partner->hide();
         return;
     }
     const QString number = m_documents->text(row, QStringLiteral("id"));
     Database &db = m_context.db();
-    load(m_lines, [&db, number] { return PurchaseQuery::documentLines(db, number); });
+    load(m_lines, [&db, lines = m_source.lines, number] { return lines(db, number); });
     m_number->setText(number);
-    m_supplier->setText(m_documents->text(row, QStringLiteral("ghsmc")));
+    m_partner->setText(m_documents->text(row, m_source.partnerField));
     m_number->show();
-    m_supplier->show();
+    m_partner->show();
 }
 
-void PurchaseDocumentLists::showGoodsLines()
+void DocumentLists::showGoodsLines()
 {
     const int row = m_summary->rowCount() > 0 ? m_summaryGrid->currentSourceRow() : -1;
     if (row < 0) {
@@ -413,24 +427,28 @@ void PurchaseDocumentLists::showGoodsLines()
     m_goodsName->setText(m_summary->text(row, QStringLiteral("spmc")));
     const QString goods = m_summary->text(row, QStringLiteral("spid"));
     const QString text = searchText();
-    const PurchasePeriod p = period();
+    const ListPeriod p = period();
     Database &db = m_context.db();
-    load(m_goodsLines, [&db, kind = m_kind, goods, text, p] {
-        return PurchaseQuery::goodsLines(db, kind, goods, text, p);
-    });
+    load(m_goodsLines, [&db, goodsLines = m_source.goodsLines, goods, text, p] { return goodsLines(db, goods, text, p); });
 }
 
-int PurchaseDocumentLists::currentDocument() const
+int DocumentLists::currentDocument() const
 {
     return m_documents->rowCount() > 0 ? m_documentGrid->currentSourceRow() : -1;
 }
 
-int PurchaseDocumentLists::currentLine() const
+QString DocumentLists::currentNumber() const
+{
+    const int row = currentDocument();
+    return row < 0 ? QString() : m_documents->text(row, QStringLiteral("id")).trimmed();
+}
+
+int DocumentLists::currentLine() const
 {
     return m_lines->rowCount() > 0 ? m_lineGrid->currentSourceRow() : -1;
 }
 
-PurchaseDocumentLists::Shown PurchaseDocumentLists::shown() const
+DocumentLists::Shown DocumentLists::shown() const
 {
     for (int i = 0; i < 3; ++i)
         if (m_radios[i]->isChecked())
@@ -438,7 +456,7 @@ PurchaseDocumentLists::Shown PurchaseDocumentLists::shown() const
     return Shown::Documents;
 }
 
-void PurchaseDocumentLists::show(Shown which)
+void DocumentLists::show(Shown which)
 {
     const int index = int(which);
     m_radios[index]->setChecked(true);
@@ -446,50 +464,51 @@ void PurchaseDocumentLists::show(Shown which)
         m_panels[i]->setVisible(i == index);
 }
 
-std::optional<ListReport> PurchaseDocumentLists::listReport() const
+std::optional<ListReport> DocumentLists::listReport() const
 {
-    const bool receipts = m_kind == PurchaseJournal::Receipts;
+    const DocumentListSource &s = m_source;
     const QueryModel *model = nullptr;
     QString title;
     QList<Printed> columns;
+    auto text = [](const char *t) { return QString::fromUtf8(t); };
     switch (shown()) {
     case Shown::Documents:
         model = m_documents;
-        title = receipts ? QStringLiteral("采购进货单据表") : QStringLiteral("采购退货单据表");
-        columns = {{"rq", "日期"},
-                   {"ghsmc", "供货商名称"},
-                   {"id", "单据号"},
-                   {"lx", "内容摘要"},
-                   {"yfje", "应付金额", report::Format::Money},
-                   {"sfje", "实付金额", report::Format::Money},
-                   {"ygmc", "经办人"},
-                   {"bz", "备注"},
-                   {"czy", "操作员"}};
+        title = s.documentsTitle;
+        columns = {{"rq", text("日期")},
+                   {s.partnerField, s.partnerHeading},
+                   {"id", text("单据号")},
+                   {"lx", text("内容摘要")},
+                   {"yfje", s.payableHeading, report::Format::Money},
+                   {"sfje", s.paidHeading, report::Format::Money},
+                   {"ygmc", text("经办人")},
+                   {"bz", text("备注")},
+                   {"czy", text("操作员")}};
         break;
     case Shown::Summary:
         model = m_summary;
-        title = receipts ? QStringLiteral("商品采购进货汇总表") : QStringLiteral("商品采购退货汇总表");
-        columns = {{"spid", "商品编号"},
-                   {"spmc", "商品名称"},
-                   {"dw", "单位"},
-                   {"sl", "数量", report::Format::Quantity},
-                   {"je", "总金额", report::Format::Money},
-                   {"kc", "库存数量", report::Format::Quantity},
-                   {"ggxh", "规格型号"},
-                   {"ys", "颜色"}};
+        title = s.summaryTitle;
+        columns = {{"spid", text("商品编号")},
+                   {"spmc", text("商品名称")},
+                   {"dw", text("单位")},
+                   {"sl", text("数量"), report::Format::Quantity},
+                   {"je", text("总金额"), report::Format::Money},
+                   {"kc", text("库存数量"), report::Format::Quantity},
+                   {"ggxh", text("规格型号")},
+                   {"ys", text("颜色")}};
         break;
     case Shown::Detail:
         model = m_detail;
-        title = receipts ? QStringLiteral("商品采购进货明细表") : QStringLiteral("商品采购退货明细表");
-        columns = {{"kdrq", "开单日期"},
-                   {"djh", "采购单号"},
-                   {"spmc", "商品名称"},
-                   {"dw", "单位"},
-                   {"ggxh", "规格型号"},
-                   {"ys", "颜色"},
-                   {"dj", "单价", report::Format::Money},
-                   {"sl", "数量", report::Format::Quantity},
-                   {"zje", "总金额", report::Format::Money}};
+        title = s.detailTitle;
+        columns = {{"kdrq", text("开单日期")},
+                   {"djh", s.detailNumberHeading},
+                   {"spmc", text("商品名称")},
+                   {"dw", text("单位")},
+                   {"ggxh", text("规格型号")},
+                   {"ys", text("颜色")},
+                   {"dj", text("单价"), report::Format::Money},
+                   {"sl", text("数量"), report::Format::Quantity},
+                   {"zje", text("总金额"), report::Format::Money}};
         break;
     }
     if (!model || model->rowCount() == 0)
@@ -503,10 +522,9 @@ std::optional<ListReport> PurchaseDocumentLists::listReport() const
     };
     QList<ListReportColumn> printed;
     for (const Printed &c : std::as_const(columns)) {
-        const QString field = QString::fromLatin1(c.field);
-        const bool wide = field == QLatin1String("id") || field == QLatin1String("djh") ||
-                          field == QLatin1String("yfje") || field == QLatin1String("sfje");
-        printed.append({model->fieldIndex(field), QString::fromUtf8(c.heading), c.format, wide ? 130 : 80});
+        const bool wide = c.field == QLatin1String("id") || c.field == QLatin1String("djh") ||
+                          c.field == QLatin1String("yfje") || c.field == QLatin1String("sfje");
+        printed.append({model->fieldIndex(c.field), c.heading, c.format, wide ? 130 : 80});
     }
     const QString count = QString::number(model->rowCount());
     QMap<int, QString> totals;
@@ -529,18 +547,20 @@ std::optional<ListReport> PurchaseDocumentLists::listReport() const
         break;
     }
     ListReport r = ListReport::fromModel(title, *model, printed, totals);
-    const PurchasePeriod p = period();
+    const ListPeriod p = period();
     r.setNote(QStringLiteral("查询日期：") + dateText(p.from) + QStringLiteral("至") + dateText(p.to));
+    if (!s.printTimeCaption.isEmpty())
+        r.setPrintTime(s.printTimeCaption, QDateTime::currentDateTime());
     return r;
 }
 
-void PurchaseDocumentLists::setListMenu(QMenu *menu)
+void DocumentLists::setListMenu(QMenu *menu)
 {
     for (DataGrid *g : {m_documentGrid, m_summaryGrid, m_detailGrid})
         g->setContextMenu(menu);
 }
 
-void PurchaseDocumentLists::printList()
+void DocumentLists::printList()
 {
     try {
         if (const auto r = listReport())
@@ -550,23 +570,18 @@ void PurchaseDocumentLists::printList()
     }
 }
 
-std::optional<report::Report> PurchaseDocumentLists::documentPrintout() const
+std::optional<report::Report> DocumentLists::documentPrintout() const
 {
     const int row = currentDocument();
     if (row < 0)
         return std::nullopt;
-    ReprintForm form;
-    form.dateText = m_documents->text(row, QStringLiteral("rq"));
-    form.remark = m_documents->text(row, QStringLiteral("bz"));
-    form.payable = m_documents->money(row, QStringLiteral("yfje"));
-    form.paid = m_documents->money(row, QStringLiteral("sfje"));
-    form.operatorName = m_documents->text(row, QStringLiteral("czy"));
-    form.partnerName = m_documents->text(row, QStringLiteral("ghsmc"));
-    return DocumentReprint::build(m_context.db(), m_context.folder(), m_documents->text(row, QStringLiteral("id")),
-                                  form);
+    const std::optional<ReprintForm> form = m_source.reprintForm(*m_documents, row);
+    if (!form)
+        return std::nullopt;
+    return DocumentReprint::build(m_context.db(), m_context.folder(), currentNumber(), *form);
 }
 
-void PurchaseDocumentLists::previewDocument()
+void DocumentLists::previewDocument()
 {
     try {
         BusyCursor busy;

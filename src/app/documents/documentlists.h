@@ -1,10 +1,17 @@
 #pragma once
 
+#include "app/common/gridcolumn.h"
 #include "app/common/listreport.h"
-#include "engine/purchase/purchasequery.h"
+#include "engine/accounts/partnerbalances.h"
+#include "engine/documents/documentlists.h"
+#include "engine/documents/documentkind.h"
+#include "engine/report/report.h"
+#include "engine/reports/documentreprint.h"
 
+#include <QColor>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -18,40 +25,123 @@ namespace lcjxc {
 class Context;
 class DataGrid;
 class DateEdit;
+class Database;
 class EnterMovesFocus;
 class QueryModel;
 
-// The control names and captions of one place that shows the purchase lists.
-struct PurchaseListNames
+// The control names and captions of one place that shows document lists.
+// Every place names its views' radio buttons and panels alike.
+struct DocumentListNames
 {
     const char *from, *to, *search, *query;
-    const char *documentsRadio, *summaryRadio, *detailRadio;
-    const char *documentsPanel, *summaryPanel;
     const char *documents, *lines, *summary, *goodsLines, *detail;
-    const char *number, *supplier, *goodsName;
+    const char *number, *partner, *goodsName;
     const char *searchCaption;
     const char *goodsLinesCaption;
+    const char *documentsRadio = "RadioButton3";
+    const char *summaryRadio = "RadioButton1";
+    const char *detailRadio = "RadioButton2";
+    const char *documentsPanel = "Paneldj";
+    const char *summaryPanel = "Panelhz";
 };
 
-// The lists of saved purchase receipts or returns that the purchase query
-// window and the return window's history page share: the filter row (period,
-// search text shown in upper case, "查询(F2)", the three radio buttons that
-// switch the panels), the document list over the lines of the selected
-// document, the goods summary over the journal lines of the selected goods,
-// and the journal line detail. Every list is filled through PurchaseQuery.
-class PurchaseDocumentLists : public QWidget
+// What the conditions dialog of a list asks and matches.
+struct DocumentFilterSetup
+{
+    const char *name;              // the dialog's object name
+    PartnerKind partnerKind;       // whose picker Button1 opens
+    QString partnerCaption;        // "供货商：" / "客户名称："
+    QStringList listedKinds;       // the hidden kind box's entries, "所有单据" first
+    int listedKind = 0;            // the entry a confirm chooses
+    // Whether a confirm copies its period and partner text into the list's
+    // filter row (else the row keeps its own).
+    bool copiesBack = true;
+};
+
+// One side of the document lists: the saved documents it lists, how it
+// reads them (engine functions) and what it shows and prints.
+struct DocumentListSource
+{
+    // The engine: the filter row's search, the conditions dialog's search,
+    // the lines of a listed number, the goods summary, the line detail and
+    // the journal lines of one goods.
+    std::function<QSqlQuery(Database &, const QString &text, const ListPeriod &)> search;
+    std::function<QSqlQuery(Database &, const ListFilter &)> filtered;
+    std::function<QSqlQuery(Database &, const QString &number)> lines;
+    std::function<QSqlQuery(Database &, const ListFilter &)> summary;
+    std::function<ListRows(Database &, const ListFilter &)> detail;
+    std::function<QSqlQuery(Database &, const QString &goods, const QString &text, const ListPeriod &)> goodsLines;
+
+    // The grids' columns.
+    QList<GridColumn> documentColumns, lineColumns, summaryColumns, goodsLineColumns, detailColumns;
+    QString partnerField;  // "ghsmc" / "khmc"
+    QString sortField;     // the document list's first sort
+    // The summary and the goods lines sort by this field (empty: as read).
+    QString summarySortField;
+    // Each document row's colour (empty: the grid's own).
+    std::function<QColor(const QString &number)> rowColour;
+    // What the empty-result message names the search text as.
+    QString searchName;    // "供货商/单据号：" / "客户/单据号："
+
+    // The three list reports: titles, the partner heading, the payable and
+    // paid headings of the documents report and the detail's number heading.
+    QString documentsTitle, summaryTitle, detailTitle;
+    QString partnerHeading, payableHeading, paidHeading, detailNumberHeading;
+    // The caption the reports print the time under; empty: "打印日期：" and
+    // the date only.
+    QString printTimeCaption;
+
+    // The re-print of a listed document: the values its row gives
+    // (ReprintForm), nothing for a number that does not print.
+    std::function<std::optional<ReprintForm>(const QueryModel &documents, int row)> reprintForm;
+
+    DocumentFilterSetup filter;
+};
+
+// The engine functions of one side that take the listed kind: each is bound
+// to `kind` into a DocumentListSource by readThrough().
+template <typename Kind>
+struct ListReader
+{
+    QSqlQuery (*search)(Database &, const QString &, const ListPeriod &);
+    QSqlQuery (*filtered)(Database &, Kind, const ListFilter &);
+    QSqlQuery (*lines)(Database &, const QString &);
+    QSqlQuery (*summary)(Database &, Kind, const ListFilter &);
+    ListRows (*detail)(Database &, Kind, const ListFilter &);
+    QSqlQuery (*goodsLines)(Database &, Kind, const QString &, const QString &, const ListPeriod &);
+};
+
+template <typename Kind>
+void readThrough(DocumentListSource &s, Kind kind, const ListReader<Kind> &r)
+{
+    s.search = r.search;
+    s.filtered = [kind, f = r.filtered](Database &db, const ListFilter &filter) { return f(db, kind, filter); };
+    s.lines = r.lines;
+    s.summary = [kind, f = r.summary](Database &db, const ListFilter &filter) { return f(db, kind, filter); };
+    s.detail = [kind, f = r.detail](Database &db, const ListFilter &filter) { return f(db, kind, filter); };
+    s.goodsLines = [kind, f = r.goodsLines](Database &db, const QString &goods, const QString &text,
+                                            const ListPeriod &p) { return f(db, kind, goods, text, p); };
+}
+
+// The lists of saved documents that a query window and a return window's
+// history page show: the filter row (period, search text shown in upper
+// case, "查询(F2)", the three radio buttons that switch the panels), the
+// document list over the lines of the selected document, the goods summary
+// over the journal lines of the selected goods, and the line detail. Every
+// list is filled through the source's engine functions.
+class DocumentLists : public QWidget
 {
     Q_OBJECT
 public:
     enum class Shown { Documents, Summary, Detail };
 
-    PurchaseDocumentLists(Context &context, PurchaseJournal kind, const PurchaseListNames &names,
-                          QWidget *parent = nullptr);
-    ~PurchaseDocumentLists() override;
+    DocumentLists(Context &context, DocumentListSource source, const DocumentListNames &names,
+                  QWidget *parent = nullptr);
+    ~DocumentLists() override;
 
-    PurchaseJournal kind() const { return m_kind; }
-    PurchasePeriod period() const;
-    void setPeriod(const PurchasePeriod &period);
+    const DocumentListSource &source() const { return m_source; }
+    ListPeriod period() const;
+    void setPeriod(const ListPeriod &period);
     QString searchText() const;
     void setSearchText(const QString &text);
     QLineEdit *searchEdit() const { return m_search; }
@@ -70,12 +160,16 @@ public:
     // The documents of a text in this period without a message (an opener
     // preparing the window), then the summary and the first lines.
     void loadDocuments(const QString &text);
-    // The advanced query's conditions: its period and supplier text become
-    // the filter row's; with documents the summary and detail follow the
-    // filter, without them the dependent lists are closed, silently.
-    bool applyFilter(const DocumentFilter &filter);
-    // The advanced query dialog of this kind over this period: every list
-    // is closed, and a confirm fills them through applyFilter().
+    // Documents an opener read itself (a list of its own kind), without a
+    // message; the lines of the first one follow, the other lists stay.
+    void loadDocumentsFrom(const std::function<QSqlQuery(Database &)> &read);
+    // The conditions dialog's conditions: its period and partner text become
+    // the filter row's (when the dialog copies back); with documents the
+    // summary and detail follow the filter, without them the dependent lists
+    // are closed, silently.
+    bool applyFilter(const ListFilter &filter);
+    // The conditions dialog over this period: every list is closed, and a
+    // confirm fills them through applyFilter().
     void advancedQuery();
     // Every list emptied and closed.
     void closeLists();
@@ -85,18 +179,23 @@ public:
 
     QueryModel *documents() const { return m_documents; }
     QueryModel *lines() const { return m_lines; }
+    QueryModel *summary() const { return m_summary; }
+    QueryModel *goodsLines() const { return m_goodsLines; }
+    QueryModel *detail() const { return m_detail; }
     DataGrid *documentGrid() const { return m_documentGrid; }
     DataGrid *lineGrid() const { return m_lineGrid; }
     // The current document's model row; -1 when the list is closed or empty.
     int currentDocument() const;
+    // The current document's number; empty when none.
+    QString currentNumber() const;
     // The current line's model row of the selected document; -1 when none.
     int currentLine() const;
 
     // The menu of the document list, the summary and the detail list.
     void setListMenu(QMenu *menu);
 
-    // The current document printed again with the values its row shows;
-    // nothing when the list is closed or empty.
+    // The current document printed again; nothing when the list is closed
+    // or empty, or its number does not print.
     std::optional<report::Report> documentPrintout() const;
     // Its preview; a failure is shown.
     void previewDocument();
@@ -112,13 +211,13 @@ Q_SIGNALS:
 
 private:
     bool load(QueryModel *model, const std::function<QSqlQuery()> &run);
-    void summarize(const JournalFilter &filter);
+    void summarize(const ListFilter &filter);
     void showDocumentLines();
     void showGoodsLines();
     QString dateText(const QDate &date) const;
 
     Context &m_context;
-    PurchaseJournal m_kind;
+    DocumentListSource m_source;
     DateEdit *m_from = nullptr;
     DateEdit *m_to = nullptr;
     QLineEdit *m_search = nullptr;
@@ -136,8 +235,24 @@ private:
     DataGrid *m_goodsLineGrid = nullptr;
     DataGrid *m_detailGrid = nullptr;
     QLabel *m_number = nullptr;
-    QLabel *m_supplier = nullptr;
+    QLabel *m_partner = nullptr;
     QLabel *m_goodsName = nullptr;
 };
+
+// Grid columns of the document lists, in the lists' own words.
+namespace DocumentListColumns {
+GridColumn column(const char *field, const char *caption, int width = 80);
+// id, rq, the partner, ckmc, the two amounts, qkje, yhje, lx, bid, ygmc,
+// czy, bz; bid hidden when the kind has none.
+QList<GridColumn> documents(const char *partnerField, const char *partnerCaption, const char *payable,
+                            const char *paid, bool reference);
+// The hidden line id, spid, spmc, dw, dj, sl, the line amount, ggxh, ys.
+QList<GridColumn> lines(const char *amountField);
+// spid, spmc, dw, sl, je, kc, ggxh, ys, sccs, bz.
+QList<GridColumn> summary(const char *quantity, const char *amount);
+// The journal lines: the partner first, or last after the profit columns
+// (when `profit`) for the detail.
+QList<GridColumn> journal(const char *partnerCaption, bool partnerLast, bool profit);
+} // namespace DocumentListColumns
 
 } // namespace lcjxc

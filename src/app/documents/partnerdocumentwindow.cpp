@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -620,6 +621,15 @@ void PartnerDocumentWindow::reject()
         }
     }
     QDialog::reject();
+}
+
+void enableLaterEntry(QMenu *menu, const char *name, QObject *receiver, std::function<void()> run)
+{
+    QAction *entry = menu->findChild<QAction *>(QString::fromLatin1(name));
+    if (!entry)
+        return;
+    entry->setEnabled(true);
+    QObject::connect(entry, &QAction::triggered, receiver, std::move(run));
 }
 
 } // namespace lcjxc

@@ -322,4 +322,8 @@ private:
     QMenu *m_partnerMenu = nullptr;
 };
 
+// Switches on a partner menu entry that was waiting for its window
+// (`laterEntries`) and lets it run `run`.
+void enableLaterEntry(QMenu *menu, const char *name, QObject *receiver, std::function<void()> run);
+
 } // namespace lcjxc

@@ -1,14 +1,21 @@
 #include "returndocumentwindow.h"
 
+#include "app/common/entermovesfocus.h"
+#include "app/common/messages.h"
 #include "app/common/rightscheck.h"
 #include "app/common/shortcuts.h"
 #include "app/common/windowparts.h"
+#include "app/documents/documentpartner.h"
 #include "app/documents/documentpayment.h"
+#include "app/documents/documentquerywindow.h"
 #include "app/documents/partnerpanel.h"
 #include "engine/documents/documentreturnfill.h"
 #include "engine/shell/context.h"
 
 #include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace lcjxc {
 
@@ -47,12 +54,118 @@ bool ReturnDocumentWindow::returnWholeDocument(const QString &number)
     });
 }
 
-bool ReturnDocumentWindow::returnDocumentLine(qint64 lineId)
+bool ReturnDocumentWindow::returnDocumentLine(qint64 lineId, const QString &listedNumber)
 {
     return takeFilledReturn([&] {
         return DocumentReturnFill::documentLine(context().db(), context().session(), setup().kind,
-                                                {number(), partnerId(), warehouseId()}, lineId);
+                                                {number(), partnerId(), warehouseId()}, lineId, listedNumber);
     });
+}
+
+// --- The queries and the second page -------------------------------------------
+
+void ReturnDocumentWindow::enableQueries(const ReturnQueries &queries, ReturnHistoryPage *page,
+                                         const QString &formTitle)
+{
+    m_queries = queries;
+    enableWholeDocument([this] { wholeDocumentFromQuery(); });
+    enableLaterEntry(partnerMenu(), queries.documentsEntry, this, [this] { documentQuery(); });
+    enableLaterEntry(partnerMenu(), queries.returnsEntry, this, [this] { returnQuery(); });
+    addHistoryPage(page, formTitle);
+}
+
+void ReturnDocumentWindow::addHistoryPage(ReturnHistoryPage *page, const QString &formTitle)
+{
+    // The document form becomes the first page; its layout moves along with
+    // every field in it.
+    auto *form = new QWidget;
+    form->setLayout(layout());
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(form, formTitle);
+    m_history = page;
+    page->setParent(m_pages);
+    m_pages->addTab(page, QStringLiteral("退货查询"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_pages);
+    connect(page, &ReturnHistoryPage::leaveRequested, this, &QWidget::close);
+
+    // Enter through the page's filter; F2 runs its query while it shows and
+    // picks goods otherwise.
+    auto *enter = new EnterMovesFocus(this);
+    enter->setOnlyListed(true);
+    page->lists()->routeEnter(enter);
+    QShortcut *historyQuery = addShortcut(this, Qt::Key_F2, page, &ReturnHistoryPage::query);
+    QList<QShortcut *> pickKeys;
+    for (QShortcut *key : findChildren<QShortcut *>(Qt::FindDirectChildrenOnly))
+        if (key != historyQuery && key->key() == QKeySequence(Qt::Key_F2))
+            pickKeys << key;
+    auto switchKeys = [this, historyQuery, pickKeys] {
+        const bool history = isHistoryShown();
+        historyQuery->setEnabled(history);
+        for (QShortcut *key : pickKeys)
+            key->setEnabled(!history);
+    };
+    connect(m_pages, &QTabWidget::currentChanged, this, switchKeys);
+    switchKeys();
+}
+
+bool ReturnDocumentWindow::isHistoryShown() const { return m_pages && m_pages->currentWidget() == m_history; }
+
+void ReturnDocumentWindow::showHistory(bool shown)
+{
+    if (m_pages)
+        m_pages->setCurrentIndex(shown ? 1 : 0);
+}
+
+void ReturnDocumentWindow::openQuery(const QString &text)
+{
+    const std::unique_ptr<DocumentQueryWindow> query = newQueryWindow();
+    if (!query)
+        return;
+    query->setReturnLink({[this](const QString &document) { return returnWholeDocument(document); },
+                          [this](const QString &document, qint64 line) { return returnDocumentLine(line, document); },
+                          [this] {
+                              showHistory(false);
+                              payment()->focusPaid();
+                          }});
+    query->showDocumentsOf(text);
+    query->exec();
+}
+
+void ReturnDocumentWindow::wholeDocumentFromQuery()
+{
+    if (lineCount() > 0) {
+        Messages::info(this, DocumentReturnFill::EmptyFirst, DocumentReturnFill::PromptTitle);
+        saveButton()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (openedFromQuery()) {
+        Messages::info(this, m_queries.queryOpen);
+        return;
+    }
+    openQuery(QString());
+}
+
+void ReturnDocumentWindow::documentQuery()
+{
+    if (!ensureRight(this, context(), m_queries.documents))
+        return;
+    if (openedFromQuery()) {
+        Messages::info(this, m_queries.queryOpen);
+        return;
+    }
+    openQuery(partner()->name().trimmed());
+}
+
+void ReturnDocumentWindow::returnQuery()
+{
+    if (!m_history || !ensureRight(this, context(), m_queries.returns))
+        return;
+    showHistory(true);
+    m_history->lists()->setSearchText(partner()->name().trimmed());
+    m_history->query();
 }
 
 } // namespace lcjxc

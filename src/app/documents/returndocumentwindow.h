@@ -1,13 +1,34 @@
 #pragma once
 
+#include "app/common/rightscheck.h"
+#include "app/documents/documentopener.h"
 #include "app/documents/partnerdocumentwindow.h"
+#include "app/documents/returnhistorypage.h"
 #include "engine/session/rights.h"
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
+class QTabWidget;
 
 namespace lcjxc {
+
+class DocumentQueryWindow;
+
+// The queries a return window opens: the documents query in return mode
+// ("进货信息查询" / "销售信息查询", and "整单退货(F7)" on every document of the
+// period) and its own second page "退货查询"; the rights each asks, the
+// nesting refusal while the window was opened by such a query, and the
+// partner menu entries that run them.
+struct ReturnQueries
+{
+    Rights::Guard documents;
+    Rights::Guard returns;
+    QString queryOpen;
+    const char *documentsEntry;
+    const char *returnsEntry;
+};
 
 // A return window (the purchase return, the customer return): a partner
 // document whose amount due is the amount to pay back (read-only) and whose
@@ -39,7 +60,26 @@ public:
     // the document's partner, warehouse and staff member and the two
     // amounts. Refusals and failures are shown; false then.
     bool returnWholeDocument(const QString &number);
-    bool returnDocumentLine(qint64 lineId);
+    // `listedNumber`: the number the line is listed under, when known.
+    bool returnDocumentLine(qint64 lineId, const QString &listedNumber = {});
+
+    // The second page "退货查询" (after enableQueries()).
+    ReturnHistoryPage *historyPage() const { return m_history; }
+    bool isHistoryShown() const;
+    void showHistory(bool shown);
+
+    // F7 "整单退货(F7)": the documents query on every document of its
+    // period, taking its return into this window; refused while this return
+    // has lines ("请先保存本次的退货单据!", the save button gets the focus) or
+    // this window was opened by a documents query.
+    void wholeDocumentFromQuery();
+    // The partner menu's "进货信息查询" / "销售信息查询": the documents query
+    // on the documents of this window's partner, taking its return into
+    // this window.
+    void documentQuery();
+    // The partner menu's "退货信息查询": the second page on the returns of
+    // this window's partner.
+    void returnQuery();
 
 protected:
     ReturnDocumentWindow(Context &context, PartnerDocumentSetup setup, const Rights::Guard &right, QWidget *parent);
@@ -52,12 +92,41 @@ protected:
     void keyF9() override;
     // "整单退货(F7)" and F7 run `chooseDocument`.
     void enableWholeDocument(const std::function<void()> &chooseDocument);
+    // The queries: F7, the two partner menu entries, and `page` as the
+    // second page (the document form becomes the first, `formTitle`). F2
+    // runs the page's query while it shows and picks goods otherwise.
+    void enableQueries(const ReturnQueries &queries, ReturnHistoryPage *page, const QString &formTitle);
+    // The documents query window the window opens (in return mode).
+    virtual std::unique_ptr<DocumentQueryWindow> newQueryWindow() { return nullptr; }
 
 private:
+    void addHistoryPage(ReturnHistoryPage *page, const QString &formTitle);
+    // The documents query in return mode on the documents matching `text`.
+    void openQuery(const QString &text);
+
     QPushButton *m_wholeDocument = nullptr;
+    ReturnQueries m_queries{};
+    QTabWidget *m_pages = nullptr;
+    ReturnHistoryPage *m_history = nullptr;
     Rights::Guard m_right;
     bool m_fromRunningAccount = false;
     bool m_fromQuery = false;
 };
+
+// Opens a return window of type `Window` on its second page with the returns
+// whose texts contain `text` (a document window's "退货信息查询"), after the
+// right; prepared as the main window prepares it.
+template <typename Window>
+void openReturnHistory(QWidget *parent, Context &context, const Rights::Guard &right, const QString &text)
+{
+    if (!ensureRight(parent, context, right))
+        return;
+    Window window(context, parent);
+    if (!prepareDocumentWindow(parent, window))
+        return;
+    window.showHistory(true);
+    window.historyPage()->showReturnsOf(text);
+    window.exec();
+}
 
 } // namespace lcjxc

@@ -3,7 +3,6 @@
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
 #include "app/common/windowparts.h"
-#include "app/purchase/purchasedocumentlists.h"
 #include "engine/errors.h"
 #include "engine/shell/context.h"
 
@@ -15,21 +14,9 @@
 
 namespace lcjxc {
 
-namespace {
-
-const PurchaseListNames HistoryNames{
-    .from = "DateTimePicker2", .to = "DateTimePicker3", .search = "Edit6", .query = "Button15",
-    .documentsRadio = "RadioButton3", .summaryRadio = "RadioButton1", .detailRadio = "RadioButton2",
-    .documentsPanel = "Paneldj", .summaryPanel = "Panelhz",
-    .documents = "dxDBGrid2", .lines = "dxDBGrid3", .summary = "dxDBGrid10", .goodsLines = "dxDBGrid4",
-    .detail = "dxDBGrid9", .number = "Label19", .supplier = "Label26", .goodsName = "Label27",
-    .searchCaption = "供货商/单据号：", .goodsLinesCaption = "商品退货明细：",
-};
-
-} // namespace
-
-PurchaseReturnHistoryPage::PurchaseReturnHistoryPage(Context &context, QWidget *parent)
-    : QWidget(parent), m_context(context)
+ReturnHistoryPage::ReturnHistoryPage(Context &context, DocumentListSource source, const DocumentListNames &names,
+                                     const char *printEntry, QWidget *parent)
+    : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
@@ -38,35 +25,35 @@ PurchaseReturnHistoryPage::PurchaseReturnHistoryPage(Context &context, QWidget *
     QToolButton *view = addToolButton(this, bar, "SpeedButton4", QStringLiteral("查看单据"));
     QToolButton *leave = addToolButton(this, bar, "SpeedButton3", QStringLiteral("退出"));
     bar->addStretch();
-    m_lists = new PurchaseDocumentLists(context, PurchaseJournal::Returns, HistoryNames, this);
+    m_lists = new DocumentLists(context, std::move(source), names, this);
     m_lists->searchEdit()->setToolTip(QStringLiteral("客户名称,简码,单据号,单据备注"));
     layout->addWidget(m_lists, 1);
 
     auto *menu = new QMenu(this);
-    menu->addAction(QStringLiteral("打印"), this, &PurchaseReturnHistoryPage::printList)
-        ->setObjectName(QStringLiteral("N16"));
+    menu->addAction(QStringLiteral("打印"), this, &ReturnHistoryPage::printList)
+        ->setObjectName(QString::fromLatin1(printEntry));
     m_lists->setListMenu(menu);
 
-    connect(advanced, &QToolButton::clicked, this, &PurchaseReturnHistoryPage::advancedQuery);
-    connect(view, &QToolButton::clicked, this, &PurchaseReturnHistoryPage::previewReturn);
-    connect(leave, &QToolButton::clicked, this, &PurchaseReturnHistoryPage::leaveRequested);
-    connect(m_lists, &PurchaseDocumentLists::documentActivated, this, &PurchaseReturnHistoryPage::previewReturn);
+    connect(advanced, &QToolButton::clicked, this, &ReturnHistoryPage::advancedQuery);
+    connect(view, &QToolButton::clicked, this, &ReturnHistoryPage::previewReturn);
+    connect(leave, &QToolButton::clicked, this, &ReturnHistoryPage::leaveRequested);
+    connect(m_lists, &DocumentLists::documentActivated, this, &ReturnHistoryPage::previewReturn);
 }
 
-void PurchaseReturnHistoryPage::query() { m_lists->query(); }
+void ReturnHistoryPage::query() { m_lists->query(); }
 
-void PurchaseReturnHistoryPage::showReturnsOf(const QString &text)
+void ReturnHistoryPage::showReturnsOf(const QString &text)
 {
     BusyCursor busy;
     m_lists->loadDocuments(text);
 }
 
-void PurchaseReturnHistoryPage::advancedQuery() { m_lists->advancedQuery(); }
+void ReturnHistoryPage::advancedQuery() { m_lists->advancedQuery(); }
 
-std::optional<report::Report> PurchaseReturnHistoryPage::returnPrintout() const { return m_lists->documentPrintout(); }
+std::optional<report::Report> ReturnHistoryPage::returnPrintout() const { return m_lists->documentPrintout(); }
 
-void PurchaseReturnHistoryPage::previewReturn() { m_lists->previewDocument(); }
+void ReturnHistoryPage::previewReturn() { m_lists->previewDocument(); }
 
-void PurchaseReturnHistoryPage::printList() { m_lists->printList(); }
+void ReturnHistoryPage::printList() { m_lists->printList(); }
 
 } // namespace lcjxc

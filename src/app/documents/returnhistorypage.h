@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/documents/documentlists.h"
 #include "engine/report/report.h"
 
 #include <QWidget>
@@ -9,31 +10,30 @@
 namespace lcjxc {
 
 class Context;
-class PurchaseDocumentLists;
 
-// The purchase return window's second page "退货查询": saved returns of a
-// period by a search text, the lines of the selected return, the returned
-// goods summarised from the journal with their return lines, the line
-// detail, a return printed again, and the three lists printed. Nothing in
-// the database changes here.
+// A return window's second page "退货查询": saved returns of a period by a
+// search text, the lines of the selected return, the returned goods
+// summarised with their journal lines, the line detail, a return printed
+// again, and the three lists printed. Nothing in the database changes here.
+// The source says which returns and how they print; the names are the
+// window's own.
 //
-// Controls: the lists of PurchaseDocumentLists (DateTimePicker2,
-// DateTimePicker3, Edit6, Button15 "查询(F2)", RadioButton3 / RadioButton1 /
-// RadioButton2, dxDBGrid2 over dxDBGrid3 with Label19, Label26, dxDBGrid10
-// over dxDBGrid4 with Label27, dxDBGrid9); SpeedButton5 "高级查询",
-// SpeedButton4 "查看单据", SpeedButton3 "退出"; the lists' menu N16 "打印".
-class PurchaseReturnHistoryPage : public QWidget
+// Controls: the lists of DocumentLists; SpeedButton5 "高级查询",
+// SpeedButton4 "查看单据", SpeedButton3 "退出"; the lists' menu with its
+// entry "打印".
+class ReturnHistoryPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PurchaseReturnHistoryPage(Context &context, QWidget *parent = nullptr);
+    ReturnHistoryPage(Context &context, DocumentListSource source, const DocumentListNames &names,
+                      const char *printEntry, QWidget *parent = nullptr);
 
-    PurchaseDocumentLists *lists() const { return m_lists; }
+    DocumentLists *lists() const { return m_lists; }
 
     // "查询(F2)".
     void query();
     // The returns whose texts contain `text` in this page's period, without
-    // a message (the receipt window's "退货信息查询").
+    // a message (a document window's "退货信息查询").
     void showReturnsOf(const QString &text);
     // "高级查询".
     void advancedQuery();
@@ -48,8 +48,7 @@ Q_SIGNALS:
     void leaveRequested();
 
 private:
-    Context &m_context;
-    PurchaseDocumentLists *m_lists = nullptr;
+    DocumentLists *m_lists = nullptr;
 };
 
 } // namespace lcjxc

@@ -2,8 +2,6 @@
 
 #include "engine/purchase/receiptsave.h"
 
-#include <QAction>
-#include <QMenu>
 
 namespace lcjxc {
 
@@ -23,15 +21,6 @@ PartnerDocumentSetup purchaseDocumentSetup()
                       {.text = QStringLiteral("退货信息查询")}};
     s.partnerSubmenu = QStringLiteral("供货商信息");
     return s;
-}
-
-void enableLaterEntry(QMenu *menu, const char *name, QObject *receiver, std::function<void()> run)
-{
-    QAction *entry = menu->findChild<QAction *>(QString::fromLatin1(name));
-    if (!entry)
-        return;
-    entry->setEnabled(true);
-    QObject::connect(entry, &QAction::triggered, receiver, std::move(run));
 }
 
 } // namespace lcjxc

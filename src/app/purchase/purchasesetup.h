@@ -16,10 +16,6 @@ namespace lcjxc {
 // captions on top.
 PartnerDocumentSetup purchaseDocumentSetup();
 
-// Switches on a partner menu entry that was waiting for its window
-// (`laterEntries`) and lets it run `run`.
-void enableLaterEntry(QMenu *menu, const char *name, QObject *receiver, std::function<void()> run);
-
 // The fields a purchase document's save struct (PurchaseReceipt,
 // PurchaseReturn) shares with what the window shows: number, listed lines,
 // supplier, warehouse, handler, date, remark and account. Each window adds

@@ -13,7 +13,7 @@
 #include "app/purchase/purchasesetup.h"
 #include "app/purchase/purchaselineentry.h"
 #include "app/purchase/purchasequerywindow.h"
-#include "app/purchase/returnhistorypage.h"
+#include "app/purchase/purchaselists.h"
 #include "app/purchase/returnwindow.h"
 #include "engine/documents/documentsave.h"
 #include "engine/documents/itemstaging.h"
@@ -88,28 +88,13 @@ PurchaseReceiptWindow::PurchaseReceiptWindow(Context &context, QWidget *parent)
 
 void PurchaseReceiptWindow::receiptQuery()
 {
-    if (!ensureRight(this, context(), Rights::cggl_cgthcx_jh))
-        return;
-    {
-        PurchaseQueryWindow query(context(), this);
-        query.showReceiptsOf(partner()->name().trimmed());
-        query.exec();
-    }
+    openDocumentQuery<PurchaseQueryWindow>(this, context(), Rights::cggl_cgthcx_jh, partner()->name().trimmed());
     lines()->reload();
 }
 
 void PurchaseReceiptWindow::returnQuery()
 {
-    if (!ensureRight(this, context(), Rights::cggl_cgthcx_th))
-        return;
-    {
-        PurchaseReturnWindow window(context(), this);
-        if (!prepareDocumentWindow(this, window))
-            return;
-        window.showHistory(true);
-        window.history()->showReturnsOf(partner()->name().trimmed());
-        window.exec();
-    }
+    openReturnHistory<PurchaseReturnWindow>(this, context(), Rights::cggl_cgthcx_th, partner()->name().trimmed());
     lines()->reload();
 }
 

@@ -7,10 +7,10 @@
 #include "app/common/entermovesfocus.h"
 #include "app/common/windowparts.h"
 #include "app/documents/documentlines.h"
-#include "app/purchase/purchasedocumentlists.h"
+#include "app/documents/documentlists.h"
 #include "app/purchase/purchasequerywindow.h"
+#include "app/purchase/purchaselists.h"
 #include "app/purchase/purchasesetup.h"
-#include "app/purchase/returnhistorypage.h"
 #include "app/purchase/returnpicker.h"
 #include "engine/documents/documentsave.h"
 #include "engine/purchase/receiptsave.h"
@@ -19,9 +19,6 @@
 #include "engine/shell/context.h"
 
 #include <QPushButton>
-#include <QShortcut>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace lcjxc {
 
@@ -68,109 +65,22 @@ PartnerDocumentSetup returnSetup()
 PurchaseReturnWindow::PurchaseReturnWindow(Context &context, QWidget *parent)
     : ReturnDocumentWindow(context, returnSetup(), Rights::cggl_cgth, parent)
 {
-    enableWholeDocument([this] { wholeReceiptFromQuery(); });
     QPushButton *supplierButton = addPushButton(this, nullptr, "Button8", QStringLiteral("供货商信息"));
     supplierButton->hide();
     addBarButton(supplierButton, BarPlace::End);
-
-    enableLaterEntry(partnerMenu(), "N14", this, [this] { receiptQuery(); });
-    enableLaterEntry(partnerMenu(), "N15", this, [this] { returnQuery(); });
-    addHistoryPage();
+    enableQueries({Rights::cggl_cgthcx_jh, Rights::cggl_cgthcx_th,
+                   QStringLiteral("\"采购单据查询\"已经打开,请先关闭\"采购退货\"窗口再查看！"), "N14", "N15"},
+                  new PurchaseReturnHistoryPage(context), QStringLiteral("采购退货"));
 }
 
-void PurchaseReturnWindow::addHistoryPage()
+PurchaseReturnHistoryPage *PurchaseReturnWindow::history() const
 {
-    // The document form becomes the first page; its layout moves along with
-    // every field in it.
-    auto *form = new QWidget;
-    form->setLayout(layout());
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->addTab(form, QStringLiteral("采购退货"));
-    m_history = new PurchaseReturnHistoryPage(context(), m_pages);
-    m_pages->addTab(m_history, QStringLiteral("退货查询"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_pages);
-    connect(m_history, &PurchaseReturnHistoryPage::leaveRequested, this, &QWidget::close);
-
-    // Enter through the history page's filter; F2 runs its query while it
-    // shows and picks goods otherwise.
-    auto *enter = new EnterMovesFocus(this);
-    enter->setOnlyListed(true);
-    m_history->lists()->routeEnter(enter);
-    QShortcut *historyQuery = addShortcut(this, Qt::Key_F2, m_history, &PurchaseReturnHistoryPage::query);
-    QList<QShortcut *> pickKeys;
-    for (QShortcut *key : findChildren<QShortcut *>(Qt::FindDirectChildrenOnly))
-        if (key != historyQuery && key->key() == QKeySequence(Qt::Key_F2))
-            pickKeys << key;
-    auto switchKeys = [this, historyQuery, pickKeys] {
-        const bool history = isHistoryShown();
-        historyQuery->setEnabled(history);
-        for (QShortcut *key : pickKeys)
-            key->setEnabled(!history);
-    };
-    connect(m_pages, &QTabWidget::currentChanged, this, switchKeys);
-    switchKeys();
+    return static_cast<PurchaseReturnHistoryPage *>(historyPage());
 }
 
-bool PurchaseReturnWindow::isHistoryShown() const { return m_pages->currentWidget() == m_history; }
-
-void PurchaseReturnWindow::showHistory(bool shown) { m_pages->setCurrentIndex(shown ? 1 : 0); }
-
-// --- The purchase query and the history ---------------------------------------
-
-namespace {
-
-const QString QueryOpen = QStringLiteral("\"采购单据查询\"已经打开,请先关闭\"采购退货\"窗口再查看！");
-
-} // namespace
-
-void PurchaseReturnWindow::openPurchaseQuery(const QString &text)
+std::unique_ptr<DocumentQueryWindow> PurchaseReturnWindow::newQueryWindow()
 {
-    PurchaseQueryWindow query(context(), this);
-    query.setReturnLink({[this](const QString &receipt) { return returnWholeDocument(receipt); },
-                         [this](qint64 line) { return returnDocumentLine(line); },
-                         [this] {
-                             showHistory(false);
-                             payment()->focusPaid();
-                         }});
-    query.showReceiptsOf(text);
-    query.exec();
-}
-
-void PurchaseReturnWindow::wholeReceiptFromQuery()
-{
-    if (lineCount() > 0) {
-        Messages::info(this, ReturnFill::EmptyFirst, ReturnFill::PromptTitle);
-        saveButton()->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (openedFromQuery()) {
-        Messages::info(this, QueryOpen);
-        return;
-    }
-    openPurchaseQuery(QString());
-}
-
-void PurchaseReturnWindow::receiptQuery()
-{
-    if (!ensureRight(this, context(), Rights::cggl_cgthcx_jh))
-        return;
-    if (openedFromQuery()) {
-        Messages::info(this, QueryOpen);
-        return;
-    }
-    openPurchaseQuery(partner()->name().trimmed());
-}
-
-void PurchaseReturnWindow::returnQuery()
-{
-    if (!ensureRight(this, context(), Rights::cggl_cgthcx_th))
-        return;
-    showHistory(true);
-    m_history->lists()->setSearchText(partner()->name().trimmed());
-    m_history->query();
+    return std::make_unique<PurchaseQueryWindow>(context(), this);
 }
 
 void PurchaseReturnWindow::renumbered() { lines()->reload(); }

@@ -2,10 +2,6 @@
 
 #include "app/documents/returndocumentwindow.h"
 
-class QTabWidget;
-
-#include <functional>
-
 namespace lcjxc {
 
 class PurchaseReturnHistoryPage;
@@ -41,23 +37,12 @@ public:
     // Where the window was opened from: cgthFromWlzw is
     // openedFromRunningAccount(), cgthFromCgjth openedFromQuery() (the
     // purchase query). A saved receipt comes back through
-    // returnWholeDocument() and returnDocumentLine() (jhsp.id).
-
-    // The second page "退货查询".
-    PurchaseReturnHistoryPage *history() const { return m_history; }
-    bool isHistoryShown() const;
-    void showHistory(bool shown);
-
-    // F7 "整单退货(F7)": the purchase query on every receipt of its period,
-    // taking its return into this window; refused while this return has
-    // lines or this window was opened by a purchase query.
-    void wholeReceiptFromQuery();
-    // The supplier menu's "进货信息查询": the purchase query on the receipts
-    // of this window's supplier, taking its return into this window.
-    void receiptQuery();
-    // The supplier menu's "退货信息查询": the history page on the returns of
-    // this window's supplier.
-    void returnQuery();
+    // returnWholeDocument() and returnDocumentLine() (jhsp.id). F7 and the
+    // supplier menu's "进货信息查询" open the purchase query
+    // (wholeDocumentFromQuery(), documentQuery(), right `cggl` 4 for the
+    // latter); "退货信息查询" (returnQuery()) the second page "退货查询"
+    // (history()).
+    PurchaseReturnHistoryPage *history() const;
 
 protected:
     SaveResult saveDocument(const SaveQuestions &questions) override;
@@ -65,15 +50,10 @@ protected:
     std::unique_ptr<GoodsPicker> makePicker() override;
     // A new date is not a change of the lines: the amounts stay as they are.
     void renumbered() override;
+    std::unique_ptr<DocumentQueryWindow> newQueryWindow() override;
 
 private:
-    void addHistoryPage();
-    // The purchase query in return mode on the receipts matching `text`.
-    void openPurchaseQuery(const QString &text);
     PurchaseReturn returnShown() const;
-
-    QTabWidget *m_pages = nullptr;
-    PurchaseReturnHistoryPage *m_history = nullptr;
 };
 
 } // namespace lcjxc

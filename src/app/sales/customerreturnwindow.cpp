@@ -1,6 +1,8 @@
 #include "customerreturnwindow.h"
 
 #include "app/sales/customerreturnpicker.h"
+#include "app/sales/saleslists.h"
+#include "app/sales/salesquerywindow.h"
 #include "app/sales/salewindow.h"
 #include "engine/sales/customerreturnsave.h"
 #include "engine/shell/context.h"
@@ -43,6 +45,14 @@ CustomerReturnWindow::CustomerReturnWindow(Context &context, QWidget *parent)
     : ReturnDocumentWindow(context, returnSetup(), Rights::xsgl_gkth, parent)
 {
     s_current = this;
+    enableQueries({Rights::xsgl_xsthcx_xs, Rights::xsgl_xsthcx_th,
+                   QStringLiteral("\"销售单据查询\"已经打开,请先关闭\"顾客退货\"窗口再查看！"), "N33", "N34"},
+                  new CustomerReturnHistoryPage(context), QStringLiteral("顾客退货"));
+}
+
+std::unique_ptr<DocumentQueryWindow> CustomerReturnWindow::newQueryWindow()
+{
+    return std::make_unique<SalesQueryWindow>(context(), this);
 }
 
 CustomerReturnWindow::~CustomerReturnWindow()

@@ -42,12 +42,18 @@ public:
     // Where the window was opened from: xsthFromKhwlzw is
     // openedFromRunningAccount(), xsthFromXsthcx openedFromQuery() (the
     // sales query). A saved sale comes back through returnWholeDocument()
-    // and returnDocumentLine() (lsxssp.id).
+    // and returnDocumentLine() (lsxssp.id). F7 "整单退货(F7)" opens the sales
+    // query on every sale of the period (wholeDocumentFromQuery()), the
+    // customer menu's "销售信息查询" on the customer's sales (documentQuery(),
+    // right `xsgl` 4, refused while this window was opened by a sales
+    // query); "退货信息查询" (returnQuery()) shows the second page "退货查询"
+    // (historyPage(), a CustomerReturnHistoryPage) on the customer's returns.
 
 protected:
     SaveResult saveDocument(const SaveQuestions &questions) override;
     void checkHeader() override;
     std::unique_ptr<GoodsPicker> makePicker() override;
+    std::unique_ptr<DocumentQueryWindow> newQueryWindow() override;
 
 private:
     CustomerReturn returnShown() const;

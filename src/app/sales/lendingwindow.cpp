@@ -4,7 +4,10 @@
 #include "app/common/popupnotice.h"
 #include "app/documents/documentlines.h"
 #include "app/documents/goodspicker.h"
+#include "app/common/rightscheck.h"
+#include "app/documents/documentpartner.h"
 #include "app/sales/lendingpicker.h"
+#include "app/sales/salesquerywindow.h"
 #include "app/sales/lendingquerywindow.h"
 #include "app/sales/salessetup.h"
 #include "engine/sales/lendingquery.h"
@@ -47,6 +50,26 @@ LendingWindow::LendingWindow(Context &context, QWidget *parent) : PartnerDocumen
     // the customer's card.
     partner()->strip()->setPlainDifference(QStringLiteral("未收金额:"));
     partner()->setPlainDifference(true);
+    enableLaterEntry(partnerMenu(), "N33", this, [this] { salesQuery(); });
+    enableLaterEntry(partnerMenu(), "N34", this, [this] { returnQuery(); });
+}
+
+void LendingWindow::salesQuery()
+{
+    openDocumentQuery<SalesQueryWindow>(this, context(), Rights::xsgl_xsthcx_xs, partner()->name().trimmed());
+    lines()->reload();
+}
+
+void LendingWindow::returnQuery()
+{
+    if (!ensureRight(this, context(), Rights::xsgl_xsthcx_th))
+        return;
+    {
+        SalesQueryWindow query(context(), this);
+        query.showReturnsOf(partner()->name().trimmed());
+        query.exec();
+    }
+    lines()->reload();
 }
 
 SaveResult LendingWindow::saveDocument(const SaveQuestions &questions)

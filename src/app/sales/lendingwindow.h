@@ -29,6 +29,11 @@ public:
 
     // "客户详细信息".
     void customerDetails() { partnerDetails(); }
+    // The customer menu's "消费信息查询": the sales query on this customer's
+    // sales; "退货信息查询": the sales query on this customer's returns,
+    // their amounts shown positive (right `xsgl` 4 each).
+    void salesQuery();
+    void returnQuery();
 
 protected:
     SaveResult saveDocument(const SaveQuestions &questions) override;

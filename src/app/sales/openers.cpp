@@ -7,6 +7,7 @@
 #include "app/sales/lendingquerywindow.h"
 #include "app/sales/lendingwindow.h"
 #include "app/sales/lendingreturnwindow.h"
+#include "app/sales/salesquerywindow.h"
 #include "app/sales/salewindow.h"
 
 #include <QDate>
@@ -53,6 +54,12 @@ void openCustomerReturn(QWidget *parent, Context &context)
         return;
     }
     openDocumentWindow<CustomerReturnWindow>(parent, context);
+}
+
+void openSalesQuery(QWidget *parent, Context &context)
+{
+    SalesQueryWindow window(context, parent);
+    window.exec();
 }
 
 } // namespace lcjxc

@@ -45,4 +45,10 @@ bool openLendingConversion(QWidget *parent, Context &context, qint64 lineId);
 // ("您没有权限进行顾客退货！").
 void openCustomerReturn(QWidget *parent, Context &context);
 
+// 销售查询: SalesQueryWindow "销售单据查询" on the default period, every list
+// empty until the first query, shown modally; its returns each open a new
+// customer return window. Its main window entry checks `xsgl` 4 first
+// ("您没有权限查看销售/退货！").
+void openSalesQuery(QWidget *parent, Context &context);
+
 } // namespace lcjxc

@@ -15,12 +15,12 @@ PartnerDocumentSetup customerDocumentSetup()
     s.menus.print.menu = "PopupMenu3";
     s.menus.partnerMenu = "PopupMenu1";
     s.menus.lines.menu = "PopupMenu2";
-    // The running account and the sales query come with their own windows;
-    // until then their entries stay disabled.
+    // The running account comes with its own window; until then its entry
+    // stays disabled. Each window switches on the two queries.
     s.partnerDetails = QStringLiteral("客户详细信息");
     s.laterEntries = {{"N32", QStringLiteral("客户往来帐务"), QStringLiteral("客户往来帐务窗口尚未提供")},
-                      {"N33", QStringLiteral("消费信息查询"), QStringLiteral("销售查询窗口尚未提供")},
-                      {"N34", QStringLiteral("退货信息查询"), QStringLiteral("销售查询窗口尚未提供")}};
+                      {"N33", QStringLiteral("消费信息查询")},
+                      {"N34", QStringLiteral("退货信息查询")}};
     s.partnerSubmenu = QStringLiteral("客户信息");
     return s;
 }

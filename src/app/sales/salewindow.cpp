@@ -3,7 +3,11 @@
 #include "app/common/popupnotice.h"
 #include "app/documents/differencedialog.h"
 #include "app/documents/goodspicker.h"
+#include "app/documents/documentlines.h"
+#include "app/documents/documentpartner.h"
+#include "app/sales/customerreturnwindow.h"
 #include "app/sales/saleitempicker.h"
+#include "app/sales/salesquerywindow.h"
 #include "app/sales/salessetup.h"
 #include "engine/sales/salesave.h"
 #include "engine/shell/context.h"
@@ -37,7 +41,24 @@ PartnerDocumentSetup saleDocumentSetup()
     return s;
 }
 
-SaleWindow::SaleWindow(Context &context, QWidget *parent) : PartnerDocumentWindow(context, saleDocumentSetup(), parent) {}
+SaleWindow::SaleWindow(Context &context, QWidget *parent) : PartnerDocumentWindow(context, saleDocumentSetup(), parent)
+{
+    enableLaterEntry(partnerMenu(), "N33", this, [this] { salesQuery(); });
+    enableLaterEntry(partnerMenu(), "N34", this, [this] { returnQuery(); });
+}
+
+void SaleWindow::salesQuery()
+{
+    openDocumentQuery<SalesQueryWindow>(this, context(), Rights::xsgl_xsthcx_xs, partner()->name().trimmed());
+    // A return started there used the shared lines; this sale's are read again.
+    lines()->reload();
+}
+
+void SaleWindow::returnQuery()
+{
+    openReturnHistory<CustomerReturnWindow>(this, context(), Rights::xsgl_xsthcx_th, partner()->name().trimmed());
+    lines()->reload();
+}
 
 SaveResult SaleWindow::saveDocument(const SaveQuestions &questions)
 {

@@ -35,6 +35,11 @@ public:
 
     // "客户详细信息".
     void customerDetails() { partnerDetails(); }
+    // The customer menu's "消费信息查询": the sales query on this customer's
+    // sales (right `xsgl` 4); "退货信息查询": a new customer return window on
+    // its page "退货查询" with this customer's returns.
+    void salesQuery();
+    void returnQuery();
 
 protected:
     SaveResult saveDocument(const SaveQuestions &questions) override;

@@ -33,7 +33,7 @@ constexpr MainEntry kEntries[] = {
     {u"SpeedButton20", u"商品销售", u"销", 2, P::Button, &xsgl_spxs, openSale},
     {u"SpeedButton22", u"顾客退货", u"退", 2, P::Button, &xsgl_gkth, openCustomerReturn},
     {u"SpeedButton19", u"往来帐务", u"账", 2, P::Button, &xsgl_wlzw, nullptr},
-    {u"SpeedButton21", u"销售查询", u"查", 2, P::Button, &xsgl_xsthcx, nullptr},
+    {u"SpeedButton21", u"销售查询", u"查", 2, P::Button, &xsgl_xsthcx, openSalesQuery},
     {u"SpeedButton23", u"库存查询", u"库", 2, P::Button, &xsgl_kccx, nullptr},
     {u"TransparentButton2", u"POS销售", u"收", 2, P::Button, &xsgl_pos, nullptr},
     {u"Image19", u"当前库存", u"存", 2, P::Corner, &xsgl_kccx, nullptr},

@@ -1,0 +1,82 @@
+#include "saleslists.h"
+
+#include "app/common/querymodel.h"
+#include "engine/documents/numbering.h"
+
+namespace lcjxc {
+
+namespace {
+
+const DocumentListNames ReturnPageNames{
+    .from = "DateTimePicker2", .to = "DateTimePicker3", .search = "Edit6", .query = "Button15",
+    .documents = "dxDBGrid2", .lines = "dxDBGrid3", .summary = "dxDBGrid4", .goodsLines = "dxDBGrid7",
+    .detail = "dxDBGrid8", .number = "Label19", .partner = "Label26", .goodsName = "Label27",
+    .searchCaption = "客户/单据号：", .goodsLinesCaption = "商品销售明细：",
+};
+
+std::optional<ReprintForm> reprintForm(const QueryModel &m, int row)
+{
+    const auto kind = DocumentNumbering::kindOf(m.text(row, QStringLiteral("id")).trimmed());
+    if (kind != NumberKind::XS && kind != NumberKind::XT)
+        return std::nullopt;
+    ReprintForm form;
+    form.dateText = m.text(row, QStringLiteral("rq"));
+    form.remark = m.text(row, QStringLiteral("bz"));
+    form.operatorName = m.text(row, QStringLiteral("czy"));
+    form.partnerName = m.text(row, QStringLiteral("khmc"));
+    if (kind == NumberKind::XS) {
+        form.payable = m.money(row, QStringLiteral("yfje"));
+        form.paid = m.money(row, QStringLiteral("sfje"));
+    }
+    return form;
+}
+
+} // namespace
+
+DocumentListSource salesListSource(SalesJournal kind)
+{
+    using namespace DocumentListColumns;
+    const bool sales = kind == SalesJournal::Sales;
+    DocumentListSource s;
+    readThrough<SalesJournal>(s, kind,
+                              {sales ? SalesQuery::sales : SalesQuery::returns, SalesQuery::documents,
+                               SalesQuery::documentLines, SalesQuery::goodsSummary, SalesQuery::journalLines,
+                               SalesQuery::goodsLines});
+    s.documentColumns = documents("khmc", "客户名称", "应收金额", "实收金额", sales);
+    s.lineColumns = lines("zhje");
+    s.summaryColumns = summary("销售数量", "销售总金额");
+    s.goodsLineColumns = journal("客户名称", false, false);
+    s.detailColumns = journal("客户名称", true, true);
+    s.partnerField = QStringLiteral("khmc");
+    if (sales) {
+        s.documentColumns[0].caption = QStringLiteral("单号");
+        s.sortField = QStringLiteral("id");
+        s.summarySortField = QStringLiteral("dw");
+        s.rowColour = [](const QString &number) {
+            return number.startsWith(QLatin1String("XS")) ? QColor(201, 208, 232) : QColor(211, 232, 207);
+        };
+    } else {
+        s.sortField = QStringLiteral("khmc");
+    }
+    s.detailColumns[0].caption = QStringLiteral("销售日期");
+    s.searchName = QStringLiteral("客户/单据号：");
+    s.documentsTitle = sales ? QStringLiteral("商品销售单据表") : QStringLiteral("销售退货单据表");
+    s.summaryTitle = sales ? QStringLiteral("商品销售汇总表") : QStringLiteral("商品销售退货汇总表");
+    s.detailTitle = sales ? QStringLiteral("商品销售明细表") : QStringLiteral("商品销售退货明细表");
+    s.partnerHeading = QStringLiteral("客户名称");
+    s.payableHeading = QStringLiteral("应付金额");
+    s.paidHeading = QStringLiteral("实付金额");
+    s.detailNumberHeading = QStringLiteral("退货单号");
+    s.printTimeCaption = QStringLiteral("打印日期: ");
+    s.reprintForm = reprintForm;
+    s.filter = {"Fxsthcz", PartnerKind::Customer, QStringLiteral("客户名称："),
+                {QStringLiteral("所有单据"), QStringLiteral("销售单"), QStringLiteral("退货单")}, 0, sales};
+    return s;
+}
+
+CustomerReturnHistoryPage::CustomerReturnHistoryPage(Context &context, QWidget *parent)
+    : ReturnHistoryPage(context, salesListSource(SalesJournal::Returns), ReturnPageNames, "N16", parent)
+{
+}
+
+} // namespace lcjxc

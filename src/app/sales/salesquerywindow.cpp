@@ -1,0 +1,43 @@
+#include "salesquerywindow.h"
+
+#include "app/sales/customerreturnwindow.h"
+#include "app/sales/saleslists.h"
+
+#include <QLineEdit>
+
+namespace lcjxc {
+
+namespace {
+
+const DocumentListNames QueryNames{
+    .from = "DateTimePicker1", .to = "DateTimePicker2", .search = "Edit1", .query = "Button1",
+    .documents = "dxDBGrid1", .lines = "dxDBGrid2", .summary = "dxDBGrid4", .goodsLines = "dxDBGrid7",
+    .detail = "dxDBGrid8", .number = "Label4", .partner = "Label6", .goodsName = "Label13",
+    .searchCaption = "按客户/单据号查询：", .goodsLinesCaption = "商品销售明细：",
+};
+
+} // namespace
+
+SalesQueryWindow::SalesQueryWindow(Context &context, QWidget *parent)
+    : DocumentQueryWindow(context, salesListSource(SalesJournal::Sales), QueryNames, DocumentKind::CustomerReturn,
+                          "Fxsthcx", QStringLiteral("销售单据查询"), parent)
+{
+    lists()->searchEdit()->setToolTip(QStringLiteral("可以输入单据号、备注内容或原始单号"));
+}
+
+void SalesQueryWindow::showReturnsOf(const QString &text)
+{
+    BusyCursor busy;
+    lists()->setSearchText(text);
+    const QString typed = lists()->searchText();
+    const ListPeriod period = lists()->period();
+    lists()->loadDocumentsFrom(
+        [typed, period](Database &db) { return SalesQuery::returnsShownPositive(db, typed, period); });
+}
+
+std::unique_ptr<ReturnDocumentWindow> SalesQueryWindow::newReturnWindow()
+{
+    return preparedReturnWindow<CustomerReturnWindow>(this, context(), Rights::xsgl_gkth);
+}
+
+} // namespace lcjxc
