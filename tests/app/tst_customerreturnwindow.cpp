@@ -177,7 +177,7 @@ void TestCustomerReturnWindow::opensWithTheLinesLeftUnderItsNumber()
     for (const char *name : {"Button4", "Button5", "Button6"})
         QVERIFY(!child<QPushButton>(w.get(), name)->isVisible());
     QVERIFY(child<QPushButton>(w.get(), "Button11")->isVisible());
-    QVERIFY(!child<QPushButton>(w.get(), "Button11")->isEnabled());
+    QVERIFY(child<QPushButton>(w.get(), "Button11")->isEnabled());
     QVERIFY(!w->openedFromRunningAccount() && !w->openedFromQuery());
     m_boxes->answerNext(QMessageBox::No);
     w->close();

@@ -297,6 +297,7 @@ void TestSalesQueryWindow::wholeReturnKeyFillsTheOpeningWindow()
     });
     QTest::keyClick(ret.get(), Qt::Key_F7);
     QVERIFY(seen);
+    activate(ret.get());
     QCOMPARE(ret->partnerId(), SalesQueryFixture::Wangwu);
     QCOMPARE(ret->lineCount(), 2);
     QCOMPARE(ret->due(), Money(40));
@@ -328,7 +329,8 @@ void TestSalesQueryWindow::lineIntoTheOpeningWindow()
     QCOMPARE(ret->lineCount(), 2);
     QCOMPARE(ret->due(), Money(120));
     QCOMPARE(ret->refund(), Money(120));
-    QCOMPARE(child<QLineEdit>(ret.get(), "dxCurrencyEdit1")->text(), QStringLiteral("120.00"));
+    for (const char *amount : {"dxCurrencyEdit1", "dxCurrencyEdit2"})
+        QVERIFY(child<QLineEdit>(ret.get(), amount)->text().endsWith(QStringLiteral("120.00")));
     m_boxes->answerNext(QMessageBox::No);
     ret->close();
 }

@@ -23,6 +23,20 @@
 
 namespace lcjxc {
 
+DocumentListNames queryWindowNames(const char *summary, const char *goodsLines, const char *detail,
+                                   const char *searchCaption, const char *goodsLinesCaption)
+{
+    return {"DateTimePicker1", "DateTimePicker2", "Edit1", "Button1", "dxDBGrid1", "dxDBGrid2", summary, goodsLines,
+            detail, "Label4", "Label6", "Label13", searchCaption, goodsLinesCaption};
+}
+
+DocumentListNames returnPageNames(const char *summary, const char *goodsLines, const char *detail,
+                                  const char *searchCaption, const char *goodsLinesCaption)
+{
+    return {"DateTimePicker2", "DateTimePicker3", "Edit6", "Button15", "dxDBGrid2", "dxDBGrid3", summary, goodsLines,
+            detail, "Label19", "Label26", "Label27", searchCaption, goodsLinesCaption};
+}
+
 namespace DocumentListColumns {
 
 GridColumn column(const char *field, const char *caption, int width)

@@ -45,6 +45,20 @@ struct DocumentListNames
     const char *summaryPanel = "Panelhz";
 };
 
+// The names of the lists of a document query window: DateTimePicker1,
+// DateTimePicker2, Edit1, Button1 "查询(F2)", dxDBGrid1 over dxDBGrid2 with
+// Label4 and Label6, the summary over the goods lines with Label13, the
+// detail; the summary, goods lines and detail grids and two captions are
+// the window's own.
+DocumentListNames queryWindowNames(const char *summary, const char *goodsLines, const char *detail,
+                                   const char *searchCaption, const char *goodsLinesCaption);
+// The names of the lists of a return window's page "退货查询":
+// DateTimePicker2, DateTimePicker3, Edit6, Button15 "查询(F2)", dxDBGrid2 over
+// dxDBGrid3 with Label19 and Label26, the summary over the goods lines with
+// Label27, the detail.
+DocumentListNames returnPageNames(const char *summary, const char *goodsLines, const char *detail,
+                                  const char *searchCaption, const char *goodsLinesCaption);
+
 // What the conditions dialog of a list asks and matches.
 struct DocumentFilterSetup
 {

@@ -119,6 +119,8 @@ void ReturnDocumentWindow::showHistory(bool shown)
         m_pages->setCurrentIndex(shown ? 1 : 0);
 }
 
+std::unique_ptr<DocumentQueryWindow> ReturnDocumentWindow::newQueryWindow() { return nullptr; }
+
 void ReturnDocumentWindow::openQuery(const QString &text)
 {
     const std::unique_ptr<DocumentQueryWindow> query = newQueryWindow();

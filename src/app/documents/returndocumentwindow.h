@@ -97,7 +97,7 @@ protected:
     // runs the page's query while it shows and picks goods otherwise.
     void enableQueries(const ReturnQueries &queries, ReturnHistoryPage *page, const QString &formTitle);
     // The documents query window the window opens (in return mode).
-    virtual std::unique_ptr<DocumentQueryWindow> newQueryWindow() { return nullptr; }
+    virtual std::unique_ptr<DocumentQueryWindow> newQueryWindow();
 
 private:
     void addHistoryPage(ReturnHistoryPage *page, const QString &formTitle);

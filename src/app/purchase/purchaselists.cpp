@@ -6,12 +6,8 @@ namespace lcjxc {
 
 namespace {
 
-const DocumentListNames HistoryNames{
-    .from = "DateTimePicker2", .to = "DateTimePicker3", .search = "Edit6", .query = "Button15",
-    .documents = "dxDBGrid2", .lines = "dxDBGrid3", .summary = "dxDBGrid10", .goodsLines = "dxDBGrid4",
-    .detail = "dxDBGrid9", .number = "Label19", .partner = "Label26", .goodsName = "Label27",
-    .searchCaption = "供货商/单据号：", .goodsLinesCaption = "商品退货明细：",
-};
+const DocumentListNames HistoryNames =
+    returnPageNames("dxDBGrid10", "dxDBGrid4", "dxDBGrid9", "供货商/单据号：", "商品退货明细：");
 
 ListRows journalRows(Database &db, PurchaseJournal kind, const ListFilter &filter)
 {

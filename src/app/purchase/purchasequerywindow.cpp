@@ -7,12 +7,8 @@ namespace lcjxc {
 
 namespace {
 
-const DocumentListNames QueryNames{
-    .from = "DateTimePicker1", .to = "DateTimePicker2", .search = "Edit1", .query = "Button1",
-    .documents = "dxDBGrid1", .lines = "dxDBGrid2", .summary = "dxDBGrid10", .goodsLines = "dxDBGrid3",
-    .detail = "dxDBGrid9", .number = "Label4", .partner = "Label6", .goodsName = "Label13",
-    .searchCaption = "按供货商/单据号查询：", .goodsLinesCaption = "商品采购明细：",
-};
+const DocumentListNames QueryNames =
+    queryWindowNames("dxDBGrid10", "dxDBGrid3", "dxDBGrid9", "按供货商/单据号查询：", "商品采购明细：");
 
 } // namespace
 

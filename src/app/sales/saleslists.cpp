@@ -7,12 +7,8 @@ namespace lcjxc {
 
 namespace {
 
-const DocumentListNames ReturnPageNames{
-    .from = "DateTimePicker2", .to = "DateTimePicker3", .search = "Edit6", .query = "Button15",
-    .documents = "dxDBGrid2", .lines = "dxDBGrid3", .summary = "dxDBGrid4", .goodsLines = "dxDBGrid7",
-    .detail = "dxDBGrid8", .number = "Label19", .partner = "Label26", .goodsName = "Label27",
-    .searchCaption = "客户/单据号：", .goodsLinesCaption = "商品销售明细：",
-};
+const DocumentListNames ReturnPageNames =
+    returnPageNames("dxDBGrid4", "dxDBGrid7", "dxDBGrid8", "客户/单据号：", "商品销售明细：");
 
 std::optional<ReprintForm> reprintForm(const QueryModel &m, int row)
 {

@@ -9,12 +9,8 @@ namespace lcjxc {
 
 namespace {
 
-const DocumentListNames QueryNames{
-    .from = "DateTimePicker1", .to = "DateTimePicker2", .search = "Edit1", .query = "Button1",
-    .documents = "dxDBGrid1", .lines = "dxDBGrid2", .summary = "dxDBGrid4", .goodsLines = "dxDBGrid7",
-    .detail = "dxDBGrid8", .number = "Label4", .partner = "Label6", .goodsName = "Label13",
-    .searchCaption = "按客户/单据号查询：", .goodsLinesCaption = "商品销售明细：",
-};
+const DocumentListNames QueryNames =
+    queryWindowNames("dxDBGrid4", "dxDBGrid7", "dxDBGrid8", "按客户/单据号查询：", "商品销售明细：");
 
 } // namespace
 
