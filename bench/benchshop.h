@@ -1,9 +1,10 @@
 #pragma once
 
-// The synthetic shop and the figures the save benchmarks share: goods,
+// The synthetic shop and the figures the benchmarks share: goods,
 // suppliers, customers, warehouses and staff bulk-inserted into a fresh
-// database, twenty different goods per document, the median and the 95th
-// percentile of a series, and the floor's prepared statements.
+// database (SQLite or PostgreSQL), twenty different goods per document, the
+// median and the 95th percentile of a series, and the floor's prepared
+// statements.
 
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
@@ -46,32 +47,59 @@ struct Shop
 
 inline QString goodsId(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
 
-// Numbers 1..n as a recursive table expression named `n(i)`.
+// Numbers 1..n as a recursive table expression named `n(i)` (SQLite).
 inline QString series(int n)
 {
     return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
 }
 
+// The same table expression on the database's backend; further table
+// expressions follow it after a comma.
+inline QString series(const Database &db, int n)
+{
+    if (db.isPostgres())
+        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT generate_series(1, %1)) ").arg(n);
+    return series(n);
+}
+
+// The integer expression `expr` as text of `width` digits with leading zeros.
+inline QString padded(const Database &db, const QString &expr, int width)
+{
+    if (db.isPostgres())
+        return QStringLiteral("lpad((%1)::text, %2, '0')").arg(expr).arg(width);
+    return QStringLiteral("printf('%0") + QString::number(width) + QStringLiteral("d', ") + expr + u')';
+}
+
+// The day `expr` (an integer expression) days before today, as "yyyy-MM-dd".
+inline QString daysAgo(const Database &db, const QString &expr)
+{
+    if (db.isPostgres())
+        return QStringLiteral("to_char(current_date - (%1), 'YYYY-MM-DD')").arg(expr);
+    return QStringLiteral("date('now', 'localtime', '-' || (%1) || ' days')").arg(expr);
+}
+
 // `goods` goods with 100 of each in each of 3 warehouses at cost 10, 200
-// suppliers, 200 customers and 10 staff members.
-inline Shop buildShop(Database &db, int goods)
+// suppliers, `customers` customers ("客户1", pinyin code "KH1", ...) and 10
+// staff members.
+inline Shop buildShop(Database &db, int goods, int customers = PartnerCount)
 {
     Shop shop;
     shop.goods = goods;
     Transaction tx(db);
-    db.exec(series(goods)
+    db.exec(series(db, goods)
             + QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, jj, sj, kc) "
-                             "SELECT 'G' || printf('%06d', i), 1, '商品' || i, 'SP' || i, '个', 10, 15, 300 FROM n"));
-    db.exec(series(PartnerCount)
+                             "SELECT 'G' || %1, 1, '商品' || i, 'SP' || i, '个', 10, 15, 300 FROM n")
+                  .arg(padded(db, QStringLiteral("i"), 6)));
+    db.exec(series(db, PartnerCount)
             + QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh) SELECT '供货商' || i, 'GHS' || i, '联系人', '1380000' || i FROM n"));
     shop.firstSupplier = db.scalar(QStringLiteral("SELECT min(id) FROM ghsxx WHERE id <> 2")).toLongLong();
-    db.exec(series(PartnerCount)
+    db.exec(series(db, customers)
             + QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh) SELECT '客户' || i, 'KH' || i, '联系人', '1390000' || i FROM n"));
     shop.firstCustomer = db.scalar(QStringLiteral("SELECT min(id) FROM khxx WHERE id <> 11")).toLongLong();
     for (int i = 1; i <= 3; ++i)
         db.exec(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("仓库%1").arg(i), i == 1});
     shop.warehouse = db.scalar(QStringLiteral("SELECT id FROM ckxx WHERE ckmc = '仓库1'")).toInt();
-    db.exec(series(10) + QStringLiteral("INSERT INTO ygxx (ygmc, jm) SELECT '员工' || i, 'YG' || i FROM n"));
+    db.exec(series(db, 10) + QStringLiteral("INSERT INTO ygxx (ygmc, jm) SELECT '员工' || i, 'YG' || i FROM n"));
     shop.staff = db.scalar(QStringLiteral("SELECT min(id) FROM ygxx WHERE id <> 4")).toLongLong();
     db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) SELECT s.id, c.id, 100, 10, 0 FROM spxx s, ckxx c"));
     tx.commit();
@@ -110,12 +138,13 @@ inline EarlierDocuments earlierDocuments(const QString &kind, int count, const S
     return e;
 }
 
-// After a bulk load: statistics for the planner, and the write-ahead log
-// checkpointed as in a shop that grew document by document.
+// After a bulk load: statistics for the planner, and on SQLite the
+// write-ahead log checkpointed as in a shop that grew document by document.
 inline void settle(Database &db)
 {
     db.exec(QStringLiteral("ANALYZE"));
-    db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (!db.isPostgres())
+        db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 // Twenty different goods of the shop for one document.

@@ -251,6 +251,11 @@ QList<IndexDef> buildIndexes()
     plain("tempxsph", "kdrq");
     plain("tempxsph", "spid");
     plain("tempxsph", "djh");
+    // The rows of one kind in a period, newest first, as the query windows'
+    // line details list them: read in the index's order, without a sort.
+    plain("tempxsph", "bz, kdrq, djh");
+    // The rows of one kind of the partners a search text names, in a period.
+    plain("tempxsph", "bz, ywf, kdrq");
     plain("tempspbd", "spid");
     plain("tempspbd", "rq");
     plain("ckjth", "spid");
@@ -259,7 +264,9 @@ QList<IndexDef> buildIndexes()
     plain("kc", "ck, sl, cbj");
     plain("lsxsd", "xsrq");
     plain("lsxsd", "kh");
-    plain("lsxssp", "xsid");
+    // The lines of a sale, and the goods summary of a period's sales, which
+    // reads its quantities and amounts from this index alone.
+    plain("lsxssp", "xsid, spid, sl, zhje");
     plain("lsxssp", "spid");
     plain("xsthd", "xsrq");
     plain("xsthd", "kh");
