@@ -236,8 +236,9 @@ void TestTransferHistory::reprintTakesTheListedRowsValues()
     form.warehouseName = listed.value(QStringLiteral("dcck")).toString();
     form.destinationName = listed.value(QStringLiteral("drck")).toString();
     form.handlerName = listed.value(QStringLiteral("jbr")).toString();
-    const report::Report r =
-        DocumentReprint::build(db(), m_t->context().folder(), listed.value(QStringLiteral("id")).toString(), form);
+    const QString number = listed.value(QStringLiteral("id")).toString();
+    listed.finish();
+    const report::Report r = DocumentReprint::build(db(), m_t->context().folder(), number, form);
     QCOMPARE(r.templateName(), QStringLiteral("rmkcdb"));
     QCOMPARE(r.variable(QStringLiteral("id")), Numbers.value(QStringLiteral("T2")));
     QCOMPARE(r.variable(QStringLiteral("ck1")), QStringLiteral("W2"));

@@ -9,6 +9,9 @@ namespace lcjxc::TransferPrint {
 
 void fill(Database &db, report::Report &r, const TransferPrintout &p, QSqlQuery &lines)
 {
+    // The lines are read whole first: another statement on the connection
+    // would cut a result still being fetched.
+    r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     r.setVariable(QStringLiteral("ck1"), p.sourceName.trimmed());
     r.setVariable(QStringLiteral("ck2"), p.destinationName.trimmed());
     r.setVariable(QStringLiteral("id"), p.number.trimmed());
@@ -17,7 +20,6 @@ void fill(Database &db, report::Report &r, const TransferPrintout &p, QSqlQuery 
     r.setVariable(QStringLiteral("jbr"), p.handlerName.trimmed());
     r.setVariable(QStringLiteral("czy"), p.operatorName);
     r.setVariable(QStringLiteral("dwmc"), db.scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString());
-    r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
 }
 
 report::Report build(Database &db, const ProgramFolder &folder, const TransferPrintout &p)
