@@ -414,8 +414,8 @@ QString historyValues(const HistoryKind &kind, const QString &values, const QStr
     // system numbers them, with an operator code no bench save uses.
     const QString day = QLatin1String("date(p.last, '-' || ((") + d + QLatin1String(" - 1) % ") + days +
                         QLatin1String(") || ' days')");
-    const QString number = QLatin1Char('\'') + QLatin1String(kind.prefix) + QLatin1String("' || strftime('%y%m%d', ") +
-                           day + QLatin1String(") || '99' || printf('%04d', (") + d + QLatin1String(" - 1) / ") + days +
+    const QString number = QLatin1Char('\'') + QLatin1String(kind.prefix) + QLatin1String("' || substr(strftime('%Y%m%d', ") +
+                           day + QLatin1String("), 3) || '99' || printf('%04d', (") + d + QLatin1String(" - 1) / ") + days +
                            QLatin1String(" + 1)");
     auto warehouse = [&d, &shop](int first) {
         QString w = QLatin1String("(CASE ") + d + QLatin1String(" % 3");
@@ -455,7 +455,7 @@ void loadStockHistory(Database &db, const Shop &shop, int lines, const QDate &la
             db.exec(QLatin1String("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
                         QString::number(count) + QLatin1String("), p(last) AS (SELECT ?) INSERT INTO ") +
                         QLatin1String(into) + QLatin1String(" SELECT ") +
-                        historyValues(kind, QLatin1String(values), document, shop) + QLatin1String(" FROM n, p"),
+                        historyValues(kind, QString::fromUtf8(values), document, shop) + QLatin1String(" FROM n, p"),
                     {lastDay});
         };
         Transaction tx(db);
@@ -489,8 +489,7 @@ void reportList(const QString &what, const QList<double> &times, const QList<int
 {
     const Figures f = figuresOf(times);
     const int most = rows.isEmpty() ? 0 : *std::max_element(rows.cbegin(), rows.cend());
-    out << what << ": median " << f2(f.median) << " ms, p95 " << f2(f.p95) << " ms (up to " << most << " rows)
-";
+    out << what << ": median " << f2(f.median) << " ms, p95 " << f2(f.p95) << " ms (up to " << most << " rows)\n";
     out.flush();
 }
 
