@@ -41,6 +41,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <time.h>
+
 using namespace lcjxc;
 using lcjxc::test::Figures;
 using lcjxc::test::figuresOf;
@@ -468,12 +470,31 @@ void loadStockHistory(Database &db, const Shop &shop, int lines, const QDate &la
     db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
+// The processor time of this thread so far, in milliseconds: on a machine
+// other programs keep busy it tells what a list costs apart from the wait
+// for a processor.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// One timed list: wall-clock and processor milliseconds, and the rows.
+struct ListTime
+{
+    double wall = 0;
+    double cpu = 0;
+    int rows = 0;
+};
+
 // Runs a history list and reads every row and column of it, as a window's
-// list takes them; returns the milliseconds and the rows.
-std::pair<double, int> timeList(const std::function<QSqlQuery()> &list)
+// list takes them.
+ListTime timeList(const std::function<QSqlQuery()> &list)
 {
     QElapsedTimer timer;
     timer.start();
+    const double cpu = threadMs();
     QSqlQuery q = list();
     int rows = 0;
     const int columns = q.record().count();
@@ -482,14 +503,21 @@ std::pair<double, int> timeList(const std::function<QSqlQuery()> &list)
             q.value(c);
         ++rows;
     }
-    return {timer.nsecsElapsed() / 1e6, rows};
+    return {timer.nsecsElapsed() / 1e6, threadMs() - cpu, rows};
 }
 
-void reportList(const QString &what, const QList<double> &times, const QList<int> &rows)
+void reportList(const QString &what, const QList<ListTime> &times)
 {
-    const Figures f = figuresOf(times);
-    const int most = rows.isEmpty() ? 0 : *std::max_element(rows.cbegin(), rows.cend());
-    out << what << ": median " << f2(f.median) << " ms, p95 " << f2(f.p95) << " ms (up to " << most << " rows)\n";
+    QList<double> wall, cpu;
+    int most = 0;
+    for (const ListTime &t : times) {
+        wall << t.wall;
+        cpu << t.cpu;
+        most = std::max(most, t.rows);
+    }
+    const Figures w = figuresOf(wall), c = figuresOf(cpu);
+    out << what << ": median " << f2(w.median) << " ms, p95 " << f2(w.p95) << " ms; processor median " << f2(c.median)
+        << " ms, p95 " << f2(c.p95) << " ms (up to " << most << " rows)\n";
     out.flush();
 }
 
@@ -503,32 +531,37 @@ void benchTransferHistory(Database &db, const QDate &lastDay, int runs, QRandomG
     const char *names[Count] = {"transfer history documents", "transfer history summary", "transfer history detail",
                                 "transfer history transfers of a goods", "transfer history lines of a transfer",
                                 "transfer history query (all five lists)"};
-    QList<double> times[Count];
-    QList<int> rows[Count];
+    QList<ListTime> times[Count];
     for (int run = 0; run < runs + 3; ++run) {
         const QDate to = lastDay.addDays(-random.bounded(HistoryDays - 31));
         const TransferHistoryFilter filter = TransferHistoryFilter::endingOn(to);
-        std::pair<double, int> t[Count];
+        ListTime t[Count];
         t[Documents] = timeList([&] { return TransferHistory::documents(db, filter); });
         t[Summary] = timeList([&] { return TransferHistory::summary(db, filter); });
         t[Detail] = timeList([&] { return TransferHistory::detail(db, filter); });
-        QSqlQuery first = TransferHistory::summary(db, filter);
-        const QString goods = first.next() ? first.value(0).toString() : QString();
+        QString goods, number;
+        {
+            QSqlQuery first = TransferHistory::summary(db, filter);
+            if (first.next())
+                goods = first.value(0).toString();
+            QSqlQuery documents = TransferHistory::documents(db, filter);
+            if (documents.next())
+                number = documents.value(0).toString();
+        }
         t[GoodsDocuments] = timeList([&] { return TransferHistory::goodsDocuments(db, goods, filter.from, filter.to); });
-        QSqlQuery documents = TransferHistory::documents(db, filter);
-        const QString number = documents.next() ? documents.value(0).toString() : QString();
         t[Lines] = timeList([&] { return TransferHistory::documentLines(db, number); });
-        t[Tab] = {t[Documents].first + t[Summary].first + t[Detail].first + t[GoodsDocuments].first + t[Lines].first,
-                  t[Documents].second};
+        for (int k = 0; k < Tab; ++k) {
+            t[Tab].wall += t[k].wall;
+            t[Tab].cpu += t[k].cpu;
+        }
+        t[Tab].rows = t[Documents].rows;
         if (run < 3)
             continue; // the first months warm the caches
-        for (int k = 0; k < Count; ++k) {
-            times[k] << t[k].first;
-            rows[k] << t[k].second;
-        }
+        for (int k = 0; k < Count; ++k)
+            times[k] << t[k];
     }
     for (int k = 0; k < Count; ++k)
-        reportList(QString::fromLatin1(names[k]), times[k], rows[k]);
+        reportList(QString::fromLatin1(names[k]), times[k]);
 }
 
 void report(const QString &what, const QList<double> &saves, const QList<double> &floors)

@@ -14,19 +14,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <tuple>
+
 namespace lcjxc {
 
 namespace {
-
-// A list over its own model, named as the system names it.
-DataGrid *listOver(QueryModel *model, const char *name, const QList<GridColumn> &columns, QWidget *owner)
-{
-    auto *list = new DataGrid(owner);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setColumns(columns);
-    list->setModel(model);
-    return list;
-}
 
 // A panel of a list over a caption line and a second list.
 QWidget *pairedPanel(QWidget *owner, const char *name, DataGrid *upper, const QString &caption, QLabel *value,
@@ -80,11 +73,19 @@ DocumentHistoryLists::DocumentHistoryLists(const HistoryListLayout &layout, QWid
         top->addWidget(m_radios[i]);
     }
 
-    m_documentGrid = listOver(m_documents, n.documents, layout.documentColumns, this);
-    m_lineGrid = listOver(m_lines, n.lines, layout.lineColumns, this);
-    m_summaryGrid = listOver(m_summary, n.summary, layout.summaryColumns, this);
-    m_goodsDocumentGrid = listOver(m_goodsDocuments, n.goodsDocuments, layout.goodsDocumentColumns, this);
-    m_detailGrid = listOver(m_detail, n.detail, layout.detailColumns, this);
+    // Each list over its own model.
+    const std::tuple<DataGrid **, QueryModel *, const char *, const QList<GridColumn> *> lists[] = {
+        {&m_documentGrid, m_documents, n.documents, &layout.documentColumns},
+        {&m_lineGrid, m_lines, n.lines, &layout.lineColumns},
+        {&m_summaryGrid, m_summary, n.summary, &layout.summaryColumns},
+        {&m_goodsDocumentGrid, m_goodsDocuments, n.goodsDocuments, &layout.goodsDocumentColumns},
+        {&m_detailGrid, m_detail, n.detail, &layout.detailColumns}};
+    for (const auto &[grid, model, name, columns] : lists) {
+        *grid = new DataGrid(this);
+        (*grid)->setObjectName(QString::fromLatin1(name));
+        (*grid)->setColumns(*columns);
+        (*grid)->setModel(model);
+    }
     m_number = new QLabel(this);
     m_number->setObjectName(QString::fromLatin1(n.numberLabel));
     m_goodsName = new QLabel(this);

@@ -53,14 +53,16 @@ QSqlQuery documentLines(Database &db, const QString &number)
 
 QSqlQuery summary(Database &db, const TransferHistoryFilter &filter)
 {
+    // The quantities are summed per goods first; each goods' texts are then
+    // read once.
     QVariantList params;
     const QString where = conditions(filter, params);
-    return db.exec(QStringLiteral("SELECT l.spid, COALESCE(g.spmc, '') AS spmc, COALESCE(g.dw, '') AS dw, "
-                                  "COALESCE(SUM(l.sl), 0) AS sl, COALESCE(g.ggxh, '') AS ggxh, "
-                                  "COALESCE(g.ys, '') AS ys, COALESCE(g.sccs, '') AS sccs, COALESCE(g.bz, '') AS bz ") +
-                       QLatin1String(Headers) +
-                       QStringLiteral("JOIN dbsp l ON l.dbid = h.id LEFT JOIN spxx g ON g.id = l.spid ") + where +
-                       QStringLiteral("GROUP BY l.spid, g.spmc, g.dw, g.ggxh, g.ys, g.sccs, g.bz ORDER BY l.spid"),
+    return db.exec(QStringLiteral("SELECT t.spid, COALESCE(g.spmc, '') AS spmc, COALESCE(g.dw, '') AS dw, t.sl, "
+                                  "COALESCE(g.ggxh, '') AS ggxh, COALESCE(g.ys, '') AS ys, "
+                                  "COALESCE(g.sccs, '') AS sccs, COALESCE(g.bz, '') AS bz "
+                                  "FROM (SELECT l.spid, COALESCE(SUM(l.sl), 0) AS sl ") +
+                       QLatin1String(Headers) + QStringLiteral("JOIN dbsp l ON l.dbid = h.id ") + where +
+                       QStringLiteral("GROUP BY l.spid) t LEFT JOIN spxx g ON g.id = t.spid ORDER BY t.spid"),
                    params);
 }
 
