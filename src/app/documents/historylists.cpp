@@ -138,17 +138,17 @@ void DocumentHistoryLists::setPeriod(const QDate &from, const QDate &to)
 
 bool DocumentHistoryLists::load(QueryModel *model, const std::function<QSqlQuery()> &run)
 {
-    if (!run) {
-        model->clear();
-        return false;
-    }
+    // A list without an engine call stays closed.
     try {
-        model->load(run);
-        return true;
+        if (run) {
+            model->load(run);
+            return true;
+        }
+        model->clear();
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
-        return false;
     }
+    return false;
 }
 
 bool DocumentHistoryLists::fill(const HistorySources &sources, bool dependents)
