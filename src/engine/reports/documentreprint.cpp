@@ -3,6 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/documents/documentprint.h"
+#include "engine/inventory/transferprint.h"
 #include "engine/masterdata/owncompany.h"
 #include "engine/report/reportdataset.h"
 #include "engine/text/moneywords.h"
@@ -16,6 +17,11 @@ namespace {
 // What the kind prints differently from the common variables; the header
 // carries the caller's values where it gave them.
 using KindStep = void (*)(Database &db, const ReprintHeader &header, report::Report &report);
+// The whole printout of a kind that prints through a builder of its own,
+// from the header with the caller's values and the caller's form, into a
+// report on the template chosen.
+using KindBuild = void (*)(Database &db, const ReprintHeader &header, const ReprintForm &form,
+                           report::Report &report);
 
 // One kind that can be printed again. Every statement is fixed text with the
 // number (or the partner's name) as its one parameter.
@@ -31,6 +37,9 @@ struct KindSource
     // The saved lines, the dataset "rows" (null: the kind has none).
     const char *linesSql;
     KindStep step;
+    // Set for a kind that prints through its own builder: the card, the
+    // lines and the step are not used then.
+    KindBuild build = nullptr;
 };
 
 const char *const SupplierCard = "SELECT ghsmc, lxr, lxdh, lxdz FROM ghsxx WHERE ghsmc = ?";
@@ -93,6 +102,27 @@ void returnStep(Database &, const ReprintHeader &h, report::Report &r)
     r.setVariable(QStringLiteral("sfje"), -h.paid);
 }
 
+// A transfer prints through the builder of the transfer window's own print,
+// with its saved lines; the header's warehouse is the source.
+void transferBuild(Database &db, const ReprintHeader &h, const ReprintForm &form, report::Report &r)
+{
+    TransferPrintout p;
+    p.number = h.number;
+    p.sourceName = h.warehouseName;
+    p.destinationName = form.destinationName
+                            ? *form.destinationName
+                            : db.scalar(QStringLiteral("SELECT COALESCE(c.ckmc, '') FROM kcdbd h "
+                                                       "LEFT JOIN ckxx c ON c.id = h.drck WHERE h.id = ?"),
+                                        {h.number})
+                                  .toString();
+    p.dateText = h.dateText;
+    p.remark = h.remark;
+    p.handlerName = h.handlerName;
+    p.operatorName = h.operatorName;
+    QSqlQuery lines = TransferPrint::savedLines(db, h.number);
+    TransferPrint::fill(db, r, p, lines);
+}
+
 const QList<KindSource> &kinds()
 {
     static const QList<KindSource> table{
@@ -140,6 +170,11 @@ const QList<KindSource> &kinds()
          "COALESCE(y.ygmc, '') FROM khfk h LEFT JOIN khxx k ON k.id = h.kh LEFT JOIN ygxx y ON y.id = h.jbr "
          "WHERE h.id = ?",
          CustomerCard, nullptr, customerVoucherStep},
+        // Transfers: no partner and no amounts; the warehouse is the source.
+        {NumberKind::DB, "rmkcdb",
+         "SELECT h.id, h.dbrq, h.bz, 0, 0, 0, h.czy, '', COALESCE(c.ckmc, ''), COALESCE(y.ygmc, '') "
+         "FROM kcdbd h LEFT JOIN ckxx c ON c.id = h.dcck LEFT JOIN ygxx y ON y.id = h.jbr WHERE h.id = ?",
+         nullptr, nullptr, nullptr, transferBuild},
     };
     return table;
 }
@@ -172,6 +207,30 @@ std::optional<ReprintHeader> readHeader(Database &db, const KindSource &k, const
     h.warehouseName = q.value(8).toString();
     h.handlerName = q.value(9).toString();
     return h;
+}
+
+// The common variables, the partner's card, the lines and the kind's step.
+void partnerPrintout(Database &db, const KindSource &k, const ReprintHeader &h, report::Report &r)
+{
+    DocumentPrintout printout;
+    printout.number = h.number;
+    printout.warehouseName = h.warehouseName;
+    printout.dateText = h.dateText;
+    printout.remark = h.remark;
+    printout.payable = h.payable;
+    printout.paid = h.paid;
+    printout.handlerName = h.handlerName;
+    printout.operatorName = h.operatorName;
+    printout.partnerName = h.partnerName;
+    DocumentPrint::setVariables(db, r, printout, QString::fromLatin1(k.cardSql));
+
+    if (k.linesSql) {
+        QSqlQuery lines = db.exec(QString::fromLatin1(k.linesSql), {h.number});
+        r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
+    }
+
+    if (k.step)
+        k.step(db, h, r);
 }
 
 } // namespace
@@ -217,25 +276,10 @@ report::Report build(Database &db, const ProgramFolder &folder, const QString &n
         h.handlerName = *form.handlerName;
 
     report::Report r(folder, form.templateName.isEmpty() ? QString::fromLatin1(k->templateName) : form.templateName);
-    DocumentPrintout printout;
-    printout.number = h.number;
-    printout.warehouseName = h.warehouseName;
-    printout.dateText = h.dateText;
-    printout.remark = h.remark;
-    printout.payable = h.payable;
-    printout.paid = h.paid;
-    printout.handlerName = h.handlerName;
-    printout.operatorName = h.operatorName;
-    printout.partnerName = h.partnerName;
-    DocumentPrint::setVariables(db, r, printout, QString::fromLatin1(k->cardSql));
-
-    if (k->linesSql) {
-        QSqlQuery lines = db.exec(QString::fromLatin1(k->linesSql), {h.number});
-        r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
-    }
-
-    if (k->step)
-        k->step(db, h, r);
+    if (k->build)
+        k->build(db, h, form, r);
+    else
+        partnerPrintout(db, *k, h, r);
     for (auto it = form.variables.cbegin(); it != form.variables.cend(); ++it)
         r.setVariable(it.key(), it.value());
     return r;
