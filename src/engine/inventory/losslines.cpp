@@ -33,7 +33,8 @@ report::Report build(Database &db, const ProgramFolder &folder, const LossPrinto
     r.setVariable(QStringLiteral("jbr"), p.handlerName);
     r.setVariable(QStringLiteral("czy"), p.operatorName);
     r.setVariable(QStringLiteral("dwmc"), db.scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString());
-    QSqlQuery lines = OpenLines::select(db, p.kind, p.operatorName, p.number, p.lineIds);
+    QSqlQuery lines = p.saved ? OpenLines::saved(db, p.kind, p.number)
+                              : OpenLines::select(db, p.kind, p.operatorName, p.number, p.lineIds);
     r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     return r;
 }

@@ -32,11 +32,15 @@ struct LossPrintout
     QString handlerName;   // jbr
     QString operatorName;  // czy: the logged-in operator
     QList<qint64> lineIds; // the pending lines the window lists
+    // A saved report printed again: every line saved under the number
+    // (OpenLines::saved()) in place of the listed pending lines.
+    bool saved = false;
 };
 
 // The printout through `rmspbs` (loss) or `rmspby` (surplus): the variables
 // dcck, id, rq, bz, jbr, czy, dwmc (the own company) and the dataset "rows"
-// of the listed lines (OpenLines::select()).
+// of the listed lines (OpenLines::select()), or of the saved lines. The
+// entry's print and the history's re-print both come from here.
 namespace LossPrint {
 
 QString templateName(DocumentKind kind);

@@ -22,7 +22,9 @@ report::Report build(Database &db, const ProgramFolder &folder, const SplitBundl
         {"zje", p.totalText}};
     for (const auto &[name, value] : variables)
         r.setVariable(QString::fromLatin1(name), value);
-    QSqlQuery lines = OpenLines::select(db, SplitBundleSave::texts(p.kind).lineKind, p.operatorName, p.number, p.lineIds);
+    const DocumentKind lineKind = SplitBundleSave::texts(p.kind).lineKind;
+    QSqlQuery lines = p.saved ? OpenLines::saved(db, lineKind, p.number)
+                              : OpenLines::select(db, lineKind, p.operatorName, p.number, p.lineIds);
     r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     return r;
 }

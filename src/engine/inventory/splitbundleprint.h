@@ -30,11 +30,15 @@ struct SplitBundlePrintout
     QString quantityText;  // sl: the quantity shown
     QString totalText;     // zje: the total shown
     QList<qint64> lineIds; // the pending lines the tab lists
+    // A saved document printed again: every line saved under the number
+    // (OpenLines::saved()) in place of the listed pending lines.
+    bool saved = false;
 };
 
 // The printout of a split (template `rmcf`) or bundle (`rmkb`): the
 // thirteen variables as texts and the dataset "rows" of the tab's pending
-// lines.
+// lines or of the saved lines. The entry's print and the history's re-print
+// both come from here.
 namespace SplitBundlePrint {
 
 QString templateName(SplitBundleKind kind);

@@ -3,6 +3,8 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/documents/documentprint.h"
+#include "engine/inventory/losslines.h"
+#include "engine/inventory/splitbundleprint.h"
 #include "engine/masterdata/owncompany.h"
 #include "engine/report/reportdataset.h"
 #include "engine/text/moneywords.h"
@@ -16,6 +18,9 @@ namespace {
 // What the kind prints differently from the common variables; the header
 // carries the caller's values where it gave them.
 using KindStep = void (*)(Database &db, const ReprintHeader &header, report::Report &report);
+// The whole report of a kind whose entry window has a printout builder of
+// its own: the re-print comes from the same builder, so both print alike.
+using KindBuilder = report::Report (*)(Database &db, const ProgramFolder &folder, const ReprintHeader &header);
 
 // One kind that can be printed again. Every statement is fixed text with the
 // number (or the partner's name) as its one parameter.
@@ -31,6 +36,9 @@ struct KindSource
     // The saved lines, the dataset "rows" (null: the kind has none).
     const char *linesSql;
     KindStep step;
+    // Set for the kinds built whole by their entry's builder (the card,
+    // lines and step are then unused).
+    KindBuilder builder = nullptr;
 };
 
 const char *const SupplierCard = "SELECT ghsmc, lxr, lxdh, lxdz FROM ghsxx WHERE ghsmc = ?";
@@ -93,6 +101,83 @@ void returnStep(Database &, const ReprintHeader &h, report::Report &r)
     r.setVariable(QStringLiteral("sfje"), -h.paid);
 }
 
+// A loss or surplus report through the entry's builder with its saved lines
+// (the line remark as bsbz or bybz, as the templates read it).
+report::Report lossReport(Database &db, const ProgramFolder &folder, const ReprintHeader &h, DocumentKind kind)
+{
+    LossPrintout p;
+    p.kind = kind;
+    p.number = h.number;
+    p.warehouseName = h.warehouseName;
+    p.dateText = h.dateText;
+    p.remark = h.remark;
+    p.handlerName = h.handlerName;
+    p.operatorName = h.operatorName;
+    p.saved = true;
+    return LossPrint::build(db, folder, p);
+}
+
+report::Report lossBuilder(Database &db, const ProgramFolder &folder, const ReprintHeader &h)
+{
+    return lossReport(db, folder, h, DocumentKind::Loss);
+}
+
+report::Report surplusBuilder(Database &db, const ProgramFolder &folder, const ReprintHeader &h)
+{
+    return lossReport(db, folder, h, DocumentKind::Surplus);
+}
+
+// A split or bundle through the entry's builder: the header's cost and
+// quantity with the main goods' name, specification, unit and colour as the
+// goods table holds them now.
+report::Report splitBundleReport(Database &db, const ProgramFolder &folder, const ReprintHeader &h,
+                                 SplitBundleKind kind)
+{
+    const QString header = kind == SplitBundleKind::Split ? QStringLiteral("cfd") : QStringLiteral("kbd");
+    QSqlQuery q = db.exec(QStringLiteral("SELECT h.cbj, h.sl, COALESCE(s.spmc, ''), COALESCE(s.ggxh, ''), "
+                                         "COALESCE(s.dw, ''), COALESCE(s.ys, '') FROM %1 h "
+                                         "LEFT JOIN spxx s ON s.id = h.spid WHERE h.id = ?")
+                              .arg(header),
+                          {h.number});
+    SplitBundlePrintout p;
+    p.kind = kind;
+    p.number = h.number;
+    p.warehouseName = h.warehouseName;
+    p.dateText = h.dateText;
+    p.remark = h.remark;
+    p.handlerName = h.handlerName;
+    p.operatorName = h.operatorName;
+    p.saved = true;
+    if (q.next()) {
+        const Money cost = Money::fromVariant(q.value(0));
+        const Money quantity = Money::fromVariant(q.value(1));
+        p.costText = cost.toPlain();
+        p.quantityText = quantity.toPlain();
+        const std::optional<Money> total = Money::checkedProduct(cost, quantity);
+        p.totalText = total ? total->toPlain() : QString();
+        p.goodsName = q.value(2).toString();
+        p.model = q.value(3).toString();
+        p.unit = q.value(4).toString();
+        p.colour = q.value(5).toString();
+    }
+    return SplitBundlePrint::build(db, folder, p);
+}
+
+report::Report splitBuilder(Database &db, const ProgramFolder &folder, const ReprintHeader &h)
+{
+    return splitBundleReport(db, folder, h, SplitBundleKind::Split);
+}
+
+report::Report bundleBuilder(Database &db, const ProgramFolder &folder, const ReprintHeader &h)
+{
+    return splitBundleReport(db, folder, h, SplitBundleKind::Bundle);
+}
+
+// The header of a stock document without partner or amounts.
+#define STOCK_HEADER(table, date)                                                                                     \
+    "SELECT h.id, h." date ", h.bz, 0, 0, 0, h.czy, '', COALESCE(c.ckmc, ''), COALESCE(y.ygmc, '') FROM " table     \
+    " h LEFT JOIN ckxx c ON c.id = h.ck LEFT JOIN ygxx y ON y.id = h.jbr WHERE h.id = ?"
+
 const QList<KindSource> &kinds()
 {
     static const QList<KindSource> table{
@@ -140,6 +225,13 @@ const QList<KindSource> &kinds()
          "COALESCE(y.ygmc, '') FROM khfk h LEFT JOIN khxx k ON k.id = h.kh LEFT JOIN ygxx y ON y.id = h.jbr "
          "WHERE h.id = ?",
          CustomerCard, nullptr, customerVoucherStep},
+        // Stock documents print through their entry's builders. Surplus
+        // numbers of the older form ("BY" + yyyymmdd + four digits) are
+        // read by number like the others.
+        {NumberKind::BS, "rmspbs", STOCK_HEADER("bsd", "bsrq"), nullptr, nullptr, nullptr, lossBuilder},
+        {NumberKind::BY, "rmspby", STOCK_HEADER("byd", "byrq"), nullptr, nullptr, nullptr, surplusBuilder},
+        {NumberKind::CF, "rmcf", STOCK_HEADER("cfd", "cfrq"), nullptr, nullptr, nullptr, splitBuilder},
+        {NumberKind::KB, "rmkb", STOCK_HEADER("kbd", "kbrq"), nullptr, nullptr, nullptr, bundleBuilder},
     };
     return table;
 }
@@ -215,6 +307,13 @@ report::Report build(Database &db, const ProgramFolder &folder, const QString &n
         h.warehouseName = *form.warehouseName;
     if (form.handlerName)
         h.handlerName = *form.handlerName;
+
+    if (k->builder) {
+        report::Report r = k->builder(db, folder, h);
+        for (auto it = form.variables.cbegin(); it != form.variables.cend(); ++it)
+            r.setVariable(it.key(), it.value());
+        return r;
+    }
 
     report::Report r(folder, form.templateName.isEmpty() ? QString::fromLatin1(k->templateName) : form.templateName);
     DocumentPrintout printout;

@@ -69,6 +69,15 @@ struct ReprintHeader
 //        je, read by number) in capital money words (dxje) and "0.00"
 //        (xxje), its method fkfs, its date rq and the own company's short
 //        name dwjc; no lines.
+//   "BS" (rmspbs), "BY" (rmspby): built by the entry's LossPrint with the
+//        saved lines: dcck, id, rq, bz (the header's remark), jbr, czy, dwmc
+//        and "rows" with the line's remark as bsbz / bybz. Older surplus
+//        numbers ("BY" + yyyymmdd + four digits) included.
+//   "CF" (rmcf), "KB" (rmkb): built by the entry's SplitBundlePrint with the
+//        saved lines: id, ck, kdrq, bz, jbr, czy, the header's cost dj,
+//        quantity sl and their product zje, and the main goods' spmc, ggxh,
+//        dw, ys from the goods table.
+// These four ignore the form's templateName and amounts.
 //
 // A kind is added in documentreprint.cpp: one row of its table with the
 // kind, its template, the statement reading the header's fixed columns by
