@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 
@@ -179,9 +180,10 @@ void TestStockHistoryTabs::listPrintShowsThePeriod_data()
     QTest::addColumn<QString>("radio");
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("title");
-    QTest::newRow("documents") << "RadioButton1" << "dxDBGrid2" << "商品报损单据表";
-    QTest::newRow("summary") << "RadioButton2" << "dxDBGrid4" << "商品报损汇总表";
-    QTest::newRow("detail") << "RadioButton3" << "dxDBGrid6" << "商品报损明细表";
+    QTest::addColumn<QString>("row");
+    QTest::newRow("documents") << "RadioButton1" << "dxDBGrid2" << "商品报损单据表" << "BS1";
+    QTest::newRow("summary") << "RadioButton2" << "dxDBGrid4" << "商品报损汇总表" << "苹果";
+    QTest::newRow("detail") << "RadioButton3" << "dxDBGrid6" << "商品报损明细表" << "BS1";
 }
 
 void TestStockHistoryTabs::listPrintShowsThePeriod()
@@ -189,6 +191,7 @@ void TestStockHistoryTabs::listPrintShowsThePeriod()
     QFETCH(QString, radio);
     QFETCH(QString, grid);
     QFETCH(QString, title);
+    QFETCH(QString, row);
     LossAndSurplusWindow w(ctx());
     StockHistoryPage *page = openHistory(w, 1);
     QVERIFY(page);
@@ -197,7 +200,7 @@ void TestStockHistoryTabs::listPrintShowsThePeriod()
     child<QRadioButton>(&w, radio.toLatin1().constData())->click();
     QVERIFY(child<DataGrid>(&w, grid.toLatin1().constData())->isVisible());
     const QString text = previewText([&] {
-        QMetaObject::invokeMethod(child<QMenu>(&w, "PopupMenu1")->findChild<QAction *>(QStringLiteral("N1")),
+        QMetaObject::invokeMethod(child<QMenu>(&w, "PopupMenu9")->findChild<QAction *>(QStringLiteral("N91")),
                                   "trigger");
     });
     QVERIFY2(text.contains(title), qPrintable(text));
@@ -205,7 +208,7 @@ void TestStockHistoryTabs::listPrintShowsThePeriod()
     QVERIFY2(text.contains(locale.toString(QDate(2024, 11, 14), QLocale::ShortFormat) + QStringLiteral(" 至 ") +
                            locale.toString(QDate(2024, 12, 14), QLocale::ShortFormat)),
              qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("BS1")));
+    QVERIFY(text.contains(row));
     w.close();
 }
 
@@ -225,7 +228,7 @@ void TestStockHistoryTabs::splitF2FilterAndTypeChange()
     QCOMPARE(ids(page->documents()), QStringLiteral("CF3,CF2,CF1"));
 
     auto *type = child<QComboBox>(&w, "ComboBox5");
-    typeInto(&w, "Edit9", QString());
+    page->setGoodsText(QString());
     type->setCurrentIndex(1);
     Q_EMIT type->activated(1);
     QCOMPARE(child<QLabel>(&w, "Label21")->text(), QStringLiteral("捆绑时间:"));

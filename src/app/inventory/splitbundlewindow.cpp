@@ -85,7 +85,7 @@ SplitBundleWindow::SplitBundleWindow(Context &context, QWidget *parent) : QDialo
     // Any change of tab closes the history's lists; no query runs by itself.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { m_history->closeLists(); });
     // Enter routes in the history alone; the entry tabs keep their own.
-    auto *enter = new EnterMovesFocus(m_history);
+    auto *enter = new EnterMovesFocus(this);
     enter->setOnlyListed(true);
     m_history->routeEnter(enter);
 

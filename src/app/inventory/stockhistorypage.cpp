@@ -144,9 +144,9 @@ StockHistoryPage::StockHistoryPage(Context &context, const Names &n, QList<Kind>
         layout->addWidget(panel, 1);
 
     m_listMenu = new QMenu(this);
-    m_listMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_listMenu->setObjectName(QStringLiteral("PopupMenu9"));
     QAction *print = m_listMenu->addAction(QStringLiteral("打印"));
-    print->setObjectName(QStringLiteral("N1"));
+    print->setObjectName(QStringLiteral("N91"));
     connect(print, &QAction::triggered, this, &StockHistoryPage::printList);
 
     connect(m_query, &QPushButton::clicked, this, [this] { query(); });
