@@ -21,7 +21,6 @@
 #include "engine/documents/openlines.h"
 #include "engine/inventory/losslines.h"
 #include "engine/inventory/stockhistory.h"
-#include "engine/reports/documentreprint.h"
 #include "engine/shell/context.h"
 
 #include <QComboBox>
@@ -191,17 +190,6 @@ void LossAndSurplusWindow::buildHistory()
         return LossHistory::goodsLines(db, kindAt(kind), goods, f.from, f.to);
     };
     source.detail = [&db](int kind, const StockHistoryFilter &f) { return LossHistory::detail(db, kindAt(kind), f); };
-    // The number's two letters choose the template; the header's remark is
-    // read by number, the rest is the row's.
-    source.reprint = [this](int, const QueryModel &documents, int row) {
-        ReprintForm form;
-        form.dateText = documents.text(row, QStringLiteral("rq"));
-        form.warehouseName = documents.text(row, QStringLiteral("ckmc"));
-        form.handlerName = documents.text(row, QStringLiteral("jbr"));
-        form.operatorName = documents.text(row, QStringLiteral("czy"));
-        return DocumentReprint::build(m_context.db(), m_context.folder(), documents.text(row, QStringLiteral("id")),
-                                      form);
-    };
     m_history = new StockHistoryPage(m_context, HistoryNames,
                                      {historyKind(DocumentKind::Loss), historyKind(DocumentKind::Surplus)},
                                      std::move(source), m_tabs);

@@ -3,12 +3,10 @@
 #include "app/common/messages.h"
 #include "app/common/shortcuts.h"
 #include "app/common/entermovesfocus.h"
-#include "app/common/querymodel.h"
 #include "app/common/windowparts.h"
 #include "app/inventory/splitbundletab.h"
 #include "app/inventory/stockhistorypage.h"
 #include "engine/inventory/stockhistory.h"
-#include "engine/reports/documentreprint.h"
 #include "engine/shell/context.h"
 
 #include <QTabWidget>
@@ -119,18 +117,6 @@ void SplitBundleWindow::buildHistory()
         return SplitBundleHistory::documents(db, kindAt(kind), f);
     };
     source.lines = [&db](int kind, const QString &number) { return SplitBundleHistory::lines(db, kindAt(kind), number); };
-    // The header's cost and quantity and the main goods' texts are read by
-    // number; the rest is the row's.
-    source.reprint = [this](int, const QueryModel &documents, int row) {
-        ReprintForm form;
-        form.dateText = documents.text(row, QStringLiteral("rq"));
-        form.warehouseName = documents.text(row, QStringLiteral("ckmc"));
-        form.handlerName = documents.text(row, QStringLiteral("jbr"));
-        form.operatorName = documents.text(row, QStringLiteral("czy"));
-        form.remark = documents.text(row, QStringLiteral("bz"));
-        return DocumentReprint::build(m_context.db(), m_context.folder(), documents.text(row, QStringLiteral("id")),
-                                      form);
-    };
     m_history = new StockHistoryPage(m_context, HistoryNames,
                                      {historyKind(SplitBundleKind::Split), historyKind(SplitBundleKind::Bundle)},
                                      std::move(source), m_tabs);

@@ -9,6 +9,7 @@
 #include "app/common/reportpreview.h"
 #include "app/common/windowparts.h"
 #include "engine/errors.h"
+#include "engine/reports/documentreprint.h"
 #include "engine/shell/context.h"
 
 #include <QButtonGroup>
@@ -382,9 +383,17 @@ void StockHistoryPage::showView(View which)
 std::optional<report::Report> StockHistoryPage::documentPrintout() const
 {
     const int row = currentDocument();
-    if (row < 0 || !m_source.reprint)
+    if (row < 0)
         return std::nullopt;
-    return m_source.reprint(kind(), *m_models[Documents], row);
+    const QueryModel &documents = *m_models[Documents];
+    if (m_source.reprint)
+        return m_source.reprint(kind(), documents, row);
+    ReprintForm form;
+    form.dateText = documents.text(row, QStringLiteral("rq"));
+    form.warehouseName = documents.text(row, QStringLiteral("ckmc"));
+    form.handlerName = documents.text(row, QStringLiteral("jbr"));
+    form.operatorName = documents.text(row, QStringLiteral("czy"));
+    return DocumentReprint::build(m_context.db(), m_context.folder(), documents.text(row, QStringLiteral("id")), form);
 }
 
 void StockHistoryPage::previewDocument()

@@ -79,7 +79,9 @@ public:
         std::function<QSqlQuery(int kind, const StockHistoryFilter &)> summary;
         std::function<QSqlQuery(int kind, const QString &goodsId, const StockHistoryFilter &)> goodsLines;
         std::function<QSqlQuery(int kind, const StockHistoryFilter &)> detail;
-        // The re-print of a row of the document list.
+        // The re-print of a row of the document list; empty: the saved
+        // document printed again by its number (DocumentReprint) with the
+        // row's date rq, warehouse ckmc, handler jbr and operator czy.
         std::function<report::Report(int kind, const QueryModel &documents, int row)> reprint;
     };
 

@@ -85,20 +85,24 @@ QString conditions(const Database &db, const StockHistoryFilter &f, const Tables
 // handler is gone drop out.
 const char *const HeaderJoins = " JOIN ckxx c ON c.id = h.ck JOIN ygxx y ON y.id = h.jbr";
 
+// `head` (the select list and tables, before the header's joins), the
+// joins, the filter's conditions and `tail` over the kind's tables.
+QSqlQuery filtered(Database &db, const Tables &t, const StockHistoryFilter &f, const QString &head, const QString &tail)
+{
+    QVariantList params;
+    const QString where = conditions(db, f, t, params);
+    return db.exec(withTables(head + QLatin1String(HeaderJoins) + QStringLiteral(" WHERE ") + where + tail, t), params);
+}
+
 } // namespace
 
 namespace LossHistory {
 
 QSqlQuery documents(Database &db, DocumentKind kind, const StockHistoryFilter &filter)
 {
-    const Tables t = lossTables(kind);
-    QVariantList params;
-    const QString where = conditions(db, filter, t, params);
-    return db.exec(withTables(QStringLiteral("SELECT h.id, c.ckmc, h.%D AS rq, y.ygmc AS jbr, h.czy, h.bz FROM %H h") +
-                                  QLatin1String(HeaderJoins) + QStringLiteral(" WHERE ") + where +
-                                  QStringLiteral(" ORDER BY h.%D DESC, h.id DESC"),
-                              t),
-                   params);
+    return filtered(db, lossTables(kind), filter,
+                    QStringLiteral("SELECT h.id, c.ckmc, h.%D AS rq, y.ygmc AS jbr, h.czy, h.bz FROM %H h"),
+                    QStringLiteral(" ORDER BY h.%D DESC, h.id DESC"));
 }
 
 QSqlQuery lines(Database &db, DocumentKind kind, const QString &number)
@@ -112,15 +116,10 @@ QSqlQuery lines(Database &db, DocumentKind kind, const QString &number)
 
 QSqlQuery summary(Database &db, DocumentKind kind, const StockHistoryFilter &filter)
 {
-    const Tables t = lossTables(kind);
-    QVariantList params;
-    const QString where = conditions(db, filter, t, params);
-    return db.exec(withTables(QStringLiteral("SELECT t.spid, s.spmc, s.dw, t.zsl AS sl, s.ggxh, s.ys, s.sccs, s.bz "
-                                             "FROM (SELECT l.spid, SUM(l.sl) AS zsl FROM %H h JOIN %L l ON l.%N = h.id") +
-                                  QLatin1String(HeaderJoins) + QStringLiteral(" WHERE ") + where +
-                                  QStringLiteral(" GROUP BY l.spid) t JOIN spxx s ON s.id = t.spid ORDER BY t.spid"),
-                              t),
-                   params);
+    return filtered(db, lossTables(kind), filter,
+                    QStringLiteral("SELECT t.spid, s.spmc, s.dw, t.zsl AS sl, s.ggxh, s.ys, s.sccs, s.bz "
+                                   "FROM (SELECT l.spid, SUM(l.sl) AS zsl FROM %H h JOIN %L l ON l.%N = h.id"),
+                    QStringLiteral(" GROUP BY l.spid) t JOIN spxx s ON s.id = t.spid ORDER BY t.spid"));
 }
 
 QSqlQuery goodsLines(Database &db, DocumentKind kind, const QString &goodsId, const QDate &from, const QDate &to)
@@ -136,16 +135,10 @@ QSqlQuery goodsLines(Database &db, DocumentKind kind, const QString &goodsId, co
 
 QSqlQuery detail(Database &db, DocumentKind kind, const StockHistoryFilter &filter)
 {
-    const Tables t = lossTables(kind);
-    QVariantList params;
-    const QString where = conditions(db, filter, t, params);
-    return db.exec(withTables(QStringLiteral("SELECT h.%D AS rq, h.id, l.spid, s.spmc, l.sl, c.ckmc, y.ygmc AS jbr, "
-                                             "h.czy, h.bz FROM %H h JOIN %L l ON l.%N = h.id "
-                                             "JOIN spxx s ON s.id = l.spid") +
-                                  QLatin1String(HeaderJoins) + QStringLiteral(" WHERE ") + where +
-                                  QStringLiteral(" ORDER BY h.%D DESC, h.id DESC, l.id"),
-                              t),
-                   params);
+    return filtered(db, lossTables(kind), filter,
+                    QStringLiteral("SELECT h.%D AS rq, h.id, l.spid, s.spmc, l.sl, c.ckmc, y.ygmc AS jbr, h.czy, h.bz "
+                                   "FROM %H h JOIN %L l ON l.%N = h.id JOIN spxx s ON s.id = l.spid"),
+                    QStringLiteral(" ORDER BY h.%D DESC, h.id DESC, l.id"));
 }
 
 } // namespace LossHistory
@@ -154,18 +147,12 @@ namespace SplitBundleHistory {
 
 QSqlQuery documents(Database &db, SplitBundleKind kind, const StockHistoryFilter &filter)
 {
-    const Tables t = splitBundleTables(kind);
     StockHistoryFilter f = filter;
     f.system = StockHistoryFilter::SystemHandler::LeftOut;
-    QVariantList params;
-    const QString where = conditions(db, f, t, params);
-    return db.exec(withTables(QStringLiteral("SELECT h.id, h.%D AS rq, c.ckmc, h.spid, g.spmc, h.cbj, h.sl, "
-                                             "h.cbj * h.sl AS zje, y.ygmc AS jbr, h.czy, h.bz FROM %H h "
-                                             "JOIN spxx g ON g.id = h.spid") +
-                                  QLatin1String(HeaderJoins) + QStringLiteral(" WHERE ") + where +
-                                  QStringLiteral(" ORDER BY h.%D DESC, h.id DESC"),
-                              t),
-                   params);
+    return filtered(db, splitBundleTables(kind), f,
+                    QStringLiteral("SELECT h.id, h.%D AS rq, c.ckmc, h.spid, g.spmc, h.cbj, h.sl, h.cbj * h.sl AS zje, "
+                                   "y.ygmc AS jbr, h.czy, h.bz FROM %H h JOIN spxx g ON g.id = h.spid"),
+                    QStringLiteral(" ORDER BY h.%D DESC, h.id DESC"));
 }
 
 QSqlQuery lines(Database &db, SplitBundleKind kind, const QString &number)

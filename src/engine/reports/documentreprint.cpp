@@ -101,12 +101,12 @@ void returnStep(Database &, const ReprintHeader &h, report::Report &r)
     r.setVariable(QStringLiteral("sfje"), -h.paid);
 }
 
-// A loss or surplus report through the entry's builder with its saved lines
-// (the line remark as bsbz or bybz, as the templates read it).
-report::Report lossReport(Database &db, const ProgramFolder &folder, const ReprintHeader &h, DocumentKind kind)
+// The header's texts in an entry printout (LossPrintout, SplitBundlePrintout),
+// its lines those saved under the number.
+template <typename Printout>
+Printout savedPrintout(const ReprintHeader &h)
 {
-    LossPrintout p;
-    p.kind = kind;
+    Printout p;
     p.number = h.number;
     p.warehouseName = h.warehouseName;
     p.dateText = h.dateText;
@@ -114,6 +114,15 @@ report::Report lossReport(Database &db, const ProgramFolder &folder, const Repri
     p.handlerName = h.handlerName;
     p.operatorName = h.operatorName;
     p.saved = true;
+    return p;
+}
+
+// A loss or surplus report through the entry's builder with its saved lines
+// (the line remark as bsbz or bybz, as the templates read it).
+report::Report lossReport(Database &db, const ProgramFolder &folder, const ReprintHeader &h, DocumentKind kind)
+{
+    LossPrintout p = savedPrintout<LossPrintout>(h);
+    p.kind = kind;
     return LossPrint::build(db, folder, p);
 }
 
@@ -139,15 +148,8 @@ report::Report splitBundleReport(Database &db, const ProgramFolder &folder, cons
                                          "LEFT JOIN spxx s ON s.id = h.spid WHERE h.id = ?")
                               .arg(header),
                           {h.number});
-    SplitBundlePrintout p;
+    SplitBundlePrintout p = savedPrintout<SplitBundlePrintout>(h);
     p.kind = kind;
-    p.number = h.number;
-    p.warehouseName = h.warehouseName;
-    p.dateText = h.dateText;
-    p.remark = h.remark;
-    p.handlerName = h.handlerName;
-    p.operatorName = h.operatorName;
-    p.saved = true;
     if (q.next()) {
         const Money cost = Money::fromVariant(q.value(0));
         const Money quantity = Money::fromVariant(q.value(1));
