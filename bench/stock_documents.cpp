@@ -7,11 +7,16 @@
 // Figures: the save of a 200-line transfer between two warehouses, of a
 // 200-line loss report and of a 200-line surplus report, each with its
 // median and 95th percentile, its floor, and the ratio of the two medians.
+// Then, on a history of saved stock documents over the three years before
+// today (transfers, loss and surplus reports, splits and bundles), the
+// median and 95th percentile of each history list for one month.
 //
-//   bench_stock_documents [--rows N] [--seed S] [--runs R]
-//     --rows  goods in the shop (default 100000)
-//     --seed  seed of the goods and quantities drawn (default 20240501)
-//     --runs  saves per figure (default 40; three more warm the caches)
+//   bench_stock_documents [--rows N] [--seed S] [--runs R] [--history L]
+//     --rows     goods in the shop (default 100000)
+//     --seed     seed of the goods and quantities drawn (default 20240501)
+//     --runs     saves per figure (default 40; three more warm the caches)
+//     --history  stock-document lines in the history (default 1000000; 0
+//                leaves the history out)
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/documents/itemstaging.h"
@@ -20,6 +25,7 @@
 #include "engine/inventory/lossreport.h"
 #include "engine/inventory/transfersave.h"
 #include "engine/session/session.h"
+#include "engine/stock/transferhistory.h"
 #include "benchfigures.h"
 #include "testdb.h"
 
@@ -29,9 +35,11 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 
 using namespace lcjxc;
 using lcjxc::test::Figures;
@@ -352,6 +360,177 @@ private:
 
 QString f2(double v) { return QString::number(v, 'f', 2); }
 
+// --- The history of saved stock documents ----------------------------------
+
+constexpr int HistoryDays = 1096; // three years
+
+// One kind of stock document in the history: its header and line tables
+// with the columns written, and the SQL values of a header and of a line.
+// In the values, {no} stands for the document's number, {day} for its date
+// ("yyyy-MM-dd"), {d} for the document's index (from 1), {j} for the line's
+// index (from 1) and {w} for a warehouse id chosen by the index.
+struct HistoryKind
+{
+    const char *prefix;
+    const char *headerInsert;
+    const char *headerValues;
+    const char *lineInsert;
+    const char *lineValues;
+    int linesPerDocument;
+    int share; // sixths of the history's lines
+};
+
+const HistoryKind HistoryKinds[] = {
+    {"DB", "kcdbd (id, dcck, drck, dbrq, jbr, bz, czy)",
+     "{no}, {w}, {w2}, {day}, {staff}, '历史调拨', 'admin'", "dbsp (dbid, spid, sl, czy)",
+     "{no}, {goods}, {j} % 29 + 1, 'admin'", 20, 2},
+    // Every tenth loss or surplus report is the stock correction's, by the
+    // system handler.
+    {"BS", "bsd (id, ck, bsrq, jbr, bz, czy)",
+     "{no}, {w}, {day}, CASE WHEN {d} % 10 = 0 THEN 4 ELSE {staff} END, '历史报损', 'admin'",
+     "bssp (bsid, spid, sl, bz, czy, dj, zje)", "{no}, {goods}, {j} % 7 + 1, '破损', 'admin', 10, ({j} % 7 + 1) * 10",
+     20, 1},
+    {"BY", "byd (id, ck, byrq, jbr, bz, czy)",
+     "{no}, {w}, {day}, CASE WHEN {d} % 10 = 0 THEN 4 ELSE {staff} END, '历史报溢', 'admin'",
+     "bysp (byid, spid, sl, bz, czy, dj, zje)", "{no}, {goods}, {j} % 7 + 1, '多出', 'admin', 10, ({j} % 7 + 1) * 10",
+     20, 1},
+    // A split or bundle has one main goods and a few lines.
+    {"CF", "cfd (id, ck, cfrq, spid, cbj, sl, jbr, czy, bz)",
+     "{no}, {w}, {day}, {maingoods}, 50, {d} % 5 + 1, {staff}, 'admin', '历史拆分'",
+     "cfsp (cfid, spid, dj, sl, zje, czy)", "{no}, {goods}, 10, {j} % 5 + 1, ({j} % 5 + 1) * 10, 'admin'", 5, 1},
+    {"KB", "kbd (id, ck, kbrq, spid, cbj, sl, jbr, czy, bz)",
+     "{no}, {w}, {day}, {maingoods}, 50, {d} % 5 + 1, {staff}, 'admin', '历史捆绑'",
+     "kbsp (kbid, spid, dj, sl, zje, czy)", "{no}, {goods}, 10, {j} % 5 + 1, ({j} % 5 + 1) * 10, 'admin'", 5, 1},
+};
+
+// The SQL of one kind's documents or lines over the series n(i), with the
+// last day of the history in p(last); `document` is the SQL of the
+// document's index. (Built by concatenation: the printf formats hold "%0".)
+QString historyValues(const HistoryKind &kind, const QString &values, const QString &document, const Shop &shop)
+{
+    const QString d = QLatin1Char('(') + document + QLatin1Char(')');
+    const QString days = QString::number(HistoryDays);
+    // Document d is on day (d - 1) % days before the last, numbered as the
+    // system numbers them, with an operator code no bench save uses.
+    const QString day = QLatin1String("date(p.last, '-' || ((") + d + QLatin1String(" - 1) % ") + days +
+                        QLatin1String(") || ' days')");
+    const QString number = QLatin1Char('\'') + QLatin1String(kind.prefix) + QLatin1String("' || substr(strftime('%Y%m%d', ") +
+                           day + QLatin1String("), 3) || '99' || printf('%04d', (") + d + QLatin1String(" - 1) / ") + days +
+                           QLatin1String(" + 1)");
+    auto warehouse = [&d, &shop](int first) {
+        QString w = QLatin1String("(CASE ") + d + QLatin1String(" % 3");
+        for (int k = 0; k < 2; ++k)
+            w += QLatin1String(" WHEN ") + QString::number(k) + QLatin1String(" THEN ") +
+                 QString::number(shop.warehouses[(first + k) % 3]);
+        return w + QLatin1String(" ELSE ") + QString::number(shop.warehouses[(first + 2) % 3]) + QLatin1String(" END)");
+    };
+    // Goods spread over the shop; the lines of one document differ.
+    auto goods = [&shop](int step) {
+        return QLatin1String("'G' || printf('%06d', (n.i * ") + QString::number(step) + QLatin1String(") % ") +
+               QString::number(shop.goods) + QLatin1String(" + 1)");
+    };
+    QString sql = values;
+    sql.replace(QLatin1String("{no}"), number);
+    sql.replace(QLatin1String("{day}"), day);
+    sql.replace(QLatin1String("{d}"), d);
+    sql.replace(QLatin1String("{j}"), QLatin1String("n.i"));
+    sql.replace(QLatin1String("{w2}"), warehouse(1));
+    sql.replace(QLatin1String("{w}"), warehouse(0));
+    sql.replace(QLatin1String("{staff}"), QString::number(shop.staff));
+    sql.replace(QLatin1String("{goods}"), goods(7919));
+    sql.replace(QLatin1String("{maingoods}"), goods(104729));
+    return sql;
+}
+
+// The history benchmarks read: `lines` stock-document lines over the three
+// years up to `lastDay`, a third in transfers, a third in loss and surplus
+// reports and a third in splits and bundles, written straight into the
+// tables in one transaction per table.
+void loadStockHistory(Database &db, const Shop &shop, int lines, const QDate &lastDay)
+{
+    for (const HistoryKind &kind : HistoryKinds) {
+        const int kindLines = lines / 6 * kind.share;
+        const int documents = std::max(1, kindLines / kind.linesPerDocument);
+        auto insert = [&](int count, const char *into, const char *values, const QString &document) {
+            db.exec(QLatin1String("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+                        QString::number(count) + QLatin1String("), p(last) AS (SELECT ?) INSERT INTO ") +
+                        QLatin1String(into) + QLatin1String(" SELECT ") +
+                        historyValues(kind, QString::fromUtf8(values), document, shop) + QLatin1String(" FROM n, p"),
+                    {lastDay});
+        };
+        Transaction tx(db);
+        insert(documents, kind.headerInsert, kind.headerValues, QStringLiteral("n.i"));
+        insert(documents * kind.linesPerDocument, kind.lineInsert, kind.lineValues,
+               QLatin1String("(n.i - 1) / ") + QString::number(kind.linesPerDocument) + QLatin1String(" + 1"));
+        tx.commit();
+    }
+    db.exec(QStringLiteral("ANALYZE"));
+    db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// Runs a history list and reads every row and column of it, as a window's
+// list takes them; returns the milliseconds and the rows.
+std::pair<double, int> timeList(const std::function<QSqlQuery()> &list)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery q = list();
+    int rows = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            q.value(c);
+        ++rows;
+    }
+    return {timer.nsecsElapsed() / 1e6, rows};
+}
+
+void reportList(const QString &what, const QList<double> &times, const QList<int> &rows)
+{
+    const Figures f = figuresOf(times);
+    const int most = rows.isEmpty() ? 0 : *std::max_element(rows.cbegin(), rows.cend());
+    out << what << ": median " << f2(f.median) << " ms, p95 " << f2(f.p95) << " ms (up to " << most << " rows)\n";
+    out.flush();
+}
+
+// The transfer history of one month, for `runs` months drawn from the
+// history: the document list, the summary, the detail, the transfers of the
+// summary's first goods and the lines of the first transfer, each read
+// whole.
+void benchTransferHistory(Database &db, const QDate &lastDay, int runs, QRandomGenerator &random)
+{
+    enum { Documents, Summary, Detail, GoodsDocuments, Lines, Tab, Count };
+    const char *names[Count] = {"transfer history documents", "transfer history summary", "transfer history detail",
+                                "transfer history transfers of a goods", "transfer history lines of a transfer",
+                                "transfer history query (all five lists)"};
+    QList<double> times[Count];
+    QList<int> rows[Count];
+    for (int run = 0; run < runs + 3; ++run) {
+        const QDate to = lastDay.addDays(-random.bounded(HistoryDays - 31));
+        const TransferHistoryFilter filter = TransferHistoryFilter::endingOn(to);
+        std::pair<double, int> t[Count];
+        t[Documents] = timeList([&] { return TransferHistory::documents(db, filter); });
+        t[Summary] = timeList([&] { return TransferHistory::summary(db, filter); });
+        t[Detail] = timeList([&] { return TransferHistory::detail(db, filter); });
+        QSqlQuery first = TransferHistory::summary(db, filter);
+        const QString goods = first.next() ? first.value(0).toString() : QString();
+        t[GoodsDocuments] = timeList([&] { return TransferHistory::goodsDocuments(db, goods, filter.from, filter.to); });
+        QSqlQuery documents = TransferHistory::documents(db, filter);
+        const QString number = documents.next() ? documents.value(0).toString() : QString();
+        t[Lines] = timeList([&] { return TransferHistory::documentLines(db, number); });
+        t[Tab] = {t[Documents].first + t[Summary].first + t[Detail].first + t[GoodsDocuments].first + t[Lines].first,
+                  t[Documents].second};
+        if (run < 3)
+            continue; // the first months warm the caches
+        for (int k = 0; k < Count; ++k) {
+            times[k] << t[k].first;
+            rows[k] << t[k].second;
+        }
+    }
+    for (int k = 0; k < Count; ++k)
+        reportList(QString::fromLatin1(names[k]), times[k], rows[k]);
+}
+
 void report(const QString &what, const QList<double> &saves, const QList<double> &floors)
 {
     const Figures save = figuresOf(saves), floor = figuresOf(floors);
@@ -375,7 +554,9 @@ int main(int argc, char **argv)
                                         QStringLiteral("S"), QStringLiteral("20240501"));
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Saves per figure."),
                                         QStringLiteral("R"), QStringLiteral("40"));
-    parser.addOptions({rowsOption, seedOption, runsOption});
+    const QCommandLineOption historyOption(QStringLiteral("history"), QStringLiteral("Stock-document lines in the history."),
+                                           QStringLiteral("L"), QStringLiteral("1000000"));
+    parser.addOptions({rowsOption, seedOption, runsOption, historyOption});
     parser.process(app);
     const int rows = std::max(TransferLines * 2, parser.value(rowsOption).toInt());
     const int runs = std::max(5, parser.value(runsOption).toInt());
@@ -405,6 +586,19 @@ int main(int argc, char **argv)
             reports.round(random, round >= 3);
         report(QStringLiteral("%1-line %2 report").arg(ReportLines).arg(kind == DocumentKind::Loss ? "loss" : "surplus"),
                reports.saves, reports.floors);
+    }
+
+    const int historyLines = parser.value(historyOption).toInt();
+    if (historyLines > 0) {
+        // The history ends yesterday: today's saves above stay apart.
+        const QDate lastDay = QDate::currentDate().addDays(-1);
+        QElapsedTimer load;
+        load.start();
+        loadStockHistory(shopDb.db(), shop, historyLines, lastDay);
+        out << "history: " << historyLines << " stock-document lines over " << HistoryDays << " days, loaded in "
+            << load.elapsed() << " ms; " << runs << " months per figure\n";
+        out.flush();
+        benchTransferHistory(shopDb.db(), lastDay, runs, random);
     }
     return 0;
 }

@@ -10,6 +10,15 @@ namespace lcjxc {
 
 void openStockTransfer(QWidget *parent, Context &context) { openDocumentWindow<TransferWindow>(parent, context); }
 
+void openStockTransferHistory(QWidget *parent, Context &context, const QDate &from, const QDate &to)
+{
+    TransferWindow window(context, parent);
+    if (!prepareDocumentWindow(parent, window))
+        return;
+    window.showHistory(from, to);
+    window.exec();
+}
+
 void openLossAndSurplus(QWidget *parent, Context &context) { openDocumentWindow<LossAndSurplusWindow>(parent, context); }
 
 void openStocktaking(QWidget *parent, Context &context) { openDocumentWindow<StocktakingWindow>(parent, context); }

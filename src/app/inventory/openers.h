@@ -1,5 +1,6 @@
 #pragma once
 
+class QDate;
 class QWidget;
 
 namespace lcjxc {
@@ -12,6 +13,12 @@ class Context;
 // [ckdb], then shows it modally. Its main window entry checks `kcgl` 1
 // first ("您没有权限进行库存调拔！").
 void openStockTransfer(QWidget *parent, Context &context);
+
+// 库存调拔情况 of the business analysis: prepares TransferWindow as
+// openStockTransfer does, then shows its history tab on the period given
+// with the period's transfers listed. The caller checks `kcgl` 1 first
+// (ensureRight).
+void openStockTransferHistory(QWidget *parent, Context &context, const QDate &from, const QDate &to);
 
 // 拆分捆绑: prepares SplitBundleWindow (both tabs with the next number for
 // today, the default warehouse, the lists, quantity 1, the lines left under

@@ -14,6 +14,7 @@
 #include "app/documents/documentcommands.h"
 #include "app/documents/documentlines.h"
 #include "app/inventory/stockpickers.h"
+#include "app/inventory/transferhistorytab.h"
 #include "engine/documents/documentsave.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/openlines.h"
@@ -97,6 +98,8 @@ void TransferWindow::buildParts()
     m_lines->setLineButtons({m_editButton, m_deleteButton, m_printButton});
     m_lines->setItemLayout(GoodsItemDialog::Layout::StockMoveLine);
     m_lines->setFocusAfterEdit(m_header->warehouse());
+    m_history = new TransferHistoryTab(m_context, m_pages);
+    m_pages->addTab(m_history, QStringLiteral("库存调拨情况"));
     m_save = addPushButton(this, nullptr, "Button1", QStringLiteral("确定(F5)"));
     m_leave = addPushButton(this, nullptr, "Button2", QStringLiteral("退出(F6)"));
 }
@@ -171,13 +174,35 @@ void TransferWindow::connectParts()
     connect(m_printButton, &QPushButton::clicked, this, &TransferWindow::showPrintMenu);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_leave, &QPushButton::clicked, this, &TransferWindow::close);
+    connect(m_history, &TransferHistoryTab::leaveRequested, this, &TransferWindow::close);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TransferWindow::pageChanged);
+}
+
+void TransferWindow::pageChanged(int index)
+{
+    // Showing the history queries it; leaving it closes its documents.
+    m_history->closeDocuments();
+    if (m_pages->widget(index) == m_history)
+        m_history->query();
+}
+
+void TransferWindow::showHistory(const QDate &from, const QDate &to)
+{
+    m_history->setPeriod(from, to);
+    {
+        const QSignalBlocker quiet(m_pages);
+        m_pages->setCurrentWidget(m_history);
+    }
+    m_history->listDocuments();
 }
 
 void TransferWindow::connectKeys()
 {
     addShortcut(this, Qt::Key_F2, [this] {
-        // The entry tab's key; other tabs give it their own meaning.
-        if (m_pages->currentIndex() == 0)
+        // The entry tab's key; the history queries with it.
+        if (m_pages->currentWidget() == m_history)
+            m_history->query();
+        else
             openPicker();
     });
     addShortcut(this, Qt::Key_F3, this, &TransferWindow::editLine);

@@ -19,6 +19,7 @@ class Context;
 class DocumentHeader;
 class DocumentLines;
 class HandlerField;
+class TransferHistoryTab;
 struct LineButtons;
 struct Transfer;
 enum class TransferField;
@@ -30,7 +31,10 @@ enum class TransferField;
 // shown, and saves (F5), prints (F8) or closes (F6) the transfer. The save
 // moves the stock rows between the warehouses; the goods totals stay.
 //
-// Controls: PageControl1 with TabSheet1 "库存调拨单"; Label3 number; Edit1 /
+// The tab "库存调拨情况" (TransferHistoryTab) lists the saved transfers: F2
+// there queries, showing it queries, leaving it closes its document list.
+//
+// Controls: PageControl1 with TabSheet1 "库存调拨单" and TabSheet2; Label3 number; Edit1 /
 // ComboBox1 source warehouse, Edit2 / ComboBox2 destination, Edit3 /
 // DateTimePicker1 date, Edit4 / ComboBox3 handler, Edit5 remark; Button3
 // "添加商品(F2)", Button4 "修改商品(F3)", Button5 "删除商品(F4)", Button6
@@ -50,6 +54,10 @@ public:
     void prepare();
 
     QTabWidget *pages() const { return m_pages; }
+    TransferHistoryTab *history() const { return m_history; }
+    // The opener of another window (the business analysis): the history tab
+    // shown on the period given, with its document list filled.
+    void showHistory(const QDate &from, const QDate &to);
     QString number() const;
     int lineCount() const;
     // The line ids the window lists, in order.
@@ -93,6 +101,7 @@ private:
     void renumberAfterRefusal();
     void resetAfterSave();
     void showPrintMenu();
+    void pageChanged(int index);
 
     Context &m_context;
     // The pending lines this window created or found under its number when
@@ -100,6 +109,7 @@ private:
     QList<qint64> m_ownLines;
 
     QTabWidget *m_pages = nullptr;
+    TransferHistoryTab *m_history = nullptr;
     DocumentHeader *m_header = nullptr; // number, source warehouse, date
     ChoiceField *m_destination = nullptr;
     HandlerField *m_handler = nullptr;

@@ -82,7 +82,7 @@ QSqlQuery select(Database &db, DocumentKind kind, const QString &operatorName, c
 QSqlQuery saved(Database &db, DocumentKind kind, const QString &number)
 {
     const DocumentKindInfo &k = DocumentKinds::info(kind);
-    return db.exec(QStringLiteral("SELECT %1 FROM %2 l JOIN spxx s ON s.id = l.spid WHERE l.%3 = ? ORDER BY l.id")
+    return db.exec(QStringLiteral("SELECT %1 FROM %2 l LEFT JOIN spxx s ON s.id = l.spid WHERE l.%3 = ? ORDER BY l.id")
                        .arg(selectList(kind), QLatin1String(k.lineTable), QLatin1String(k.numberColumn)),
                    {number.trimmed()});
 }

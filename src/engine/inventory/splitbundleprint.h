@@ -4,6 +4,7 @@
 #include "engine/report/report.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 
 namespace lcjxc {
@@ -30,19 +31,18 @@ struct SplitBundlePrintout
     QString quantityText;  // sl: the quantity shown
     QString totalText;     // zje: the total shown
     QList<qint64> lineIds; // the pending lines the tab lists
-    // A saved document printed again: every line saved under the number
-    // (OpenLines::saved()) in place of the listed pending lines.
-    bool saved = false;
 };
 
 // The printout of a split (template `rmcf`) or bundle (`rmkb`): the
 // thirteen variables as texts and the dataset "rows" of the tab's pending
-// lines or of the saved lines. The entry's print and the history's re-print
-// both come from here.
+// lines. A saved document printed again (DocumentReprint) goes through the
+// same fill() with its saved lines.
 namespace SplitBundlePrint {
 
 QString templateName(SplitBundleKind kind);
 report::Report build(Database &db, const ProgramFolder &folder, const SplitBundlePrintout &printout);
+// The variables of `printout` (its lineIds aside) and `lines` as "rows".
+void fill(report::Report &report, const SplitBundlePrintout &printout, QSqlQuery &lines);
 
 } // namespace SplitBundlePrint
 } // namespace lcjxc

@@ -3,8 +3,10 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/documents/documentprint.h"
+#include "engine/documents/openlines.h"
 #include "engine/inventory/losslines.h"
 #include "engine/inventory/splitbundleprint.h"
+#include "engine/inventory/transferprint.h"
 #include "engine/masterdata/owncompany.h"
 #include "engine/report/reportdataset.h"
 #include "engine/text/moneywords.h"
@@ -18,9 +20,11 @@ namespace {
 // What the kind prints differently from the common variables; the header
 // carries the caller's values where it gave them.
 using KindStep = void (*)(Database &db, const ReprintHeader &header, report::Report &report);
-// The whole report of a kind whose entry window has a printout builder of
-// its own: the re-print comes from the same builder, so both print alike.
-using KindBuilder = report::Report (*)(Database &db, const ProgramFolder &folder, const ReprintHeader &header);
+// The whole printout of a kind that prints through a builder of its own,
+// from the header with the caller's values and the caller's form, into a
+// report on the template chosen.
+using KindBuild = void (*)(Database &db, const ReprintHeader &header, const ReprintForm &form,
+                           report::Report &report);
 
 // One kind that can be printed again. Every statement is fixed text with the
 // number (or the partner's name) as its one parameter.
@@ -36,9 +40,9 @@ struct KindSource
     // The saved lines, the dataset "rows" (null: the kind has none).
     const char *linesSql;
     KindStep step;
-    // Set for the kinds built whole by their entry's builder (the card,
-    // lines and step are then unused).
-    KindBuilder builder = nullptr;
+    // Set for a kind that prints through its own builder: the card, the
+    // lines and the step are not used then.
+    KindBuild build = nullptr;
 };
 
 const char *const SupplierCard = "SELECT ghsmc, lxr, lxdh, lxdz FROM ghsxx WHERE ghsmc = ?";
@@ -101,10 +105,30 @@ void returnStep(Database &, const ReprintHeader &h, report::Report &r)
     r.setVariable(QStringLiteral("sfje"), -h.paid);
 }
 
-// The header's texts in an entry printout (LossPrintout, SplitBundlePrintout),
-// its lines those saved under the number.
+// A transfer prints through the builder of the transfer window's own print,
+// with its saved lines; the header's warehouse is the source.
+void transferBuild(Database &db, const ReprintHeader &h, const ReprintForm &form, report::Report &r)
+{
+    TransferPrintout p;
+    p.number = h.number;
+    p.sourceName = h.warehouseName;
+    p.destinationName = form.destinationName
+                            ? *form.destinationName
+                            : db.scalar(QStringLiteral("SELECT COALESCE(c.ckmc, '') FROM kcdbd h "
+                                                       "LEFT JOIN ckxx c ON c.id = h.drck WHERE h.id = ?"),
+                                        {h.number})
+                                  .toString();
+    p.dateText = h.dateText;
+    p.remark = h.remark;
+    p.handlerName = h.handlerName;
+    p.operatorName = h.operatorName;
+    QSqlQuery lines = TransferPrint::savedLines(db, h.number);
+    TransferPrint::fill(db, r, p, lines);
+}
+
+// The header's texts in an entry printout (LossPrintout, SplitBundlePrintout).
 template <typename Printout>
-Printout savedPrintout(const ReprintHeader &h)
+Printout headerPrintout(const ReprintHeader &h)
 {
     Printout p;
     p.number = h.number;
@@ -113,43 +137,42 @@ Printout savedPrintout(const ReprintHeader &h)
     p.remark = h.remark;
     p.handlerName = h.handlerName;
     p.operatorName = h.operatorName;
-    p.saved = true;
     return p;
 }
 
-// A loss or surplus report through the entry's builder with its saved lines
-// (the line remark as bsbz or bybz, as the templates read it).
-report::Report lossReport(Database &db, const ProgramFolder &folder, const ReprintHeader &h, DocumentKind kind)
+// A loss or surplus report prints through the builder of the entry tab's
+// own print, with its saved lines (the line's remark as bsbz or bybz, as the
+// templates read it).
+void lossReportBuild(Database &db, const ReprintHeader &h, report::Report &r, DocumentKind kind)
 {
-    LossPrintout p = savedPrintout<LossPrintout>(h);
+    LossPrintout p = headerPrintout<LossPrintout>(h);
     p.kind = kind;
-    return LossPrint::build(db, folder, p);
+    QSqlQuery lines = OpenLines::saved(db, kind, h.number);
+    LossPrint::fill(db, r, p, lines);
 }
 
-report::Report lossBuilder(Database &db, const ProgramFolder &folder, const ReprintHeader &h)
+void lossBuild(Database &db, const ReprintHeader &h, const ReprintForm &, report::Report &r)
 {
-    return lossReport(db, folder, h, DocumentKind::Loss);
+    lossReportBuild(db, h, r, DocumentKind::Loss);
 }
 
-report::Report surplusBuilder(Database &db, const ProgramFolder &folder, const ReprintHeader &h)
+void surplusBuild(Database &db, const ReprintHeader &h, const ReprintForm &, report::Report &r)
 {
-    return lossReport(db, folder, h, DocumentKind::Surplus);
+    lossReportBuild(db, h, r, DocumentKind::Surplus);
 }
 
-// A split or bundle through the entry's builder: the header's cost and
-// quantity with the main goods' name, specification, unit and colour as the
-// goods table holds them now.
-report::Report splitBundleReport(Database &db, const ProgramFolder &folder, const ReprintHeader &h,
-                                 SplitBundleKind kind)
+// A split or bundle prints through the builder of its entry tab's print: the
+// header's cost and quantity with the main goods' name, specification, unit
+// and colour as the goods table holds them now, and its saved lines.
+void splitBundleBuild(Database &db, const ReprintHeader &h, report::Report &r, SplitBundleKind kind)
 {
-    const QString header = kind == SplitBundleKind::Split ? QStringLiteral("cfd") : QStringLiteral("kbd");
+    SplitBundlePrintout p = headerPrintout<SplitBundlePrintout>(h);
+    p.kind = kind;
     QSqlQuery q = db.exec(QStringLiteral("SELECT h.cbj, h.sl, COALESCE(s.spmc, ''), COALESCE(s.ggxh, ''), "
                                          "COALESCE(s.dw, ''), COALESCE(s.ys, '') FROM %1 h "
                                          "LEFT JOIN spxx s ON s.id = h.spid WHERE h.id = ?")
-                              .arg(header),
+                              .arg(kind == SplitBundleKind::Split ? QStringLiteral("cfd") : QStringLiteral("kbd")),
                           {h.number});
-    SplitBundlePrintout p = savedPrintout<SplitBundlePrintout>(h);
-    p.kind = kind;
     if (q.next()) {
         const Money cost = Money::fromVariant(q.value(0));
         const Money quantity = Money::fromVariant(q.value(1));
@@ -162,17 +185,18 @@ report::Report splitBundleReport(Database &db, const ProgramFolder &folder, cons
         p.unit = q.value(4).toString();
         p.colour = q.value(5).toString();
     }
-    return SplitBundlePrint::build(db, folder, p);
+    QSqlQuery lines = OpenLines::saved(db, SplitBundleSave::texts(kind).lineKind, h.number);
+    SplitBundlePrint::fill(r, p, lines);
 }
 
-report::Report splitBuilder(Database &db, const ProgramFolder &folder, const ReprintHeader &h)
+void splitBuild(Database &db, const ReprintHeader &h, const ReprintForm &, report::Report &r)
 {
-    return splitBundleReport(db, folder, h, SplitBundleKind::Split);
+    splitBundleBuild(db, h, r, SplitBundleKind::Split);
 }
 
-report::Report bundleBuilder(Database &db, const ProgramFolder &folder, const ReprintHeader &h)
+void bundleBuild(Database &db, const ReprintHeader &h, const ReprintForm &, report::Report &r)
 {
-    return splitBundleReport(db, folder, h, SplitBundleKind::Bundle);
+    splitBundleBuild(db, h, r, SplitBundleKind::Bundle);
 }
 
 // The header of a stock document without partner or amounts.
@@ -227,14 +251,20 @@ const QList<KindSource> &kinds()
          "COALESCE(y.ygmc, '') FROM khfk h LEFT JOIN khxx k ON k.id = h.kh LEFT JOIN ygxx y ON y.id = h.jbr "
          "WHERE h.id = ?",
          CustomerCard, nullptr, customerVoucherStep},
-        // Stock documents print through their entry's builders. Surplus
-        // numbers of the older form ("BY" + yyyymmdd + four digits) are
-        // read by number like the others.
-        {NumberKind::BS, "rmspbs", STOCK_HEADER("bsd", "bsrq"), nullptr, nullptr, nullptr, lossBuilder},
-        {NumberKind::BY, "rmspby", STOCK_HEADER("byd", "byrq"), nullptr, nullptr, nullptr, surplusBuilder},
-        {NumberKind::CF, "rmcf", STOCK_HEADER("cfd", "cfrq"), nullptr, nullptr, nullptr, splitBuilder},
-        {NumberKind::KB, "rmkb", STOCK_HEADER("kbd", "kbrq"), nullptr, nullptr, nullptr, bundleBuilder},
+        // Transfers: no partner and no amounts; the warehouse is the source.
+        {NumberKind::DB, "rmkcdb",
+         "SELECT h.id, h.dbrq, h.bz, 0, 0, 0, h.czy, '', COALESCE(c.ckmc, ''), COALESCE(y.ygmc, '') "
+         "FROM kcdbd h LEFT JOIN ckxx c ON c.id = h.dcck LEFT JOIN ygxx y ON y.id = h.jbr WHERE h.id = ?",
+         nullptr, nullptr, nullptr, transferBuild},
+        // Loss and surplus reports, splits and bundles: the surplus numbers
+        // of the older form ("BY" + yyyymmdd + four digits) are read by
+        // number like the others.
+        {NumberKind::BS, "rmspbs", STOCK_HEADER("bsd", "bsrq"), nullptr, nullptr, nullptr, lossBuild},
+        {NumberKind::BY, "rmspby", STOCK_HEADER("byd", "byrq"), nullptr, nullptr, nullptr, surplusBuild},
+        {NumberKind::CF, "rmcf", STOCK_HEADER("cfd", "cfrq"), nullptr, nullptr, nullptr, splitBuild},
+        {NumberKind::KB, "rmkb", STOCK_HEADER("kbd", "kbrq"), nullptr, nullptr, nullptr, bundleBuild},
     };
+#undef STOCK_HEADER
     return table;
 }
 
@@ -266,6 +296,30 @@ std::optional<ReprintHeader> readHeader(Database &db, const KindSource &k, const
     h.warehouseName = q.value(8).toString();
     h.handlerName = q.value(9).toString();
     return h;
+}
+
+// The common variables, the partner's card, the lines and the kind's step.
+void partnerPrintout(Database &db, const KindSource &k, const ReprintHeader &h, report::Report &r)
+{
+    DocumentPrintout printout;
+    printout.number = h.number;
+    printout.warehouseName = h.warehouseName;
+    printout.dateText = h.dateText;
+    printout.remark = h.remark;
+    printout.payable = h.payable;
+    printout.paid = h.paid;
+    printout.handlerName = h.handlerName;
+    printout.operatorName = h.operatorName;
+    printout.partnerName = h.partnerName;
+    DocumentPrint::setVariables(db, r, printout, QString::fromLatin1(k.cardSql));
+
+    if (k.linesSql) {
+        QSqlQuery lines = db.exec(QString::fromLatin1(k.linesSql), {h.number});
+        r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
+    }
+
+    if (k.step)
+        k.step(db, h, r);
 }
 
 } // namespace
@@ -310,33 +364,11 @@ report::Report build(Database &db, const ProgramFolder &folder, const QString &n
     if (form.handlerName)
         h.handlerName = *form.handlerName;
 
-    if (k->builder) {
-        report::Report r = k->builder(db, folder, h);
-        for (auto it = form.variables.cbegin(); it != form.variables.cend(); ++it)
-            r.setVariable(it.key(), it.value());
-        return r;
-    }
-
     report::Report r(folder, form.templateName.isEmpty() ? QString::fromLatin1(k->templateName) : form.templateName);
-    DocumentPrintout printout;
-    printout.number = h.number;
-    printout.warehouseName = h.warehouseName;
-    printout.dateText = h.dateText;
-    printout.remark = h.remark;
-    printout.payable = h.payable;
-    printout.paid = h.paid;
-    printout.handlerName = h.handlerName;
-    printout.operatorName = h.operatorName;
-    printout.partnerName = h.partnerName;
-    DocumentPrint::setVariables(db, r, printout, QString::fromLatin1(k->cardSql));
-
-    if (k->linesSql) {
-        QSqlQuery lines = db.exec(QString::fromLatin1(k->linesSql), {h.number});
-        r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
-    }
-
-    if (k->step)
-        k->step(db, h, r);
+    if (k->build)
+        k->build(db, h, form, r);
+    else
+        partnerPrintout(db, *k, h, r);
     for (auto it = form.variables.cbegin(); it != form.variables.cend(); ++it)
         r.setVariable(it.key(), it.value());
     return r;

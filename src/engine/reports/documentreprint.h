@@ -28,6 +28,7 @@ struct ReprintForm
     std::optional<QString> partnerName;   // the partner whose card prints
     std::optional<QString> warehouseName; // ck
     std::optional<QString> handlerName;   // jbr
+    std::optional<QString> destinationName; // ck2: a transfer's destination warehouse
     // Another template than the kind's own (empty: the kind's own).
     QString templateName;
     // Further variables, set last (they replace one of the same name).
@@ -69,20 +70,24 @@ struct ReprintHeader
 //        je, read by number) in capital money words (dxje) and "0.00"
 //        (xxje), its method fkfs, its date rq and the own company's short
 //        name dwjc; no lines.
-//   "BS" (rmspbs), "BY" (rmspby): built by the entry's LossPrint with the
-//        saved lines: dcck, id, rq, bz (the header's remark), jbr, czy, dwmc
-//        and "rows" with the line's remark as bsbz / bybz. Older surplus
-//        numbers ("BY" + yyyymmdd + four digits) included.
-//   "CF" (rmcf), "KB" (rmkb): built by the entry's SplitBundlePrint with the
-//        saved lines: id, ck, kdrq, bz, jbr, czy, the header's cost dj,
-//        quantity sl and their product zje, and the main goods' spmc, ggxh,
-//        dw, ys from the goods table.
-// These four ignore the form's templateName and amounts.
+//   "DB" (rmkcdb): a transfer prints as its window's own print does
+//        (TransferPrint::fill): ck1 the source warehouse (the form's
+//        warehouseName), ck2 the destination (destinationName), id, rq (the
+//        date), bz, jbr, czy, dwmc and its saved lines; no partner.
+//   "BS" (rmspbs), "BY" (rmspby): as the entry tab's own print
+//        (LossPrint::fill): dcck, id, rq, bz (the header's remark), jbr,
+//        czy, dwmc and the saved lines with the line's remark as bsbz /
+//        bybz. Older surplus numbers ("BY" + yyyymmdd + four digits) too.
+//   "CF" (rmcf), "KB" (rmkb): as the entry tab's own print
+//        (SplitBundlePrint::fill): id, ck, kdrq, bz, jbr, czy, the header's
+//        cost dj, quantity sl and their product zje, the main goods' spmc,
+//        ggxh, dw, ys from the goods table, and the saved lines.
 //
 // A kind is added in documentreprint.cpp: one row of its table with the
 // kind, its template, the statement reading the header's fixed columns by
 // number, the partner card, the lines, and an optional step that sets what
-// the kind prints differently.
+// the kind prints differently; a kind without a partner that has a printout
+// builder of its own gives that builder instead.
 namespace DocumentReprint {
 
 // Whether a number's kind can be printed again.
