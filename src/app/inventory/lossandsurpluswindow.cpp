@@ -117,11 +117,13 @@ StockHistoryPage::Kind historyKind(DocumentKind kind)
 }
 
 const StockHistoryPage::Names HistoryNames{
-    .periodCaption = "Label9", .from = "DateTimePicker2", .to = "DateTimePicker3", .type = "ComboBox4",
-    .goods = nullptr, .query = "Button7", .advanced = "Button9", .reprint = "Button8", .leave = "Button10",
-    .documentsRadio = "RadioButton1", .summaryRadio = "RadioButton2", .detailRadio = "RadioButton3",
-    .documentsGroup = "GroupBox1", .documents = "dxDBGrid2", .lines = "dxDBGrid3", .number = "Label10",
-    .summary = "dxDBGrid4", .goodsLines = "dxDBGrid5", .goodsName = "Label11", .detail = "dxDBGrid6"};
+    .lists = {.from = "DateTimePicker2", .to = "DateTimePicker3", .query = "Button7",
+              .documentsRadio = "RadioButton1", .summaryRadio = "RadioButton2", .detailRadio = "RadioButton3",
+              .documentsPanel = "Panel3", .summaryPanel = "Panel4", .documents = "dxDBGrid2", .lines = "dxDBGrid3",
+              .summary = "dxDBGrid4", .goodsDocuments = "dxDBGrid5", .detail = "dxDBGrid6", .numberLabel = "Label10",
+              .goodsLabel = "Label11"},
+    .periodCaption = "Label9", .type = "ComboBox4", .goods = nullptr, .advanced = "Button9", .reprint = "Button8",
+    .leave = "Button10", .documentsGroup = "GroupBox1"};
 
 } // namespace
 

@@ -56,11 +56,12 @@ StockHistoryPage::Kind historyKind(SplitBundleKind kind)
 }
 
 const StockHistoryPage::Names HistoryNames{
-    .periodCaption = "Label21", .from = "DateTimePicker3", .to = "DateTimePicker4", .type = "ComboBox5",
-    .goods = "Edit9", .query = "Button21", .advanced = "Button22", .reprint = "Button23", .leave = "Button24",
-    .documentsRadio = nullptr, .summaryRadio = nullptr, .detailRadio = nullptr,
-    .documentsGroup = "GroupBox3", .documents = "dxDBGrid3", .lines = "dxDBGrid4", .number = "Label33",
-    .summary = nullptr, .goodsLines = nullptr, .goodsName = nullptr, .detail = nullptr};
+    .lists = {.from = "DateTimePicker3", .to = "DateTimePicker4", .query = "Button21", .documentsRadio = nullptr,
+              .summaryRadio = nullptr, .detailRadio = nullptr, .documentsPanel = "Panel5", .summaryPanel = nullptr,
+              .documents = "dxDBGrid3", .lines = "dxDBGrid4", .summary = nullptr, .goodsDocuments = nullptr,
+              .detail = nullptr, .numberLabel = "Label33", .goodsLabel = nullptr},
+    .periodCaption = "Label21", .type = "ComboBox5", .goods = "Edit9", .advanced = "Button22", .reprint = "Button23",
+    .leave = "Button24", .documentsGroup = "GroupBox3"};
 
 } // namespace
 

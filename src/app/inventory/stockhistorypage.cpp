@@ -28,19 +28,24 @@ namespace lcjxc {
 
 namespace {
 
-enum ListIndex { Documents, Lines, Summary, GoodsLines, Detail };
-
 QString nameOf(const char *name) { return name ? QString::fromLatin1(name) : QString(); }
 
-QLabel *redLabel(QWidget *owner, const char *name)
+QString shortDate(const QDate &date) { return QLocale().toString(date, QLocale::ShortFormat); }
+
+HistoryListLayout listLayout(const StockHistoryPage::Names &n, const StockHistoryPage::Kind &first)
 {
-    auto *l = new QLabel(owner);
-    l->setObjectName(nameOf(name));
-    l->setStyleSheet(QStringLiteral("color: red"));
+    HistoryListLayout l;
+    l.names = n.lists;
+    l.periodCaption = first.periodCaption;
+    l.numberCaption = QStringLiteral("单据的详细信息：");
+    l.goodsCaption = QStringLiteral("商品明细：");
+    l.documentColumns = first.documents;
+    l.lineColumns = first.lines;
+    l.summaryColumns = first.summary;
+    l.goodsDocumentColumns = first.goodsLines;
+    l.detailColumns = first.detail;
     return l;
 }
-
-QString shortDate(const QDate &date) { return QLocale().toString(date, QLocale::ShortFormat); }
 
 } // namespace
 
@@ -48,101 +53,38 @@ StockHistoryPage::StockHistoryPage(Context &context, const Names &n, QList<Kind>
                                    QWidget *parent)
     : QWidget(parent), m_context(context), m_kinds(std::move(kinds)), m_source(std::move(source))
 {
-    for (QueryModel *&m : m_models)
-        m = new QueryModel(this);
-    const char *gridNames[5] = {n.documents, n.lines, n.summary, n.goodsLines, n.detail};
-    for (int i = 0; i < 5; ++i) {
-        m_grids[i] = new DataGrid(this);
-        m_grids[i]->setObjectName(nameOf(gridNames[i]));
-        m_grids[i]->setModel(m_models[i]);
-    }
-    const bool views = bool(m_source.summary);
-
-    auto *layout = new QVBoxLayout(this);
-    auto *filter = new QHBoxLayout;
-    m_periodCaption = new QLabel(m_kinds.value(0).periodCaption, this);
-    m_periodCaption->setObjectName(nameOf(n.periodCaption));
-    filter->addWidget(m_periodCaption);
+    m_lists = new DocumentHistoryLists(listLayout(n, m_kinds.at(0)), this);
+    m_lists->periodLabel()->setObjectName(nameOf(n.periodCaption));
     const QDate today = QDate::currentDate();
-    m_from = new DateEdit(today, this);
-    m_from->setObjectName(nameOf(n.from));
-    filter->addWidget(m_from);
-    filter->addWidget(new QLabel(QStringLiteral("至"), this));
-    m_to = new DateEdit(today, this);
-    m_to->setObjectName(nameOf(n.to));
-    filter->addWidget(m_to);
-    filter->addWidget(new QLabel(QStringLiteral("单据类型："), this));
+    m_lists->setPeriod(today, today);
     m_type = new QComboBox(this);
     m_type->setObjectName(nameOf(n.type));
     for (const Kind &k : std::as_const(m_kinds))
         m_type->addItem(k.name);
-    filter->addWidget(m_type);
+    m_lists->addFilterField(QStringLiteral("单据类型："), m_type);
     if (n.goods) {
-        filter->addWidget(new QLabel(QStringLiteral("商品编号："), this));
         m_goods = new QLineEdit(this);
         m_goods->setObjectName(nameOf(n.goods));
-        filter->addWidget(m_goods, 1);
+        m_lists->addFilterField(QStringLiteral("商品编号："), m_goods, 1);
     }
-    m_query = addPushButton(this, filter, n.query, QStringLiteral("查询(F2)"));
-    if (views) {
-        auto *radios = new QButtonGroup(this);
-        const char *radioNames[3] = {n.documentsRadio, n.summaryRadio, n.detailRadio};
-        const char *captions[3] = {"单据表", "汇总表", "明细表"};
-        for (int i = 0; i < 3; ++i) {
-            m_radios[i] = new QRadioButton(QString::fromUtf8(captions[i]), this);
-            m_radios[i]->setObjectName(nameOf(radioNames[i]));
-            radios->addButton(m_radios[i], i);
-            filter->addWidget(m_radios[i]);
-        }
-        connect(radios, &QButtonGroup::idClicked, this, [this](int id) { showView(View(id)); });
-    }
-    filter->addStretch();
-    layout->addLayout(filter);
+    m_lists->setViewsShown(bool(m_source.summary));
 
+    // The document list in its group, captioned by the kind.
+    DataGrid *documents = m_lists->documentGrid();
+    m_group = new QGroupBox(documents->parentWidget());
+    m_group->setObjectName(nameOf(n.documentsGroup));
+    delete documents->parentWidget()->layout()->replaceWidget(documents, m_group);
+    auto *inGroup = new QVBoxLayout(m_group);
+    inGroup->addWidget(documents);
+
+    auto *layout = new QVBoxLayout(this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     m_reprint = addPushButton(this, buttons, n.reprint, QStringLiteral("查看单据"));
     m_advanced = addPushButton(this, buttons, n.advanced, QStringLiteral("高级查询"));
     m_leave = addPushButton(this, buttons, n.leave, QStringLiteral("退出"));
     layout->addLayout(buttons);
-
-    m_number = redLabel(this, n.number);
-    m_goodsName = redLabel(this, n.goodsName);
-    {
-        // The documents over the lines of the selected one.
-        auto *panel = new QWidget(this);
-        auto *v = new QVBoxLayout(panel);
-        v->setContentsMargins(0, 0, 0, 0);
-        m_group = new QGroupBox(panel);
-        m_group->setObjectName(nameOf(n.documentsGroup));
-        auto *g = new QVBoxLayout(m_group);
-        g->addWidget(m_grids[Documents]);
-        v->addWidget(m_group, 3);
-        auto *caption = new QHBoxLayout;
-        caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), panel));
-        caption->addWidget(m_number);
-        caption->addStretch();
-        v->addLayout(caption);
-        v->addWidget(m_grids[Lines], 2);
-        m_panels[0] = panel;
-    }
-    {
-        // The goods summary over the lines of the selected goods.
-        auto *panel = new QWidget(this);
-        auto *v = new QVBoxLayout(panel);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(m_grids[Summary], 3);
-        auto *caption = new QHBoxLayout;
-        caption->addWidget(new QLabel(QStringLiteral("商品明细："), panel));
-        caption->addWidget(m_goodsName);
-        caption->addStretch();
-        v->addLayout(caption);
-        v->addWidget(m_grids[GoodsLines], 2);
-        m_panels[1] = panel;
-    }
-    m_panels[2] = m_grids[Detail];
-    for (QWidget *panel : m_panels)
-        layout->addWidget(panel, 1);
+    layout->addWidget(m_lists, 1);
 
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("PopupMenu9"));
@@ -150,7 +92,7 @@ StockHistoryPage::StockHistoryPage(Context &context, const Names &n, QList<Kind>
     print->setObjectName(QStringLiteral("N91"));
     connect(print, &QAction::triggered, this, &StockHistoryPage::printList);
 
-    connect(m_query, &QPushButton::clicked, this, [this] { query(); });
+    connect(m_lists->queryButton(), &QPushButton::clicked, this, [this] { query(); });
     connect(m_advanced, &QPushButton::clicked, this, &StockHistoryPage::advancedQuery);
     connect(m_reprint, &QPushButton::clicked, this, &StockHistoryPage::previewDocument);
     connect(m_leave, &QPushButton::clicked, this, &StockHistoryPage::leaveClicked);
@@ -158,23 +100,14 @@ StockHistoryPage::StockHistoryPage(Context &context, const Names &n, QList<Kind>
         applyKind();
         query();
     });
-    connect(m_grids[Documents], &DataGrid::currentRowChanged, this, [this] { showDocumentLines(); });
-    connect(m_grids[Summary], &DataGrid::currentRowChanged, this, [this] { showGoodsLines(); });
-    // A double click on the documents, the goods' lines or the detail prints
-    // the document selected in the document list.
-    for (int i : {Documents, GoodsLines, Detail})
-        connect(m_grids[i], &DataGrid::doubleClicked, this, [this] { previewDocument(); });
+    // Enter or a double click on the documents, the goods' lines or the
+    // detail prints the document selected in the document list.
+    connect(m_lists, &DocumentHistoryLists::documentRowActivated, this, [this] { previewDocument(); });
 
     applyKind();
-    showView(View::Documents);
 }
 
-StockHistoryPage::~StockHistoryPage()
-{
-    // The models go before the grids: no row change may reach the page then.
-    for (DataGrid *g : m_grids)
-        g->disconnect(this);
-}
+StockHistoryPage::~StockHistoryPage() = default;
 
 int StockHistoryPage::kind() const { return qMax(0, m_type->currentIndex()); }
 
@@ -188,26 +121,23 @@ void StockHistoryPage::setKind(int kind)
 void StockHistoryPage::applyKind()
 {
     const Kind &k = m_kinds.at(kind());
-    m_periodCaption->setText(k.periodCaption);
+    m_lists->periodLabel()->setText(k.periodCaption);
     m_group->setTitle(k.groupTitle);
-    const QList<GridColumn> *columns[5] = {&k.documents, &k.lines, &k.summary, &k.goodsLines, &k.detail};
-    for (int i = 0; i < 5; ++i)
-        m_grids[i]->setColumns(*columns[i]);
-    for (int i : {Documents, Summary, Detail}) {
-        const int view = i == Documents ? 0 : i == Summary ? 1 : 2;
-        m_grids[i]->setContextMenu(k.listTitles[view].isEmpty() ? nullptr : m_listMenu);
-    }
+    m_lists->documentGrid()->setColumns(k.documents);
+    m_lists->lineGrid()->setColumns(k.lines);
+    m_lists->summaryGrid()->setColumns(k.summary);
+    m_lists->goodsDocumentGrid()->setColumns(k.goodsLines);
+    m_lists->detailGrid()->setColumns(k.detail);
+    for (const View v : {View::Documents, View::Summary, View::Detail})
+        m_lists->viewGrid(DocumentHistoryLists::Shown(v))
+            ->setContextMenu(k.listTitles[int(v)].isEmpty() ? nullptr : m_listMenu);
 }
 
-QDate StockHistoryPage::from() const { return m_from->date(); }
+QDate StockHistoryPage::from() const { return m_lists->from(); }
 
-QDate StockHistoryPage::to() const { return m_to->date(); }
+QDate StockHistoryPage::to() const { return m_lists->to(); }
 
-void StockHistoryPage::setPeriod(const QDate &from, const QDate &to)
-{
-    m_from->setDate(from);
-    m_to->setDate(to);
-}
+void StockHistoryPage::setPeriod(const QDate &from, const QDate &to) { m_lists->setPeriod(from, to); }
 
 QString StockHistoryPage::goodsText() const { return m_goods ? m_goods->text() : QString(); }
 
@@ -217,30 +147,19 @@ void StockHistoryPage::setGoodsText(const QString &text)
         m_goods->setText(text);
 }
 
-QString StockHistoryPage::periodCaption() const { return m_periodCaption->text(); }
+QString StockHistoryPage::periodCaption() const { return m_lists->periodLabel()->text(); }
 
-void StockHistoryPage::setPeriodCaption(const QString &caption) { m_periodCaption->setText(caption); }
+void StockHistoryPage::setPeriodCaption(const QString &caption) { m_lists->periodLabel()->setText(caption); }
 
 void StockHistoryPage::routeEnter(EnterMovesFocus *enter)
 {
-    enter->setNext(m_from, m_to);
-    enter->setNext(m_to, m_type);
+    enter->setNext(m_lists->fromEdit(), m_lists->toEdit());
+    enter->setNext(m_lists->toEdit(), m_type);
     if (m_goods) {
         enter->setNext(m_type, m_goods);
         enter->setAction(m_goods, [this] { query(); });
     } else {
         enter->setAction(m_type, [this] { query(); });
-    }
-}
-
-bool StockHistoryPage::load(QueryModel *model, const std::function<QSqlQuery()> &run)
-{
-    try {
-        model->load(run);
-        return true;
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return false;
     }
 }
 
@@ -253,51 +172,47 @@ StockHistoryFilter StockHistoryPage::baseFilter() const
     return f;
 }
 
+bool StockHistoryPage::fill(const StockHistoryFilter &documents, const StockHistoryFilter &lists)
+{
+    const int k = kind();
+    HistorySources sources;
+    sources.documents = [this, k, documents] { return m_source.documents(k, documents); };
+    sources.lines = [this, k](const QString &number) { return m_source.lines(k, number); };
+    if (m_source.summary) {
+        sources.summary = [this, k, lists] { return m_source.summary(k, lists); };
+        sources.detail = [this, k, lists] { return m_source.detail(k, lists); };
+        sources.goodsDocuments = [this, k, lists](const QString &goods) { return m_source.goodsLines(k, goods, lists); };
+    }
+    return m_lists->fill(sources);
+}
+
 bool StockHistoryPage::query()
 {
-    BusyCursor busy;
-    m_models[Lines]->clear();
-    m_number->clear();
-    m_goodsName->clear();
     StockHistoryFilter documents = baseFilter();
     documents.system = StockHistoryFilter::SystemHandler::LeftOut;
-    const int k = kind();
-    load(m_models[Documents], [this, k, documents] { return m_source.documents(k, documents); });
+    StockHistoryFilter lists = baseFilter();
+    lists.system = StockHistoryFilter::SystemHandler::Included;
+    const bool found = fill(documents, lists);
     if (m_goods) {
         m_goods->setFocus(Qt::OtherFocusReason);
         m_goods->selectAll();
     }
-    if (m_models[Documents]->rowCount() > 0) {
-        StockHistoryFilter lists = baseFilter();
-        lists.system = StockHistoryFilter::SystemHandler::Included;
-        fillDependents(lists);
-        return true;
-    }
-    busy.release();
-    Messages::info(this,
-                   QStringLiteral("没有符合条件的记录，查询条件为：\r") + periodCaption() + QStringLiteral(":") +
-                       shortDate(from()) + QStringLiteral(" 至 ") + shortDate(to()),
-                   QStringLiteral("系统提示"));
-    closeLists();
-    return false;
+    if (!found)
+        Messages::info(this,
+                       QStringLiteral("没有符合条件的记录，查询条件为：\r") + periodCaption() + QStringLiteral(":") +
+                           shortDate(from()) + QStringLiteral(" 至 ") + shortDate(to()),
+                       QStringLiteral("系统提示"));
+    return found;
 }
 
 bool StockHistoryPage::applyConditions(const StockHistoryConditions &conditions)
 {
-    BusyCursor busy;
     StockHistoryFilter f = baseFilter();
     f.warehouseName = conditions.warehouseName;
     f.handlerName = conditions.handlerName;
     f.system = conditions.stocktakeOnly ? StockHistoryFilter::SystemHandler::Only
                                         : StockHistoryFilter::SystemHandler::Included;
-    const int k = kind();
-    load(m_models[Documents], [this, k, f] { return m_source.documents(k, f); });
-    if (m_models[Documents]->rowCount() == 0) {
-        closeLists();
-        return false;
-    }
-    fillDependents(f);
-    return true;
+    return fill(f, f);
 }
 
 void StockHistoryPage::advancedQuery()
@@ -307,85 +222,18 @@ void StockHistoryPage::advancedQuery()
         applyConditions(dialog.conditions());
 }
 
-void StockHistoryPage::closeLists()
-{
-    for (QueryModel *m : m_models)
-        m->clear();
-    m_number->clear();
-    m_goodsName->clear();
-}
+void StockHistoryPage::closeLists() { m_lists->closeLists(); }
 
-void StockHistoryPage::fillDependents(const StockHistoryFilter &lists)
-{
-    m_listsFilter = lists;
-    const int k = kind();
-    if (m_source.summary) {
-        load(m_models[Summary], [this, k, lists] { return m_source.summary(k, lists); });
-        load(m_models[Detail], [this, k, lists] { return m_source.detail(k, lists); });
-    }
-    showDocumentLines();
-    showGoodsLines();
-}
+StockHistoryPage::View StockHistoryPage::view() const { return View(int(m_lists->shown())); }
 
-void StockHistoryPage::showDocumentLines()
-{
-    const int row = currentDocument();
-    if (row < 0) {
-        m_models[Lines]->clear();
-        m_number->clear();
-        return;
-    }
-    const QString number = m_models[Documents]->text(row, QStringLiteral("id"));
-    const int k = kind();
-    load(m_models[Lines], [this, k, number] { return m_source.lines(k, number); });
-    m_number->setText(number);
-}
-
-void StockHistoryPage::showGoodsLines()
-{
-    if (!m_source.summary)
-        return;
-    const int row = m_models[Summary]->rowCount() > 0 ? m_grids[Summary]->currentSourceRow() : -1;
-    if (row < 0) {
-        m_models[GoodsLines]->clear();
-        m_goodsName->clear();
-        return;
-    }
-    m_goodsName->setText(m_models[Summary]->text(row, QStringLiteral("spmc")));
-    const QString goods = m_models[Summary]->text(row, QStringLiteral("spid"));
-    const int k = kind();
-    const StockHistoryFilter lists = m_listsFilter;
-    load(m_models[GoodsLines], [this, k, goods, lists] { return m_source.goodsLines(k, goods, lists); });
-}
-
-int StockHistoryPage::currentDocument() const
-{
-    return m_models[Documents]->rowCount() > 0 ? m_grids[Documents]->currentSourceRow() : -1;
-}
-
-StockHistoryPage::View StockHistoryPage::view() const
-{
-    for (int i = 0; i < 3; ++i)
-        if (m_radios[i] && m_radios[i]->isChecked())
-            return View(i);
-    return View::Documents;
-}
-
-void StockHistoryPage::showView(View which)
-{
-    const int index = int(which);
-    if (m_radios[index])
-        m_radios[index]->setChecked(true);
-    for (int i = 0; i < 3; ++i)
-        m_panels[i]->setVisible(i == index);
-}
+void StockHistoryPage::showView(View which) { m_lists->show(DocumentHistoryLists::Shown(int(which))); }
 
 std::optional<report::Report> StockHistoryPage::documentPrintout() const
 {
     const int row = currentDocument();
     if (row < 0)
         return std::nullopt;
-    const QueryModel &documents = *m_models[Documents];
+    const QueryModel &documents = *this->documents();
     if (m_source.reprint)
         return m_source.reprint(kind(), documents, row);
     ReprintForm form;
@@ -411,14 +259,10 @@ void StockHistoryPage::previewDocument()
 
 std::optional<ListReport> StockHistoryPage::listReport() const
 {
-    const int shown = int(view());
-    const QString &title = m_kinds.at(kind()).listTitles[shown];
-    const int list = shown == 0 ? Documents : shown == 1 ? Summary : Detail;
-    if (title.isEmpty() || m_models[list]->rowCount() == 0)
+    const QString &title = m_kinds.at(kind()).listTitles[int(view())];
+    if (title.isEmpty())
         return std::nullopt;
-    ListReport r = ListReport::fromGrid(title, *m_grids[list]);
-    r.setNote(periodCaption() + shortDate(from()) + QStringLiteral(" 至 ") + shortDate(to()));
-    return r;
+    return m_lists->listReport(title, periodCaption() + shortDate(from()) + QStringLiteral(" 至 ") + shortDate(to()));
 }
 
 void StockHistoryPage::printList()

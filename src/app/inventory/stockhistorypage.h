@@ -2,6 +2,7 @@
 
 #include "app/common/gridcolumn.h"
 #include "app/common/listreport.h"
+#include "app/documents/historylists.h"
 #include "app/inventory/stockhistorydialog.h"
 #include "engine/inventory/stockhistory.h"
 #include "engine/report/report.h"
@@ -17,17 +18,14 @@
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 
 namespace lcjxc {
 
 class Context;
 class DataGrid;
-class DateEdit;
 class EnterMovesFocus;
 class QueryModel;
 
@@ -38,21 +36,22 @@ class QueryModel;
 // line), the re-print of the selected document, the advanced query dialog and
 // the list prints. A window gives it the kinds with their captions and
 // columns, and the engine's queries as a source; a history without a summary
-// source shows the documents alone.
+// source shows the documents alone. The lists are DocumentHistoryLists, as
+// in the transfer history; this tab adds the type list, the goods text, the
+// buttons and the advanced query.
 class StockHistoryPage : public QWidget
 {
     Q_OBJECT
 public:
     enum class View { Documents, Summary, Detail };
 
-    // The control names of the page (null: the page has no such control).
+    // The control names of the page: the lists' and the tab's own (null:
+    // the page has no such control).
     struct Names
     {
-        const char *periodCaption, *from, *to, *type, *goods;
-        const char *query, *advanced, *reprint, *leave;
-        const char *documentsRadio, *summaryRadio, *detailRadio;
-        const char *documentsGroup, *documents, *lines, *number;
-        const char *summary, *goodsLines, *goodsName, *detail;
+        HistoryListNames lists;
+        const char *periodCaption, *type, *goods;
+        const char *advanced, *reprint, *leave, *documentsGroup;
     };
 
     // One entry of the type list: its captions and the columns of each list.
@@ -133,14 +132,14 @@ public:
     std::optional<ListReport> listReport() const;
     void printList();
 
-    QueryModel *documents() const { return m_models[0]; }
-    QueryModel *lines() const { return m_models[1]; }
-    QueryModel *summary() const { return m_models[2]; }
-    QueryModel *goodsLines() const { return m_models[3]; }
-    QueryModel *detail() const { return m_models[4]; }
-    DataGrid *documentGrid() const { return m_grids[0]; }
+    QueryModel *documents() const { return m_lists->documents(); }
+    QueryModel *lines() const { return m_lists->lines(); }
+    QueryModel *summary() const { return m_lists->summary(); }
+    QueryModel *goodsLines() const { return m_lists->goodsDocuments(); }
+    QueryModel *detail() const { return m_lists->detail(); }
+    DataGrid *documentGrid() const { return m_lists->documentGrid(); }
     // The current document's model row; -1 when the list is closed or empty.
-    int currentDocument() const;
+    int currentDocument() const { return m_lists->currentDocument(); }
 
     QComboBox *typeList() const { return m_type; }
     QLineEdit *goodsField() const { return m_goods; }
@@ -151,38 +150,24 @@ Q_SIGNALS:
     void leaveClicked();
 
 private:
-    bool load(QueryModel *model, const std::function<QSqlQuery()> &run);
     StockHistoryFilter baseFilter() const;
-    // The summary and detail with the lists' filter, the lines of the
-    // current document and goods.
-    void fillDependents(const StockHistoryFilter &lists);
-    void showDocumentLines();
-    void showGoodsLines();
+    // The lists filled for the kind shown: the documents by `documents`,
+    // the summary, detail and goods' lines by `lists`.
+    bool fill(const StockHistoryFilter &documents, const StockHistoryFilter &lists);
     void applyKind();
 
     Context &m_context;
     QList<Kind> m_kinds;
     Source m_source;
-    StockHistoryFilter m_listsFilter;
 
-    QLabel *m_periodCaption = nullptr;
-    DateEdit *m_from = nullptr;
-    DateEdit *m_to = nullptr;
+    DocumentHistoryLists *m_lists = nullptr;
     QComboBox *m_type = nullptr;
     QLineEdit *m_goods = nullptr;
-    QPushButton *m_query = nullptr;
     QPushButton *m_advanced = nullptr;
     QPushButton *m_reprint = nullptr;
     QPushButton *m_leave = nullptr;
-    QRadioButton *m_radios[3] = {};
-    QWidget *m_panels[3] = {};
     QGroupBox *m_group = nullptr;
-    QLabel *m_number = nullptr;
-    QLabel *m_goodsName = nullptr;
     QMenu *m_listMenu = nullptr;
-    // documents, lines, summary, goods lines, detail
-    std::array<QueryModel *, 5> m_models{};
-    std::array<DataGrid *, 5> m_grids{};
 };
 
 } // namespace lcjxc
