@@ -9,7 +9,9 @@
 // median and 95th percentile, its floor, and the ratio of the two medians.
 // Then, on a history of saved stock documents over the three years before
 // today (transfers, loss and surplus reports, splits and bundles), the
-// median and 95th percentile of each history list for one month.
+// median and 95th percentile of each history list for one month: the
+// transfer history's lists, the loss and surplus history's lists, and the
+// split and bundle history's document list with and without a goods text.
 //
 //   bench_stock_documents [--rows N] [--seed S] [--runs R] [--history L]
 //     --rows     goods in the shop (default 100000)
@@ -23,6 +25,7 @@
 #include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
 #include "engine/inventory/lossreport.h"
+#include "engine/inventory/stockhistory.h"
 #include "engine/inventory/transfersave.h"
 #include "engine/session/session.h"
 #include "engine/stock/transferhistory.h"
@@ -564,6 +567,100 @@ void benchTransferHistory(Database &db, const QDate &lastDay, int runs, QRandomG
         reportList(QString::fromLatin1(names[k]), times[k]);
 }
 
+// The loss and surplus history and the split and bundle history of one
+// month, for `runs` months drawn from the history: for each kind the
+// document list, the summary, the detail, the lines of the summary's first
+// goods and of the first document; for splits and bundles the document list
+// with and without a goods text and the lines of its first document.
+void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRandomGenerator &random)
+{
+    // A figure times `run` alone; `key` (untimed) finds the goods or the
+    // document whose lines it lists.
+    struct Figure
+    {
+        QString name;
+        std::function<QSqlQuery(const StockHistoryFilter &, const QString &key)> run;
+        std::function<QString(const StockHistoryFilter &)> key;
+    };
+    auto firstOf = [](QSqlQuery q) { return q.next() ? q.value(0).toString() : QString(); };
+    auto included = [](StockHistoryFilter f) {
+        f.system = StockHistoryFilter::SystemHandler::Included;
+        return f;
+    };
+    QList<Figure> figures;
+    for (const DocumentKind kind : {DocumentKind::Loss, DocumentKind::Surplus}) {
+        const QString what = kind == DocumentKind::Loss ? QStringLiteral("loss history ") : QStringLiteral("surplus history ");
+        figures.append({what + QStringLiteral("documents"),
+                        [&db, kind](const StockHistoryFilter &f, const QString &) { return LossHistory::documents(db, kind, f); },
+                        {}});
+        figures.append({what + QStringLiteral("summary"),
+                        [&db, kind, included](const StockHistoryFilter &f, const QString &) {
+                            return LossHistory::summary(db, kind, included(f));
+                        },
+                        {}});
+        figures.append({what + QStringLiteral("detail"),
+                        [&db, kind, included](const StockHistoryFilter &f, const QString &) {
+                            return LossHistory::detail(db, kind, included(f));
+                        },
+                        {}});
+        figures.append({what + QStringLiteral("lines of a goods"),
+                        [&db, kind](const StockHistoryFilter &f, const QString &goods) {
+                            return LossHistory::goodsLines(db, kind, goods, f.from, f.to);
+                        },
+                        [&db, kind, included, firstOf](const StockHistoryFilter &f) {
+                            return firstOf(LossHistory::summary(db, kind, included(f)));
+                        }});
+        figures.append({what + QStringLiteral("lines of a document"),
+                        [&db, kind](const StockHistoryFilter &, const QString &number) {
+                            return LossHistory::lines(db, kind, number);
+                        },
+                        [&db, kind, firstOf](const StockHistoryFilter &f) {
+                            return firstOf(LossHistory::documents(db, kind, f));
+                        }});
+    }
+    for (const SplitBundleKind kind : {SplitBundleKind::Split, SplitBundleKind::Bundle}) {
+        const QString what = kind == SplitBundleKind::Split ? QStringLiteral("split history ") : QStringLiteral("bundle history ");
+        figures.append({what + QStringLiteral("documents"),
+                        [&db, kind](const StockHistoryFilter &f, const QString &) {
+                            return SplitBundleHistory::documents(db, kind, f);
+                        },
+                        {}});
+        // A goods text as typed: part of the goods' names ("商品" + n).
+        figures.append({what + QStringLiteral("documents with the text \"商品12\""),
+                        [&db, kind](const StockHistoryFilter &f, const QString &) {
+                            StockHistoryFilter typed = f;
+                            typed.goodsText = QStringLiteral("商品12");
+                            return SplitBundleHistory::documents(db, kind, typed);
+                        },
+                        {}});
+        figures.append({what + QStringLiteral("lines of a document"),
+                        [&db, kind](const StockHistoryFilter &, const QString &number) {
+                            return SplitBundleHistory::lines(db, kind, number);
+                        },
+                        [&db, kind, firstOf](const StockHistoryFilter &f) {
+                            return firstOf(SplitBundleHistory::documents(db, kind, f));
+                        }});
+    }
+    QList<QList<double>> times(figures.size());
+    QList<QList<int>> rows(figures.size());
+    for (int run = 0; run < runs + 3; ++run) {
+        const QDate to = lastDay.addDays(-random.bounded(HistoryDays - 31));
+        StockHistoryFilter filter;
+        filter.from = to.addMonths(-1);
+        filter.to = to;
+        for (int k = 0; k < figures.size(); ++k) {
+            const QString key = figures[k].key ? figures[k].key(filter) : QString();
+            const auto [ms, count] = timeList([&] { return figures[k].run(filter, key); });
+            if (run < 3)
+                continue; // the first months warm the caches
+            times[k] << ms;
+            rows[k] << count;
+        }
+    }
+    for (int k = 0; k < figures.size(); ++k)
+        reportList(figures[k].name, times[k], rows[k]);
+}
+
 void report(const QString &what, const QList<double> &saves, const QList<double> &floors)
 {
     const Figures save = figuresOf(saves), floor = figuresOf(floors);
@@ -632,6 +729,7 @@ int main(int argc, char **argv)
             << load.elapsed() << " ms; " << runs << " months per figure\n";
         out.flush();
         benchTransferHistory(shopDb.db(), lastDay, runs, random);
+        benchLossSplitHistories(shopDb.db(), lastDay, runs, random);
     }
     return 0;
 }

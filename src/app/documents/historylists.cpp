@@ -49,7 +49,9 @@ DocumentHistoryLists::DocumentHistoryLists(const HistoryListLayout &layout, QWid
         *m = new QueryModel(this);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(layout.periodCaption, this));
+    m_top = top;
+    m_periodLabel = new QLabel(layout.periodCaption, this);
+    top->addWidget(m_periodLabel);
     m_from = new DateEdit(this);
     m_from->setObjectName(QString::fromLatin1(n.from));
     top->addWidget(m_from);
@@ -117,6 +119,21 @@ DocumentHistoryLists::DocumentHistoryLists(const HistoryListLayout &layout, QWid
     }
     m_number->hide();
     show(Shown::Documents);
+}
+
+void DocumentHistoryLists::addFilterField(const QString &caption, QWidget *field, int stretch)
+{
+    const int at = m_top->indexOf(m_query);
+    m_top->insertWidget(at, new QLabel(caption, this));
+    m_top->insertWidget(at + 1, field, stretch);
+}
+
+void DocumentHistoryLists::setViewsShown(bool shown)
+{
+    for (QRadioButton *r : m_radios)
+        r->setVisible(shown);
+    if (!shown)
+        show(Shown::Documents);
 }
 
 DocumentHistoryLists::~DocumentHistoryLists()

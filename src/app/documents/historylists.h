@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -78,6 +79,13 @@ public:
     DateEdit *fromEdit() const { return m_from; }
     DateEdit *toEdit() const { return m_to; }
     QPushButton *queryButton() const { return m_query; }
+    // The caption before the first date (a history re-captions it).
+    QLabel *periodLabel() const { return m_periodLabel; }
+    // A captioned field of the filter row, placed before "查询(F2)".
+    void addFilterField(const QString &caption, QWidget *field, int stretch = 0);
+    // The three view buttons shown or hidden (a history of documents and
+    // lines alone hides them and shows the documents).
+    void setViewsShown(bool shown);
 
     // Fills the document list; when it has rows and `dependents` is set,
     // the summary and the detail too, then the documents of the first
@@ -99,6 +107,7 @@ public:
     QueryModel *goodsDocuments() const { return m_goodsDocuments; }
     QueryModel *detail() const { return m_detail; }
     DataGrid *documentGrid() const { return m_documentGrid; }
+    DataGrid *lineGrid() const { return m_lineGrid; }
     DataGrid *summaryGrid() const { return m_summaryGrid; }
     DataGrid *goodsDocumentGrid() const { return m_goodsDocumentGrid; }
     DataGrid *detailGrid() const { return m_detailGrid; }
@@ -128,6 +137,8 @@ private:
 
     HistoryListLayout m_layout;
     HistorySources m_sources;
+    QHBoxLayout *m_top = nullptr;
+    QLabel *m_periodLabel = nullptr;
     DateEdit *m_from = nullptr;
     DateEdit *m_to = nullptr;
     QPushButton *m_query = nullptr;

@@ -14,11 +14,13 @@
 #include "app/documents/documentcommands.h"
 #include "app/documents/documentlines.h"
 #include "app/inventory/lossreviewdialog.h"
+#include "app/inventory/stockhistorypage.h"
 #include "app/inventory/stockpickers.h"
 #include "engine/documents/documentdefaults.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/openlines.h"
 #include "engine/inventory/losslines.h"
+#include "engine/inventory/stockhistory.h"
 #include "engine/shell/context.h"
 
 #include <QComboBox>
@@ -52,6 +54,77 @@ DocumentKind kindAt(int index) { return index == 1 ? DocumentKind::Surplus : Doc
 int indexOf(DocumentKind kind) { return kind == DocumentKind::Surplus ? 1 : 0; }
 NumberKind numberKind(DocumentKind kind) { return kind == DocumentKind::Surplus ? NumberKind::BY : NumberKind::BS; }
 
+// The history's captions and columns of a kind: every "报损" reads "报溢"
+// for a surplus.
+StockHistoryPage::Kind historyKind(DocumentKind kind)
+{
+    const bool surplus = kind == DocumentKind::Surplus;
+    const QString word = surplus ? QStringLiteral("报溢") : QStringLiteral("报损");
+    const auto col = [](const char *field, const QString &caption, int width = 80) {
+        return GridColumn(QString::fromLatin1(field), caption, width);
+    };
+    const auto text = [](const char *utf8) { return QString::fromUtf8(utf8); };
+    const QString number = word + text("单号");
+    const QString date = word + text("日期");
+    const QString quantity = word + text("数量");
+    StockHistoryPage::Kind k;
+    k.name = LossReportSave::kindName(kind);
+    k.periodCaption = word + text("时间：");
+    k.documents = {col("id", number, 130).count(text("单据合计：#")), col("rq", date, 90),
+                   col("ckmc", text("仓库名称"), 100),          col("jbr", text("经办人")),
+                   col("czy", text("操作员")),                  col("bz", text("备注"), 160)};
+    k.lines = {col("spid", text("商品编号"), 100).count(text("商品合计：#")),
+               col("spmc", text("商品名称"), 140),
+               col("lb", text("商品类别")),
+               col("sl", text("数量"), 60).quantity(),
+               col("dj", text("单价")).amount(),
+               col("zje", text("总金额")).amount(),
+               col("dw", text("单位"), 50),
+               col("ggxh", text("规格")),
+               col("ys", text("颜色"), 60),
+               col("bz", text("备注"), 140)};
+    k.summary = {col("spid", text("商品编号"), 100),
+                 col("spmc", text("商品名称"), 140).count(text("品种合计：#")),
+                 col("sl", quantity).quantity().sum(),
+                 col("dw", text("单位"), 50),
+                 col("ggxh", text("规格型号")),
+                 col("ys", text("颜色"), 60),
+                 col("sccs", text("生产厂商"), 100),
+                 col("bz", text("备注"), 120)};
+    k.goodsLines = {col("id", number, 130).count(text("单据合计：#")),
+                    col("rq", date, 90),
+                    col("spid", text("商品编号"), 100),
+                    col("sl", quantity).quantity(),
+                    col("dj", text("单价")).amount(),
+                    col("zje", text("总金额")).amount(),
+                    col("ckmc", text("仓库名称"), 100),
+                    col("jbr", text("经办人")),
+                    col("czy", text("操作员")),
+                    col("bz", text("备注"), 140)};
+    k.detail = {col("rq", date, 90),
+                col("id", number, 130).count(text("单据合计：#")),
+                col("spid", text("商品编号"), 100),
+                col("spmc", text("商品名称"), 140),
+                col("sl", quantity).quantity().sum(),
+                col("ckmc", text("仓库名称"), 100),
+                col("jbr", text("经办人")),
+                col("czy", text("操作员")),
+                col("bz", text("备注"), 140)};
+    k.listTitles = {k.name + text("单据表"), k.name + text("汇总表"), k.name + text("明细表")};
+    k.dialog = {"Fbsbycx", text("库存") + word + text("查询"), word + text("仓库："),
+                text("只查询盘点") + word + text("商品")};
+    return k;
+}
+
+const StockHistoryPage::Names HistoryNames{
+    .lists = {.from = "DateTimePicker2", .to = "DateTimePicker3", .query = "Button7",
+              .documentsRadio = "RadioButton1", .summaryRadio = "RadioButton2", .detailRadio = "RadioButton3",
+              .documentsPanel = "Panel3", .summaryPanel = "Panel4", .documents = "dxDBGrid2", .lines = "dxDBGrid3",
+              .summary = "dxDBGrid4", .goodsDocuments = "dxDBGrid5", .detail = "dxDBGrid6", .numberLabel = "Label10",
+              .goodsLabel = "Label11"},
+    .periodCaption = "Label9", .type = "ComboBox4", .goods = nullptr, .advanced = "Button9", .reprint = "Button8",
+    .leave = "Button10", .documentsGroup = "GroupBox1"};
+
 } // namespace
 
 LossAndSurplusWindow::LossAndSurplusWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
@@ -61,6 +134,7 @@ LossAndSurplusWindow::LossAndSurplusWindow(Context &context, QWidget *parent) : 
     buildParts();
     buildLayout();
     buildMenus();
+    buildHistory();
     connectParts();
     connectKeys();
     m_lines->setButtonsShown(false);
@@ -105,6 +179,43 @@ void LossAndSurplusWindow::buildParts()
         dlg.setRemark(lines.text(row, LossLines::remarkField(m_kind)));
     });
     m_lines->setFocusAfterEdit(m_header->warehouse());
+}
+
+void LossAndSurplusWindow::buildHistory()
+{
+    Database &db = m_context.db();
+    StockHistoryPage::Source source;
+    source.documents = [&db](int kind, const StockHistoryFilter &f) { return LossHistory::documents(db, kindAt(kind), f); };
+    source.lines = [&db](int kind, const QString &number) { return LossHistory::lines(db, kindAt(kind), number); };
+    source.summary = [&db](int kind, const StockHistoryFilter &f) { return LossHistory::summary(db, kindAt(kind), f); };
+    source.goodsLines = [&db](int kind, const QString &goods, const StockHistoryFilter &f) {
+        return LossHistory::goodsLines(db, kindAt(kind), goods, f.from, f.to);
+    };
+    source.detail = [&db](int kind, const StockHistoryFilter &f) { return LossHistory::detail(db, kindAt(kind), f); };
+    m_history = new StockHistoryPage(m_context, HistoryNames,
+                                     {historyKind(DocumentKind::Loss), historyKind(DocumentKind::Surplus)},
+                                     std::move(source), m_tabs);
+    m_history->setObjectName(QStringLiteral("TabSheet2"));
+    m_tabs->addTab(m_history, QStringLiteral("报损/报溢查询"));
+}
+
+void LossAndSurplusWindow::tabChanged(int index)
+{
+    if (index == 1) {
+        // The history takes the entry's kind, its lists closed.
+        m_history->setKind(indexOf(m_kind));
+        m_history->typeList()->setFocus(Qt::OtherFocusReason);
+    } else {
+        m_type->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void LossAndSurplusWindow::pressF2()
+{
+    if (m_tabs->currentWidget() == m_history)
+        m_history->query();
+    else
+        openPicker();
 }
 
 void LossAndSurplusWindow::buildLayout()
@@ -181,11 +292,13 @@ void LossAndSurplusWindow::connectParts()
     connect(m_printButton, &QPushButton::clicked, this, &LossAndSurplusWindow::showPrintMenu);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(m_leaveButton, &QPushButton::clicked, this, &LossAndSurplusWindow::close);
+    connect(m_history, &StockHistoryPage::leaveClicked, this, &LossAndSurplusWindow::close);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &LossAndSurplusWindow::tabChanged);
 }
 
 void LossAndSurplusWindow::connectKeys()
 {
-    addShortcut(this, Qt::Key_F2, this, &LossAndSurplusWindow::openPicker);
+    addShortcut(this, Qt::Key_F2, this, &LossAndSurplusWindow::pressF2);
     addShortcut(this, Qt::Key_F3, this, &LossAndSurplusWindow::editLine);
     addShortcut(this, Qt::Key_F4, this, &LossAndSurplusWindow::deleteLine);
     addShortcut(this, Qt::Key_F5, [this] { save(); });
@@ -202,6 +315,7 @@ void LossAndSurplusWindow::connectKeys()
             m_handler->setFocus(Qt::OtherFocusReason);
     });
     enter->setNext(m_handler, m_remark);
+    m_history->routeEnter(enter);
 }
 
 void LossAndSurplusWindow::prepare()
@@ -223,6 +337,7 @@ void LossAndSurplusWindow::prepare()
         return std::nullopt;
     });
     m_header->setDate(today);
+    m_history->setPeriod(today.addMonths(-1), today);
     m_tabs->setCurrentIndex(0);
     showKind();
     // Lines left under the number by an earlier visit come back; F3 and F4

@@ -23,6 +23,7 @@ class DocumentHeader;
 class DocumentLines;
 class HandlerField;
 struct LineButtons;
+class StockHistoryPage;
 
 // LossAndSurplusWindow "商品报损/报溢": the entry of a loss report ("BS",
 // goods lost or damaged) or a surplus report ("BY", goods found in excess)
@@ -30,7 +31,10 @@ struct LineButtons;
 // the kind of the document being entered until a switch has saved or
 // discarded its lines. The save lowers or raises the warehouse's stock at
 // its cost and books the value as an expense or an income
-// (LossReportSave).
+// (LossReportSave). The tab "报损/报溢查询" (TabSheet2) lists the saved
+// reports of a period (StockHistoryPage): F2 there queries, "查看单据"
+// prints the selected report again, "高级查询" opens "库存报损查询" or
+// "库存报溢查询".
 class LossAndSurplusWindow : public QDialog
 {
     Q_OBJECT
@@ -49,6 +53,7 @@ public:
     QList<qint64> lineIds() const;
     int lineCount() const;
     QTabWidget *tabs() const { return m_tabs; }
+    StockHistoryPage *history() const { return m_history; }
 
     // How a save ended.
     enum class SaveOutcome {
@@ -68,6 +73,9 @@ private:
     void buildLayout();
     LineButtons lineButtons() const;
     void buildMenus();
+    void buildHistory();
+    void tabChanged(int index);
+    void pressF2();
     void showRemarkColumn();
     void connectParts();
     void connectKeys();
@@ -111,6 +119,7 @@ private:
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_leaveButton = nullptr;
     QMenu *m_printMenu = nullptr;
+    StockHistoryPage *m_history = nullptr;
 };
 
 } // namespace lcjxc

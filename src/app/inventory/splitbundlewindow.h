@@ -8,6 +8,7 @@ namespace lcjxc {
 
 class Context;
 class SplitBundleTab;
+class StockHistoryPage;
 
 // SplitBundleWindow "拆分/捆绑": the split and the bundle of goods in one
 // warehouse, each on its own tab ("拆分商品" first, then "捆绑商品") with its
@@ -19,8 +20,13 @@ class SplitBundleTab;
 // close, F8 the print menu. Closing asks about the unsaved split first,
 // then about the unsaved bundle.
 //
-// Controls: PageControl1 the tabs (TabSheet1, TabSheet2); the controls of
-// each tab are listed with SplitBundleTab's names.
+// The third tab "拆分/捆绑查询" (TabSheet3) lists the saved splits or
+// bundles of a period (StockHistoryPage): F2 there queries, "查看单据"
+// prints the selected document again, "高级查询" opens "拆分/捆绑查询".
+// Changing the tab closes its lists.
+//
+// Controls: PageControl1 the tabs (TabSheet1, TabSheet2, TabSheet3); the
+// controls of each entry tab are listed with SplitBundleTab's names.
 class SplitBundleWindow : public QDialog
 {
     Q_OBJECT
@@ -34,6 +40,7 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     SplitBundleTab *splitTab() const { return m_split; }
     SplitBundleTab *bundleTab() const { return m_bundle; }
+    StockHistoryPage *history() const { return m_history; }
     // The entry tab shown; null when another page is shown.
     SplitBundleTab *currentTab() const;
 
@@ -45,11 +52,13 @@ protected:
 private:
     // The close question of one tab; false keeps the window open.
     bool askToClose(SplitBundleTab *tab, const QString &question);
+    void buildHistory();
 
     Context &m_context;
     QTabWidget *m_tabs = nullptr;
     SplitBundleTab *m_split = nullptr;
     SplitBundleTab *m_bundle = nullptr;
+    StockHistoryPage *m_history = nullptr;
 };
 
 } // namespace lcjxc

@@ -79,6 +79,14 @@ QSqlQuery select(Database &db, DocumentKind kind, const QString &operatorName, c
                    params);
 }
 
+QSqlQuery saved(Database &db, DocumentKind kind, const QString &number)
+{
+    const DocumentKindInfo &k = DocumentKinds::info(kind);
+    return db.exec(QStringLiteral("SELECT %1 FROM %2 l LEFT JOIN spxx s ON s.id = l.spid WHERE l.%3 = ? ORDER BY l.id")
+                       .arg(selectList(kind), QLatin1String(k.lineTable), QLatin1String(k.numberColumn)),
+                   {number.trimmed()});
+}
+
 QList<qint64> ids(Database &db, DocumentKind kind, const QString &operatorName, const QString &number)
 {
     QList<qint64> out;

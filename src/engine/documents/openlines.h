@@ -36,6 +36,11 @@ QStringList columns(DocumentKind kind);
 QSqlQuery select(Database &db, DocumentKind kind, const QString &operatorName, const QString &number,
                  const QList<qint64> &lineIds);
 
+// Every line saved under the number of a saved document, with the goods
+// texts, in the columns of columns(kind) and the order they were stored: a
+// document's re-print lists them as its entry printed its pending lines.
+QSqlQuery saved(Database &db, DocumentKind kind, const QString &number);
+
 // The ids of every open line of `number` for the operator, oldest first: the
 // lines a window finds left under its number when it opens.
 QList<qint64> ids(Database &db, DocumentKind kind, const QString &operatorName, const QString &number);

@@ -23,9 +23,11 @@ QString templateName(DocumentKind kind)
     return kind == DocumentKind::Surplus ? QStringLiteral("rmspby") : QStringLiteral("rmspbs");
 }
 
-report::Report build(Database &db, const ProgramFolder &folder, const LossPrintout &p)
+void fill(Database &db, report::Report &r, const LossPrintout &p, QSqlQuery &lines)
 {
-    report::Report r(folder, templateName(p.kind));
+    // The lines are read whole before the company is looked up: another
+    // statement on the connection would cut a result still being fetched.
+    r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
     r.setVariable(QStringLiteral("dcck"), p.warehouseName);
     r.setVariable(QStringLiteral("id"), p.number.trimmed());
     r.setVariable(QStringLiteral("rq"), p.dateText);
@@ -33,8 +35,13 @@ report::Report build(Database &db, const ProgramFolder &folder, const LossPrinto
     r.setVariable(QStringLiteral("jbr"), p.handlerName);
     r.setVariable(QStringLiteral("czy"), p.operatorName);
     r.setVariable(QStringLiteral("dwmc"), db.scalar(QStringLiteral("SELECT gsmc FROM gsxx")).toString());
+}
+
+report::Report build(Database &db, const ProgramFolder &folder, const LossPrintout &p)
+{
+    report::Report r(folder, templateName(p.kind));
     QSqlQuery lines = OpenLines::select(db, p.kind, p.operatorName, p.number, p.lineIds);
-    r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
+    fill(db, r, p, lines);
     return r;
 }
 

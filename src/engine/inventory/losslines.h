@@ -4,6 +4,7 @@
 #include "engine/report/report.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 
 namespace lcjxc {
@@ -36,11 +37,14 @@ struct LossPrintout
 
 // The printout through `rmspbs` (loss) or `rmspby` (surplus): the variables
 // dcck, id, rq, bz, jbr, czy, dwmc (the own company) and the dataset "rows"
-// of the listed lines (OpenLines::select()).
+// of the listed lines (OpenLines::select()). A saved report printed again
+// (DocumentReprint) goes through the same fill() with its saved lines.
 namespace LossPrint {
 
 QString templateName(DocumentKind kind);
 report::Report build(Database &db, const ProgramFolder &folder, const LossPrintout &printout);
+// The variables of `printout` (its lineIds aside) and `lines` as "rows".
+void fill(Database &db, report::Report &report, const LossPrintout &printout, QSqlQuery &lines);
 
 } // namespace LossPrint
 } // namespace lcjxc

@@ -12,9 +12,8 @@ QString templateName(SplitBundleKind kind)
     return kind == SplitBundleKind::Split ? QStringLiteral("rmcf") : QStringLiteral("rmkb");
 }
 
-report::Report build(Database &db, const ProgramFolder &folder, const SplitBundlePrintout &p)
+void fill(report::Report &r, const SplitBundlePrintout &p, QSqlQuery &lines)
 {
-    report::Report r(folder, templateName(p.kind));
     const QList<std::pair<const char *, QString>> variables{
         {"id", p.number.trimmed()}, {"ck", p.warehouseName}, {"kdrq", p.dateText},  {"bz", p.remark},
         {"jbr", p.handlerName},     {"czy", p.operatorName}, {"spmc", p.goodsName}, {"ggxh", p.model},
@@ -22,8 +21,14 @@ report::Report build(Database &db, const ProgramFolder &folder, const SplitBundl
         {"zje", p.totalText}};
     for (const auto &[name, value] : variables)
         r.setVariable(QString::fromLatin1(name), value);
-    QSqlQuery lines = OpenLines::select(db, SplitBundleSave::texts(p.kind).lineKind, p.operatorName, p.number, p.lineIds);
     r.addDataset(report::ReportDataset::fromQuery(QStringLiteral("rows"), lines));
+}
+
+report::Report build(Database &db, const ProgramFolder &folder, const SplitBundlePrintout &p)
+{
+    report::Report r(folder, templateName(p.kind));
+    QSqlQuery lines = OpenLines::select(db, SplitBundleSave::texts(p.kind).lineKind, p.operatorName, p.number, p.lineIds);
+    fill(r, p, lines);
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/report/report.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 
 namespace lcjxc {
@@ -34,11 +35,14 @@ struct SplitBundlePrintout
 
 // The printout of a split (template `rmcf`) or bundle (`rmkb`): the
 // thirteen variables as texts and the dataset "rows" of the tab's pending
-// lines.
+// lines. A saved document printed again (DocumentReprint) goes through the
+// same fill() with its saved lines.
 namespace SplitBundlePrint {
 
 QString templateName(SplitBundleKind kind);
 report::Report build(Database &db, const ProgramFolder &folder, const SplitBundlePrintout &printout);
+// The variables of `printout` (its lineIds aside) and `lines` as "rows".
+void fill(report::Report &report, const SplitBundlePrintout &printout, QSqlQuery &lines);
 
 } // namespace SplitBundlePrint
 } // namespace lcjxc

@@ -3,6 +3,9 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/documents/documentprint.h"
+#include "engine/documents/openlines.h"
+#include "engine/inventory/losslines.h"
+#include "engine/inventory/splitbundleprint.h"
 #include "engine/inventory/transferprint.h"
 #include "engine/masterdata/owncompany.h"
 #include "engine/report/reportdataset.h"
@@ -123,6 +126,84 @@ void transferBuild(Database &db, const ReprintHeader &h, const ReprintForm &form
     TransferPrint::fill(db, r, p, lines);
 }
 
+// The header's texts in an entry printout (LossPrintout, SplitBundlePrintout).
+template <typename Printout>
+Printout headerPrintout(const ReprintHeader &h)
+{
+    Printout p;
+    p.number = h.number;
+    p.warehouseName = h.warehouseName;
+    p.dateText = h.dateText;
+    p.remark = h.remark;
+    p.handlerName = h.handlerName;
+    p.operatorName = h.operatorName;
+    return p;
+}
+
+// A loss or surplus report prints through the builder of the entry tab's
+// own print, with its saved lines (the line's remark as bsbz or bybz, as the
+// templates read it).
+void lossReportBuild(Database &db, const ReprintHeader &h, report::Report &r, DocumentKind kind)
+{
+    LossPrintout p = headerPrintout<LossPrintout>(h);
+    p.kind = kind;
+    QSqlQuery lines = OpenLines::saved(db, kind, h.number);
+    LossPrint::fill(db, r, p, lines);
+}
+
+void lossBuild(Database &db, const ReprintHeader &h, const ReprintForm &, report::Report &r)
+{
+    lossReportBuild(db, h, r, DocumentKind::Loss);
+}
+
+void surplusBuild(Database &db, const ReprintHeader &h, const ReprintForm &, report::Report &r)
+{
+    lossReportBuild(db, h, r, DocumentKind::Surplus);
+}
+
+// A split or bundle prints through the builder of its entry tab's print: the
+// header's cost and quantity with the main goods' name, specification, unit
+// and colour as the goods table holds them now, and its saved lines.
+void splitBundleBuild(Database &db, const ReprintHeader &h, report::Report &r, SplitBundleKind kind)
+{
+    SplitBundlePrintout p = headerPrintout<SplitBundlePrintout>(h);
+    p.kind = kind;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT h.cbj, h.sl, COALESCE(s.spmc, ''), COALESCE(s.ggxh, ''), "
+                                         "COALESCE(s.dw, ''), COALESCE(s.ys, '') FROM %1 h "
+                                         "LEFT JOIN spxx s ON s.id = h.spid WHERE h.id = ?")
+                              .arg(kind == SplitBundleKind::Split ? QStringLiteral("cfd") : QStringLiteral("kbd")),
+                          {h.number});
+    if (q.next()) {
+        const Money cost = Money::fromVariant(q.value(0));
+        const Money quantity = Money::fromVariant(q.value(1));
+        p.costText = cost.toPlain();
+        p.quantityText = quantity.toPlain();
+        const std::optional<Money> total = Money::checkedProduct(cost, quantity);
+        p.totalText = total ? total->toPlain() : QString();
+        p.goodsName = q.value(2).toString();
+        p.model = q.value(3).toString();
+        p.unit = q.value(4).toString();
+        p.colour = q.value(5).toString();
+    }
+    QSqlQuery lines = OpenLines::saved(db, SplitBundleSave::texts(kind).lineKind, h.number);
+    SplitBundlePrint::fill(r, p, lines);
+}
+
+void splitBuild(Database &db, const ReprintHeader &h, const ReprintForm &, report::Report &r)
+{
+    splitBundleBuild(db, h, r, SplitBundleKind::Split);
+}
+
+void bundleBuild(Database &db, const ReprintHeader &h, const ReprintForm &, report::Report &r)
+{
+    splitBundleBuild(db, h, r, SplitBundleKind::Bundle);
+}
+
+// The header of a stock document without partner or amounts.
+#define STOCK_HEADER(table, date)                                                                                     \
+    "SELECT h.id, h." date ", h.bz, 0, 0, 0, h.czy, '', COALESCE(c.ckmc, ''), COALESCE(y.ygmc, '') FROM " table     \
+    " h LEFT JOIN ckxx c ON c.id = h.ck LEFT JOIN ygxx y ON y.id = h.jbr WHERE h.id = ?"
+
 const QList<KindSource> &kinds()
 {
     static const QList<KindSource> table{
@@ -175,7 +256,15 @@ const QList<KindSource> &kinds()
          "SELECT h.id, h.dbrq, h.bz, 0, 0, 0, h.czy, '', COALESCE(c.ckmc, ''), COALESCE(y.ygmc, '') "
          "FROM kcdbd h LEFT JOIN ckxx c ON c.id = h.dcck LEFT JOIN ygxx y ON y.id = h.jbr WHERE h.id = ?",
          nullptr, nullptr, nullptr, transferBuild},
+        // Loss and surplus reports, splits and bundles: the surplus numbers
+        // of the older form ("BY" + yyyymmdd + four digits) are read by
+        // number like the others.
+        {NumberKind::BS, "rmspbs", STOCK_HEADER("bsd", "bsrq"), nullptr, nullptr, nullptr, lossBuild},
+        {NumberKind::BY, "rmspby", STOCK_HEADER("byd", "byrq"), nullptr, nullptr, nullptr, surplusBuild},
+        {NumberKind::CF, "rmcf", STOCK_HEADER("cfd", "cfrq"), nullptr, nullptr, nullptr, splitBuild},
+        {NumberKind::KB, "rmkb", STOCK_HEADER("kbd", "kbrq"), nullptr, nullptr, nullptr, bundleBuild},
     };
+#undef STOCK_HEADER
     return table;
 }
 

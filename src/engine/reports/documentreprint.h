@@ -74,6 +74,14 @@ struct ReprintHeader
 //        (TransferPrint::fill): ck1 the source warehouse (the form's
 //        warehouseName), ck2 the destination (destinationName), id, rq (the
 //        date), bz, jbr, czy, dwmc and its saved lines; no partner.
+//   "BS" (rmspbs), "BY" (rmspby): as the entry tab's own print
+//        (LossPrint::fill): dcck, id, rq, bz (the header's remark), jbr,
+//        czy, dwmc and the saved lines with the line's remark as bsbz /
+//        bybz. Older surplus numbers ("BY" + yyyymmdd + four digits) too.
+//   "CF" (rmcf), "KB" (rmkb): as the entry tab's own print
+//        (SplitBundlePrint::fill): id, ck, kdrq, bz, jbr, czy, the header's
+//        cost dj, quantity sl and their product zje, the main goods' spmc,
+//        ggxh, dw, ys from the goods table, and the saved lines.
 //
 // A kind is added in documentreprint.cpp: one row of its table with the
 // kind, its template, the statement reading the header's fixed columns by
