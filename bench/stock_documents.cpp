@@ -641,8 +641,7 @@ void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRand
                             return firstOf(SplitBundleHistory::documents(db, kind, f));
                         }});
     }
-    QList<QList<double>> times(figures.size());
-    QList<QList<int>> rows(figures.size());
+    QList<QList<ListTime>> times(figures.size());
     for (int run = 0; run < runs + 3; ++run) {
         const QDate to = lastDay.addDays(-random.bounded(HistoryDays - 31));
         StockHistoryFilter filter;
@@ -650,15 +649,14 @@ void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRand
         filter.to = to;
         for (int k = 0; k < figures.size(); ++k) {
             const QString key = figures[k].key ? figures[k].key(filter) : QString();
-            const auto [ms, count] = timeList([&] { return figures[k].run(filter, key); });
+            const ListTime t = timeList([&] { return figures[k].run(filter, key); });
             if (run < 3)
                 continue; // the first months warm the caches
-            times[k] << ms;
-            rows[k] << count;
+            times[k] << t;
         }
     }
     for (int k = 0; k < figures.size(); ++k)
-        reportList(figures[k].name, times[k], rows[k]);
+        reportList(figures[k].name, times[k]);
 }
 
 void report(const QString &what, const QList<double> &saves, const QList<double> &floors)

@@ -172,10 +172,23 @@ QSqlQuery journalOfPartners(Database &db, const ListedDocuments &k, const ListFi
                         .arg(s.match, name(k.partnerName));
     QVariantList params{s.pattern, s.pattern, name(k.journalCode), f.period.from, f.period.to};
     addJournalPlaceAndOperator(f, where, params);
-    return db.exec(QStringLiteral("SELECT %1 FROM tempxsph t JOIN spxx s ON s.id = t.spid "
-                                  "JOIN %2 p ON p.%3 = t.ywf ")
-                           .arg(QLatin1String(JournalColumns), name(k.partnerTable), name(k.partnerName)) +
-                       where + QStringLiteral("ORDER BY t.kdrq DESC, t.djh DESC"),
+    QString from;
+    if (f.partnerText.isEmpty()) {
+        // Every partner: the period read in the journal's (bz, kdrq, djh)
+        // order, which saves sorting it.
+        from = QStringLiteral("FROM tempxsph t JOIN spxx s ON s.id = t.spid JOIN %1 p ON p.%2 = t.ywf ")
+                   .arg(name(k.partnerTable), name(k.partnerName));
+    } else {
+        // A searched partner: the few partners found lead, each one's rows read
+        // through the journal's (bz, ywf, kdrq) index. SQLite cannot estimate a
+        // LIKE and would otherwise scan the whole period; CROSS JOIN fixes its
+        // join order, PostgreSQL plans it as an inner join.
+        from = QStringLiteral("FROM %1 p CROSS JOIN tempxsph t JOIN spxx s ON s.id = t.spid ")
+                   .arg(name(k.partnerTable));
+        where += QStringLiteral("AND p.%1 = t.ywf ").arg(name(k.partnerName));
+    }
+    return db.exec(QStringLiteral("SELECT %1 ").arg(QLatin1String(JournalColumns)) + from + where +
+                       QStringLiteral("ORDER BY t.kdrq DESC, t.djh DESC"),
                    params);
 }
 
