@@ -463,6 +463,20 @@ void ReportPreview::preview(QWidget *parent, const report::Report &report, Expor
     dialog->exec();
 }
 
+void ReportPreview::previewBuilt(QWidget *parent, const std::function<std::optional<report::Report>()> &build)
+{
+    std::optional<report::Report> report;
+    try {
+        BusyCursor busy;
+        report = build();
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+        return;
+    }
+    if (report)
+        preview(parent, *report);
+}
+
 bool ReportPreview::printDirect(QWidget *parent, const report::Report &report)
 {
     try {

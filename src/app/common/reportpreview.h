@@ -8,6 +8,7 @@
 #include <QTextCursor>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QComboBox;
@@ -87,6 +88,10 @@ public:
     // Shows the preview modally. A missing or broken template is reported
     // ("找不到报表模板文件：…") and nothing is shown.
     static void preview(QWidget *parent, const report::Report &report, Exporter exporter = {});
+    // Builds a report under the busy cursor (a saved document read again,
+    // say) and previews it; nothing when the build gives none. An engine
+    // refusal of the build is shown.
+    static void previewBuilt(QWidget *parent, const std::function<std::optional<report::Report>()> &build);
     // Prints on the default printer without a dialog and without preview;
     // nothing is printed when the report has no page. Errors are reported.
     // Returns whether pages were printed.

@@ -597,15 +597,7 @@ std::optional<report::Report> DocumentLists::documentPrintout() const
 
 void DocumentLists::previewDocument()
 {
-    try {
-        BusyCursor busy;
-        const auto r = documentPrintout();
-        busy.release();
-        if (r)
-            ReportPreview::preview(this, *r);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
+    ReportPreview::previewBuilt(this, [this] { return documentPrintout(); });
 }
 
 } // namespace lcjxc

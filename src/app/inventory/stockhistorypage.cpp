@@ -246,15 +246,7 @@ std::optional<report::Report> StockHistoryPage::documentPrintout() const
 
 void StockHistoryPage::previewDocument()
 {
-    try {
-        BusyCursor busy;
-        const auto r = documentPrintout();
-        busy.release();
-        if (r)
-            ReportPreview::preview(this, *r);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
+    ReportPreview::previewBuilt(this, [this] { return documentPrintout(); });
 }
 
 std::optional<ListReport> StockHistoryPage::listReport() const

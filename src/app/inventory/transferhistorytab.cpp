@@ -178,15 +178,7 @@ std::optional<report::Report> TransferHistoryTab::reprint(const QueryModel &list
 
 void TransferHistoryTab::preview(const QueryModel &list, int row)
 {
-    try {
-        BusyCursor busy;
-        const std::optional<report::Report> r = reprint(list, row);
-        busy.release();
-        if (r)
-            ReportPreview::preview(this, *r);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
+    ReportPreview::previewBuilt(this, [&] { return reprint(list, row); });
 }
 
 void TransferHistoryTab::previewCurrent()

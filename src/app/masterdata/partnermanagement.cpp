@@ -163,7 +163,7 @@ PartnerManagementWindow::PartnerManagementWindow(Context &context, PartnerKind k
     auto *supply = new QWidget(m_tabs);
     auto *supplyLayout = new QVBoxLayout(supply);
     auto *docsGroup = new QGroupBox(t.documentsGroup, supply);
-    auto *docsLayout = new QVBoxLayout(docsGroup);
+    new QVBoxLayout(docsGroup); // the documents grid goes into it
     m_documentsModel = new QueryModel(this);
     m_documents = addDocumentsGrid(
         docsGroup,
@@ -350,14 +350,9 @@ void PartnerManagementWindow::showDocument()
         form.payable = m_documentsModel->money(row, "yfje");
         form.paid = m_documentsModel->money(row, "sfje");
     }
-    try {
-        BusyCursor busy;
-        const report::Report report = DocumentReprint::build(m_context.db(), m_context.folder(), number, form);
-        busy.release();
-        ReportPreview::preview(this, report);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
+    ReportPreview::previewBuilt(this, [&]() -> std::optional<report::Report> {
+        return DocumentReprint::build(m_context.db(), m_context.folder(), number, form);
+    });
 }
 
 void PartnerManagementWindow::saveRemark()

@@ -107,7 +107,7 @@ StaffManagementWindow::StaffManagementWindow(Context &context, QWidget *parent) 
     auto *records = new QWidget(m_tabs);
     auto *recordsLayout = new QVBoxLayout(records);
     auto *docsGroup = new QGroupBox(QStringLiteral("采购/销售情况"), records);
-    auto *docsLayout = new QVBoxLayout(docsGroup);
+    new QVBoxLayout(docsGroup); // the documents grid goes into it
     m_documentsModel = new QueryModel(this);
     m_documents = addDocumentsGrid(
         docsGroup,
@@ -219,15 +219,10 @@ void StaffManagementWindow::showDocument()
         m_search->setFocus();
         return;
     }
-    try {
-        BusyCursor busy;
-        const report::Report report = DocumentReprint::build(m_context.db(), m_context.folder(),
-                                                             m_documentsModel->text(row, "id"), reprintForm(row));
-        busy.release();
-        ReportPreview::preview(this, report);
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-    }
+    ReportPreview::previewBuilt(this, [&]() -> std::optional<report::Report> {
+        return DocumentReprint::build(m_context.db(), m_context.folder(), m_documentsModel->text(row, "id"),
+                                      reprintForm(row));
+    });
 }
 
 void StaffManagementWindow::saveRemark()
