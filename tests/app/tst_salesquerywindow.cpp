@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -202,6 +204,10 @@ void TestSalesQueryWindow::documentsReportAndRowColours()
     QCOMPARE(w->lists()->listReport()->title(), QStringLiteral("商品销售汇总表"));
     click(w.get(), "RadioButton2");
     QCOMPARE(w->lists()->listReport()->title(), QStringLiteral("商品销售明细表"));
+    // The detail shows each price to four places with its sign.
+    DataGrid *detail = grid(w.get(), "dxDBGrid8");
+    const QString price = detail->view()->model()->index(0, detail->columnOf(QStringLiteral("dj"))).data().toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^￥\\d+\\.\\d{4}$")).match(price).hasMatch(), qPrintable(price));
 
     // The view of a sale: its template and the remark line.
     selectDocument(*w, m_f.xs2);

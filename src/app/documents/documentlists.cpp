@@ -245,6 +245,8 @@ DocumentLists::DocumentLists(Context &context, DocumentListSource source, const 
 
     if (!m_source.sortField.isEmpty())
         m_documentGrid->sortBy(m_documentGrid->columnOf(m_source.sortField));
+    if (!m_source.lineSortField.isEmpty())
+        m_lineGrid->sortBy(m_lineGrid->columnOf(m_source.lineSortField));
     if (m_source.rowColour)
         m_documentGrid->setRowColorizer([this](int row) { return m_source.rowColour(m_documents->text(row, QStringLiteral("id"))); });
     if (m_source.summarySortField.isEmpty()) {

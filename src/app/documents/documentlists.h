@@ -90,6 +90,8 @@ struct DocumentListSource
     QList<GridColumn> documentColumns, lineColumns, summaryColumns, goodsLineColumns, detailColumns;
     QString partnerField;  // "ghsmc" / "khmc"
     QString sortField;     // the document list's first sort
+    // The lines of the selected document sort by this field (empty: as read).
+    QString lineSortField;
     // The summary and the goods lines sort by this field (empty: as read).
     QString summarySortField;
     // Each document row's colour (empty: the grid's own).

@@ -51,8 +51,14 @@ DocumentListSource salesListSource(SalesJournal kind)
         s.rowColour = [](const QString &number) {
             return number.startsWith(QLatin1String("XS")) ? QColor(201, 208, 232) : QColor(211, 232, 207);
         };
+        // The detail shows each line's price to four places.
+        for (GridColumn &c : s.detailColumns) {
+            if (c.field == QLatin1String("dj"))
+                c.withFormat(QStringLiteral("￥0.0000"));
+        }
     } else {
         s.sortField = QStringLiteral("khmc");
+        s.lineSortField = QStringLiteral("dj");
     }
     s.detailColumns[0].caption = QStringLiteral("销售日期");
     s.searchName = QStringLiteral("客户/单据号：");
