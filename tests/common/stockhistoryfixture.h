@@ -21,7 +21,7 @@ namespace lcjxc::test {
 //            CF4 12-06 W1 张三 main A (no "饼" anywhere)
 //            CF5 12-07 W1 system handler main B
 //   bundle   KB1 12-08 W2 张三 main Q (initials "BINGQ", unit "箱",
-//            specification "大号", colour "红"), 3 at 7, lines A 1 at 21
+//            model "大号", colour "红"), 3 at 7, lines A 1 at 21
 struct StockHistoryFixture
 {
     int w1 = 0;

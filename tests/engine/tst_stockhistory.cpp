@@ -177,7 +177,7 @@ void TestStockHistory::splitBundleDocuments_data()
     QTest::newRow("advanced, 张三 and 饼") << false << "饼" << "" << "张三" << "CF3, CF1";
     QTest::newRow("bundles") << true << "" << "" << "" << "KB1";
     QTest::newRow("initials without regard to case") << true << "bing" << "" << "" << "KB1";
-    QTest::newRow("unit, specification") << true << "大号" << "" << "" << "KB1";
+    QTest::newRow("unit, model") << true << "大号" << "" << "" << "KB1";
     QTest::newRow("bundles, W1") << true << "" << "W1" << "" << "";
 }
 

@@ -30,7 +30,7 @@ struct StockHistoryFilter
     QString handlerName;   // exact name, trimmed; empty: every handler
     SystemHandler system = SystemHandler::LeftOut;
     // Matched anywhere, without regard to case, in the main goods' id, name,
-    // initials, unit, specification and colour; blank: no condition.
+    // initials, unit, model (ggxh) and colour; blank: no condition.
     QString goodsText;
 };
 

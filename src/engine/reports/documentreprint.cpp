@@ -162,7 +162,7 @@ void surplusBuild(Database &db, const ReprintHeader &h, const ReprintForm &, rep
 }
 
 // A split or bundle prints through the builder of its entry tab's print: the
-// header's cost and quantity with the main goods' name, specification, unit
+// header's cost and quantity with the main goods' name, model (ggxh), unit
 // and colour as the goods table holds them now, and its saved lines.
 void splitBundleBuild(Database &db, const ReprintHeader &h, report::Report &r, SplitBundleKind kind)
 {
