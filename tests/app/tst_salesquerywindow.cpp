@@ -223,12 +223,15 @@ void TestSalesQueryWindow::documentsReportAndRowColours()
 }
 
 namespace {
-// Answers the next file dialog with `path`.
+// Answers the next file dialog as the operator does: the path typed into its
+// file name field, then accepted.
 void answerFileDialog(const QString &path)
 {
     whenModal<QFileDialog>([path](QFileDialog *dialog) {
-        dialog->selectFile(path);
-        dialog->accept();
+        auto *name = qobject_cast<QLineEdit *>(dialog->focusWidget());
+        QVERIFY(name);
+        name->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
     });
 }
 } // namespace
