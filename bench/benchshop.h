@@ -147,6 +147,16 @@ inline void settle(Database &db)
         db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
+// Connection settings to try on top of the program's own (SQLite only), as
+// "name=value" without the PRAGMA keyword.
+inline void tryPragmas(Database &db, const QStringList &pragmas)
+{
+    if (db.isPostgres())
+        return;
+    for (const QString &p : pragmas)
+        db.exec(QStringLiteral("PRAGMA ") + p);
+}
+
 // Twenty different goods of the shop for one document.
 inline QList<int> documentGoods(const Shop &shop, QRandomGenerator &random)
 {
@@ -160,6 +170,17 @@ inline QList<int> documentGoods(const Shop &shop, QRandomGenerator &random)
 }
 
 inline QString f2(double v) { return QString::number(v, 'f', 2); }
+
+// The mean of a series: unlike the median it carries the saves that met a
+// checkpoint of the write-ahead log, so it shows whether fewer, larger
+// checkpoints cost less in all.
+inline double meanOf(const QList<double> &ms)
+{
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    return ms.isEmpty() ? 0 : sum / ms.size();
+}
 
 inline void report(const QString &what, const Figures &save, const Figures &floor)
 {

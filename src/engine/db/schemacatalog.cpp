@@ -256,7 +256,9 @@ QList<IndexDef> buildIndexes()
     plain("tempxsph", "bz, kdrq, djh");
     // The rows of one kind of the partners a search text names, in a period.
     plain("tempxsph", "bz, ywf, kdrq");
-    plain("tempspbd", "spid");
+    // The goods movement journal is read by period only (the movement list
+    // sums a period's rows per goods); an index by goods would take every
+    // saved line on a page of its own.
     plain("tempspbd", "rq");
     plain("ckjth", "spid");
     // A warehouse's stock totals (Σsl, Σsl × cbj), read by every document
@@ -349,6 +351,12 @@ const QList<TableDef> &tables()
 const QList<IndexDef> &indexes()
 {
     static const QList<IndexDef> all = buildIndexes();
+    return all;
+}
+
+const QStringList &retiredIndexes()
+{
+    static const QStringList all{QStringLiteral("tempspbd_spid_ix")};
     return all;
 }
 
