@@ -108,7 +108,16 @@ inline Shop buildShop(Database &db, int goods, int customers = PartnerCount)
 
 // The table expressions of `count` earlier documents of `kind` ("CJ",
 // "XS") over the last 1,000 days by five other operators, each with
-// LinesPerDocument lines of the shop's goods, for bulk inserts:
+// LinesPerDocument lines of the shop's goods, for bulk inserts. The history
+// meets a save as a shop's own would: the indexes exist before the rows go
+// in, so an index by goods is filled in scattered order and its leaf pages
+// are as full as those of a file whose saves picked goods at random (nine
+// tenths in both, as SQLite's page statistics show);
+// tables are filled at their end as saves fill them, and the indexes by
+// date and number from one end (newest first), a save adding at the other.
+// What differs is where the pages lie in the file (one table after another
+// instead of interleaved), which does not change how many pages a save
+// reads or writes. The expressions:
 //   documents: `h(i, d, op, seq)`, one row per document (date, operator
 //              code, sequence of the day);
 //   number:    the document number of a row of h (kind, "yymmdd", operator
