@@ -294,13 +294,16 @@ void TestUpgrade::emptyDatabaseGetsTheWholeSchema()
 }
 
 // A database from a build that still indexed the goods movement journal by
-// goods loses that index on the next run, and keeps every row.
+// goods and the stock rows by warehouse, quantity and cost loses those
+// indexes on the next run, gets the one by warehouse, and keeps every row.
 void TestUpgrade::retiredIndexIsDropped()
 {
     Database &db = m_fresh->db();
     const QStringList current = schemaOf(db);
     db.exec(QStringLiteral("INSERT INTO tempspbd (spid, spmc, cg, czy, rq) VALUES ('G1', 'A', 5, 'admin', '2024-05-01')"));
     db.exec(QStringLiteral("CREATE INDEX tempspbd_spid_ix ON tempspbd (spid)"));
+    db.exec(QStringLiteral("DROP INDEX kc_ck_ix"));
+    db.exec(QStringLiteral("CREATE INDEX kc_ck_sl_cbj_ix ON kc (ck, sl, cbj)"));
     QVERIFY(schemaOf(db) != current);
 
     const Upgrade::Result r = Upgrade::run(db);

@@ -261,9 +261,10 @@ QList<IndexDef> buildIndexes()
     // saved line on a page of its own.
     plain("tempspbd", "rq");
     plain("ckjth", "spid");
-    // A warehouse's stock totals (Σsl, Σsl × cbj), read by every document
-    // save for the monthly statistics, come from this index alone.
-    plain("kc", "ck, sl, cbj");
+    // A warehouse's stock rows (counts, the totals of a month's first
+    // document). Only the warehouse: an index holding the quantity and cost
+    // too would move one entry per saved line to another page.
+    plain("kc", "ck");
     plain("lsxsd", "xsrq");
     plain("lsxsd", "kh");
     // The lines of a sale, and the goods summary of a period's sales, which
@@ -356,7 +357,7 @@ const QList<IndexDef> &indexes()
 
 const QStringList &retiredIndexes()
 {
-    static const QStringList all{QStringLiteral("tempspbd_spid_ix")};
+    static const QStringList all{QStringLiteral("tempspbd_spid_ix"), QStringLiteral("kc_ck_sl_cbj_ix")};
     return all;
 }
 
