@@ -30,6 +30,7 @@ class QueryModel : public QAbstractTableModel
     Q_OBJECT
 public:
     explicit QueryModel(QObject *parent = nullptr);
+    ~QueryModel() override;
 
     // Runs a function that returns an executed query (an engine function) and
     // takes its rows (one model reset); reload() runs the function again.
@@ -42,9 +43,9 @@ public:
     // Rows given directly.
     void setRows(const QStringList &fields, QList<QVariantList> rows);
     // Runs the last function again. Does nothing before the first load.
-    void reload();
+    virtual void reload();
     // No rows (the fields stay). The function is kept for reload().
-    void clear();
+    virtual void clear();
     // Whether a function or rows were given (a query that found nothing is
     // loaded but empty).
     bool isLoaded() const { return m_loaded; }
@@ -80,6 +81,17 @@ public:
 Q_SIGNALS:
     // After every load, reload, setRows and clear.
     void loaded();
+
+protected:
+    // Rows given by load(), loadFrom() or setRows(), before any view hears
+    // of them: a subclass may put them in its order.
+    virtual void takingRows(const QStringList &fields, QList<QVariantList> &rows);
+    // The rows replaced without that step (one model reset), and rows added
+    // at the end.
+    void replaceRows(const QStringList &fields, QList<QVariantList> rows);
+    void appendRows(QList<QVariantList> rows);
+    QList<QVariantList> &rowList() { return m_rows; }
+    const QList<QVariantList> &rowList() const { return m_rows; }
 
 private:
     void takeRows(QSqlQuery &query);
