@@ -7,6 +7,7 @@
 #include "salesqueryfixture.h"
 #include "testdb.h"
 
+#include <algorithm>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void salesSearch();
     void heldSaleIsNotListed();
     void summaryAndDetail();
+    void pagesAndTotals();
     void profitRate_data();
     void profitRate();
     void advancedConditions_data();
@@ -150,6 +152,50 @@ void TestSalesQuery::summaryAndDetail()
     const ListRows backDetail = SalesQuery::journalLines(db(), SalesJournal::Returns, all).all(db());
     QCOMPARE(backDetail.rows.size(), 1);
     QCOMPARE(Money::fromVariant(backDetail.rows.at(0).at(backDetail.fields.indexOf(QStringLiteral("zje")))), Money(-10));
+}
+
+void TestSalesQuery::pagesAndTotals()
+{
+    const ListFilter all{QString(), Month, {}, {}};
+    // The detail in pages of one row, sorted by the rate it computes: every
+    // row once, highest rate first; the totals are those of every row.
+    const PagedQuery detail = SalesQuery::journalLines(db(), SalesJournal::Sales, all);
+    const ListRows whole = detail.all(db());
+    QList<Money> rates;
+    QStringList seen;
+    for (int offset = 0; offset < whole.rows.size(); ++offset) {
+        const ListRows page = detail.page(db(), ListSort{QStringLiteral("lrl"), true}, offset, 1);
+        QCOMPARE(page.rows.size(), 1);
+        rates << Money::fromVariant(page.rows.first().at(page.fields.indexOf(QStringLiteral("lrl"))));
+        seen << page.rows.first().at(page.fields.indexOf(QStringLiteral("id"))).toString();
+    }
+    QVERIFY(std::is_sorted(rates.rbegin(), rates.rend()));
+    seen.removeDuplicates();
+    QCOMPARE(seen.size(), whole.rows.size());
+    const ListTotals totals = detail.totals(db());
+    QCOMPARE(totals.count, whole.rows.size());
+    Money zje;
+    for (const QVariantList &row : whole.rows)
+        zje += Money::fromVariant(row.at(whole.fields.indexOf(QStringLiteral("zje"))));
+    QCOMPARE(totals.sum(QStringLiteral("zje")), zje);
+
+    // The summary's totals come with its first page, also when the page is
+    // shorter than the list.
+    const PagedQuery summary = SalesQuery::goodsSummary(db(), SalesJournal::Sales, all);
+    for (int limit : {1, 5}) {
+        const PagedQuery::FirstPage first = summary.firstPage(db(), ListSort{QStringLiteral("dw")}, limit);
+        QCOMPARE(first.rows.rows.size(), qMin(limit, 2));
+        QCOMPARE(first.rows.fields, summary.all(db()).fields);
+        QCOMPARE(first.totals.count, 2);
+        QCOMPARE(first.totals.sum(QStringLiteral("sl")), Money(16));
+        QCOMPARE(first.totals.sum(QStringLiteral("je")), Money(200));
+    }
+    // A documents list shorter than its page counts itself.
+    const PagedQuery sales = SalesQuery::sales(db(), QString(), Month);
+    const PagedQuery::FirstPage first = sales.firstPage(db(), ListSort{QStringLiteral("id")}, 200);
+    QCOMPARE(first.totals.count, 3);
+    QCOMPARE(first.totals.sum(QStringLiteral("yfje")), sales.totals(db()).sum(QStringLiteral("yfje")));
+    QCOMPARE(column(rowsOf(first.rows), QStringLiteral("id")), (QStringList{m_f.xs1, m_f.xs2, m_f.xs3}));
 }
 
 void TestSalesQuery::profitRate_data()

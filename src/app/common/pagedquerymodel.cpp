@@ -56,9 +56,14 @@ void PagedQueryModel::setPageSize(int rows) { m_pageSize = std::max(1, rows); }
 void PagedQueryModel::readFirstPage(bool withTotals)
 {
     try {
-        if (withTotals)
-            m_totals = m_query.totals(*m_db);
-        ListRows page = m_query.page(*m_db, m_sort, 0, m_pageSize);
+        ListRows page;
+        if (withTotals) {
+            PagedQuery::FirstPage first = m_query.firstPage(*m_db, m_sort, m_pageSize);
+            m_totals = first.totals;
+            page = std::move(first.rows);
+        } else {
+            page = m_query.page(*m_db, m_sort, 0, m_pageSize);
+        }
         m_complete = page.rows.size() < m_pageSize;
         replaceRows(page.fields, std::move(page.rows));
     } catch (...) {

@@ -87,10 +87,18 @@ QString PagedQuery::orderBy(const std::optional<ListSort> &sort) const
     return terms.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
-ListRows PagedQuery::page(Database &db, const std::optional<ListSort> &sort, qint64 offset, qint64 limit) const
+PagedQuery &PagedQuery::totalsWithFirstPage()
+{
+    m_totalsWithFirstPage = true;
+    return *this;
+}
+
+ListRows PagedQuery::read(Database &db, const QString &columns, const std::optional<ListSort> &sort, qint64 offset,
+                          qint64 limit) const
 {
     QVariantList params = m_params;
-    QString sql = QStringLiteral("SELECT * FROM (") + m_select + QStringLiteral(") q") + orderBy(sort);
+    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") + m_select + QStringLiteral(") q") +
+                  orderBy(sort);
     if (limit >= 0 || offset > 0) {
         // SQLite takes LIMIT -1 as no limit; PostgreSQL takes ALL.
         sql += limit >= 0 ? QStringLiteral(" LIMIT ?") : db.isPostgres() ? QStringLiteral(" LIMIT ALL") : QStringLiteral(" LIMIT -1");
@@ -100,7 +108,11 @@ ListRows PagedQuery::page(Database &db, const std::optional<ListSort> &sort, qin
         params << offset;
     }
     QSqlQuery q = db.exec(sql, params);
-    ListRows rows = ListRows::from(q);
+    return ListRows::from(q);
+}
+
+void PagedQuery::complete(ListRows &rows, const std::optional<ListSort> &sort) const
+{
     if (sort && !sort->field.isEmpty() && !rows.fields.contains(sort->field, Qt::CaseInsensitive)) {
         bool computed = false;
         for (const Computed &c : m_computed)
@@ -114,7 +126,61 @@ ListRows PagedQuery::page(Database &db, const std::optional<ListSort> &sort, qin
     }
     for (const Computed &c : m_computed)
         rows.fields << c.field;
+}
+
+ListRows PagedQuery::page(Database &db, const std::optional<ListSort> &sort, qint64 offset, qint64 limit) const
+{
+    ListRows rows = read(db, QStringLiteral("*"), sort, offset, limit);
+    complete(rows, sort);
     return rows;
+}
+
+ListTotals PagedQuery::totalsOf(const ListRows &rows) const
+{
+    ListTotals t;
+    t.count = rows.rows.size();
+    for (const QString &field : m_sums) {
+        const qsizetype column = rows.fields.indexOf(field);
+        Money sum;
+        for (const QVariantList &row : rows.rows)
+            sum += Money::fromVariant(row.value(column));
+        t.sums.insert(field.toLower(), sum);
+    }
+    return t;
+}
+
+PagedQuery::FirstPage PagedQuery::firstPage(Database &db, const std::optional<ListSort> &sort, qint64 limit) const
+{
+    FirstPage first;
+    if (!m_totalsWithFirstPage) {
+        first.rows = page(db, sort, 0, limit);
+        first.totals = first.rows.rows.size() < limit ? totalsOf(first.rows) : totals(db);
+        return first;
+    }
+    // The totals ride on every row of the page as extra columns.
+    QString columns = QStringLiteral("q.*, COUNT(*) OVER () AS paged_count");
+    for (int i = 0; i < m_sums.size(); ++i) {
+        if (!isFieldName(m_sums.at(i)))
+            throw EngineError(QStringLiteral("合计字段无效：") + m_sums.at(i));
+        columns += QStringLiteral(", SUM(q.%1) OVER () AS paged_sum%2").arg(m_sums.at(i)).arg(i);
+    }
+    first.rows = read(db, columns, sort, 0, limit);
+    const qsizetype extra = 1 + m_sums.size();
+    if (!first.rows.rows.isEmpty()) {
+        const QVariantList &row = first.rows.rows.first();
+        const qsizetype at = row.size() - extra;
+        first.totals.count = row.at(at).toLongLong();
+        for (int i = 0; i < m_sums.size(); ++i)
+            first.totals.sums.insert(m_sums.at(i).toLower(), Money::fromVariant(row.at(at + 1 + i)));
+    } else {
+        for (const QString &field : m_sums)
+            first.totals.sums.insert(field.toLower(), Money());
+    }
+    first.rows.fields.resize(first.rows.fields.size() - extra);
+    for (QVariantList &row : first.rows.rows)
+        row.resize(row.size() - extra);
+    complete(first.rows, sort);
+    return first;
 }
 
 ListTotals PagedQuery::totals(Database &db) const

@@ -69,6 +69,10 @@ public:
 
     // Fields the totals sum.
     PagedQuery &summing(const QStringList &fields);
+    // The totals of the first page computed by the statement that reads it
+    // (window aggregates): for a list that must be computed whole before any
+    // row can be given (a grouped summary), one pass instead of two.
+    PagedQuery &totalsWithFirstPage();
     // A field added to each row in C++ (`compute`, from the row as read); a
     // sort by it orders by `sortExpression`, SQL over the list's fields as
     // q.<field>.
@@ -80,6 +84,15 @@ public:
     // Every row in the list's own order.
     ListRows all(Database &db) const { return page(db, std::nullopt, 0, -1); }
     ListTotals totals(Database &db) const;
+    // The first page and the totals of the whole list, in as few reads as
+    // the list allows: a first page shorter than `limit` is the whole list
+    // and gives its totals itself.
+    struct FirstPage
+    {
+        ListRows rows;
+        ListTotals totals;
+    };
+    FirstPage firstPage(Database &db, const std::optional<ListSort> &sort, qint64 limit) const;
 
 private:
     struct Computed
@@ -89,12 +102,17 @@ private:
         Compute compute;
     };
     QString orderBy(const std::optional<ListSort> &sort) const;
+    ListRows read(Database &db, const QString &columns, const std::optional<ListSort> &sort, qint64 offset,
+                  qint64 limit) const;
+    void complete(ListRows &rows, const std::optional<ListSort> &sort) const;
+    ListTotals totalsOf(const ListRows &rows) const;
 
     QString m_select;
     QVariantList m_params;
     QList<ListSort> m_order;
     QStringList m_sums;
     QList<Computed> m_computed;
+    bool m_totalsWithFirstPage = false;
 };
 
 } // namespace lcjxc

@@ -135,7 +135,8 @@ PagedQuery lineSummary(Database &db, const ListedDocuments &k, const ListFilter 
                        where + also(condition) +
                      QStringLiteral("GROUP BY l.spid) t JOIN spxx s ON s.id = t.spid"),
                  params, {{QStringLiteral("spid"), false}});
-    q.summing({QStringLiteral("sl"), QStringLiteral("je")});
+    // The goods are grouped whole before the first row: one pass gives both.
+    q.summing({QStringLiteral("sl"), QStringLiteral("je")}).totalsWithFirstPage();
     return q;
 }
 

@@ -69,7 +69,8 @@ PagedQuery goodsSummary(Database &db, PurchaseJournal kind, const JournalFilter 
                        where +
                      QStringLiteral("GROUP BY t.spid, s.spmc, s.dw, s.kc, s.ggxh, s.ys, s.sccs, s.bz"),
                  params, {{QStringLiteral("spid"), false}});
-    q.summing({QStringLiteral("sl"), QStringLiteral("je")});
+    // The goods are grouped whole before the first row: one pass gives both.
+    q.summing({QStringLiteral("sl"), QStringLiteral("je")}).totalsWithFirstPage();
     return q;
 }
 
