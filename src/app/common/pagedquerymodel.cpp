@@ -8,25 +8,6 @@
 
 namespace lcjxc {
 
-namespace {
-
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 PagedQueryModel::PagedQueryModel(QObject *parent) : QueryModel(parent) {}
 
 void PagedQueryModel::load(Database &db, PagedQuery query)
@@ -169,7 +150,7 @@ void PagedQueryModel::sortInMemory(QList<QVariantList> &rows, const QStringList 
         const QVariant r = b.value(column);
         if (l.isNull() || r.isNull())
             return l.isNull() && !r.isNull();
-        if (isNumber(l) && isNumber(r))
+        if (isNumberValue(l) && isNumberValue(r))
             return l.toDouble() < r.toDouble();
         return collator.compare(l.toString(), r.toString()) < 0;
     };

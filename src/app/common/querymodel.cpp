@@ -44,6 +44,8 @@ QVariant normalised(const QVariant &v, bool numericField)
 
 } // namespace
 
+bool QueryModel::isNumberValue(const QVariant &value) { return isNumber(value); }
+
 QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 QueryModel::~QueryModel() = default;
