@@ -1,7 +1,11 @@
 // Times the sales document query as its window runs it: the documents list,
 // the goods summary and the line detail (hzb), and the first clicks (the
-// sales of the first summary goods and the lines of the first document),
-// every list read into the grids' model. The shop (benchshop.h, 10,000
+// sales of the first summary goods and the lines of the first document).
+// A round reads what the window reads before it shows the lists: for each of
+// the three long lists its totals (count and sums, for the footers) and its
+// first page of rows in the window's first order (documents by number, the
+// summary by unit, the detail newest first) into the model the grid shows,
+// and for each click every row of the clicked goods or document. The shop (benchshop.h, 10,000
 // goods, 2,000 customers) holds 200,000 sales with 800,000 lines and
 // 1,000,000 journal rows over three years (salesdata.h).
 //
@@ -20,7 +24,7 @@
 //     --pg       "host=... port=... user=..." of a PostgreSQL server
 #include "salesdata.h"
 
-#include "app/common/querymodel.h"
+#include "app/common/pagedquerymodel.h"
 #include "engine/sales/salesquery.h"
 #include "testdb.h"
 
@@ -71,38 +75,33 @@ double cpuSince(std::clock_t started) { return double(std::clock() - started) * 
 
 // One query as the window runs it: the documents list; when it has rows,
 // hzb (summary and detail) and the two clicks on the first rows the grids
-// show (documents sorted by number, summary rows by unit, then as listed).
+// show (documents sorted by number, summary rows by unit).
 Round runQuery(Database &db, const Scenario &s)
 {
-    QueryModel documents, summary, detail, goodsLines, documentLines;
+    PagedQueryModel documents, summary, detail;
+    QueryModel goodsLines, documentLines;
+    documents.sortByField(QStringLiteral("id"));
+    summary.sortByField(QStringLiteral("dw"));
+    detail.sortByField(QStringLiteral("kdrq"), Qt::DescendingOrder);
     Round r;
     const std::clock_t started = std::clock();
     QElapsedTimer timer;
     timer.start();
-    documents.load([&] { return SalesQuery::sales(db, s.text, s.period); });
+    documents.load(db, SalesQuery::sales(db, s.text, s.period));
     r.documents = lap(timer);
-    r.documentRows = documents.rowCount();
     if (documents.rowCount() == 0) {
         r.cpu = cpuSince(started);
         return r;
     }
     const ListFilter filter{s.text, s.period, {}, {}};
-    summary.load([&] { return SalesQuery::goodsSummary(db, SalesJournal::Sales, filter); });
+    summary.load(db, SalesQuery::goodsSummary(db, SalesJournal::Sales, filter));
     r.summary = lap(timer);
-    ListRows rows = SalesQuery::journalLines(db, SalesJournal::Sales, filter);
-    detail.setRows(rows.fields, std::move(rows.rows));
+    detail.load(db, SalesQuery::journalLines(db, SalesJournal::Sales, filter));
     r.detail = lap(timer);
 
-    int firstGoods = 0;
-    for (int i = 1; i < summary.rowCount(); ++i) {
-        if (summary.text(i, QStringLiteral("dw")) < summary.text(firstGoods, QStringLiteral("dw")))
-            firstGoods = i;
-    }
-    int firstDocument = 0;
-    for (int i = 1; i < documents.rowCount(); ++i) {
-        if (documents.text(i, QStringLiteral("id")) < documents.text(firstDocument, QStringLiteral("id")))
-            firstDocument = i;
-    }
+    // The models are in the grids' order: the first rows are those shown first.
+    const int firstGoods = 0;
+    const int firstDocument = 0;
     if (summary.rowCount() > 0) {
         const QString goods = summary.text(firstGoods, QStringLiteral("spid"));
         goodsLines.load([&] { return SalesQuery::goodsLines(db, SalesJournal::Sales, goods, s.text, s.period); });
@@ -111,8 +110,9 @@ Round runQuery(Database &db, const Scenario &s)
     documentLines.load([&] { return SalesQuery::documentLines(db, number); });
     r.clicks = lap(timer);
     r.cpu = cpuSince(started);
-    r.summaryRows = summary.rowCount();
-    r.detailRows = detail.rowCount();
+    r.documentRows = documents.totalCount();
+    r.summaryRows = summary.totalCount();
+    r.detailRows = detail.totalCount();
     r.clickRows = goodsLines.rowCount() + documentLines.rowCount();
     return r;
 }

@@ -158,10 +158,11 @@ void TestSalesQueryWindow::mainEntryListsNothingUntilF2()
         QCOMPARE(w->windowTitle(), QStringLiteral("销售单据查询"));
         QCOMPARE(w->lists()->documents()->rowCount(), 0);
         QTest::keyClick(child<QLineEdit>(w, "Edit1"), Qt::Key_F2);
-        // Sales only, newest first.
+        // Sales only, read in the order shown: by number.
         const QueryModel *list = w->lists()->documents();
         QCOMPARE(list->rowCount(), 3);
-        QCOMPARE(list->text(0, QStringLiteral("id")), m_f.xs3);
+        QCOMPARE(list->text(0, QStringLiteral("id")), m_f.xs1);
+        QCOMPARE(list->text(2, QStringLiteral("id")), m_f.xs3);
         QCOMPARE(grid(w, "dxDBGrid4")->rowCount(), 2);
         QCOMPARE(grid(w, "dxDBGrid8")->rowCount(), 4);
         QVERIFY(m_boxes->shown().isEmpty());

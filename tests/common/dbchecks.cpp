@@ -2,6 +2,7 @@
 
 #include "engine/db/database.h"
 #include "engine/db/money.h"
+#include "engine/db/pagedquery.h"
 #include "engine/db/schema.h"
 
 #include <QRegularExpression>
@@ -19,6 +20,18 @@ QList<QVariantMap> rowsOf(QSqlQuery query)
         const QSqlRecord rec = query.record();
         for (int i = 0; i < rec.count(); ++i)
             row.insert(rec.fieldName(i).toLower(), query.value(i));
+        out << row;
+    }
+    return out;
+}
+
+QList<QVariantMap> rowsOf(const ListRows &rows)
+{
+    QList<QVariantMap> out;
+    for (const QVariantList &values : rows.rows) {
+        QVariantMap row;
+        for (int i = 0; i < rows.fields.size(); ++i)
+            row.insert(rows.fields.at(i).toLower(), values.value(i));
         out << row;
     }
     return out;

@@ -9,6 +9,7 @@
 
 namespace lcjxc {
 class Database;
+struct ListRows;
 }
 
 namespace lcjxc::test {
@@ -20,6 +21,8 @@ QStringList queryRows(Database &db, const QString &sql, const QVariantList &para
 // The rows of an executed query as field → value maps (field names in lower
 // case), and one field of each row as text.
 QList<QVariantMap> rowsOf(QSqlQuery query);
+// The same for rows an engine list read (a PagedQuery's page or all()).
+QList<QVariantMap> rowsOf(const ListRows &rows);
 QStringList column(const QList<QVariantMap> &rows, const QString &field);
 
 // Every row of `tables` as sorted texts ("table:cell|cell|..."), for

@@ -110,7 +110,7 @@ void TestPurchaseQuery::receiptSearch()
     QStringList numbers;
     for (const QString &which : found)
         numbers << (which == QLatin1String("r1") ? m_f.r1 : m_f.r2);
-    const auto rows = rowsOf(PurchaseQuery::receipts(db(), text, March));
+    const auto rows = rowsOf(PurchaseQuery::receipts(db(), text, March).all(db()));
     QCOMPARE(column(rows, QStringLiteral("id")), numbers);
     QTEST(sum(rows, QStringLiteral("yfje")).toPlain(), "payable");
     QTEST(sum(rows, QStringLiteral("sfje")).toPlain(), "paid");
@@ -130,7 +130,7 @@ void TestPurchaseQuery::summaryChoosesGoodsBySupplier()
 {
     // "华联" chooses A and B; every receipt line of them counts, R2's of the
     // other supplier too, R3's not (before the period).
-    const auto rows = rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Receipts, {QStringLiteral("华联"), March, {}, {}}));
+    const auto rows = rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Receipts, {QStringLiteral("华联"), March, {}, {}}).all(db()));
     QCOMPARE(column(rows, QStringLiteral("spid")), (QStringList{"A", "B"}));
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("sl"))), Money(15));
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("je"))), Money(80));
@@ -140,16 +140,16 @@ void TestPurchaseQuery::summaryChoosesGoodsBySupplier()
     // The goods total: 10 + 5 + 1.
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("kc"))), Money(16));
 
-    const auto detail = rowsOf(PurchaseQuery::journalLines(db(), PurchaseJournal::Receipts, {QStringLiteral("华联"), March, {}, {}}));
+    const auto detail = rowsOf(PurchaseQuery::journalLines(db(), PurchaseJournal::Receipts, {QStringLiteral("华联"), March, {}, {}}).all(db()));
     QCOMPARE(detail.size(), 3);
     QCOMPARE(detail[0].value(QStringLiteral("djh")).toString(), m_f.r2); // newest first
     QCOMPARE(sum(detail, QStringLiteral("zje")), Money(110));
 
     // "百货站" chooses A alone.
-    const auto other = rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Receipts, {QStringLiteral("百货站"), March, {}, {}}));
+    const auto other = rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Receipts, {QStringLiteral("百货站"), March, {}, {}}).all(db()));
     QCOMPARE(column(other, QStringLiteral("spid")), QStringList{"A"});
     // A number matches receipts but chooses no goods.
-    QVERIFY(rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Receipts, {m_f.r1, March, {}, {}})).isEmpty());
+    QVERIFY(rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Receipts, {m_f.r1, March, {}, {}}).all(db())).isEmpty());
 }
 
 void TestPurchaseQuery::goodsLinesFollowTheLinesSupplier()
@@ -195,13 +195,13 @@ void TestPurchaseQuery::advancedConditions()
     for (const QString &which : found)
         numbers << (which == QLatin1String("r1") ? m_f.r1 : m_f.r2);
     const DocumentFilter filter{supplier, March, warehouse, operatorName};
-    QCOMPARE(column(rowsOf(PurchaseQuery::documents(db(), PurchaseJournal::Receipts, filter)), QStringLiteral("id")), numbers);
+    QCOMPARE(column(rowsOf(PurchaseQuery::documents(db(), PurchaseJournal::Receipts, filter).all(db())), QStringLiteral("id")), numbers);
 
     // The summary's supplier text matches names and initials only.
     const JournalFilter journal{supplier == QString::number(m_f.supplier2) ? QString() : supplier, March, warehouse,
                                 operatorName};
     QStringList got;
-    for (const QVariantMap &r : rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Receipts, journal)))
+    for (const QVariantMap &r : rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Receipts, journal).all(db())))
         got << r.value(QStringLiteral("spid")).toString() + u':' + Money::fromVariant(r.value(QStringLiteral("sl"))).toPlain();
     QCOMPARE(got.join(u','), summary);
 }
@@ -224,14 +224,14 @@ void TestPurchaseQuery::returnHistory()
     // A return of R1 (80) with a refund of 60, and goods C returned without
     // ever being received.
     const QString ct = saveReturnOf(m_f.r1, Money(60));
-    const auto rows = rowsOf(PurchaseQuery::returns(db(), QString(), March));
+    const auto rows = rowsOf(PurchaseQuery::returns(db(), QString(), March).all(db()));
     QCOMPARE(column(rows, QStringLiteral("id")), QStringList{ct});
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("yfje"))), Money(-80));
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("sfje"))), Money(-60));
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("qkje"))), Money(-20));
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("yhje"))), Money(0));
     QCOMPARE(rows[0].value(QStringLiteral("lx")).toString(), QStringLiteral("采购退货"));
-    QVERIFY(rowsOf(PurchaseQuery::returns(db(), QStringLiteral("百货站"), March)).isEmpty());
+    QVERIFY(rowsOf(PurchaseQuery::returns(db(), QStringLiteral("百货站"), March).all(db())).isEmpty());
 
     // The journal's return rows are negative; goods C never came on a
     // receipt, so no supplier text chooses it.
@@ -239,7 +239,7 @@ void TestPurchaseQuery::returnHistory()
     db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, ywf, ck, czy) "
                              "VALUES ('ct', ?, '2026-03-31', 'C', '商品C', -1, -3, '华联', '仓_1', 'admin')"),
               {ct});
-    const auto summary = rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Returns, {QString(), March, {}, {}}));
+    const auto summary = rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Returns, {QString(), March, {}, {}}).all(db()));
     QCOMPARE(column(summary, QStringLiteral("spid")), (QStringList{"A", "B"}));
     QCOMPARE(Money::fromVariant(summary[0].value(QStringLiteral("sl"))), Money(-10));
     QCOMPARE(Money::fromVariant(summary[1].value(QStringLiteral("je"))), Money(-30));
@@ -247,9 +247,9 @@ void TestPurchaseQuery::returnHistory()
     QCOMPARE(column(lines, QStringLiteral("djh")), QStringList{ct});
 
     const DocumentFilter none{QStringLiteral("没有"), March, {}, {}};
-    QVERIFY(rowsOf(PurchaseQuery::documents(db(), PurchaseJournal::Returns, none)).isEmpty());
+    QVERIFY(rowsOf(PurchaseQuery::documents(db(), PurchaseJournal::Returns, none).all(db())).isEmpty());
     const DocumentFilter bySupplier{QStringLiteral("华联"), March, QStringLiteral("仓_1"), {}};
-    QCOMPARE(column(rowsOf(PurchaseQuery::documents(db(), PurchaseJournal::Returns, bySupplier)), QStringLiteral("id")),
+    QCOMPARE(column(rowsOf(PurchaseQuery::documents(db(), PurchaseJournal::Returns, bySupplier).all(db())), QStringLiteral("id")),
              QStringList{ct});
 }
 

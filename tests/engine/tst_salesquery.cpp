@@ -7,6 +7,7 @@
 #include "salesqueryfixture.h"
 #include "testdb.h"
 
+#include <algorithm>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void salesSearch();
     void heldSaleIsNotListed();
     void summaryAndDetail();
+    void pagesAndTotals();
     void profitRate_data();
     void profitRate();
     void advancedConditions_data();
@@ -85,7 +87,7 @@ void TestSalesQuery::salesSearch()
     QStringList numbers;
     for (const QString &which : std::as_const(found))
         numbers << number(which);
-    const auto rows = rowsOf(SalesQuery::sales(db(), text, Month));
+    const auto rows = rowsOf(SalesQuery::sales(db(), text, Month).all(db()));
     QCOMPARE(column(rows, QStringLiteral("id")), numbers);
     for (const QVariantMap &r : rows) {
         QCOMPARE(r.value(QStringLiteral("lx")).toString(), QStringLiteral("商品销售"));
@@ -94,7 +96,7 @@ void TestSalesQuery::salesSearch()
     }
     // The number of a sale finds that sale.
     if (!found.isEmpty())
-        QCOMPARE(column(rowsOf(SalesQuery::sales(db(), numbers.first(), Month)), QStringLiteral("id")),
+        QCOMPARE(column(rowsOf(SalesQuery::sales(db(), numbers.first(), Month).all(db())), QStringLiteral("id")),
                  QStringList{numbers.first()});
 }
 
@@ -108,16 +110,16 @@ void TestSalesQuery::heldSaleIsNotListed()
     db().exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zhje, dzl, zje, czy) "
                              "VALUES (?, 'G', 10, 7, 70, 1, 70, ?)"),
               {held, session().czyName});
-    QVERIFY(!column(rowsOf(SalesQuery::sales(db(), QString(), Month)), QStringLiteral("id")).contains(held));
-    QVERIFY(rowsOf(SalesQuery::documents(db(), SalesJournal::Sales, {QString(), Month, {}, {}})).size() == 3);
-    const auto summary = rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, {QString(), Month, {}, {}}));
+    QVERIFY(!column(rowsOf(SalesQuery::sales(db(), QString(), Month).all(db())), QStringLiteral("id")).contains(held));
+    QVERIFY(rowsOf(SalesQuery::documents(db(), SalesJournal::Sales, {QString(), Month, {}, {}}).all(db())).size() == 3);
+    const auto summary = rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, {QString(), Month, {}, {}}).all(db()));
     QCOMPARE(Money::fromVariant(summary.at(0).value(QStringLiteral("sl"))), Money(12));
 }
 
 void TestSalesQuery::summaryAndDetail()
 {
     const ListFilter all{QString(), Month, {}, {}};
-    const auto summary = rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, all));
+    const auto summary = rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, all).all(db()));
     QCOMPARE(column(summary, QStringLiteral("spid")), (QStringList{"G", "H"}));
     QCOMPARE(Money::fromVariant(summary.at(0).value(QStringLiteral("sl"))), Money(12));
     QCOMPARE(Money::fromVariant(summary.at(0).value(QStringLiteral("je"))), Money(120));
@@ -126,7 +128,7 @@ void TestSalesQuery::summaryAndDetail()
     QCOMPARE(summary.at(0).value(QStringLiteral("spmc")).toString(), QStringLiteral("纯牛奶"));
 
     // The detail: the "xs" journal rows, newest first, each with its rate.
-    const ListRows detail = SalesQuery::journalLines(db(), SalesJournal::Sales, all);
+    const ListRows detail = SalesQuery::journalLines(db(), SalesJournal::Sales, all).all(db());
     QCOMPARE(detail.rows.size(), 4);
     const int djh = detail.fields.indexOf(QStringLiteral("djh"));
     const int lr = detail.fields.indexOf(QStringLiteral("lr"));
@@ -139,17 +141,61 @@ void TestSalesQuery::summaryAndDetail()
                  SalesQuery::profitRate(Money::fromVariant(row.at(lr)), Money::fromVariant(row.at(zje))));
 
     // A sale number as text chooses customers by name or initials: nothing.
-    QVERIFY(rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, {m_f.xs1, Month, {}, {}})).isEmpty());
+    QVERIFY(rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Sales, {m_f.xs1, Month, {}, {}}).all(db())).isEmpty());
     // The sales of one goods, of the customers the text names.
     const auto g = rowsOf(SalesQuery::goodsLines(db(), SalesJournal::Sales, QStringLiteral("G"), QStringLiteral("ww"), Month));
     QCOMPARE(column(g, QStringLiteral("djh")), (QStringList{m_f.xs2, m_f.xs1}));
     // The return page's summary: what came back, negative in the journal.
-    const auto back = rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Returns, all));
+    const auto back = rowsOf(SalesQuery::goodsSummary(db(), SalesJournal::Returns, all).all(db()));
     QCOMPARE(column(back, QStringLiteral("spid")), QStringList{"G"});
     QCOMPARE(Money::fromVariant(back.at(0).value(QStringLiteral("je"))), Money(10));
-    const ListRows backDetail = SalesQuery::journalLines(db(), SalesJournal::Returns, all);
+    const ListRows backDetail = SalesQuery::journalLines(db(), SalesJournal::Returns, all).all(db());
     QCOMPARE(backDetail.rows.size(), 1);
     QCOMPARE(Money::fromVariant(backDetail.rows.at(0).at(backDetail.fields.indexOf(QStringLiteral("zje")))), Money(-10));
+}
+
+void TestSalesQuery::pagesAndTotals()
+{
+    const ListFilter all{QString(), Month, {}, {}};
+    // The detail in pages of one row, sorted by the rate it computes: every
+    // row once, highest rate first; the totals are those of every row.
+    const PagedQuery detail = SalesQuery::journalLines(db(), SalesJournal::Sales, all);
+    const ListRows whole = detail.all(db());
+    QList<Money> rates;
+    QStringList seen;
+    for (int offset = 0; offset < whole.rows.size(); ++offset) {
+        const ListRows page = detail.page(db(), ListSort{QStringLiteral("lrl"), true}, offset, 1);
+        QCOMPARE(page.rows.size(), 1);
+        rates << Money::fromVariant(page.rows.first().at(page.fields.indexOf(QStringLiteral("lrl"))));
+        seen << page.rows.first().at(page.fields.indexOf(QStringLiteral("id"))).toString();
+    }
+    QVERIFY(std::is_sorted(rates.rbegin(), rates.rend()));
+    seen.removeDuplicates();
+    QCOMPARE(seen.size(), whole.rows.size());
+    const ListTotals totals = detail.totals(db());
+    QCOMPARE(totals.count, whole.rows.size());
+    Money zje;
+    for (const QVariantList &row : whole.rows)
+        zje += Money::fromVariant(row.at(whole.fields.indexOf(QStringLiteral("zje"))));
+    QCOMPARE(totals.sum(QStringLiteral("zje")), zje);
+
+    // The summary's totals come with its first page, also when the page is
+    // shorter than the list.
+    const PagedQuery summary = SalesQuery::goodsSummary(db(), SalesJournal::Sales, all);
+    for (int limit : {1, 5}) {
+        const PagedQuery::FirstPage first = summary.firstPage(db(), ListSort{QStringLiteral("dw")}, limit);
+        QCOMPARE(first.rows.rows.size(), qMin(limit, 2));
+        QCOMPARE(first.rows.fields, summary.all(db()).fields);
+        QCOMPARE(first.totals.count, 2);
+        QCOMPARE(first.totals.sum(QStringLiteral("sl")), Money(16));
+        QCOMPARE(first.totals.sum(QStringLiteral("je")), Money(200));
+    }
+    // A documents list shorter than its page counts itself.
+    const PagedQuery sales = SalesQuery::sales(db(), QString(), Month);
+    const PagedQuery::FirstPage first = sales.firstPage(db(), ListSort{QStringLiteral("id")}, 200);
+    QCOMPARE(first.totals.count, 3);
+    QCOMPARE(first.totals.sum(QStringLiteral("yfje")), sales.totals(db()).sum(QStringLiteral("yfje")));
+    QCOMPARE(column(rowsOf(first.rows), QStringLiteral("id")), (QStringList{m_f.xs1, m_f.xs2, m_f.xs3}));
 }
 
 void TestSalesQuery::profitRate_data()
@@ -199,16 +245,16 @@ void TestSalesQuery::advancedConditions()
         numbers << (which == QLatin1String("xt1") ? m_f.xt1 : number(which));
     const ListFilter filter{customer, Month, warehouse, operatorName};
     const SalesJournal journal = kind == 0 ? SalesJournal::Sales : SalesJournal::Returns;
-    QCOMPARE(column(rowsOf(SalesQuery::documents(db(), journal, filter)), QStringLiteral("id")), numbers);
+    QCOMPARE(column(rowsOf(SalesQuery::documents(db(), journal, filter).all(db())), QStringLiteral("id")), numbers);
 }
 
 void TestSalesQuery::returnsAsStoredAndPositive()
 {
-    const auto stored = rowsOf(SalesQuery::returns(db(), QStringLiteral("破损"), Month));
+    const auto stored = rowsOf(SalesQuery::returns(db(), QStringLiteral("破损"), Month).all(db()));
     QCOMPARE(column(stored, QStringLiteral("id")), QStringList{m_f.xt1});
     QCOMPARE(Money::fromVariant(stored.at(0).value(QStringLiteral("yfje"))), Money(-10));
     QCOMPARE(stored.at(0).value(QStringLiteral("lx")).toString(), QStringLiteral("销售退货"));
-    const auto shown = rowsOf(SalesQuery::returnsShownPositive(db(), QStringLiteral("王五"), Month));
+    const auto shown = rowsOf(SalesQuery::returnsShownPositive(db(), QStringLiteral("王五"), Month).all(db()));
     QCOMPARE(Money::fromVariant(shown.at(0).value(QStringLiteral("yfje"))), Money(10));
     QCOMPARE(Money::fromVariant(shown.at(0).value(QStringLiteral("sfje"))), Money(10));
     QVERIFY(shown.at(0).value(QStringLiteral("qkje")).isNull());
@@ -235,7 +281,7 @@ void TestSalesQuery::saleReprint()
     QFETCH(QString, yfje);
     QFETCH(QString, sfje);
     // As the query shows it: the listed row's values.
-    const auto rows = rowsOf(SalesQuery::sales(db(), number(which), Month));
+    const auto rows = rowsOf(SalesQuery::sales(db(), number(which), Month).all(db()));
     QCOMPARE(rows.size(), 1);
     ReprintForm form;
     form.payable = Money::fromVariant(rows.at(0).value(QStringLiteral("yfje")));
@@ -251,7 +297,7 @@ void TestSalesQuery::returnReprintReadsTheStoredAmounts()
 {
     // The lending window lists a return positive; the print reads the
     // stored header by number, so one template shows one sign.
-    const auto shown = rowsOf(SalesQuery::returnsShownPositive(db(), QString(), Month));
+    const auto shown = rowsOf(SalesQuery::returnsShownPositive(db(), QString(), Month).all(db()));
     ReprintForm form;
     form.partnerName = shown.at(0).value(QStringLiteral("khmc")).toString();
     const report::Report r = DocumentReprint::build(db(), m_t->context().folder(), m_f.xt1, form);

@@ -1,6 +1,9 @@
 #include "datagrid.h"
 
 #include "datagrid_p.h"
+#include "messages.h"
+#include "pagedquerymodel.h"
+#include "engine/errors.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -360,6 +363,17 @@ Qt::ItemFlags GridColumnsModel::flags(const QModelIndex &index) const
     return f;
 }
 
+bool GridColumnsModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_source && m_source->canFetchMore({});
+}
+
+void GridColumnsModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid() && m_source)
+        m_source->fetchMore({});
+}
+
 // ---------------------------------------------------------------------------
 // GridSortProxy
 
@@ -381,6 +395,16 @@ bool GridSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) 
     if (isNumberType(l) && isNumberType(r))
         return l.toDouble() < r.toDouble();
     return m_collator.compare(l.toString(), r.toString()) < 0;
+}
+
+void GridSortProxy::sort(int column, Qt::SortOrder order)
+{
+    if (m_sortBySource && m_sortBySource(column, order)) {
+        if (sortColumn() != -1)
+            QSortFilterProxyModel::sort(-1);
+        return;
+    }
+    QSortFilterProxyModel::sort(column, order);
 }
 
 bool GridSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
@@ -479,6 +503,18 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_columnsModel = new GridColumnsModel(this);
     m_proxy = new GridSortProxy(this);
     m_proxy->setSourceModel(m_columnsModel);
+    // A model that reads its rows as they are shown sorts the whole list itself.
+    m_proxy->setSortBySource([this](int column, Qt::SortOrder order) {
+        auto *paged = qobject_cast<PagedQueryModel *>(m_source);
+        if (!paged)
+            return false;
+        try {
+            paged->sortByField(column < 0 ? QString() : this->column(column).field, order);
+        } catch (const EngineError &e) {
+            Messages::info(this, e.message());
+        }
+        return true;
+    });
 
     auto *view = new GridView(this);
     m_view = view;
@@ -784,6 +820,11 @@ void DataGrid::recomputeFooters() const
     m_footerValues = QList<Money>(cols.size());
     m_footerTexts = QStringList(cols.size(), QString());
     const int shown = m_proxy->rowCount();
+    // A model that reads its rows as they are shown gives the figures of
+    // every row, read or not (unless a row filter hides some).
+    const auto *paged = qobject_cast<const PagedQueryModel *>(m_source);
+    if (m_proxy->hasAccept())
+        paged = nullptr;
     for (int c = 0; c < cols.size(); ++c) {
         const GridColumn &col = cols.at(c);
         switch (col.footer.kind) {
@@ -793,14 +834,18 @@ void DataGrid::recomputeFooters() const
             m_footerTexts[c] = col.footer.format;
             break;
         case GridFooter::Count:
-            m_footerValues[c] = Money::fromWhole(shown);
+            m_footerValues[c] = Money::fromWhole(paged ? paged->totalCount() : shown);
             m_footerTexts[c] = formatNumber(m_footerValues[c], col.footer.format);
             break;
         case GridFooter::Sum: {
             Money total;
-            for (int r = 0; r < shown; ++r) {
-                const int source = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
-                total += Money::fromVariant(m_columnsModel->rawValue(source, c));
+            if (paged) {
+                total = paged->total(col.field);
+            } else {
+                for (int r = 0; r < shown; ++r) {
+                    const int source = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
+                    total += Money::fromVariant(m_columnsModel->rawValue(source, c));
+                }
             }
             m_footerValues[c] = total;
             const QString pattern = !col.footer.format.isEmpty() ? col.footer.format

@@ -99,7 +99,9 @@ public:
 
     // --- Sorting ------------------------------------------------------------
     // Clicking a heading sorts by it; numbers sort by value, texts by
-    // character. Sorting never changes footers or source rows.
+    // character. Sorting never changes footers or source rows. Over a
+    // PagedQueryModel the model sorts the whole list (its source rows are
+    // then in the order shown) and the footers show its totals.
     void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
     void setSortingEnabled(bool enabled);
 

@@ -52,6 +52,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A model that reads its rows as they are shown gets asked for more.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 Q_SIGNALS:
     void checkToggled(int row, int column, bool checked);
@@ -76,6 +79,13 @@ public:
     explicit GridSortProxy(QObject *parent = nullptr);
     void setAccept(std::function<bool(int)> accept) { m_accept = std::move(accept); }
     void refilter() { invalidateFilter(); }
+    bool hasAccept() const { return bool(m_accept); }
+    // A sort the window's model does itself (true) instead of this proxy.
+    void setSortBySource(std::function<bool(int column, Qt::SortOrder order)> sortBySource)
+    {
+        m_sortBySource = std::move(sortBySource);
+    }
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
@@ -83,6 +93,7 @@ protected:
 
 private:
     std::function<bool(int)> m_accept;
+    std::function<bool(int, Qt::SortOrder)> m_sortBySource;
     QCollator m_collator;
 };
 

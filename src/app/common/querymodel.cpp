@@ -44,7 +44,11 @@ QVariant normalised(const QVariant &v, bool numericField)
 
 } // namespace
 
+bool QueryModel::isNumberValue(const QVariant &value) { return isNumber(value); }
+
 QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+QueryModel::~QueryModel() = default;
 
 void QueryModel::load(std::function<QSqlQuery()> runQuery)
 {
@@ -99,6 +103,28 @@ void QueryModel::takeRows(QSqlQuery &query)
 }
 
 void QueryModel::setRows(const QStringList &fields, QList<QVariantList> rows)
+{
+    takingRows(fields, rows);
+    replaceRows(fields, std::move(rows));
+}
+
+void QueryModel::takingRows(const QStringList &, QList<QVariantList> &) {}
+
+void QueryModel::appendRows(QList<QVariantList> rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (QVariantList &r : rows) {
+        while (r.size() < m_fields.size())
+            r << QVariant();
+        m_rows << std::move(r);
+    }
+    endInsertRows();
+}
+
+void QueryModel::replaceRows(const QStringList &fields, QList<QVariantList> rows)
 {
     beginResetModel();
     m_fields = fields;

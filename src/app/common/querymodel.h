@@ -30,6 +30,7 @@ class QueryModel : public QAbstractTableModel
     Q_OBJECT
 public:
     explicit QueryModel(QObject *parent = nullptr);
+    ~QueryModel() override;
 
     // Runs a function that returns an executed query (an engine function) and
     // takes its rows (one model reset); reload() runs the function again.
@@ -42,9 +43,9 @@ public:
     // Rows given directly.
     void setRows(const QStringList &fields, QList<QVariantList> rows);
     // Runs the last function again. Does nothing before the first load.
-    void reload();
+    virtual void reload();
     // No rows (the fields stay). The function is kept for reload().
-    void clear();
+    virtual void clear();
     // Whether a function or rows were given (a query that found nothing is
     // loaded but empty).
     bool isLoaded() const { return m_loaded; }
@@ -73,6 +74,9 @@ public:
     // Changes one value in memory (a tick, a mark); emits dataChanged.
     void setValue(int row, const QString &field, const QVariant &value);
 
+    // Whether a value as the model keeps it is a number (compared by value).
+    static bool isNumberValue(const QVariant &value);
+
     // First row at or after `from` whose field equals `value` (numbers by
     // value, texts exactly); -1 when none.
     int findRow(const QString &field, const QVariant &value, int from = 0) const;
@@ -80,6 +84,17 @@ public:
 Q_SIGNALS:
     // After every load, reload, setRows and clear.
     void loaded();
+
+protected:
+    // Rows given by load(), loadFrom() or setRows(), before any view hears
+    // of them: a subclass may put them in its order.
+    virtual void takingRows(const QStringList &fields, QList<QVariantList> &rows);
+    // The rows replaced without that step (one model reset), and rows added
+    // at the end.
+    void replaceRows(const QStringList &fields, QList<QVariantList> rows);
+    void appendRows(QList<QVariantList> rows);
+    QList<QVariantList> &rowList() { return m_rows; }
+    const QList<QVariantList> &rowList() const { return m_rows; }
 
 private:
     void takeRows(QSqlQuery &query);

@@ -5,7 +5,7 @@
 #include "app/common/dateedit.h"
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
-#include "app/common/querymodel.h"
+#include "app/common/pagedquerymodel.h"
 #include "app/common/reportpreview.h"
 #include "app/documents/documentfilterdialog.h"
 #include "engine/errors.h"
@@ -149,11 +149,13 @@ DocumentLists::DocumentLists(Context &context, DocumentListSource source, const 
                              QWidget *parent)
     : QWidget(parent), m_context(context), m_source(std::move(source))
 {
-    m_documents = new QueryModel(this);
+    m_documents = new PagedQueryModel(this);
     m_lines = new QueryModel(this);
-    m_summary = new QueryModel(this);
+    m_summary = new PagedQueryModel(this);
     m_goodsLines = new QueryModel(this);
-    m_detail = new QueryModel(this);
+    m_detail = new PagedQueryModel(this);
+    for (PagedQueryModel *m : {m_documents, m_summary, m_detail})
+        connect(m, &PagedQueryModel::pageFailed, this, [this](const QString &message) { Messages::info(this, message); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -312,6 +314,17 @@ bool DocumentLists::load(QueryModel *model, const std::function<QSqlQuery()> &ru
     }
 }
 
+bool DocumentLists::load(PagedQueryModel *model, const std::function<PagedQuery()> &read)
+{
+    try {
+        model->load(m_context.db(), read());
+        return true;
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        return false;
+    }
+}
+
 bool DocumentLists::query()
 {
     m_lines->clear();
@@ -352,7 +365,7 @@ void DocumentLists::loadDocuments(const QString &text)
     showGoodsLines();
 }
 
-void DocumentLists::loadDocumentsFrom(const std::function<QSqlQuery(Database &)> &read)
+void DocumentLists::loadDocumentsFrom(const std::function<PagedQuery(Database &)> &read)
 {
     Database &db = m_context.db();
     load(m_documents, [&db, read] { return read(db); });
@@ -394,7 +407,7 @@ void DocumentLists::advancedQuery()
 
 void DocumentLists::closeLists()
 {
-    for (QueryModel *m : {m_documents, m_lines, m_summary, m_goodsLines, m_detail})
+    for (QueryModel *m : std::initializer_list<QueryModel *>{m_documents, m_lines, m_summary, m_goodsLines, m_detail})
         m->clear();
     m_number->hide();
     m_partner->hide();
@@ -405,13 +418,7 @@ void DocumentLists::summarize(const ListFilter &filter)
 {
     Database &db = m_context.db();
     load(m_summary, [&db, summary = m_source.summary, filter] { return summary(db, filter); });
-    try {
-        const ListRows rows = m_source.detail(db, filter);
-        m_detail->setRows(rows.fields, rows.rows);
-    } catch (const EngineError &e) {
-        m_detail->clear();
-        Messages::info(this, e.message());
-    }
+    load(m_detail, [&db, detail = m_source.detail, filter] { return detail(db, filter); });
 }
 
 void DocumentLists::showDocumentLines()
@@ -483,7 +490,7 @@ void DocumentLists::show(Shown which)
 std::optional<ListReport> DocumentLists::listReport() const
 {
     const DocumentListSource &s = m_source;
-    const QueryModel *model = nullptr;
+    PagedQueryModel *model = nullptr;
     QString title;
     QList<Printed> columns;
     auto text = [](const char *t) { return QString::fromUtf8(t); };
@@ -529,6 +536,8 @@ std::optional<ListReport> DocumentLists::listReport() const
     }
     if (!model || model->rowCount() == 0)
         return std::nullopt;
+    // The printed list holds every row, also those not shown yet.
+    model->fetchAll();
 
     auto total = [model](const char *field) {
         Money sum;

@@ -2,6 +2,7 @@
 
 #include "app/common/gridcolumn.h"
 #include "app/common/listreport.h"
+#include "app/common/pagedquerymodel.h"
 #include "engine/accounts/partnerbalances.h"
 #include "engine/documents/documentlists.h"
 #include "engine/documents/documentkind.h"
@@ -27,6 +28,7 @@ class DataGrid;
 class DateEdit;
 class Database;
 class EnterMovesFocus;
+class PagedQueryModel;
 class QueryModel;
 
 // The control names and captions of one place that shows document lists.
@@ -79,11 +81,12 @@ struct DocumentListSource
     // The engine: the filter row's search, the conditions dialog's search,
     // the lines of a listed number, the goods summary, the line detail and
     // the journal lines of one goods.
-    std::function<QSqlQuery(Database &, const QString &text, const ListPeriod &)> search;
-    std::function<QSqlQuery(Database &, const ListFilter &)> filtered;
+    // The documents, the summary and the detail are read a page at a time.
+    std::function<PagedQuery(Database &, const QString &text, const ListPeriod &)> search;
+    std::function<PagedQuery(Database &, const ListFilter &)> filtered;
     std::function<QSqlQuery(Database &, const QString &number)> lines;
-    std::function<QSqlQuery(Database &, const ListFilter &)> summary;
-    std::function<ListRows(Database &, const ListFilter &)> detail;
+    std::function<PagedQuery(Database &, const ListFilter &)> summary;
+    std::function<PagedQuery(Database &, const ListFilter &)> detail;
     std::function<QSqlQuery(Database &, const QString &goods, const QString &text, const ListPeriod &)> goodsLines;
 
     // The grids' columns.
@@ -121,11 +124,11 @@ struct DocumentListSource
 template <typename Kind>
 struct ListReader
 {
-    QSqlQuery (*search)(Database &, const QString &, const ListPeriod &);
-    QSqlQuery (*filtered)(Database &, Kind, const ListFilter &);
+    PagedQuery (*search)(Database &, const QString &, const ListPeriod &);
+    PagedQuery (*filtered)(Database &, Kind, const ListFilter &);
     QSqlQuery (*lines)(Database &, const QString &);
-    QSqlQuery (*summary)(Database &, Kind, const ListFilter &);
-    ListRows (*detail)(Database &, Kind, const ListFilter &);
+    PagedQuery (*summary)(Database &, Kind, const ListFilter &);
+    PagedQuery (*detail)(Database &, Kind, const ListFilter &);
     QSqlQuery (*goodsLines)(Database &, Kind, const QString &, const QString &, const ListPeriod &);
 };
 
@@ -180,7 +183,7 @@ public:
     void loadDocuments(const QString &text);
     // Documents an opener read itself (a list of its own kind), without a
     // message; the lines of the first one follow, the other lists stay.
-    void loadDocumentsFrom(const std::function<QSqlQuery(Database &)> &read);
+    void loadDocumentsFrom(const std::function<PagedQuery(Database &)> &read);
     // The conditions dialog's conditions: its period and partner text become
     // the filter row's (when the dialog copies back); with documents the
     // summary and detail follow the filter, without them the dependent lists
@@ -195,11 +198,13 @@ public:
     Shown shown() const;
     void show(Shown which);
 
-    QueryModel *documents() const { return m_documents; }
+    // The documents, the summary and the detail hold the rows read so far
+    // (PagedQueryModel: the rest come in as the grids scroll).
+    PagedQueryModel *documents() const { return m_documents; }
     QueryModel *lines() const { return m_lines; }
-    QueryModel *summary() const { return m_summary; }
+    PagedQueryModel *summary() const { return m_summary; }
     QueryModel *goodsLines() const { return m_goodsLines; }
-    QueryModel *detail() const { return m_detail; }
+    PagedQueryModel *detail() const { return m_detail; }
     DataGrid *documentGrid() const { return m_documentGrid; }
     DataGrid *lineGrid() const { return m_lineGrid; }
     // The current document's model row; -1 when the list is closed or empty.
@@ -218,7 +223,8 @@ public:
     // Its preview; a failure is shown.
     void previewDocument();
 
-    // The printed form of the list shown; nothing when it is closed or empty.
+    // The printed form of the list shown (every row of it, read now);
+    // nothing when it is closed or empty.
     std::optional<ListReport> listReport() const;
     // Its preview; a failure is shown.
     void printList();
@@ -229,6 +235,7 @@ Q_SIGNALS:
 
 private:
     bool load(QueryModel *model, const std::function<QSqlQuery()> &run);
+    bool load(PagedQueryModel *model, const std::function<PagedQuery()> &read);
     void summarize(const ListFilter &filter);
     void showDocumentLines();
     void showGoodsLines();
@@ -242,11 +249,11 @@ private:
     QPushButton *m_query = nullptr;
     QRadioButton *m_radios[3] = {};
     QWidget *m_panels[3] = {};
-    QueryModel *m_documents = nullptr;
+    PagedQueryModel *m_documents = nullptr;
     QueryModel *m_lines = nullptr;
-    QueryModel *m_summary = nullptr;
+    PagedQueryModel *m_summary = nullptr;
     QueryModel *m_goodsLines = nullptr;
-    QueryModel *m_detail = nullptr;
+    PagedQueryModel *m_detail = nullptr;
     DataGrid *m_documentGrid = nullptr;
     DataGrid *m_lineGrid = nullptr;
     DataGrid *m_summaryGrid = nullptr;

@@ -9,12 +9,6 @@ namespace {
 const DocumentListNames HistoryNames =
     returnPageNames("dxDBGrid10", "dxDBGrid4", "dxDBGrid9", "供货商/单据号：", "商品退货明细：");
 
-ListRows journalRows(Database &db, PurchaseJournal kind, const ListFilter &filter)
-{
-    QSqlQuery q = PurchaseQuery::journalLines(db, kind, filter);
-    return ListRows::from(q);
-}
-
 } // namespace
 
 DocumentListSource purchaseListSource(PurchaseJournal kind)
@@ -24,7 +18,7 @@ DocumentListSource purchaseListSource(PurchaseJournal kind)
     DocumentListSource s;
     readThrough<PurchaseJournal>(s, kind,
                                  {receipts ? PurchaseQuery::receipts : PurchaseQuery::returns, PurchaseQuery::documents,
-                                  PurchaseQuery::documentLines, PurchaseQuery::goodsSummary, journalRows,
+                                  PurchaseQuery::documentLines, PurchaseQuery::goodsSummary, PurchaseQuery::journalLines,
                                   PurchaseQuery::goodsLines});
     s.documentColumns = documents("ghsmc", "供货商名称", "应付金额", "实付金额", receipts);
     s.lineColumns = lines("zje");

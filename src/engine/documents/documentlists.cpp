@@ -4,33 +4,8 @@
 #include "engine/db/money.h"
 #include "engine/db/textsearch.h"
 
-#include <QSqlField>
-#include <QSqlRecord>
 
 namespace lcjxc {
-
-ListRows ListRows::from(QSqlQuery &query)
-{
-    ListRows out;
-    const QSqlRecord record = query.record();
-    QList<bool> numeric;
-    for (int i = 0; i < record.count(); ++i) {
-        out.fields << record.fieldName(i);
-        const int type = record.field(i).metaType().id();
-        numeric << (type == QMetaType::Double || type == QMetaType::Float);
-    }
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i) {
-            // Amounts the same on both backends: PostgreSQL gives numerics as text.
-            const QVariant v = query.value(i);
-            row << (numeric[i] && !v.isNull() ? QVariant(Money::fromVariant(v).toDouble()) : v);
-        }
-        out.rows << row;
-    }
-    return out;
-}
 
 namespace DocumentListQuery {
 
@@ -56,7 +31,17 @@ QString documentColumns(const ListedDocuments &k, ListedAmounts amounts)
              name(k.partnerTable), name(k.partner));
 }
 
-QString order(const ListedDocuments &k) { return QStringLiteral("ORDER BY h.%1 DESC, h.id DESC").arg(name(k.date)); }
+// Newest first; the number makes the order unique.
+const QList<ListSort> DocumentOrder{{QStringLiteral("rq"), true}, {QStringLiteral("id"), true}};
+const QStringList DocumentSums{QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("qkje"),
+                               QStringLiteral("yhje")};
+
+PagedQuery documentList(QString select, QVariantList params)
+{
+    PagedQuery q(std::move(select), std::move(params), DocumentOrder);
+    q.summing(DocumentSums);
+    return q;
+}
 
 QString also(const QString &condition)
 {
@@ -78,8 +63,8 @@ void addPlaceAndOperator(const ListFilter &f, QString &where, QVariantList &para
 
 } // namespace
 
-QSqlQuery searched(Database &db, const ListedDocuments &k, const QString &text, const ListPeriod &period,
-                   const QString &condition, ListedAmounts amounts)
+PagedQuery searched(Database &db, const ListedDocuments &k, const QString &text, const ListPeriod &period,
+                    const QString &condition, ListedAmounts amounts)
 {
     const TextSearch s = textSearch(db, text);
     QStringList tests{QStringLiteral("h.id"), QStringLiteral("h.bz")};
@@ -92,16 +77,22 @@ QSqlQuery searched(Database &db, const ListedDocuments &k, const QString &text, 
         matches << column + QLatin1Char(' ') + s.match;
         params << s.pattern;
     }
+    // An empty text matches every number (never empty): no test then, so
+    // that counting the period reads no partner.
+    if (text.trimmed().isEmpty()) {
+        matches = QStringList{QStringLiteral("1 = 1")};
+        params.clear();
+    }
     params << period.from << period.to;
-    return db.exec(documentColumns(k, amounts) +
-                       QStringLiteral("WHERE (%1) AND h.%2 >= ? AND h.%2 <= ? ").arg(matches.join(QStringLiteral(" OR ")),
-                                                                                   name(k.date)) +
-                       also(condition) + order(k),
-                   params);
+    return documentList(documentColumns(k, amounts) +
+                            QStringLiteral("WHERE (%1) AND h.%2 >= ? AND h.%2 <= ? ")
+                                .arg(matches.join(QStringLiteral(" OR ")), name(k.date)) +
+                            also(condition),
+                        params);
 }
 
-QSqlQuery filtered(Database &db, const ListedDocuments &k, const ListFilter &f, PartnerMatch match,
-                   const QString &condition)
+PagedQuery filtered(Database &db, const ListedDocuments &k, const ListFilter &f, PartnerMatch match,
+                    const QString &condition)
 {
     const TextSearch s = textSearch(db, f.partnerText);
     QString where;
@@ -116,7 +107,7 @@ QSqlQuery filtered(Database &db, const ListedDocuments &k, const ListFilter &f, 
     where += QStringLiteral("AND h.%1 >= ? AND h.%1 <= ? ").arg(name(k.date));
     params << f.period.from << f.period.to;
     addPlaceAndOperator(f, where, params);
-    return db.exec(documentColumns(k, ListedAmounts::AsStored) + where + also(condition) + order(k), params);
+    return documentList(documentColumns(k, ListedAmounts::AsStored) + where + also(condition), params);
 }
 
 QSqlQuery lines(Database &db, const ListedDocuments &k, const QString &number)
@@ -128,22 +119,25 @@ QSqlQuery lines(Database &db, const ListedDocuments &k, const QString &number)
                    {number.trimmed()});
 }
 
-QSqlQuery lineSummary(Database &db, const ListedDocuments &k, const ListFilter &f, const QString &condition)
+PagedQuery lineSummary(Database &db, const ListedDocuments &k, const ListFilter &f, const QString &condition)
 {
     const TextSearch s = textSearch(db, f.partnerText);
     QString where = QStringLiteral("WHERE h.%1 >= ? AND h.%1 <= ? AND (p.%2 %3 OR p.jm %3) ")
                         .arg(name(k.date), name(k.partnerName), s.match);
     QVariantList params{f.period.from, f.period.to, s.pattern, s.pattern};
     addPlaceAndOperator(f, where, params);
-    return db.exec(QStringLiteral("SELECT t.spid, s.spmc, s.dw, t.sl, t.je, s.kc, s.ggxh, s.ys, s.sccs, s.bz "
+    PagedQuery q(QStringLiteral("SELECT t.spid, s.spmc, s.dw, t.sl, t.je, s.kc, s.ggxh, s.ys, s.sccs, s.bz "
                                   "FROM (SELECT l.spid, SUM(l.sl) AS sl, SUM(l.%1) AS je FROM %2 h "
                                   "JOIN %3 l ON l.%4 = h.id JOIN %5 p ON p.id = h.%6 "
                                   "LEFT JOIN ckxx c ON c.id = h.ck ")
                            .arg(name(k.lineAmount), name(k.header), name(k.lines), name(k.lineNumber),
                                 name(k.partnerTable), name(k.partner)) +
                        where + also(condition) +
-                       QStringLiteral("GROUP BY l.spid) t JOIN spxx s ON s.id = t.spid ORDER BY t.spid"),
-                   params);
+                     QStringLiteral("GROUP BY l.spid) t JOIN spxx s ON s.id = t.spid"),
+                 params, {{QStringLiteral("spid"), false}});
+    // The goods are grouped whole before the first row: one pass gives both.
+    q.summing({QStringLiteral("sl"), QStringLiteral("je")}).totalsWithFirstPage();
+    return q;
 }
 
 void addJournalPlaceAndOperator(const ListFilter &f, QString &where, QVariantList &params)
@@ -165,7 +159,7 @@ const char *const JournalColumns = "t.ywf, t.kdrq, t.djh, t.spid, t.spmc, t.dj, 
 
 } // namespace
 
-QSqlQuery journalOfPartners(Database &db, const ListedDocuments &k, const ListFilter &f)
+PagedQuery journalOfPartners(Database &db, const ListedDocuments &k, const ListFilter &f)
 {
     const TextSearch s = textSearch(db, f.partnerText);
     QString where = QStringLiteral("WHERE (p.jm %1 OR p.%2 %1) AND t.bz = ? AND t.kdrq >= ? AND t.kdrq <= ? ")
@@ -187,9 +181,10 @@ QSqlQuery journalOfPartners(Database &db, const ListedDocuments &k, const ListFi
                    .arg(name(k.partnerTable));
         where += QStringLiteral("AND p.%1 = t.ywf ").arg(name(k.partnerName));
     }
-    return db.exec(QStringLiteral("SELECT %1 ").arg(QLatin1String(JournalColumns)) + from + where +
-                       QStringLiteral("ORDER BY t.kdrq DESC, t.djh DESC"),
-                   params);
+    PagedQuery q(QStringLiteral("SELECT %1, t.id ").arg(QLatin1String(JournalColumns)) + from + where, params,
+                 {{QStringLiteral("kdrq"), true}, {QStringLiteral("djh"), true}, {QStringLiteral("id"), true}});
+    q.summing({QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
+    return q;
 }
 
 QSqlQuery goodsLines(Database &db, const ListedDocuments &k, const QString &goodsId, const QString &partnerText,

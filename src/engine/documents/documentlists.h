@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/db/pagedquery.h"
+
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
@@ -30,16 +32,6 @@ struct ListFilter
     ListPeriod period;
     QString warehouse;
     QString operatorName;
-};
-
-// Rows an engine function computed (a column the backends would round
-// differently is added in C++): the field names and the values by row.
-struct ListRows
-{
-    QStringList fields;
-    QList<QVariantList> rows;
-
-    static ListRows from(QSqlQuery &query);
 };
 
 // One kind of saved document that the query windows list. Table and column
@@ -76,14 +68,18 @@ enum class ListedAmounts {
 // pages share. Typed text is matched without regard to case, with "%" and
 // "_" matching themselves.
 //
+// The document lists, the goods summary and the journal lines are read a
+// page at a time (PagedQuery), their totals summing the amounts and
+// quantities.
 // Document lists, newest date first: id, rq, <partnerName>, ckmc, yfje,
 // sfje, qkje, yhje, lx (the kind's text), bid, ygmc, czy, bz.
 // Document lines: id (the line's row id), spid, spmc, dw, dj, sl,
 // <lineAmount>, ggxh, ys.
 // Goods summary: spid, spmc, dw, sl, je, kc (the goods total), ggxh, ys,
-// sccs, bz; one row per goods.
+// sccs, bz; one row per goods, by goods id.
 // Journal lines: ywf (partner), kdrq, djh, spid, spmc, dj, sl, zje, lr, dw,
-// ggxh, ys, ck, jbr; newest date first, then the largest number.
+// ggxh, ys, ck, jbr; newest date first, then the largest number (the
+// partner's list adds the row's id, the last of its order).
 //
 // `condition`, where given, is a fixed SQL condition over the header
 // aliased `h` that every listed document (and summarised line) must meet.
@@ -91,23 +87,23 @@ namespace DocumentListQuery {
 
 // Documents of the period whose number, remark, reference (when the kind
 // has one), partner name or partner initials contain the text.
-QSqlQuery searched(Database &db, const ListedDocuments &kind, const QString &text, const ListPeriod &period,
-                   const QString &condition = {}, ListedAmounts amounts = ListedAmounts::AsStored);
+PagedQuery searched(Database &db, const ListedDocuments &kind, const QString &text, const ListPeriod &period,
+                    const QString &condition = {}, ListedAmounts amounts = ListedAmounts::AsStored);
 // The advanced query: documents of the filter.
-QSqlQuery filtered(Database &db, const ListedDocuments &kind, const ListFilter &filter, PartnerMatch match,
-                   const QString &condition = {});
+PagedQuery filtered(Database &db, const ListedDocuments &kind, const ListFilter &filter, PartnerMatch match,
+                    const QString &condition = {});
 // The lines of one saved document of the kind.
 QSqlQuery lines(Database &db, const ListedDocuments &kind, const QString &number);
 
 // The document lines of the filter's period summed per goods, over the
 // documents whose partner's name or initials contain the filter's text and
 // whose warehouse and operator are the filter's.
-QSqlQuery lineSummary(Database &db, const ListedDocuments &kind, const ListFilter &filter,
-                      const QString &condition = {});
+PagedQuery lineSummary(Database &db, const ListedDocuments &kind, const ListFilter &filter,
+                       const QString &condition = {});
 // The journal rows of the kind in the filter's period whose partner's name
 // or initials contain the filter's text (goods still in `spxx`), with the
 // filter's warehouse and operator (the journal holds names).
-QSqlQuery journalOfPartners(Database &db, const ListedDocuments &kind, const ListFilter &filter);
+PagedQuery journalOfPartners(Database &db, const ListedDocuments &kind, const ListFilter &filter);
 // The journal rows of one goods of the kind in the period whose own
 // partner's name or initials contain the text.
 QSqlQuery goodsLines(Database &db, const ListedDocuments &kind, const QString &goodsId, const QString &partnerText,

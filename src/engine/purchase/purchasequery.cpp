@@ -38,17 +38,17 @@ QString journalConditions(Database &db, PurchaseJournal kind, const JournalFilte
 
 const ListedDocuments &listed(PurchaseJournal kind) { return kind == PurchaseJournal::Receipts ? Receipts : Returns; }
 
-QSqlQuery receipts(Database &db, const QString &text, const PurchasePeriod &period)
+PagedQuery receipts(Database &db, const QString &text, const PurchasePeriod &period)
 {
     return DocumentListQuery::searched(db, Receipts, text, period);
 }
 
-QSqlQuery returns(Database &db, const QString &text, const PurchasePeriod &period)
+PagedQuery returns(Database &db, const QString &text, const PurchasePeriod &period)
 {
     return DocumentListQuery::searched(db, Returns, text, period);
 }
 
-QSqlQuery documents(Database &db, PurchaseJournal kind, const DocumentFilter &f)
+PagedQuery documents(Database &db, PurchaseJournal kind, const DocumentFilter &f)
 {
     return DocumentListQuery::filtered(db, listed(kind), f, PartnerMatch::IdNameInitials);
 }
@@ -59,27 +59,31 @@ QSqlQuery documentLines(Database &db, const QString &number)
     return DocumentListQuery::lines(db, receipt ? Receipts : Returns, number);
 }
 
-QSqlQuery goodsSummary(Database &db, PurchaseJournal kind, const JournalFilter &filter)
+PagedQuery goodsSummary(Database &db, PurchaseJournal kind, const JournalFilter &filter)
 {
     QVariantList params;
     const QString where = journalConditions(db, kind, filter, params);
-    return db.exec(QStringLiteral("SELECT t.spid, s.spmc, s.dw, COALESCE(SUM(t.sl), 0) AS sl, "
+    PagedQuery q(QStringLiteral("SELECT t.spid, s.spmc, s.dw, COALESCE(SUM(t.sl), 0) AS sl, "
                                   "COALESCE(SUM(t.zje), 0) AS je, s.kc, s.ggxh, s.ys, s.sccs, s.bz "
                                   "FROM tempxsph t JOIN spxx s ON s.id = t.spid ") +
                        where +
-                       QStringLiteral("GROUP BY t.spid, s.spmc, s.dw, s.kc, s.ggxh, s.ys, s.sccs, s.bz "
-                                      "ORDER BY t.spid"),
-                   params);
+                     QStringLiteral("GROUP BY t.spid, s.spmc, s.dw, s.kc, s.ggxh, s.ys, s.sccs, s.bz"),
+                 params, {{QStringLiteral("spid"), false}});
+    // The goods are grouped whole before the first row: one pass gives both.
+    q.summing({QStringLiteral("sl"), QStringLiteral("je")}).totalsWithFirstPage();
+    return q;
 }
 
-QSqlQuery journalLines(Database &db, PurchaseJournal kind, const JournalFilter &filter)
+PagedQuery journalLines(Database &db, PurchaseJournal kind, const JournalFilter &filter)
 {
     QVariantList params;
     const QString where = journalConditions(db, kind, filter, params);
-    return db.exec(QStringLiteral("SELECT t.ywf, t.kdrq, t.djh, t.spid, t.spmc, t.dj, t.sl, t.zje, t.lr, t.dw, "
-                                  "t.ggxh, t.ys, t.ck, t.jbr FROM tempxsph t ") +
-                       where + QStringLiteral("ORDER BY t.kdrq DESC, t.djh DESC"),
-                   params);
+    PagedQuery q(QStringLiteral("SELECT t.ywf, t.kdrq, t.djh, t.spid, t.spmc, t.dj, t.sl, t.zje, t.lr, t.dw, "
+                                "t.ggxh, t.ys, t.ck, t.jbr, t.id FROM tempxsph t ") +
+                     where,
+                 params, {{QStringLiteral("kdrq"), true}, {QStringLiteral("djh"), true}, {QStringLiteral("id"), true}});
+    q.summing({QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
+    return q;
 }
 
 QSqlQuery goodsLines(Database &db, PurchaseJournal kind, const QString &goodsId, const QString &supplierText,

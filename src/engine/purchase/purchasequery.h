@@ -43,26 +43,27 @@ using DocumentFilter = ListFilter;
 // Goods summary: spid, spmc, dw, sl, je, kc (the goods total), ggxh, ys,
 // sccs, bz; one row per goods.
 // Journal lines: ywf (supplier), kdrq, djh, spid, spmc, dj, sl, zje, lr, dw,
-// ggxh, ys, ck, jbr; newest date first, then the largest number.
+// ggxh, ys, ck, jbr, id; newest date first, then the largest number.
+// The lists and the summary are read a page at a time (PagedQuery).
 // The shared lists are DocumentListQuery's; these name the purchase kinds.
 namespace PurchaseQuery {
 
 // Receipts of the period whose number, remark, supplier's number, supplier
 // name or supplier initials contain the text.
-QSqlQuery receipts(Database &db, const QString &text, const PurchasePeriod &period);
+PagedQuery receipts(Database &db, const QString &text, const PurchasePeriod &period);
 // Returns of the period whose number, remark, supplier name or initials
 // contain the text.
-QSqlQuery returns(Database &db, const QString &text, const PurchasePeriod &period);
+PagedQuery returns(Database &db, const QString &text, const PurchasePeriod &period);
 // The advanced query: receipts or returns of the filter.
-QSqlQuery documents(Database &db, PurchaseJournal kind, const DocumentFilter &filter);
+PagedQuery documents(Database &db, PurchaseJournal kind, const DocumentFilter &filter);
 
 // The lines of a saved receipt ("CJ…") or return (any other number).
 QSqlQuery documentLines(Database &db, const QString &number);
 
 // The journal lines of the kind in the filter's period, per goods chosen by
 // the supplier text.
-QSqlQuery goodsSummary(Database &db, PurchaseJournal kind, const JournalFilter &filter);
-QSqlQuery journalLines(Database &db, PurchaseJournal kind, const JournalFilter &filter);
+PagedQuery goodsSummary(Database &db, PurchaseJournal kind, const JournalFilter &filter);
+PagedQuery journalLines(Database &db, PurchaseJournal kind, const JournalFilter &filter);
 // The journal lines of one goods in the period whose own supplier's name or
 // initials contain the text.
 QSqlQuery goodsLines(Database &db, PurchaseJournal kind, const QString &goodsId, const QString &supplierText,

@@ -22,22 +22,22 @@ QString savedSale(const QString &alias) { return DocumentKinds::savedSaleConditi
 
 const ListedDocuments &listed(SalesJournal kind) { return kind == SalesJournal::Sales ? Sales : Returns; }
 
-QSqlQuery sales(Database &db, const QString &text, const ListPeriod &period)
+PagedQuery sales(Database &db, const QString &text, const ListPeriod &period)
 {
     return DocumentListQuery::searched(db, Sales, text, period, savedSale());
 }
 
-QSqlQuery returns(Database &db, const QString &text, const ListPeriod &period)
+PagedQuery returns(Database &db, const QString &text, const ListPeriod &period)
 {
     return DocumentListQuery::searched(db, Returns, text, period);
 }
 
-QSqlQuery returnsShownPositive(Database &db, const QString &text, const ListPeriod &period)
+PagedQuery returnsShownPositive(Database &db, const QString &text, const ListPeriod &period)
 {
     return DocumentListQuery::searched(db, Returns, text, period, {}, ListedAmounts::Positive);
 }
 
-QSqlQuery documents(Database &db, SalesJournal kind, const ListFilter &filter)
+PagedQuery documents(Database &db, SalesJournal kind, const ListFilter &filter)
 {
     return DocumentListQuery::filtered(db, listed(kind), filter,
                                    kind == SalesJournal::Sales ? PartnerMatch::IdNameInitials : PartnerMatch::NameOnly,
@@ -50,21 +50,23 @@ QSqlQuery documentLines(Database &db, const QString &number)
     return DocumentListQuery::lines(db, sale ? Sales : Returns, number);
 }
 
-QSqlQuery goodsSummary(Database &db, SalesJournal kind, const ListFilter &filter)
+PagedQuery goodsSummary(Database &db, SalesJournal kind, const ListFilter &filter)
 {
     return DocumentListQuery::lineSummary(db, listed(kind), filter, conditionOf(kind));
 }
 
-ListRows journalLines(Database &db, SalesJournal kind, const ListFilter &filter)
+PagedQuery journalLines(Database &db, SalesJournal kind, const ListFilter &filter)
 {
-    QSqlQuery q = DocumentListQuery::journalOfPartners(db, listed(kind), filter);
-    ListRows rows = ListRows::from(q);
-    const int profit = rows.fields.indexOf(QStringLiteral("lr"));
-    const int amount = rows.fields.indexOf(QStringLiteral("zje"));
-    rows.fields << QStringLiteral("lrl");
-    for (QVariantList &row : rows.rows)
-        row << profitRate(Money::fromVariant(row.at(profit)), Money::fromVariant(row.at(amount))).toDouble();
-    return rows;
+    PagedQuery q = DocumentListQuery::journalOfPartners(db, listed(kind), filter);
+    // The rate is rounded in C++ so that both backends show the same figure;
+    // a sort by it orders by the unrounded rate.
+    q.computing(QStringLiteral("lrl"), QStringLiteral("CASE WHEN q.zje = 0 THEN 0 ELSE q.lr * 100.0 / q.zje END"),
+                [](const ListRows &page, const QVariantList &row) {
+                    const Money profit = Money::fromVariant(row.at(page.fields.indexOf(QStringLiteral("lr"))));
+                    const Money amount = Money::fromVariant(row.at(page.fields.indexOf(QStringLiteral("zje"))));
+                    return QVariant(profitRate(profit, amount).toDouble());
+                });
+    return q;
 }
 
 QSqlQuery goodsLines(Database &db, SalesJournal kind, const QString &goodsId, const QString &customerText,

@@ -29,7 +29,9 @@ enum class SalesJournal {
 // Document lines: id, spid, spmc, dw, dj, sl, zhje, ggxh, ys.
 // Goods summary: spid, spmc, dw, sl, je (Σ zhje), kc, ggxh, ys, sccs, bz.
 // Journal lines: ywf, kdrq, djh, spid, spmc, dj, sl, zje, lr, dw, ggxh, ys,
-// ck, jbr; the detail adds lrl, the profit rate.
+// ck, jbr; the detail adds id and lrl, the profit rate.
+// The lists, the summary and the detail are read a page at a time
+// (PagedQuery).
 namespace SalesQuery {
 
 // SQL condition over the sale header aliased `alias` that is true for a
@@ -42,16 +44,16 @@ const ListedDocuments &listed(SalesJournal kind);
 
 // Saved sales of the period whose number, remark, reference number,
 // customer name or customer initials contain the text.
-QSqlQuery sales(Database &db, const QString &text, const ListPeriod &period);
+PagedQuery sales(Database &db, const QString &text, const ListPeriod &period);
 // Returns of the period whose number, remark, customer name or initials
 // contain the text, their amounts as stored (negative).
-QSqlQuery returns(Database &db, const QString &text, const ListPeriod &period);
+PagedQuery returns(Database &db, const QString &text, const ListPeriod &period);
 // The same returns with their amounts positive, as a customer's list of
 // returns shows them; qkje and yhje are null.
-QSqlQuery returnsShownPositive(Database &db, const QString &text, const ListPeriod &period);
+PagedQuery returnsShownPositive(Database &db, const QString &text, const ListPeriod &period);
 // The advanced query: sales whose customer id, name or initials contain the
 // filter's text; returns whose customer name contains it.
-QSqlQuery documents(Database &db, SalesJournal kind, const ListFilter &filter);
+PagedQuery documents(Database &db, SalesJournal kind, const ListFilter &filter);
 
 // The lines of a saved sale ("XS…") or return (any other number).
 QSqlQuery documentLines(Database &db, const QString &number);
@@ -59,11 +61,11 @@ QSqlQuery documentLines(Database &db, const QString &number);
 // The document lines of the period summed per goods, over the documents of
 // customers whose name or initials contain the filter's text, in the
 // filter's warehouse and of its operator.
-QSqlQuery goodsSummary(Database &db, SalesJournal kind, const ListFilter &filter);
+PagedQuery goodsSummary(Database &db, SalesJournal kind, const ListFilter &filter);
 // The journal rows of the period whose customer's name or initials contain
 // the filter's text, with the filter's warehouse and operator, each with its
 // profit rate lrl (profitRate()).
-ListRows journalLines(Database &db, SalesJournal kind, const ListFilter &filter);
+PagedQuery journalLines(Database &db, SalesJournal kind, const ListFilter &filter);
 // The journal rows of one goods in the period whose customer's name or
 // initials contain the text.
 QSqlQuery goodsLines(Database &db, SalesJournal kind, const QString &goodsId, const QString &customerText,

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/db/money.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+namespace lcjxc {
+
+class Database;
+
+// Rows an engine function read (a column the backends would round
+// differently is added in C++): the field names and the values by row.
+// Amounts come as double on both backends.
+struct ListRows
+{
+    QStringList fields;
+    QList<QVariantList> rows;
+
+    static ListRows from(QSqlQuery &query);
+};
+
+// One field a list is ordered by.
+struct ListSort
+{
+    QString field;
+    bool descending = false;
+};
+
+// The count of a whole list and the sums of its summed fields.
+struct ListTotals
+{
+    qint64 count = 0;
+    QHash<QString, Money> sums; // by field, in lower case
+
+    Money sum(const QString &field) const { return sums.value(field.toLower()); }
+};
+
+// A list read a page at a time, so that a list of a year's rows shows its
+// first screen at once: the engine gives the SELECT of the list (its output
+// columns are the list's fields, no ORDER BY) and the list's own order,
+// which ends in a unique field; a page is the rows of one order from an
+// offset, each read by a statement of its own (no statement stays open
+// between pages), and the totals are one aggregate over the same rows.
+//
+//   PagedQuery q(select, params, {{"kdrq", true}, {"id", true}});
+//   q.summing({"sl", "zje"});
+//   ListRows first = q.page(db, ListSort{"spmc"}, 0, 200);  // by spmc, then the list's order
+//   ListTotals all = q.totals(db);                           // count, Σ sl, Σ zje
+//
+// A sort field must be one of the list's fields (a fixed text of the
+// engine, never input): anything else is refused.
+class PagedQuery
+{
+public:
+    using Compute = std::function<QVariant(const ListRows &page, const QVariantList &row)>;
+
+    PagedQuery() = default;
+    PagedQuery(QString select, QVariantList params, QList<ListSort> order);
+
+    bool isValid() const { return !m_select.isEmpty(); }
+
+    // Fields the totals sum.
+    PagedQuery &summing(const QStringList &fields);
+    // The totals of the first page computed by the statement that reads it
+    // (window aggregates): for a list that must be computed whole before any
+    // row can be given (a grouped summary), one pass instead of two.
+    PagedQuery &totalsWithFirstPage();
+    // A field added to each row in C++ (`compute`, from the row as read); a
+    // sort by it orders by `sortExpression`, SQL over the list's fields as
+    // q.<field>.
+    PagedQuery &computing(const QString &field, const QString &sortExpression, Compute compute);
+
+    // `limit` rows from `offset` (a negative limit: every row from there),
+    // ordered by `sort` when given, then by the list's own order.
+    ListRows page(Database &db, const std::optional<ListSort> &sort, qint64 offset, qint64 limit) const;
+    // Every row in the list's own order.
+    ListRows all(Database &db) const { return page(db, std::nullopt, 0, -1); }
+    ListTotals totals(Database &db) const;
+    // The first page and the totals of the whole list, in as few reads as
+    // the list allows: a first page shorter than `limit` is the whole list
+    // and gives its totals itself.
+    struct FirstPage
+    {
+        ListRows rows;
+        ListTotals totals;
+    };
+    FirstPage firstPage(Database &db, const std::optional<ListSort> &sort, qint64 limit) const;
+
+private:
+    struct Computed
+    {
+        QString field;
+        QString sortExpression;
+        Compute compute;
+    };
+    QString orderBy(const std::optional<ListSort> &sort) const;
+    ListRows read(Database &db, const QString &columns, const std::optional<ListSort> &sort, qint64 offset,
+                  qint64 limit) const;
+    void complete(ListRows &rows, const std::optional<ListSort> &sort) const;
+    ListTotals totalsOf(const ListRows &rows) const;
+
+    QString m_select;
+    QVariantList m_params;
+    QList<ListSort> m_order;
+    QStringList m_sums;
+    QList<Computed> m_computed;
+    bool m_totalsWithFirstPage = false;
+};
+
+} // namespace lcjxc
