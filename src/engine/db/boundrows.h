@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/db/money.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+
+namespace lcjxc {
+
+class Database;
+
+// Rows of values bound as one parameter and read in a statement as a table,
+// so that a save changes many rows of a table by one statement instead of
+// one statement per row. The rows travel as a JSON array of arrays: read by
+// json_each on SQLite and json_array_elements on PostgreSQL.
+//
+//   BoundRows moves({{"id", BoundRows::Integer}, {"d", BoundRows::Number}});
+//   moves.row().integer(id).number(delta);
+//   db.exec(QStringLiteral("UPDATE kc SET sl = round(kc.sl + v.d, 4) FROM %1 WHERE kc.id = v.id")
+//               .arg(moves.table(db, QStringLiteral("v"))),
+//           {moves.value()});
+class BoundRows
+{
+public:
+    enum Type {
+        Integer, // whole numbers (ids)
+        Number,  // Money and Quantity, exact to their four decimals
+    };
+    struct Column
+    {
+        const char *name;
+        Type type;
+    };
+
+    BoundRows(std::initializer_list<Column> columns);
+
+    // Starts a row; its values follow in the order of the columns.
+    BoundRows &row();
+    BoundRows &integer(qint64 v);
+    BoundRows &number(Money v);
+
+    int count() const { return m_rows; }
+    bool isEmpty() const { return m_rows == 0; }
+
+    // "(SELECT … ) AS alias": the rows as a table with the columns' names,
+    // holding the one placeholder that value() fills.
+    QString table(const Database &db, const QString &alias) const;
+    QVariant value() const;
+
+private:
+    void separate();
+
+    QList<Column> m_columns;
+    QString m_json;
+    int m_rows = 0;
+    int m_filled = 0; // values of the current row so far
+};
+
+} // namespace lcjxc
