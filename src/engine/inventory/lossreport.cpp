@@ -41,9 +41,9 @@ LossReportResult writeOnce(Database &db, const Session &session, const LossRepor
     Transaction tx(db);
     // The number and the lines, the goods rows locked in ascending goods id;
     // then the stock rows in the same order.
-    const DocumentSave::TakenNumber taken =
+    DocumentSave::TakenNumber taken =
         DocumentSave::takeNumber(db, report.kind, session, report.number, report.date, report.lineIds, {report.warehouseId});
-    QMap<RowLocks::StockKey, StockRow> rows = taken.stock;
+    QMap<RowLocks::StockKey, StockRow> rows = std::move(taken.stock);
 
     db.exec(QStringLiteral("INSERT INTO %1 (id, ck, %2, jbr, bz, czy) VALUES (?, ?, ?, ?, ?, ?)")
                 .arg(QLatin1String(k.headerTable), headerDateColumn(report.kind)),
@@ -59,13 +59,15 @@ LossReportResult writeOnce(Database &db, const Session &session, const LossRepor
     Money total;
     BoundRows priced({{"id", BoundRows::Integer}, {"dj", BoundRows::Number}, {"zje", BoundRows::Number}});
     for (const LineWithGoods &l : taken.lines) {
-        const RowLocks::StockKey key{l.line.goodsId, report.warehouseId};
-        const auto found = rows.constFind(key);
-        const std::optional<StockRow> before = found == rows.constEnd() ? std::nullopt : std::optional<StockRow>(*found);
+        auto found = rows.find({l.line.goodsId, report.warehouseId});
+        const std::optional<StockRow> before = found == rows.end() ? std::nullopt : std::optional<StockRow>(*found);
         const StockRow after = stock.add(before, l.line.goodsId, report.warehouseId,
                                          stockMove(report.kind, l.line.quantity), {}, l.purchasePrice);
         change += WarehouseStock::change(before, after);
-        rows.insert(key, after);
+        if (found == rows.end())
+            rows.insert({l.line.goodsId, report.warehouseId}, after);
+        else
+            *found = after;
         const Money amount = l.line.quantity * after.cost;
         priced.row().integer(l.line.id).number(after.cost).number(amount);
         total += amount;
