@@ -17,11 +17,15 @@ class Database;
 // one statement per row. The rows travel as a JSON array of arrays: read by
 // json_each on SQLite and json_array_elements on PostgreSQL.
 //
-//   BoundRows moves({{"id", BoundRows::Integer}, {"d", BoundRows::Number}});
-//   moves.row().integer(id).number(delta);
-//   db.exec(QStringLiteral("UPDATE kc SET sl = round(kc.sl + v.d, 4) FROM %1 WHERE kc.id = v.id")
-//               .arg(moves.table(db, QStringLiteral("v"))),
-//           {moves.value()});
+//   BoundRows priced({{"id", BoundRows::Integer}, {"dj", BoundRows::Number}});
+//   priced.row().integer(lineId).number(price);
+//   db.exec(QStringLiteral("UPDATE bssp SET dj = v.dj FROM %1 WHERE bssp.id = v.id")
+//               .arg(priced.table(db, QStringLiteral("v"))),
+//           {priced.value()});
+//
+// It pays where the changed columns lie in no index: on SQLite an update of
+// the stock rows' quantity (in the index kc(ck, sl, cbj)) measured slower
+// this way than one update per row by its id.
 class BoundRows
 {
 public:
