@@ -108,7 +108,16 @@ inline Shop buildShop(Database &db, int goods, int customers = PartnerCount)
 
 // The table expressions of `count` earlier documents of `kind` ("CJ",
 // "XS") over the last 1,000 days by five other operators, each with
-// LinesPerDocument lines of the shop's goods, for bulk inserts:
+// LinesPerDocument lines of the shop's goods, for bulk inserts. The history
+// meets a save as a shop's own would: the indexes exist before the rows go
+// in, so an index by goods is filled in scattered order and its leaf pages
+// are as full as those of a file whose saves picked goods at random (nine
+// tenths in both, as SQLite's page statistics show);
+// tables are filled at their end as saves fill them, and the indexes by
+// date and number from one end (newest first), a save adding at the other.
+// What differs is where the pages lie in the file (one table after another
+// instead of interleaved), which does not change how many pages a save
+// reads or writes. The expressions:
 //   documents: `h(i, d, op, seq)`, one row per document (date, operator
 //              code, sequence of the day);
 //   number:    the document number of a row of h (kind, "yymmdd", operator
@@ -147,6 +156,16 @@ inline void settle(Database &db)
         db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
+// Connection settings to try on top of the program's own (SQLite only), as
+// "name=value" without the PRAGMA keyword.
+inline void tryPragmas(Database &db, const QStringList &pragmas)
+{
+    if (db.isPostgres())
+        return;
+    for (const QString &p : pragmas)
+        db.exec(QStringLiteral("PRAGMA ") + p);
+}
+
 // Twenty different goods of the shop for one document.
 inline QList<int> documentGoods(const Shop &shop, QRandomGenerator &random)
 {
@@ -160,6 +179,17 @@ inline QList<int> documentGoods(const Shop &shop, QRandomGenerator &random)
 }
 
 inline QString f2(double v) { return QString::number(v, 'f', 2); }
+
+// The mean of a series: unlike the median it carries the saves that met a
+// checkpoint of the write-ahead log, so it shows whether fewer, larger
+// checkpoints cost less in all.
+inline double meanOf(const QList<double> &ms)
+{
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    return ms.isEmpty() ? 0 : sum / ms.size();
+}
 
 inline void report(const QString &what, const Figures &save, const Figures &floor)
 {

@@ -10,7 +10,12 @@
 // RelWithDebInfo) for figures worth comparing: the floor is nearly all
 // database work, the save also runs this program's own code.
 //
-//   bench_purchase_save [runs]      (default 40 saves per measurement)
+//   bench_purchase_save [runs] [--statements] [--pragma SETTING]...
+//     runs          saves per figure (default 40)
+//     --statements  also each statement's time and the pages read and
+//                   written per save and per floor, at 0 and at 100,000
+//                   receipts and at 100,000 goods
+//     --pragma      a connection setting to try on every shop ("mmap_size=0")
 #include "engine/accounts/partnerbalances.h"
 #include "engine/documents/goodstotalsrebuild.h"
 #include "engine/db/database.h"
@@ -24,6 +29,7 @@
 #include "engine/stock/stockrows.h"
 #include "engine/text/pinyin.h"
 #include "benchshop.h"
+#include "statementprofile.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -132,7 +138,8 @@ public:
     }
 
     // Writes the rows of one 20-line receipt; returns the milliseconds.
-    double write(int run, const Shop &shop, QRandomGenerator &random)
+    double write(int run, const Shop &shop, QRandomGenerator &random, StatementProfiler &profiler,
+                 StatementTimes *times)
     {
         struct LineValues
         {
@@ -178,6 +185,7 @@ public:
                                  Money::fromVariant(monthRow.value(3)).toDouble() + total, day.left(7), shop.warehouse};
         monthRow.finish();
 
+        profiler.begin(times);
         QElapsedTimer timer;
         timer.start();
         Transaction tx(m_db);
@@ -202,7 +210,9 @@ public:
                       QStringLiteral("仓库1"), QStringLiteral("现金"), QStringLiteral("基准")});
         runFloor(m_account, {total, QStringLiteral("现金")});
         tx.commit();
-        return timer.nsecsElapsed() / 1e6;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        profiler.end();
+        return ms;
     }
 
 private:
@@ -218,12 +228,17 @@ struct Bench
     Session &session;
     Shop shop;
     Floor floor;
+    StatementProfiler profiler;
+    StatementTimes saveTimes, floorTimes;
     QList<double> saves;
     QList<double> floors;
     QList<double> prepares; // statements the save prepared
     int serial = 0;
 
-    Bench(Database &d, Session &s, const Shop &sh) : db(d), session(s), shop(sh), floor(d) {}
+    Bench(Database &d, Session &s, const Shop &sh, bool profile)
+        : db(d), session(s), shop(sh), floor(d), profiler(d, profile)
+    {
+    }
 
     void round(QRandomGenerator &random, bool keep)
     {
@@ -232,14 +247,16 @@ struct Bench
         questions.confirm = [] { return true; };
         const PurchaseReceipt r = prepareReceipt(db, session, shop, random);
         const int preparedBefore = db.preparedStatements();
+        profiler.begin(keep ? &saveTimes : nullptr);
         QElapsedTimer timer;
         timer.start();
         const SaveResult result = ReceiptSave::save(db, session, r, questions);
         const double saved = timer.nsecsElapsed() / 1e6;
+        profiler.end();
         const int prepared = db.preparedStatements() - preparedBefore;
         if (result.outcome != SaveResult::Saved)
             qFatal("the receipt was not saved");
-        const double floored = floor.write(++serial, shop, random);
+        const double floored = floor.write(++serial, shop, random, profiler, keep ? &floorTimes : nullptr);
         if (keep) {
             saves << saved;
             floors << floored;
@@ -255,7 +272,18 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // The benchmark measures the embedded database.
     qunsetenv("LCJXC_TEST_PG");
-    const int runs = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 40;
+    int runs = 40;
+    bool statements = false;
+    QStringList pragmas;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--statements"))
+            statements = true;
+        else if (args[i] == QLatin1String("--pragma") && i + 1 < args.size())
+            pragmas << args[++i];
+        else
+            runs = std::max(5, args[i].toInt());
+    }
     QRandomGenerator random(20240501);
 
     // Three shops: 10,000 goods without earlier receipts, the same with
@@ -273,15 +301,17 @@ int main(int argc, char **argv)
     out() << "backend: SQLite; shops of " << GoodsCount << " and " << BigGoodsCount << " goods, " << PartnerCount
         << " suppliers, 3 warehouses, " << LinesPerDocument << "-line receipts, " << runs << " saves per figure\n";
     addHistory(grown.db(), grownShop);
-    for (Database *db : {&fresh.db(), &grown.db(), &big.db()})
+    for (Database *db : {&fresh.db(), &grown.db(), &big.db()}) {
         settle(*db);
+        tryPragmas(*db, pragmas);
+    }
     out() << "built the shops and added " << HistoryDocuments << " earlier receipts with "
         << HistoryDocuments * LinesPerDocument << " lines and their journals in " << fill.elapsed() << " ms\n";
     out().flush();
 
-    Bench b0(fresh.db(), fresh.context().session(), freshShop);
-    Bench b1(grown.db(), grown.context().session(), grownShop);
-    Bench b2(big.db(), big.context().session(), bigShop);
+    Bench b0(fresh.db(), fresh.context().session(), freshShop, statements);
+    Bench b1(grown.db(), grown.context().session(), grownShop, statements);
+    Bench b2(big.db(), big.context().session(), bigShop, statements);
     for (int round = 0; round < runs + 3; ++round) {
         const bool keep = round >= 3; // the first rounds warm the caches
         b0.round(random, keep);
@@ -294,10 +324,20 @@ int main(int argc, char **argv)
     report(QStringLiteral("0 earlier receipts"), save0, floor0);
     report(QStringLiteral("100000 earlier receipts"), save1, floor1);
     report(QStringLiteral("100000 goods"), save2, floor2);
+    out() << "means (checkpoints included): save " << f2(meanOf(b0.saves)) << " / " << f2(meanOf(b1.saves)) << " / "
+          << f2(meanOf(b2.saves)) << " ms, floor " << f2(meanOf(b0.floors)) << " / " << f2(meanOf(b1.floors)) << " / "
+          << f2(meanOf(b2.floors)) << " ms (no history / history / many goods)\n";
     out() << "ratio save/floor: " << f2(std::max(save0.median / floor0.median, save1.median / floor1.median)) << "\n";
     out() << "growth of the save median from 0 to 100000 receipts: " << f2(save1.median / save0.median) << "x\n";
     out() << "save median at " << GoodsCount << " goods " << f2(save0.median) << " ms, at " << BigGoodsCount
         << " goods " << f2(save2.median) << " ms: " << f2(save2.median / save0.median) << "x\n";
+    printProfiles(out(), QStringLiteral("the save"), QStringLiteral("0 receipts"), b0.saveTimes,
+                  QStringLiteral("100000 receipts"), b1.saveTimes);
+    printProfiles(out(), QStringLiteral("the floor"), QStringLiteral("0 receipts"), b0.floorTimes,
+                  QStringLiteral("100000 receipts"), b1.floorTimes);
+    printProfiles(out(), QStringLiteral("the save"), QStringLiteral("10000 goods"), b0.saveTimes,
+                  QStringLiteral("100000 goods"), b2.saveTimes);
+    b1.profiler.printPlans(out(), QStringLiteral("the save at 100000 receipts"), b1.saveTimes);
     out() << "statements prepared per save after the first: median " << figuresOf(b0.prepares).median << ", most "
         << *std::max_element(b0.prepares.cbegin(), b0.prepares.cend()) << "\n";
     out().flush();

@@ -6,8 +6,12 @@
 // statements in one transaction, with every value worked out beforehand.
 // Build it as Release (or RelWithDebInfo) for figures worth comparing.
 //
-//   bench_sale_save [runs] [--rows N]   (default 40 saves per figure; N
-//                                        earlier sales, default 100000)
+//   bench_sale_save [runs] [--rows N] [--statements] [--pragma SETTING]...
+//     runs          saves per figure (default 40)
+//     --rows N      earlier sales (default 100000)
+//     --statements  also each statement's time and the pages read and
+//                   written per save and per floor, at 0 and at N sales
+//     --pragma      a connection setting to try on every shop ("mmap_size=0")
 #include "benchshop.h"
 
 #include "engine/documents/itemstaging.h"
@@ -16,6 +20,7 @@
 #include "engine/sales/salelines.h"
 #include "engine/sales/salesave.h"
 #include "engine/stock/stockrows.h"
+#include "statementprofile.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -116,7 +121,8 @@ public:
     }
 
     // Writes the rows of one 20-line sale; returns the milliseconds.
-    double write(int run, const Shop &shop, QRandomGenerator &random)
+    double write(int run, const Shop &shop, QRandomGenerator &random, StatementProfiler &profiler,
+                 StatementTimes *times)
     {
         struct LineValues
         {
@@ -161,6 +167,7 @@ public:
                                  at(3) + total, at(4) + profit, at(5) + cost, day.left(7), shop.warehouse};
         monthRow.finish();
 
+        profiler.begin(times);
         QElapsedTimer timer;
         timer.start();
         Transaction tx(m_db);
@@ -183,7 +190,9 @@ public:
                           QStringLiteral("仓库1"), QStringLiteral("现金"), QStringLiteral("基准")});
         runFloor(m_account, {total, QStringLiteral("现金")});
         tx.commit();
-        return timer.nsecsElapsed() / 1e6;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        profiler.end();
+        return ms;
     }
 
 private:
@@ -197,11 +206,16 @@ struct Bench
     Session &session;
     Shop shop;
     Floor floor;
+    StatementProfiler profiler;
+    StatementTimes saveTimes, floorTimes;
     QList<double> saves;
     QList<double> floors;
     int serial = 0;
 
-    Bench(Database &d, Session &s, const Shop &sh) : db(d), session(s), shop(sh), floor(d) {}
+    Bench(Database &d, Session &s, const Shop &sh, bool profile)
+        : db(d), session(s), shop(sh), floor(d), profiler(d, profile)
+    {
+    }
 
     void round(QRandomGenerator &random, bool keep)
     {
@@ -209,13 +223,15 @@ struct Bench
         questions.shortPayment = [](Money) { return ShortPayment::Debt; };
         questions.confirm = [] { return true; };
         const Sale s = prepareSale(db, session, shop, random);
+        profiler.begin(keep ? &saveTimes : nullptr);
         QElapsedTimer timer;
         timer.start();
         const SaveResult result = SaleSave::save(db, session, s, questions);
         const double saved = timer.nsecsElapsed() / 1e6;
+        profiler.end();
         if (result.outcome != SaveResult::Saved)
             qFatal("the sale was not saved");
-        const double floored = floor.write(++serial, shop, random);
+        const double floored = floor.write(++serial, shop, random, profiler, keep ? &floorTimes : nullptr);
         if (keep) {
             saves << saved;
             floors << floored;
@@ -231,10 +247,16 @@ int main(int argc, char **argv)
     qunsetenv("LCJXC_TEST_PG");
     int runs = 40;
     int history = HistoryDocuments;
+    bool statements = false;
+    QStringList pragmas;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rows") && i + 1 < args.size())
             history = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--statements"))
+            statements = true;
+        else if (args[i] == QLatin1String("--pragma") && i + 1 < args.size())
+            pragmas << args[++i];
         else
             runs = std::max(5, args[i].toInt());
     }
@@ -251,15 +273,17 @@ int main(int argc, char **argv)
     out() << "backend: SQLite; shops of " << GoodsCount << " and " << BigGoodsCount << " goods, " << PartnerCount
           << " customers, 3 warehouses, " << LinesPerDocument << "-line sales, " << runs << " saves per figure\n";
     addHistory(grown.db(), grownShop, history);
-    for (Database *db : {&fresh.db(), &grown.db(), &big.db()})
+    for (Database *db : {&fresh.db(), &grown.db(), &big.db()}) {
         settle(*db);
+        tryPragmas(*db, pragmas);
+    }
     out() << "built the shops and added " << history << " earlier sales with " << qint64(history) * LinesPerDocument
           << " lines and their journals in " << fill.elapsed() << " ms\n";
     out().flush();
 
-    Bench b0(fresh.db(), fresh.context().session(), freshShop);
-    Bench b1(grown.db(), grown.context().session(), grownShop);
-    Bench b2(big.db(), big.context().session(), bigShop);
+    Bench b0(fresh.db(), fresh.context().session(), freshShop, statements);
+    Bench b1(grown.db(), grown.context().session(), grownShop, statements);
+    Bench b2(big.db(), big.context().session(), bigShop, statements);
     for (int round = 0; round < runs + 3; ++round) {
         const bool keep = round >= 3;
         b0.round(random, keep);
@@ -273,10 +297,20 @@ int main(int argc, char **argv)
     report(QStringLiteral("0 earlier sales"), save0, floor0);
     report(grownText, save1, floor1);
     report(QStringLiteral("%1 goods").arg(BigGoodsCount), save2, floor2);
+    out() << "means (checkpoints included): save " << f2(meanOf(b0.saves)) << " / " << f2(meanOf(b1.saves)) << " / "
+          << f2(meanOf(b2.saves)) << " ms, floor " << f2(meanOf(b0.floors)) << " / " << f2(meanOf(b1.floors)) << " / "
+          << f2(meanOf(b2.floors)) << " ms (no history / history / many goods)\n";
     out() << "ratio save/floor: " << f2(std::max(save0.median / floor0.median, save1.median / floor1.median)) << "\n";
     out() << "growth of the save median from 0 to " << history << " sales: " << f2(save1.median / save0.median) << "x\n";
     out() << "save median at " << GoodsCount << " goods " << f2(save0.median) << " ms, at " << BigGoodsCount
           << " goods " << f2(save2.median) << " ms: " << f2(save2.median / save0.median) << "x\n";
+    printProfiles(out(), QStringLiteral("the save"), QStringLiteral("0 sales"), b0.saveTimes,
+                  grownText, b1.saveTimes);
+    printProfiles(out(), QStringLiteral("the floor"), QStringLiteral("0 sales"), b0.floorTimes,
+                  grownText, b1.floorTimes);
+    printProfiles(out(), QStringLiteral("the save"), QStringLiteral("10000 goods"), b0.saveTimes,
+                  QStringLiteral("100000 goods"), b2.saveTimes);
+    b1.profiler.printPlans(out(), QStringLiteral("the save at ") + grownText, b1.saveTimes);
     out().flush();
     return 0;
 }

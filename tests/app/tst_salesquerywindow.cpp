@@ -1,6 +1,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/popupnotice.h"
 #include "app/common/querymodel.h"
+#include "app/common/reportpreview.h"
 #include "app/documents/documentfilterdialog.h"
 #include "app/documents/documentlists.h"
 #include "app/sales/customerreturnwindow.h"
@@ -19,6 +20,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QLabel>
@@ -57,6 +61,7 @@ private Q_SLOTS:
     void defaultPeriodEndsToday();
     void mainEntryListsNothingUntilF2();
     void documentsReportAndRowColours();
+    void summaryPreviewSavesAndOpensReportFiles();
     void advancedQueryMatchesTheCustomerId();
     void wholeReturnOpensAGuardedReturnWindow();
     void returnNeedsTheRight();
@@ -215,6 +220,78 @@ void TestSalesQueryWindow::documentsReportAndRowColours()
     QVERIFY(printout);
     QCOMPARE(printout->variable(QStringLiteral("sm")), QStringLiteral("此单优惠金额:10元"));
     QCOMPARE(printout->variable(QStringLiteral("yfje")), QStringLiteral("玖拾元整"));
+}
+
+namespace {
+// Answers the next file dialog as the operator does: the path typed into its
+// file name field, then accepted.
+void answerFileDialog(const QString &path)
+{
+    whenModal<QFileDialog>([path](QFileDialog *dialog) {
+        auto *name = qobject_cast<QLineEdit *>(dialog->focusWidget());
+        QVERIFY(name);
+        name->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+} // namespace
+
+void TestSalesQueryWindow::summaryPreviewSavesAndOpensReportFiles()
+{
+    const auto w = openQuery();
+    w->query();
+    // Only the summary's preview offers report files.
+    QVERIFY(!w->lists()->listReport()->offersReportFiles());
+    click(w.get(), "RadioButton2");
+    QVERIFY(!w->lists()->listReport()->offersReportFiles());
+    click(w.get(), "RadioButton1");
+    QVERIFY(w->lists()->listReport()->offersReportFiles());
+
+    const QString file = QDir(m_t->folder()).filePath(QStringLiteral("销售汇总.lcr"));
+    const QString foreign = QDir(m_t->folder()).filePath(QStringLiteral("other.lcr"));
+    {
+        QFile f(foreign);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PK\x03\x04 not a report");
+    }
+    const QString pdf = QDir(m_t->folder()).filePath(QStringLiteral("again.pdf"));
+    bool seen = false;
+    whenModal<ReportPreview>([&](ReportPreview *preview) {
+        seen = true;
+        QVERIFY(!child<QPushButton>(preview, "SaveReportButton")->isHidden());
+        QVERIFY(!child<QPushButton>(preview, "OpenReportButton")->isHidden());
+        const QString shown = preview->document().body().toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("纯牛奶")), qPrintable(shown));
+
+        answerFileDialog(file);
+        click(preview, "SaveReportButton");
+        QVERIFY(QFile::exists(file));
+        QVERIFY(m_boxes->shown().isEmpty());
+
+        // Opened again, the file shows the pages as they were saved.
+        answerFileDialog(file);
+        click(preview, "OpenReportButton");
+        QVERIFY(m_boxes->shown().isEmpty());
+        QVERIFY(preview->isFromFile());
+        QCOMPARE(preview->title(), QStringLiteral("商品销售汇总表"));
+        QCOMPARE(preview->document().body().toPlainText(), shown);
+        QVERIFY(child<QPushButton>(preview, "ExcelButton")->isHidden());
+        QVERIFY(child<QPushButton>(preview, "DesignButton")->isHidden());
+        QVERIFY(preview->findText(QStringLiteral("饼干")));
+        preview->savePdf(pdf);
+
+        // A file that is not a report is refused and the pages stay.
+        answerFileDialog(foreign);
+        click(preview, "OpenReportButton");
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("不是有效的报表文件：") + QDir::toNativeSeparators(foreign)});
+        QCOMPARE(preview->document().body().toPlainText(), shown);
+        preview->reject();
+    });
+    click(w.get(), "SpeedButton11");
+    QVERIFY(seen);
+    const QString text = pdfText(pdf);
+    for (const QString &expected : {QStringLiteral("商品销售汇总表"), QStringLiteral("纯牛奶"), QStringLiteral("记录数：2")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
 }
 
 void TestSalesQueryWindow::advancedQueryMatchesTheCustomerId()

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void currentDatabaseIsLeftAlone();
     void failingStepRollsBackAloneAndIsRetried();
     void emptyDatabaseGetsTheWholeSchema();
+    void retiredIndexIsDropped();
 
 private:
     std::unique_ptr<TestDb> m_fresh; // a new database at version 60
@@ -290,6 +291,29 @@ void TestUpgrade::emptyDatabaseGetsTheWholeSchema()
     QCOMPARE(r.version, 60);
     QCOMPARE(schemaOf(db), schemaOf(m_fresh->db()));
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ghsxx WHERE id = 2")), 1);
+}
+
+// A database from a build that still indexed the goods movement journal by
+// goods and the stock rows by warehouse, quantity and cost loses those
+// indexes on the next run, gets the one by warehouse, and keeps every row.
+void TestUpgrade::retiredIndexIsDropped()
+{
+    Database &db = m_fresh->db();
+    const QStringList current = schemaOf(db);
+    db.exec(QStringLiteral("INSERT INTO tempspbd (spid, spmc, cg, czy, rq) VALUES ('G1', 'A', 5, 'admin', '2024-05-01')"));
+    db.exec(QStringLiteral("CREATE INDEX tempspbd_spid_ix ON tempspbd (spid)"));
+    db.exec(QStringLiteral("DROP INDEX kc_ck_ix"));
+    db.exec(QStringLiteral("CREATE INDEX kc_ck_sl_cbj_ix ON kc (ck, sl, cbj)"));
+    QVERIFY(schemaOf(db) != current);
+
+    const Upgrade::Result r = Upgrade::run(db);
+    QVERIFY2(r.ok, qPrintable(r.error + u' ' + r.detail));
+    QCOMPARE(r.version, 60);
+    QCOMPARE(schemaOf(db), current);
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM tempspbd WHERE spid = 'G1' AND cg = 5")), 1);
+    // Nothing left to do the next time.
+    QVERIFY(Upgrade::run(db).ok);
+    QCOMPARE(schemaOf(db), current);
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)

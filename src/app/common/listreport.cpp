@@ -261,7 +261,8 @@ void ListReport::writeXlsx(const QString &path) const
 void ListReport::preview(QWidget *parent) const
 {
     const ListReport copy = *this;
-    ReportPreview::preview(parent, report(), [copy](const QString &path) { copy.writeXlsx(path); });
+    ReportPreview::preview(parent, report(), [copy](const QString &path) { copy.writeXlsx(path); },
+                           m_reportFiles ? ReportPreview::ReportFiles::Offered : ReportPreview::ReportFiles::NotOffered);
 }
 
 void ListReport::preview(QWidget *parent, const QString &title, const DataGrid &grid)

@@ -69,6 +69,10 @@ public:
     report::SheetTable sheet() const;
     void writeXlsx(const QString &path) const;
 
+    // Whether its preview also saves and opens report files.
+    void setReportFiles(bool offered) { m_reportFiles = offered; }
+    bool offersReportFiles() const { return m_reportFiles; }
+
     // Shows the list in the report preview with its Excel export.
     void preview(QWidget *parent) const;
     static void preview(QWidget *parent, const QString &title, const DataGrid &grid);
@@ -90,6 +94,7 @@ private:
     QList<QVariantList> m_values;   // for the workbook
     QStringList m_totalTexts;       // as printed; empty when no totals line
     QVariantList m_totalValues;
+    bool m_reportFiles = false;
 };
 
 // Writes a grid (visible columns, rows as shown, footer as totals line) or a

@@ -5,6 +5,7 @@
 #include "app/common/reportdesigner.h"
 #include "app/common/shortcuts.h"
 #include "engine/errors.h"
+#include "engine/report/reportfile.h"
 #include "engine/report/xlsxexport.h"
 
 #include <QComboBox>
@@ -243,14 +244,20 @@ void ReportPreview::buildUi()
     connect(find, &QPushButton::clicked, this, &ReportPreview::findClicked);
     connect(m_findEdit, &QLineEdit::returnPressed, this, &ReportPreview::findClicked);
 
+    m_openFileButton = button(QStringLiteral("OpenReportButton"), QStringLiteral("打开"));
+    connect(m_openFileButton, &QPushButton::clicked, this, &ReportPreview::openFileClicked);
+    m_saveFileButton = button(QStringLiteral("SaveReportButton"), QStringLiteral("保存"));
+    connect(m_saveFileButton, &QPushButton::clicked, this, &ReportPreview::saveFileClicked);
+    setReportFiles(ReportFiles::NotOffered);
+
     connect(button(QStringLiteral("PageSetupButton"), QStringLiteral("页面设置")), &QPushButton::clicked, this,
             &ReportPreview::pageSetupClicked);
     m_printButton = button(QStringLiteral("PrintButton"), QStringLiteral("打印"));
     connect(m_printButton, &QPushButton::clicked, this, &ReportPreview::printClicked);
     m_pdfButton = button(QStringLiteral("PdfButton"), QStringLiteral("保存PDF"));
     connect(m_pdfButton, &QPushButton::clicked, this, &ReportPreview::pdfClicked);
-    connect(button(QStringLiteral("ExcelButton"), QStringLiteral("导出Excel")), &QPushButton::clicked, this,
-            &ReportPreview::excelClicked);
+    m_excelButton = button(QStringLiteral("ExcelButton"), QStringLiteral("导出Excel"));
+    connect(m_excelButton, &QPushButton::clicked, this, &ReportPreview::excelClicked);
     m_designButton = button(QStringLiteral("DesignButton"), QStringLiteral("设计"));
     connect(m_designButton, &QPushButton::clicked, this, &ReportPreview::openDesigner);
     m_designButton->setVisible(!m_report.templateName().isEmpty());
@@ -283,6 +290,22 @@ void ReportPreview::refreshPageLabel()
                                     : QStringLiteral("第 %1 页 / 共 %2 页").arg(m_view->currentPage() + 1).arg(pages));
     m_printButton->setEnabled(pages > 0);
     m_pdfButton->setEnabled(pages > 0);
+    m_saveFileButton->setEnabled(pages > 0);
+}
+
+void ReportPreview::setReportFiles(ReportFiles files)
+{
+    m_openFileButton->setVisible(files == ReportFiles::Offered);
+    m_saveFileButton->setVisible(files == ReportFiles::Offered);
+}
+
+QString ReportPreview::title() const
+{
+    if (m_fromFile)
+        return m_fileTitle;
+    if (!m_report.templateName().isEmpty())
+        return m_report.templateName();
+    return m_report.variable(QStringLiteral("title"));
 }
 
 void ReportPreview::setZoom(qreal zoom)
@@ -331,7 +354,7 @@ void ReportPreview::findClicked()
 void ReportPreview::savePdf(const QString &path)
 {
     BusyCursor busy;
-    m_document->writePdf(path, m_report.templateName());
+    m_document->writePdf(path, title());
 }
 
 void ReportPreview::exportXlsx(const QString &path)
@@ -340,7 +363,7 @@ void ReportPreview::exportXlsx(const QString &path)
     if (m_exporter)
         m_exporter(path);
     else
-        report::writeDocumentXlsx(path, m_document->body(), m_report.templateName());
+        report::writeDocumentXlsx(path, m_document->body(), title());
 }
 
 bool ReportPreview::printTo(QPrinter &printer)
@@ -370,7 +393,7 @@ void ReportPreview::printClicked()
         Messages::info(this, QStringLiteral("没有找到默认打印机！"));
         return;
     }
-    m_printer.setDocName(m_report.templateName());
+    m_printer.setDocName(title());
     try {
         printTo(m_printer);
     } catch (const EngineError &e) {
@@ -396,7 +419,7 @@ QString withSuffix(QString path, const QString &suffix)
 void ReportPreview::pdfClicked()
 {
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存为PDF文件"),
-                                                suggestedPath(m_report.templateName(), QStringLiteral(".pdf")),
+                                                suggestedPath(title(), QStringLiteral(".pdf")),
                                                 QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
@@ -410,7 +433,7 @@ void ReportPreview::pdfClicked()
 void ReportPreview::excelClicked()
 {
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出到Excel文件"),
-                                                suggestedPath(m_report.templateName(), QStringLiteral(".xlsx")),
+                                                suggestedPath(title(), QStringLiteral(".xlsx")),
                                                 QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty())
         return;
@@ -423,9 +446,71 @@ void ReportPreview::excelClicked()
     }
 }
 
+void ReportPreview::saveReportFile(const QString &path)
+{
+    BusyCursor busy;
+    report::ReportFile::save(path, *m_document, title());
+}
+
+void ReportPreview::openReportFile(const QString &path)
+{
+    report::ReportFile loaded;
+    {
+        BusyCursor busy;
+        loaded = report::ReportFile::load(path);
+    }
+    // The pages of a file have no template and no rows behind them.
+    m_fromFile = true;
+    m_fileTitle = loaded.title;
+    m_exporter = {};
+    m_designButton->setVisible(false);
+    m_excelButton->setVisible(false);
+    showDocument(std::move(loaded.document));
+}
+
+void ReportPreview::showDocument(std::unique_ptr<report::ReportDocument> document)
+{
+    m_view->setDocument(nullptr);
+    m_document = std::move(document);
+    m_found = QTextCursor();
+    m_findText.clear();
+    m_view->setDocument(m_document.get());
+    refreshPageLabel();
+}
+
+void ReportPreview::saveFileClicked()
+{
+    const QString suffix = u'.' + QLatin1String(report::ReportFile::Suffix);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存报表文件"),
+                                                      suggestedPath(title(), suffix),
+                                                      QStringLiteral("报表文件 (*%1)").arg(suffix));
+    if (path.isEmpty())
+        return;
+    try {
+        saveReportFile(withSuffix(path, suffix));
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+}
+
+void ReportPreview::openFileClicked()
+{
+    const QString suffix = u'.' + QLatin1String(report::ReportFile::Suffix);
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("打开报表文件"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QStringLiteral("报表文件 (*%1);;所有文件 (*)").arg(suffix));
+    if (path.isEmpty())
+        return;
+    try {
+        openReportFile(path);
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+}
+
 void ReportPreview::openDesigner()
 {
-    if (m_report.templateName().isEmpty())
+    if (m_fromFile || m_report.templateName().isEmpty())
         return;
     ReportDesigner designer(m_report, this);
     designer.exec();
@@ -435,14 +520,15 @@ void ReportPreview::openDesigner()
 
 bool ReportPreview::reload()
 {
+    if (m_fromFile)
+        return false;
     try {
-        BusyCursor busy;
-        auto document = m_report.render();
-        m_view->setDocument(nullptr);
-        m_document = std::move(document);
-        m_found = QTextCursor();
-        m_view->setDocument(m_document.get());
-        refreshPageLabel();
+        std::unique_ptr<report::ReportDocument> document;
+        {
+            BusyCursor busy;
+            document = m_report.render();
+        }
+        showDocument(std::move(document));
         return true;
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
@@ -450,7 +536,7 @@ bool ReportPreview::reload()
     }
 }
 
-void ReportPreview::preview(QWidget *parent, const report::Report &report, Exporter exporter)
+void ReportPreview::preview(QWidget *parent, const report::Report &report, Exporter exporter, ReportFiles files)
 {
     std::unique_ptr<ReportPreview> dialog;
     try {
@@ -460,6 +546,7 @@ void ReportPreview::preview(QWidget *parent, const report::Report &report, Expor
         return;
     }
     dialog->setExporter(std::move(exporter));
+    dialog->setReportFiles(files);
     dialog->exec();
 }
 

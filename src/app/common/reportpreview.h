@@ -68,7 +68,10 @@ private:
 // RMPreview: the print preview of a prepared report. The operator zooms,
 // finds text in the pages, sets up the page, prints (straight to the
 // default printer, no print dialog), saves a PDF, exports to Excel and opens
-// the template's designer.
+// the template's designer. Where its opener offers report files, it also
+// saves the prepared report to a file ("保存") and opens such a file ("打开")
+// to view and print it again as it was; a report opened from a file has no
+// template or rows, so it offers no designer and no Excel export.
 //
 //   report::Report report(context.folder(), "rmcgjh");
 //   report.setVariable("id", number); ...
@@ -80,6 +83,8 @@ class ReportPreview : public QDialog
 public:
     // Writes the export workbook to a path (list reports write their rows).
     using Exporter = std::function<void(const QString &path)>;
+    // Whether the preview offers saving and opening report files.
+    enum class ReportFiles { NotOffered, Offered };
 
     // Renders the report; throws EngineError for a missing or broken template.
     explicit ReportPreview(const report::Report &report, QWidget *parent = nullptr);
@@ -87,7 +92,8 @@ public:
 
     // Shows the preview modally. A missing or broken template is reported
     // ("找不到报表模板文件：…") and nothing is shown.
-    static void preview(QWidget *parent, const report::Report &report, Exporter exporter = {});
+    static void preview(QWidget *parent, const report::Report &report, Exporter exporter = {},
+                        ReportFiles files = ReportFiles::NotOffered);
     // Builds a report under the busy cursor (a saved document read again,
     // say) and previews it; nothing when the build gives none. An engine
     // refusal of the build is shown.
@@ -98,6 +104,14 @@ public:
     static bool printDirect(QWidget *parent, const report::Report &report);
 
     void setExporter(Exporter exporter) { m_exporter = std::move(exporter); }
+    // Shows the buttons "打开" and "保存" of report files.
+    void setReportFiles(ReportFiles files);
+
+    // The report's name: its template's, or the title a list report carries;
+    // for a report opened from a file, the title saved with it.
+    QString title() const;
+    // Whether the pages shown come from a report file.
+    bool isFromFile() const { return m_fromFile; }
 
     const report::ReportDocument &document() const { return *m_document; }
     ReportPageView *pageView() const { return m_view; }
@@ -110,6 +124,13 @@ public:
     void savePdf(const QString &path);
     void exportXlsx(const QString &path);
     bool printTo(QPrinter &printer);
+    // Saves the prepared report, as laid out now, to a report file; throws
+    // EngineError when it cannot be written.
+    void saveReportFile(const QString &path);
+    // Shows the report of a report file in place of the current one; throws
+    // EngineError for a file that cannot be read or is not a report file,
+    // leaving the pages shown as they were.
+    void openReportFile(const QString &path);
     // Opens the designer on the template and shows the saved design.
     void openDesigner();
     // Renders the report again from its template (after a design change).
@@ -124,6 +145,9 @@ private:
     void printClicked();
     void pdfClicked();
     void excelClicked();
+    void saveFileClicked();
+    void openFileClicked();
+    void showDocument(std::unique_ptr<report::ReportDocument> document);
 
     report::Report m_report;
     std::unique_ptr<report::ReportDocument> m_document;
@@ -136,6 +160,11 @@ private:
     QPushButton *m_printButton = nullptr;
     QPushButton *m_pdfButton = nullptr;
     QPushButton *m_designButton = nullptr;
+    QPushButton *m_excelButton = nullptr;
+    QPushButton *m_openFileButton = nullptr;
+    QPushButton *m_saveFileButton = nullptr;
+    bool m_fromFile = false;
+    QString m_fileTitle;
     QTextCursor m_found;
     QString m_findText;
 };

@@ -567,6 +567,7 @@ std::optional<ListReport> DocumentLists::listReport() const
     r.setNote(QStringLiteral("查询日期：") + dateText(p.from) + QStringLiteral("至") + dateText(p.to));
     if (!s.printTimeCaption.isEmpty())
         r.setPrintTime(s.printTimeCaption, QDateTime::currentDateTime());
+    r.setReportFiles(shown() == Shown::Summary && s.summaryReportFiles);
     return r;
 }
 

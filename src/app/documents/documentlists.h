@@ -106,6 +106,8 @@ struct DocumentListSource
     // The caption the reports print the time under; empty: "打印日期：" and
     // the date only.
     QString printTimeCaption;
+    // The summary report's preview also saves and opens report files.
+    bool summaryReportFiles = false;
 
     // The re-print of a listed document: the values its row gives
     // (ReprintForm), nothing for a number that does not print.

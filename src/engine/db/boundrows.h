@@ -23,9 +23,9 @@ class Database;
 //               .arg(priced.table(db, QStringLiteral("v"))),
 //           {priced.value()});
 //
-// It pays where the changed columns lie in no index: on SQLite an update of
-// the stock rows' quantity (in the index kc(ck, sl, cbj)) measured slower
-// this way than one update per row by its id.
+// Measure before using it for a table whose changed columns lie in an
+// index: on SQLite such an update (the stock rows' quantity while it was in
+// an index) measured slower this way than one update per row by its id.
 class BoundRows
 {
 public:

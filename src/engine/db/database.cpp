@@ -127,6 +127,14 @@ void Database::open()
         // file, and with the small cache those pages are read from the file
         // again on nearly every save of a shop with many goods.
         pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        // The write-ahead log is copied back into the file (and the file
+        // synced) once it holds 4,000 pages (16 MiB; the default is 1,000).
+        // A save writes some 100 pages to the log, so with the default every
+        // tenth save or so waited for a copy of tens of milliseconds; fewer,
+        // larger copies also write the pages every save changes (stock rows,
+        // statistics rows, the ends of the journals) once per copy instead of
+        // four times, so that the saves cost less in all.
+        pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint=4000"));
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         db.setHostName(m_settings.host);

@@ -256,12 +256,15 @@ QList<IndexDef> buildIndexes()
     plain("tempxsph", "bz, kdrq, djh");
     // The rows of one kind of the partners a search text names, in a period.
     plain("tempxsph", "bz, ywf, kdrq");
-    plain("tempspbd", "spid");
+    // The goods movement journal is read by period only (the movement list
+    // sums a period's rows per goods); an index by goods would take every
+    // saved line on a page of its own.
     plain("tempspbd", "rq");
     plain("ckjth", "spid");
-    // A warehouse's stock totals (Σsl, Σsl × cbj), read by every document
-    // save for the monthly statistics, come from this index alone.
-    plain("kc", "ck, sl, cbj");
+    // A warehouse's stock rows (counts, the totals of a month's first
+    // document). Only the warehouse: an index holding the quantity and cost
+    // too would move one entry per saved line to another page.
+    plain("kc", "ck");
     plain("lsxsd", "xsrq");
     plain("lsxsd", "kh");
     // The lines of a sale, and the goods summary of a period's sales, which
@@ -349,6 +352,12 @@ const QList<TableDef> &tables()
 const QList<IndexDef> &indexes()
 {
     static const QList<IndexDef> all = buildIndexes();
+    return all;
+}
+
+const QStringList &retiredIndexes()
+{
+    static const QStringList all{QStringLiteral("tempspbd_spid_ix"), QStringLiteral("kc_ck_sl_cbj_ix")};
     return all;
 }
 

@@ -52,6 +52,9 @@ struct IndexDef
 
 const QList<TableDef> &tables();
 const QList<IndexDef> &indexes();
+// Names of indexes earlier builds created that no query needs any more; an
+// upgrade run drops them where they are found.
+const QStringList &retiredIndexes();
 const TableDef *findTable(const QString &name);
 
 // "CREATE TABLE ..." of a table as it stood at `version`.

@@ -79,8 +79,9 @@ QSet<QString> indexNames(Database &db)
 
 // Every catalogue index the database's version has, created where it is
 // missing: a database that reached its version before an index joined the
-// catalogue gets it here. Indexes already there are left alone, so a login
-// on an up-to-date database locks no table.
+// catalogue gets it here; a retired index still there is dropped. Indexes
+// already as they should be are left alone, so a login on an up-to-date
+// database locks no table.
 void ensureIndexes(Database &db, int version)
 {
     const QSet<QString> present = indexNames(db);
@@ -91,11 +92,18 @@ void ensureIndexes(Database &db, int version)
         if (i.since() <= version && !present.contains(i.name().toLower()) && db.tableExists(i.table))
             missing.append(i);
     }
-    if (missing.isEmpty())
+    QStringList retired;
+    for (const QString &name : schema::retiredIndexes()) {
+        if (present.contains(name.toLower()))
+            retired.append(name);
+    }
+    if (missing.isEmpty() && retired.isEmpty())
         return;
     Transaction tx(db);
     for (const IndexDef &i : std::as_const(missing))
         db.exec(schema::createIndexSql(i, true));
+    for (const QString &name : std::as_const(retired))
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS ") + name);
     tx.commit();
 }
 

@@ -31,7 +31,8 @@ int pendingUnder(Database &db, DocumentKind kind, const QString &number)
 } // namespace
 
 TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, const QString &shownNumber,
-                       const QDate &date, const QList<qint64> &lineIds, const QList<int> &warehouses)
+                       const QDate &date, const QList<qint64> &lineIds, const QList<int> &warehouses,
+                       bool stockEverywhere)
 {
     const QString shown = shownNumber.trimmed();
     const auto numberKind = DocumentNumbering::kindOf(DocumentKinds::code(kind));
@@ -62,7 +63,7 @@ TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, 
     };
     if (taken.number != shown && pending.rekey(lineIds, shown, taken.number) != listed)
         throw LinesTakenError(QStringLiteral("lines no longer pending under %1").arg(shown));
-    LockedLines locked = pending.lockListed(taken.number, lineIds, warehouses);
+    LockedLines locked = pending.lockListed(taken.number, lineIds, warehouses, stockEverywhere);
     if (locked.lines.size() != listed)
         refuse();
     taken.lines = std::move(locked.lines);

@@ -139,12 +139,15 @@ struct TakenNumber
 // the same operator), so that the lines under a saved number are always the
 // document's own; moves the listed lines to it from the shown number; locks
 // the goods rows and reads the lines, then locks and reads the stock rows of
-// their goods in `warehouses` (none when empty). Throws LinesTakenError when a listed
+// their goods in `warehouses` (none when empty); with `stockEverywhere`
+// each line carries its goods' stock over every warehouse
+// (LineWithGoods::stockEverywhere). Throws LinesTakenError when a listed
 // line is no longer pending under the shown number, the numbering's own
 // error when the day's sequence is used up, and DbError when a statement
 // fails; the caller's transaction then keeps nothing.
 TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, const QString &shownNumber,
-                       const QDate &date, const QList<qint64> &lineIds, const QList<int> &warehouses = {});
+                       const QDate &date, const QList<qint64> &lineIds, const QList<int> &warehouses = {},
+                       bool stockEverywhere = false);
 
 } // namespace DocumentSave
 } // namespace lcjxc

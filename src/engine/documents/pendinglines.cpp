@@ -5,6 +5,7 @@
 #include "engine/stock/goodstotals.h"
 #include "engine/stock/stockfailure.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -108,7 +109,8 @@ QList<LineWithGoods> PendingLines::lockListed(const QString &number, const QList
     return lockListed(number, lineIds, {}).lines;
 }
 
-LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> &lineIds, const QList<int> &warehouses) const
+LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> &lineIds, const QList<int> &warehouses,
+                                     bool stockEverywhere) const
 {
     LockedLines out;
     if (lineIds.isEmpty())
@@ -145,7 +147,14 @@ LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> 
         columns += QStringLiteral(", l.dj, %1, %2, s.spmc, s.dw, s.ggxh, s.ys")
                        .arg(amountColumn, discounted ? QStringLiteral("l.zje") : amountColumn);
     }
-    const int stockAt = lean ? 4 : 11;
+    int stockAt = lean ? 4 : 11;
+    const int everywhereAt = stockAt;
+    if (stockEverywhere && joined) {
+        // The stock rows of warehouses that no longer exist do not count.
+        columns += QStringLiteral(", (SELECT COALESCE(sum(t.sl), 0) FROM kc t "
+                                  "WHERE t.spid = l.spid AND t.ck IN (SELECT c.id FROM ckxx c))");
+        ++stockAt;
+    }
     QString joins;
     QVariantList params;
     if (joined) {
@@ -180,6 +189,8 @@ LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> 
             l.model = q.value(9).toString();
             l.colour = q.value(10).toString();
         }
+        if (stockEverywhere && joined)
+            l.stockEverywhere = Money::fromVariant(q.value(everywhereAt));
         if (joined) {
             for (qsizetype i = 0; i < warehouses.size(); ++i) {
                 const int at = stockAt + 4 * int(i);
@@ -204,8 +215,22 @@ LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> 
         std::sort(out.lines.begin(), out.lines.end(), [](const LineWithGoods &a, const LineWithGoods &b) {
             return a.line.goodsId != b.line.goodsId ? a.line.goodsId < b.line.goodsId : a.line.id < b.line.id;
         });
-    } else if (!warehouses.isEmpty()) {
-        out.stock = RowLocks::stock(m_db, goodsIds, warehouses);
+    } else {
+        if (!warehouses.isEmpty())
+            out.stock = RowLocks::stock(m_db, goodsIds, warehouses);
+        // Read once the goods rows are locked, so that a save of the same
+        // goods that committed meanwhile is seen.
+        if (stockEverywhere && !goodsIds.isEmpty()) {
+            QSqlQuery t = m_db.exec(QStringLiteral("SELECT t.spid, COALESCE(sum(t.sl), 0) FROM kc t WHERE %1 "
+                                                   "AND t.ck IN (SELECT c.id FROM ckxx c) GROUP BY t.spid")
+                                        .arg(m_db.inList(QStringLiteral("t.spid"), true)),
+                                    {m_db.listValue(goodsIds)});
+            QHash<QString, Quantity> totals;
+            while (t.next())
+                totals.insert(t.value(0).toString(), Money::fromVariant(t.value(1)));
+            for (LineWithGoods &l : out.lines)
+                l.stockEverywhere = totals.value(l.line.goodsId);
+        }
     }
     return out;
 }

@@ -39,6 +39,9 @@ struct LineWithGoods
     QString model;       // ggxh
     QString colour;      // ys
     Money purchasePrice; // jj
+    // The goods' stock over every warehouse that exists (Σ kc.sl), as it
+    // stood when the lines were read; only when the read asked for it.
+    Quantity stockEverywhere;
 };
 
 // The lines a save takes, their goods rows locked, and the stock rows of
@@ -87,7 +90,10 @@ public:
     // locked after the goods rows, in ascending goods id and warehouse (as
     // RowLocks::stock does). On SQLite, where the transaction holds the
     // database's write lock, lines, goods and stock rows come in one read.
-    LockedLines lockListed(const QString &number, const QList<qint64> &lineIds, const QList<int> &warehouses) const;
+    // With `stockEverywhere`, each line also carries its goods' stock over
+    // every warehouse, read in the same statement.
+    LockedLines lockListed(const QString &number, const QList<qint64> &lineIds, const QList<int> &warehouses,
+                           bool stockEverywhere = false) const;
     int count(const QString &number) const;
     bool isEmpty(const QString &number) const { return count(number) == 0; }
     // The document total: the sum of the lines' amounts (0 without lines or

@@ -38,6 +38,7 @@ struct Line
     QString model;
     QString colour;
     Money purchasePrice; // spxx.jj before the receipt
+    Quantity stock;      // the goods' stock over every warehouse before the receipt
 };
 
 // What the receipt does to one goods' purchase prices.
@@ -55,35 +56,23 @@ QList<Line> linesOf(const QList<LineWithGoods> &locked)
     QList<Line> lines;
     for (const LineWithGoods &l : locked)
         lines << Line{l.line.id, l.line.goodsId, l.line.price, l.line.quantity, l.line.amount, l.goodsName, l.unit,
-                      l.model, l.colour, l.purchasePrice};
+                      l.model, l.colour, l.purchasePrice, l.stockEverywhere};
     return lines;
 }
 
 // The purchase prices of every goods of the receipt, in ascending goods id,
-// figured from the goods as read under their lock and the stock before any
-// of its lines is received. `lines` in the order they were stored.
-QMap<QString, GoodsPrices> pricesOf(Database &db, const QList<Line> &lines)
+// figured from the goods and their stock as read under their lock, before
+// any of its lines is received. `lines` in the order they were stored.
+QMap<QString, GoodsPrices> pricesOf(const QList<Line> &lines)
 {
     QMap<QString, GoodsPrices> prices;
     for (const Line &l : lines) {
         auto it = prices.find(l.goodsId);
         if (it == prices.end())
-            it = prices.insert(l.goodsId, GoodsPrices{l.purchasePrice, {}, {}, {}, {}});
+            it = prices.insert(l.goodsId, GoodsPrices{l.purchasePrice, l.stock, {}, {}, {}});
         it->quantity += l.quantity;
         it->value += (l.quantity * l.price).abs();
         it->lastPrice = l.price;
-    }
-    QVariantList params;
-    for (auto it = prices.cbegin(); it != prices.cend(); ++it)
-        params << it.key();
-    QSqlQuery q = db.exec(QStringLiteral("SELECT k.spid, COALESCE(sum(k.sl), 0) FROM kc k "
-                                         "WHERE k.spid IN (%1) AND k.ck IN (SELECT c.id FROM ckxx c) GROUP BY k.spid")
-                              .arg(Database::marks(prices.size())),
-                          params);
-    while (q.next()) {
-        const auto it = prices.find(q.value(0).toString());
-        if (it != prices.end())
-            it->stock = Money::fromVariant(q.value(1));
     }
     return prices;
 }
@@ -111,10 +100,12 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
     // from its start.
     DocumentSave::countHandler(db, StaffCounter::Purchases, receipt.handlerId);
 
-    // The number and the lines, the goods rows locked; then the stock rows,
+    // The number and the lines, the goods rows locked, each with its goods' stock
+    // over every warehouse; then the stock rows,
     // in ascending goods id. The lines of one goods stay in their order.
     const DocumentSave::TakenNumber taken = DocumentSave::takeNumber(
-        db, DocumentKind::PurchaseReceipt, session, receipt.number, receipt.date, receipt.lineIds, {receipt.warehouseId});
+        db, DocumentKind::PurchaseReceipt, session, receipt.number, receipt.date, receipt.lineIds, {receipt.warehouseId},
+        true);
     const QString &number = taken.number;
     const QList<Line> byGoods = linesOf(taken.lines);
     QMap<RowLocks::StockKey, StockRow> stockRows = taken.stock;
@@ -132,7 +123,7 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
              session.czyName, receipt.supplierNumberShown ? receipt.supplierNumber.trimmed() : QString(), discount});
     PartnerBalances::purchaseReceipt(db, supplierId, payable, receipt.paid);
 
-    const QMap<QString, GoodsPrices> prices = pricesOf(db, lines);
+    const QMap<QString, GoodsPrices> prices = pricesOf(lines);
     for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
         db.exec(QStringLiteral("UPDATE spxx SET jj = ?, scjj = ? WHERE id = ?"),
                 {newPurchasePrice(*it, lastPriceMode), it->lastPrice, it.key()});

@@ -146,10 +146,41 @@ QMarginsF marginsFrom(const QString &text)
     return margins;
 }
 
+// A text document that loads nothing from outside: only data: URLs of its
+// HTML give images and style sheets. Any other image is an empty picture,
+// never nothing: for an image without a resource the text layout would read
+// the file of that name itself.
+class InsideOnlyDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        QVariant inside;
+        if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
+            inside = QTextDocument::loadResource(type, name);
+        if (inside.isNull() && type == QTextDocument::ImageResource) {
+            QImage empty(1, 1, QImage::Format_ARGB32);
+            empty.fill(Qt::transparent);
+            return empty;
+        }
+        return inside;
+    }
+};
+
 } // namespace
 
 ReportDocument::ReportDocument(const QString &html, const QString &baseDir)
-    : m_html(html), m_baseDir(baseDir)
+    : ReportDocument(html, baseDir, Resources::Folder)
+{
+}
+
+std::unique_ptr<ReportDocument> ReportDocument::sealed(const QString &html)
+{
+    return std::unique_ptr<ReportDocument>(new ReportDocument(html, {}, Resources::InsideOnly));
+}
+
+ReportDocument::ReportDocument(const QString &html, const QString &baseDir, Resources resources)
+    : m_html(html), m_baseDir(baseDir), m_resources(resources)
 {
     const QHash<QString, QString> meta = metaValues(html);
     const PageSizeChoice size = pageSizeFrom(meta.value(QStringLiteral("page-size"), QStringLiteral("A4")));
@@ -181,7 +212,11 @@ ReportDocument::~ReportDocument() = default;
 
 std::unique_ptr<QTextDocument> ReportDocument::makeDocument(const QString &html) const
 {
-    auto doc = std::make_unique<QTextDocument>();
+    std::unique_ptr<QTextDocument> doc;
+    if (m_resources == Resources::InsideOnly)
+        doc = std::make_unique<InsideOnlyDocument>();
+    else
+        doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(layoutDevice());
     doc->setDefaultFont(reportFont());
     doc->setDocumentMargin(0);

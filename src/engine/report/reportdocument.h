@@ -37,6 +37,9 @@ public:
 
     // `baseDir` is where relative image paths of the HTML are found.
     explicit ReportDocument(const QString &html, const QString &baseDir = {});
+    // A report from outside (a report file): its images and style sheets come
+    // only from data: URLs inside the HTML, never from a disk or network.
+    static std::unique_ptr<ReportDocument> sealed(const QString &html);
     ~ReportDocument();
     ReportDocument(const ReportDocument &) = delete;
     ReportDocument &operator=(const ReportDocument &) = delete;
@@ -80,12 +83,15 @@ public:
     bool print(QPrinter &printer) const;
 
 private:
+    enum class Resources { Folder, InsideOnly };
+    ReportDocument(const QString &html, const QString &baseDir, Resources resources);
     void layoutPages();
     QString headerFooterHtml(const QString &fragment, int page) const;
     std::unique_ptr<QTextDocument> makeDocument(const QString &html) const;
 
     QString m_html;
     QString m_baseDir;
+    Resources m_resources = Resources::Folder;
     QString m_styleSheet;
     QString m_headerFragment;
     QString m_footerFragment;

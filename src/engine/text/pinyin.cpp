@@ -44,7 +44,9 @@ QString Getpy(const QString &text)
     // GBK (code page 936) through the ICU converter Qt uses for named
     // encodings. Each character is encoded on its own so that one the code
     // page lacks becomes a blank instead of the encoder's "?" substitute.
-    QStringEncoder encoder("GBK");
+    // Opening the converter costs more than encoding a name: each thread
+    // keeps one (a document save spells the name of every line).
+    thread_local QStringEncoder encoder("GBK");
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = text.at(i);
