@@ -53,6 +53,8 @@ private Q_SLOTS:
     void refusalsAndDeclinesWriteNothing_data();
     void refusalsAndDeclinesWriteNothing();
     void failureAfterTheStockUpdateLeavesNothing();
+    void costsAndAmountsKeepFourDecimals();
+    void lineOfAGoodsGoneFailsTheSave();
     void otherDocumentSavedFirstUnderTheShownNumber();
     void printoutShowsEachLinesRemark_data();
     void printoutShowsEachLinesRemark();
@@ -306,6 +308,38 @@ void TestLossAndSurplusSave::failureAfterTheStockUpdateLeavesNothing()
     // Once the cause is gone the same report saves under the same number.
     db().exec(QStringLiteral("DROP TRIGGER forced_insert_yyfy") + (db().isPostgres() ? QStringLiteral(" ON yyfy") : QString()));
     QCOMPARE(LossReportSave::save(db(), session(), r, {}).number, n);
+}
+
+void TestLossAndSurplusSave::costsAndAmountsKeepFourDecimals()
+{
+    // The lines' prices and amounts are written together: every value keeps
+    // its four decimals exactly on both backends.
+    db().exec(QStringLiteral("UPDATE kc SET cbj = 0.1234 WHERE spid = 'G'"));
+    const QString n = number(DocumentKind::Loss);
+    const QList<qint64> ids =
+        pick(DocumentKind::Loss, n, {{QStringLiteral("G"), Money::of("3.3333")}, {QStringLiteral("H"), Money::of("0.0001")}});
+    const LossReportResult result =
+        LossReportSave::save(db(), session(), report(DocumentKind::Loss, n, ids, QDate::currentDate()), {});
+    QCOMPARE(result.total, Money::of("0.4117"));
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT spid, dj, zje FROM bssp WHERE bsid = ? ORDER BY id"), {n}),
+             (QStringList{"G|0.1234|0.4113", "H|4|0.0004"}));
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT spid, sl, cbj FROM kc ORDER BY spid")),
+             (QStringList{"G|6.6667|0.1234", "H|-0.0001|4"}));
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT je FROM yyfy")), QStringList{"-0.4117"});
+}
+
+void TestLossAndSurplusSave::lineOfAGoodsGoneFailsTheSave()
+{
+    // H has no stock row: the row the save would create needs its purchase
+    // price. With the goods gone the save fails and writes nothing.
+    const QString n = number(DocumentKind::Loss);
+    const QList<qint64> ids = pick(DocumentKind::Loss, n, {{QStringLiteral("G"), Money(1)}, {QStringLiteral("H"), Money(2)}});
+    db().exec(QStringLiteral("DELETE FROM spxx WHERE id = 'H'"));
+    const QStringList before = tableRows(db(), TouchedTables);
+    const LossReport r = report(DocumentKind::Loss, n, ids, QDate::currentDate());
+    QCOMPARE(engineFailure([&] { LossReportSave::save(db(), session(), r, {}); }), QStringLiteral("保存失败！"));
+    QCOMPARE(tableRows(db(), TouchedTables), before);
+    QCOMPARE(PendingLines(db(), DocumentKind::Loss, session().czyName).countListed(n, ids), 2);
 }
 
 void TestLossAndSurplusSave::otherDocumentSavedFirstUnderTheShownNumber()

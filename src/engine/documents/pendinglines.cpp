@@ -118,7 +118,27 @@ LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> 
     // Transfers, loss and surplus reports use nothing of a line but its
     // goods and quantity, and of the goods the purchase price.
     const bool lean = !hasPrice(m_kind);
-    QString columns = QStringLiteral("l.id, l.spid, l.sl, s.jj");
+    // SQLite has no row locks (the transaction holds the database's write
+    // lock): the stock rows join the read. PostgreSQL locks the goods rows
+    // as the sort gives them, in ascending goods id, and the stock rows
+    // after them.
+    const bool joined = !m_db.isPostgres();
+    // A lean read on SQLite takes the goods' purchase price only for a goods
+    // without a row in one of the warehouses, where it is the cost of the
+    // row the save creates; the goods' row is not read otherwise. A goods
+    // with a stock row exists: goods that have stock rows or pending lines
+    // are never deleted. Without its goods the price reads as NULL, and the
+    // line is not read, as the join leaves it out in the other reads.
+    const bool priceWhereMissing = joined && lean && !warehouses.isEmpty();
+    QString purchasePrice = QStringLiteral("s.jj");
+    if (priceWhereMissing) {
+        QStringList missing;
+        for (qsizetype i = 0; i < warehouses.size(); ++i)
+            missing << QStringLiteral("k%1.id IS NULL").arg(i);
+        purchasePrice = QStringLiteral("CASE WHEN %1 THEN (SELECT s.jj FROM spxx s WHERE s.id = l.spid) ELSE 0 END")
+                            .arg(missing.join(QStringLiteral(" OR ")));
+    }
+    QString columns = QStringLiteral("l.id, l.spid, l.sl, ") + purchasePrice;
     if (!lean) {
         const char *amount = infoOf(m_kind).amountColumn;
         const QString amountColumn = amount ? QStringLiteral("l.") + QLatin1String(amount) : QStringLiteral("0");
@@ -128,11 +148,6 @@ LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> 
                        .arg(amountColumn, discounted ? QStringLiteral("l.zje") : amountColumn);
     }
     int stockAt = lean ? 4 : 11;
-    // SQLite has no row locks (the transaction holds the database's write
-    // lock): the stock rows join the read. PostgreSQL locks the goods rows
-    // as the sort gives them, in ascending goods id, and the stock rows
-    // after them.
-    const bool joined = !m_db.isPostgres();
     const int everywhereAt = stockAt;
     if (stockEverywhere && joined) {
         // The stock rows of warehouses that no longer exist do not count.
@@ -150,13 +165,16 @@ LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> 
         }
     }
     params += listedParams(number, lineIds);
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM %2 l JOIN spxx s ON s.id = l.spid%3 WHERE ")
-                                    .arg(columns, table(m_kind), joins)
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM %2 l%3%4 WHERE ")
+                                    .arg(columns, table(m_kind),
+                                         priceWhereMissing ? QString() : QStringLiteral(" JOIN spxx s ON s.id = l.spid"), joins)
                                 + listedCondition(true)
                                 + (joined ? QString() : QStringLiteral(" ORDER BY s.id, l.id FOR UPDATE OF s")),
                             params);
     QStringList goodsIds;
     while (q.next()) {
+        if (priceWhereMissing && q.isNull(3))
+            continue;
         LineWithGoods l;
         l.line.id = q.value(0).toLongLong();
         l.line.goodsId = q.value(1).toString();

@@ -28,7 +28,9 @@ struct PendingLine
 
 // A pending line with the goods it names, as a save reads them. The lines
 // of transfers, loss and surplus reports, whose saves write no line journal
-// and no price, carry only id, goods, quantity and purchase price.
+// and no price, carry only id, goods, quantity and purchase price; read with
+// their stock rows on SQLite, the purchase price only where a row is missing
+// (0 elsewhere), for it serves them only as the cost of a row created.
 struct LineWithGoods
 {
     PendingLine line;

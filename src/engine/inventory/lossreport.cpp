@@ -1,6 +1,7 @@
 #include "lossreport.h"
 
 #include "engine/accounts/expensejournal.h"
+#include "engine/db/boundrows.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/documents/documentsave.h"
@@ -40,9 +41,9 @@ LossReportResult writeOnce(Database &db, const Session &session, const LossRepor
     Transaction tx(db);
     // The number and the lines, the goods rows locked in ascending goods id;
     // then the stock rows in the same order.
-    const DocumentSave::TakenNumber taken =
+    DocumentSave::TakenNumber taken =
         DocumentSave::takeNumber(db, report.kind, session, report.number, report.date, report.lineIds, {report.warehouseId});
-    QMap<RowLocks::StockKey, StockRow> rows = taken.stock;
+    QMap<RowLocks::StockKey, StockRow> rows = std::move(taken.stock);
 
     db.exec(QStringLiteral("INSERT INTO %1 (id, ck, %2, jbr, bz, czy) VALUES (?, ?, ?, ?, ?, ?)")
                 .arg(QLatin1String(k.headerTable), headerDateColumn(report.kind)),
@@ -51,23 +52,33 @@ LossReportResult writeOnce(Database &db, const Session &session, const LossRepor
 
     // Each line moves its goods' row in turn (a second line of the goods
     // meets the row the first one created or moved) and is priced at the
-    // row's cost, which the move leaves as it was.
+    // row's cost, which the move leaves as it was; the lines' prices are
+    // then written by one statement.
     StockRows stock(db);
     WarehouseStock change;
     Money total;
-    const QString priceLine = QStringLiteral("UPDATE %1 SET dj = ?, zje = ? WHERE id = ?").arg(QLatin1String(k.lineTable));
+    BoundRows priced({{"id", BoundRows::Integer}, {"dj", BoundRows::Number}, {"zje", BoundRows::Number}});
     for (const LineWithGoods &l : taken.lines) {
-        const RowLocks::StockKey key{l.line.goodsId, report.warehouseId};
-        const auto found = rows.constFind(key);
-        const std::optional<StockRow> before = found == rows.constEnd() ? std::nullopt : std::optional<StockRow>(*found);
+        auto found = rows.find({l.line.goodsId, report.warehouseId});
+        const std::optional<StockRow> before = found == rows.end() ? std::nullopt : std::optional<StockRow>(*found);
         const StockRow after = stock.add(before, l.line.goodsId, report.warehouseId,
                                          stockMove(report.kind, l.line.quantity), {}, l.purchasePrice);
         change += WarehouseStock::change(before, after);
-        rows.insert(key, after);
+        if (found == rows.end())
+            rows.insert({l.line.goodsId, report.warehouseId}, after);
+        else
+            *found = after;
         const Money amount = l.line.quantity * after.cost;
-        db.exec(priceLine, {after.cost, amount, l.line.id});
+        priced.row().integer(l.line.id).number(after.cost).number(amount);
         total += amount;
     }
+    const int pricedLines =
+        db.exec(QStringLiteral("UPDATE %1 SET dj = v.dj, zje = v.zje FROM %2 WHERE %1.id = v.id")
+                    .arg(QLatin1String(k.lineTable), priced.table(db, QStringLiteral("v"))),
+                {priced.value()})
+            .numRowsAffected();
+    if (pricedLines != priced.count())
+        throw DbError(QStringLiteral("lines priced: %1 of %2").arg(pricedLines).arg(priced.count()));
 
     book(db, report.kind, report.date, report.handlerId, session.czyName, total);
 
