@@ -152,6 +152,14 @@ void Database::open()
         }
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages = warning"));
+        // The server's default cost of a random page read (4, made for spinning
+        // disks) makes the planner scan every line of every sale rather than
+        // reach one month's lines through their document index. A shop's
+        // server holds its tables in memory or on SSD, where a random read
+        // costs about as much as a sequential one; a value its administrator
+        // set on purpose is kept.
+        q.exec(QStringLiteral("SELECT set_config('random_page_cost', '1.1', false) "
+                              "WHERE current_setting('random_page_cost') = '4'"));
     }
 }
 
