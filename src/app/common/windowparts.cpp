@@ -70,17 +70,20 @@ DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout, const QStrin
     return buttons;
 }
 
-bool removeAfterQuestion(QWidget *parent, const QString &question, const std::function<void()> &remove)
+bool runOrTell(QWidget *parent, const std::function<void()> &work)
 {
-    if (!Messages::question(parent, question))
-        return false;
     try {
-        remove();
+        work();
     } catch (const EngineError &e) {
         Messages::info(parent, e.message());
         return false;
     }
     return true;
+}
+
+bool removeAfterQuestion(QWidget *parent, const QString &question, const std::function<void()> &remove)
+{
+    return Messages::question(parent, question) && runOrTell(parent, remove);
 }
 
 bool saveOrRefocus(QWidget *dialog, QLineEdit *field, const std::function<void()> &write)

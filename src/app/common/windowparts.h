@@ -44,6 +44,11 @@ struct DialogButtons
 DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout, const QString &okText, const QString &leaveText,
                                const QKeySequence &okKey = {}, const QKeySequence &leaveKey = {});
 
+// Runs an engine call for a window; an engine refusal is shown in its own
+// words ("系统信息"). True when the call went through:
+//   return runOrTell(this, [&] { model->load(run); });
+bool runOrTell(QWidget *parent, const std::function<void()> &work);
+
 // The delete of a list window: asks `question` ("系统提示", No as default)
 // and after Yes runs `remove`; an engine refusal is shown in its own words.
 // True when the record was removed.

@@ -5,6 +5,7 @@
 #include "app/common/dateedit.h"
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
+#include "app/common/windowparts.h"
 #include "app/common/pagedquerymodel.h"
 #include "app/common/reportpreview.h"
 #include "app/documents/documentfilterdialog.h"
@@ -305,24 +306,12 @@ QString DocumentLists::dateText(const QDate &date) const
 
 bool DocumentLists::load(QueryModel *model, const std::function<QSqlQuery()> &run)
 {
-    try {
-        model->load(run);
-        return true;
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return false;
-    }
+    return runOrTell(this, [&] { model->load(run); });
 }
 
 bool DocumentLists::load(PagedQueryModel *model, const std::function<PagedQuery()> &read)
 {
-    try {
-        model->load(m_context.db(), read());
-        return true;
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return false;
-    }
+    return runOrTell(this, [&] { model->load(m_context.db(), read()); });
 }
 
 bool DocumentLists::query()

@@ -4,6 +4,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
 #include "app/common/messages.h"
+#include "app/common/windowparts.h"
 #include "app/common/querymodel.h"
 #include "engine/errors.h"
 
@@ -156,16 +157,11 @@ void DocumentHistoryLists::setPeriod(const QDate &from, const QDate &to)
 bool DocumentHistoryLists::load(QueryModel *model, const std::function<QSqlQuery()> &run)
 {
     // A list without an engine call stays closed.
-    try {
-        if (run) {
-            model->load(run);
-            return true;
-        }
+    if (!run) {
         model->clear();
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
+        return false;
     }
-    return false;
+    return runOrTell(this, [&] { model->load(run); });
 }
 
 bool DocumentHistoryLists::fill(const HistorySources &sources, bool dependents)

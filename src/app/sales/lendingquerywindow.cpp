@@ -439,13 +439,7 @@ void LendingQueryWindow::tabChanged()
 
 bool LendingQueryWindow::load(QueryModel *model, const std::function<QSqlQuery()> &run)
 {
-    try {
-        model->load(run);
-        return true;
-    } catch (const EngineError &e) {
-        Messages::info(this, e.message());
-        return false;
-    }
+    return runOrTell(this, [&] { model->load(run); });
 }
 
 void LendingQueryWindow::reportEmpty(Tab tab, const QString &caption, const QString &text)
