@@ -60,6 +60,13 @@ PagedQuery &PagedQuery::summing(const QStringList &fields)
     return *this;
 }
 
+PagedQuery &PagedQuery::totalsFrom(QString select, QVariantList params)
+{
+    m_totalsSelect = std::move(select);
+    m_totalsParams = std::move(params);
+    return *this;
+}
+
 PagedQuery &PagedQuery::computing(const QString &field, const QString &sortExpression, Compute compute)
 {
     m_computed.append({field, sortExpression, std::move(compute)});
@@ -191,8 +198,10 @@ ListTotals PagedQuery::totals(Database &db) const
             throw EngineError(QStringLiteral("合计字段无效：") + field);
         columns += QStringLiteral(", COALESCE(SUM(q.%1), 0)").arg(field);
     }
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") + m_select + QStringLiteral(") q"),
-                          m_params);
+    const bool own = m_totalsSelect.isEmpty();
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") +
+                              (own ? m_select : m_totalsSelect) + QStringLiteral(") q"),
+                          own ? m_params : m_totalsParams);
     ListTotals t;
     if (q.next()) {
         t.count = q.value(0).toLongLong();

@@ -73,6 +73,12 @@ public:
     // (window aggregates): for a list that must be computed whole before any
     // row can be given (a grouped summary), one pass instead of two.
     PagedQuery &totalsWithFirstPage();
+    // The totals read from another statement that gives the same rows (the
+    // summed fields among its columns), shaped for aggregating every row
+    // rather than for reading the first ones in order: its own join order,
+    // or only the tables its conditions need. Pages still read the list's
+    // own statement.
+    PagedQuery &totalsFrom(QString select, QVariantList params);
     // A field added to each row in C++ (`compute`, from the row as read); a
     // sort by it orders by `sortExpression`, SQL over the list's fields as
     // q.<field>.
@@ -109,6 +115,8 @@ private:
 
     QString m_select;
     QVariantList m_params;
+    QString m_totalsSelect;
+    QVariantList m_totalsParams;
     QList<ListSort> m_order;
     QStringList m_sums;
     QList<Computed> m_computed;

@@ -253,9 +253,11 @@ QList<IndexDef> buildIndexes()
     plain("tempxsph", "djh");
     // The rows of one kind in a period, newest first, as the query windows'
     // line details list them: read in the index's order, without a sort.
-    plain("tempxsph", "bz, kdrq, djh");
-    // The rows of one kind of the partners a search text names, in a period.
-    plain("tempxsph", "bz, ywf, kdrq");
+    out.append(IndexDef{QStringLiteral("tempxsph"), QStringLiteral("bz, kdrq, djh"), false, {}, true});
+    // The rows of one kind of some partners in a period: those a search text
+    // names, or every partner for the totals of a period's rows. It carries
+    // the goods and the summed columns, so that the totals read it alone.
+    plain("tempxsph", "bz, ywf, kdrq, spid, sl, zje, lr");
     // The goods movement journal is read by period only (the movement list
     // sums a period's rows per goods); an index by goods would take every
     // saved line on a page of its own.
@@ -324,7 +326,8 @@ QString IndexDef::name() const
     QString cols = columns;
     cols.remove(u' ');
     cols.replace(u',', u'_');
-    return table + u'_' + cols + (unique ? QStringLiteral("_uq") : QStringLiteral("_ix"));
+    return table + u'_' + cols + (listOrder ? QStringLiteral("_lo") : QString()) +
+           (unique ? QStringLiteral("_uq") : QStringLiteral("_ix"));
 }
 
 int IndexDef::since() const
@@ -357,7 +360,8 @@ const QList<IndexDef> &indexes()
 
 const QStringList &retiredIndexes()
 {
-    static const QStringList all{QStringLiteral("tempspbd_spid_ix"), QStringLiteral("kc_ck_sl_cbj_ix")};
+    static const QStringList all{QStringLiteral("tempspbd_spid_ix"), QStringLiteral("kc_ck_sl_cbj_ix"),
+                                 QStringLiteral("tempxsph_bz_kdrq_djh_ix"), QStringLiteral("tempxsph_bz_ywf_kdrq_ix")};
     return all;
 }
 
@@ -387,12 +391,19 @@ QString createTableSql(const Database &db, const TableDef &table, int version)
     return db.ddl(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, cols.join(QStringLiteral(", "))));
 }
 
-QString createIndexSql(const IndexDef &index, bool ifNotExists)
+QString createIndexSql(const Database &db, const IndexDef &index, bool ifNotExists)
 {
+    QString columns = index.columns;
+    if (index.listOrder && db.isPostgres()) {
+        QStringList each = columns.split(u',');
+        for (QString &column : each)
+            column = column.trimmed() + QStringLiteral(" NULLS FIRST");
+        columns = each.join(QStringLiteral(", "));
+    }
     QString sql = QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
                       .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
                            ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), index.name(), index.table,
-                           index.columns);
+                           columns);
     if (!index.condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + index.condition;
     return sql;
@@ -411,7 +422,7 @@ void createTablesAt(Database &db, int version)
     }
     for (const IndexDef &i : indexes()) {
         if (i.since() <= version)
-            db.exec(createIndexSql(i));
+            db.exec(createIndexSql(db, i));
     }
 }
 

@@ -43,6 +43,11 @@ struct IndexDef
     // A partial index: only the rows meeting this SQL condition (fixed
     // text over the table's columns) are indexed; empty for every row.
     QString condition = {};
+    // Read in the order the lists sort by, empty values first ascending and
+    // last descending: on PostgreSQL its columns are declared NULLS FIRST
+    // (SQLite's own order), so that a list newest first reads it backwards
+    // instead of sorting the rows. Its name ends in "_lo_ix".
+    bool listOrder = false;
 
     QString name() const;
     // The version from which the index exists: that of its table or of its
@@ -61,7 +66,7 @@ const TableDef *findTable(const QString &name);
 QString createTableSql(const Database &db, const TableDef &table, int version);
 // "CREATE [UNIQUE] INDEX ..." of an index; with `ifNotExists` the form that
 // leaves an index already there alone.
-QString createIndexSql(const IndexDef &index, bool ifNotExists = false);
+QString createIndexSql(const Database &db, const IndexDef &index, bool ifNotExists = false);
 // The column's type at `version` (widenings applied up to it).
 QString columnTypeAt(const ColumnDef &column, int version);
 

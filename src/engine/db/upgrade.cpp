@@ -58,7 +58,7 @@ void applyChanges(Database &db, int version)
     }
     for (const IndexDef &i : schema::indexes()) {
         if (i.since() == version)
-            db.exec(schema::createIndexSql(i));
+            db.exec(schema::createIndexSql(db, i));
     }
     migrateData(db, version);
     schema::insertSeedRows(db, version);
@@ -101,7 +101,7 @@ void ensureIndexes(Database &db, int version)
         return;
     Transaction tx(db);
     for (const IndexDef &i : std::as_const(missing))
-        db.exec(schema::createIndexSql(i, true));
+        db.exec(schema::createIndexSql(db, i, true));
     for (const QString &name : std::as_const(retired))
         db.exec(QStringLiteral("DROP INDEX IF EXISTS ") + name);
     tx.commit();

@@ -13,20 +13,24 @@ namespace {
 
 QString name(const char *text) { return QString::fromLatin1(text); }
 
+// The amounts of a document list over header `h`: yfje, sfje, qkje, yhje.
+QString amountColumns(const ListedDocuments &k, ListedAmounts amounts)
+{
+    return amounts == ListedAmounts::Positive
+               ? QStringLiteral("-h.yfje AS yfje, -h.sfje AS sfje, NULL AS qkje, NULL AS yhje")
+               : QStringLiteral("h.yfje, h.sfje, h.yfje - h.sfje AS qkje, %1 AS yhje")
+                     .arg(k.hasDiscount ? QStringLiteral("h.yhje") : QStringLiteral("0"));
+}
+
 // The columns of a document list over header `h`, partner `p`, warehouse `c`
 // and staff `y`.
 QString documentColumns(const ListedDocuments &k, ListedAmounts amounts)
 {
-    const bool positive = amounts == ListedAmounts::Positive;
-    const QString amountColumns =
-        positive ? QStringLiteral("-h.yfje AS yfje, -h.sfje AS sfje, NULL AS qkje, NULL AS yhje")
-                 : QStringLiteral("h.yfje, h.sfje, h.yfje - h.sfje AS qkje, %1 AS yhje")
-                       .arg(k.hasDiscount ? QStringLiteral("h.yhje") : QStringLiteral("0"));
     return QStringLiteral("SELECT h.id, h.%1 AS rq, COALESCE(p.%2, '') AS %2, COALESCE(c.ckmc, '') AS ckmc, %3, "
                           "'%4' AS lx, %5 AS bid, COALESCE(y.ygmc, '') AS ygmc, h.czy, h.bz "
                           "FROM %6 h LEFT JOIN %7 p ON p.id = h.%8 LEFT JOIN ckxx c ON c.id = h.ck "
                           "LEFT JOIN ygxx y ON y.id = h.jbr ")
-        .arg(name(k.date), name(k.partnerName), amountColumns, QString::fromUtf8(k.kindText),
+        .arg(name(k.date), name(k.partnerName), amountColumns(k, amounts), QString::fromUtf8(k.kindText),
              k.hasReference ? QStringLiteral("COALESCE(h.bid, '')") : QStringLiteral("''"), name(k.header),
              name(k.partnerTable), name(k.partner));
 }
@@ -84,11 +88,19 @@ PagedQuery searched(Database &db, const ListedDocuments &k, const QString &text,
         params.clear();
     }
     params << period.from << period.to;
-    return documentList(documentColumns(k, amounts) +
-                            QStringLiteral("WHERE (%1) AND h.%2 >= ? AND h.%2 <= ? ")
-                                .arg(matches.join(QStringLiteral(" OR ")), name(k.date)) +
-                            also(condition),
-                        params);
+    const QString inPeriod = QStringLiteral("h.%1 >= ? AND h.%1 <= ? ").arg(name(k.date)) + also(condition);
+    PagedQuery q = documentList(documentColumns(k, amounts) +
+                                    QStringLiteral("WHERE (%1) AND ").arg(matches.join(QStringLiteral(" OR "))) +
+                                    inPeriod,
+                                params);
+    // Without a text every document of the period counts: its totals read
+    // the headers alone (the list's other tables are joined by their keys,
+    // at most one row each).
+    if (text.trimmed().isEmpty())
+        q.totalsFrom(QStringLiteral("SELECT %1 FROM %2 h WHERE ").arg(amountColumns(k, amounts), name(k.header)) +
+                         inPeriod,
+                     {period.from, period.to});
+    return q;
 }
 
 PagedQuery filtered(Database &db, const ListedDocuments &k, const ListFilter &f, PartnerMatch match,
@@ -166,23 +178,26 @@ PagedQuery journalOfPartners(Database &db, const ListedDocuments &k, const ListF
                         .arg(s.match, name(k.partnerName));
     QVariantList params{s.pattern, s.pattern, name(k.journalCode), f.period.from, f.period.to};
     addJournalPlaceAndOperator(f, where, params);
-    QString from;
-    if (f.partnerText.isEmpty()) {
-        // Every partner: the period read in the journal's (bz, kdrq, djh)
-        // order, which saves sorting it.
-        from = QStringLiteral("FROM tempxsph t JOIN spxx s ON s.id = t.spid JOIN %1 p ON p.%2 = t.ywf ")
-                   .arg(name(k.partnerTable), name(k.partnerName));
-    } else {
-        // A searched partner: the few partners found lead, each one's rows read
-        // through the journal's (bz, ywf, kdrq) index. SQLite cannot estimate a
-        // LIKE and would otherwise scan the whole period; CROSS JOIN fixes its
-        // join order, PostgreSQL plans it as an inner join.
-        from = QStringLiteral("FROM %1 p CROSS JOIN tempxsph t JOIN spxx s ON s.id = t.spid ")
-                   .arg(name(k.partnerTable));
-        where += QStringLiteral("AND p.%1 = t.ywf ").arg(name(k.partnerName));
-    }
-    PagedQuery q(QStringLiteral("SELECT %1, t.id ").arg(QLatin1String(JournalColumns)) + from + where, params,
+    // The partners the text names lead, each one's rows of the period read
+    // through the journal's (bz, ywf, kdrq) index, which also carries the
+    // goods and the summed columns: the totals read no journal row itself.
+    // SQLite cannot estimate a LIKE and would otherwise scan the whole
+    // period; CROSS JOIN fixes its join order, PostgreSQL plans it as an
+    // inner join.
+    const QString partnersFirst = QStringLiteral("FROM %1 p CROSS JOIN tempxsph t JOIN spxx s ON s.id = t.spid ")
+                                      .arg(name(k.partnerTable)) +
+                                  where + QStringLiteral("AND p.%1 = t.ywf ").arg(name(k.partnerName));
+    // Every partner: the first page read in the journal's (bz, kdrq, djh)
+    // order, which saves sorting the period; a searched partner's few rows
+    // are read as the totals read them.
+    const QString from = f.partnerText.isEmpty()
+                             ? QStringLiteral("FROM tempxsph t JOIN spxx s ON s.id = t.spid JOIN %1 p ON p.%2 = t.ywf ")
+                                       .arg(name(k.partnerTable), name(k.partnerName)) +
+                                   where
+                             : partnersFirst;
+    PagedQuery q(QStringLiteral("SELECT %1, t.id ").arg(QLatin1String(JournalColumns)) + from, params,
                  {{QStringLiteral("kdrq"), true}, {QStringLiteral("djh"), true}, {QStringLiteral("id"), true}});
+    q.totalsFrom(QStringLiteral("SELECT t.sl, t.zje, t.lr ") + partnersFirst, params);
     q.summing({QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
     return q;
 }
