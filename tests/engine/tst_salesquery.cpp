@@ -35,6 +35,8 @@ private Q_SLOTS:
     void heldSaleIsNotListed();
     void summaryAndDetail();
     void pagesAndTotals();
+    void totalsAreThoseOfTheListedRows_data();
+    void totalsAreThoseOfTheListedRows();
     void profitRate_data();
     void profitRate();
     void advancedConditions_data();
@@ -196,6 +198,58 @@ void TestSalesQuery::pagesAndTotals()
     QCOMPARE(first.totals.count, 3);
     QCOMPARE(first.totals.sum(QStringLiteral("yfje")), sales.totals(db()).sum(QStringLiteral("yfje")));
     QCOMPARE(column(rowsOf(first.rows), QStringLiteral("id")), (QStringList{m_f.xs1, m_f.xs2, m_f.xs3}));
+}
+
+void TestSalesQuery::totalsAreThoseOfTheListedRows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("warehouse");
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<int>("journalRows");
+
+    // The journal's sale rows of the period: XS1 two, XS2 one, XS3 one.
+    QTest::newRow("every document and partner") << "" << "" << 4 << 4;
+    QTest::newRow("a customer's name") << "王五" << "" << 2 << 3;
+    QTest::newRow("a customer's initials") << "zl" << "" << 1 << 1;
+    QTest::newRow("every partner in the fixture's warehouse") << "" << "一号仓" << 4 << 4;
+    QTest::newRow("every partner in another warehouse") << "" << "二号仓" << 4 << 0;
+}
+
+// The footers' totals are read by statements shaped for aggregating (the
+// headers alone, the partners first): they count and sum exactly the rows
+// the lists show, also where a row's customer or goods is gone.
+void TestSalesQuery::totalsAreThoseOfTheListedRows()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, warehouse);
+    QFETCH(int, documents);
+    QFETCH(int, journalRows);
+
+    // A sale whose customer row is gone is listed (without a name); journal
+    // rows of a customer or goods no longer there are not.
+    db().exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, yhje, czy) VALUES ('XS9', 999, ?, ?, 70, 50, 0, 'admin')"),
+              {m_f.warehouse, SalesQueryFixture::Today});
+    for (const auto &[spid, ywf] : {std::pair{"G", "钱七"}, std::pair{"X", "王五"}})
+        db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, ywf, ck, sl, zje, lr) "
+                                 "VALUES ('xs', 'XS9', ?, ?, ?, '一号仓', 5, 50, 20)"),
+                  {SalesQueryFixture::Today, QString::fromUtf8(spid), QString::fromUtf8(ywf)});
+
+    const auto check = [this](const PagedQuery &list, const QStringList &summed, int count) {
+        const ListRows rows = list.all(db());
+        const ListTotals totals = list.totals(db());
+        QCOMPARE(rows.rows.size(), count);
+        QCOMPARE(totals.count, count);
+        for (const QString &field : summed) {
+            Money sum;
+            for (const QVariantList &row : rows.rows)
+                sum += Money::fromVariant(row.at(rows.fields.indexOf(field)));
+            QCOMPARE(totals.sum(field), sum);
+        }
+    };
+    check(SalesQuery::sales(db(), text, Month), {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("qkje"), QStringLiteral("yhje")},
+          documents);
+    check(SalesQuery::journalLines(db(), SalesJournal::Sales, {text, Month, warehouse, {}}),
+          {QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")}, journalRows);
 }
 
 void TestSalesQuery::profitRate_data()
