@@ -294,8 +294,11 @@ void TestUpgrade::emptyDatabaseGetsTheWholeSchema()
 }
 
 // A database from a build that still indexed the goods movement journal by
-// goods and the stock rows by warehouse, quantity and cost loses those
-// indexes on the next run, gets the one by warehouse, and keeps every row.
+// goods, the stock rows by warehouse, quantity and cost, and the sales
+// journal by kind and date and by kind and partner without the goods and
+// amounts, loses those indexes on the next run, gets today's ones (on
+// PostgreSQL the journal's date index in the lists' order), and keeps every
+// row.
 void TestUpgrade::retiredIndexIsDropped()
 {
     Database &db = m_fresh->db();
@@ -304,6 +307,10 @@ void TestUpgrade::retiredIndexIsDropped()
     db.exec(QStringLiteral("CREATE INDEX tempspbd_spid_ix ON tempspbd (spid)"));
     db.exec(QStringLiteral("DROP INDEX kc_ck_ix"));
     db.exec(QStringLiteral("CREATE INDEX kc_ck_sl_cbj_ix ON kc (ck, sl, cbj)"));
+    db.exec(QStringLiteral("DROP INDEX tempxsph_bz_kdrq_djh_lo_ix"));
+    db.exec(QStringLiteral("DROP INDEX tempxsph_bz_ywf_kdrq_spid_sl_zje_lr_ix"));
+    db.exec(QStringLiteral("CREATE INDEX tempxsph_bz_kdrq_djh_ix ON tempxsph (bz, kdrq, djh)"));
+    db.exec(QStringLiteral("CREATE INDEX tempxsph_bz_ywf_kdrq_ix ON tempxsph (bz, ywf, kdrq)"));
     QVERIFY(schemaOf(db) != current);
 
     const Upgrade::Result r = Upgrade::run(db);
