@@ -10,8 +10,10 @@
 // RelWithDebInfo) for figures worth comparing: the floor is nearly all
 // database work, the save also runs this program's own code.
 //
-//   bench_purchase_save [runs] [--statements] [--pragma SETTING]...
+//   bench_purchase_save [runs] [--rows N] [--statements] [--pragma SETTING]...
 //     runs          saves per figure (default 40)
+//     --rows N      earlier receipts (default 100000; a few for a profile
+//                   of the save itself)
 //     --statements  also each statement's time and the pages read and
 //                   written per save and per floor, at 0 and at 100,000
 //                   receipts and at 100,000 goods
@@ -46,12 +48,12 @@ using namespace lcjxc::bench;
 
 namespace {
 
-// 100,000 receipts of the last 1,000 days by five other operators, each with
+// `count` receipts of the last 1,000 days by five other operators, each with
 // 20 lines and the rows their saves wrote.
-void addHistory(Database &db, const Shop &shop)
+void addHistory(Database &db, const Shop &shop, int count)
 {
     Transaction tx(db);
-    const EarlierDocuments e = earlierDocuments(QStringLiteral("CJ"), HistoryDocuments, shop);
+    const EarlierDocuments e = earlierDocuments(QStringLiteral("CJ"), count, shop);
     const QString &receipts = e.documents;
     const QString &number = e.number;
     const QString &lines = e.lines;
@@ -273,11 +275,14 @@ int main(int argc, char **argv)
     // The benchmark measures the embedded database.
     qunsetenv("LCJXC_TEST_PG");
     int runs = 40;
+    int history = HistoryDocuments;
     bool statements = false;
     QStringList pragmas;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--statements"))
+        if (args[i] == QLatin1String("--rows") && i + 1 < args.size())
+            history = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--statements"))
             statements = true;
         else if (args[i] == QLatin1String("--pragma") && i + 1 < args.size())
             pragmas << args[++i];
@@ -300,13 +305,13 @@ int main(int argc, char **argv)
     const Shop bigShop = buildShop(big.db(), BigGoodsCount);
     out() << "backend: SQLite; shops of " << GoodsCount << " and " << BigGoodsCount << " goods, " << PartnerCount
         << " suppliers, 3 warehouses, " << LinesPerDocument << "-line receipts, " << runs << " saves per figure\n";
-    addHistory(grown.db(), grownShop);
+    addHistory(grown.db(), grownShop, history);
     for (Database *db : {&fresh.db(), &grown.db(), &big.db()}) {
         settle(*db);
         tryPragmas(*db, pragmas);
     }
-    out() << "built the shops and added " << HistoryDocuments << " earlier receipts with "
-        << HistoryDocuments * LinesPerDocument << " lines and their journals in " << fill.elapsed() << " ms\n";
+    out() << "built the shops and added " << history << " earlier receipts with "
+        << qint64(history) * LinesPerDocument << " lines and their journals in " << fill.elapsed() << " ms\n";
     out().flush();
 
     Bench b0(fresh.db(), fresh.context().session(), freshShop, statements);
@@ -322,22 +327,23 @@ int main(int argc, char **argv)
     const Figures save1 = figuresOf(b1.saves), floor1 = figuresOf(b1.floors);
     const Figures save2 = figuresOf(b2.saves), floor2 = figuresOf(b2.floors);
     report(QStringLiteral("0 earlier receipts"), save0, floor0);
-    report(QStringLiteral("100000 earlier receipts"), save1, floor1);
+    const QString grownText = QStringLiteral("%1 earlier receipts").arg(history);
+    report(grownText, save1, floor1);
     report(QStringLiteral("100000 goods"), save2, floor2);
     out() << "means (checkpoints included): save " << f2(meanOf(b0.saves)) << " / " << f2(meanOf(b1.saves)) << " / "
           << f2(meanOf(b2.saves)) << " ms, floor " << f2(meanOf(b0.floors)) << " / " << f2(meanOf(b1.floors)) << " / "
           << f2(meanOf(b2.floors)) << " ms (no history / history / many goods)\n";
     out() << "ratio save/floor: " << f2(std::max(save0.median / floor0.median, save1.median / floor1.median)) << "\n";
-    out() << "growth of the save median from 0 to 100000 receipts: " << f2(save1.median / save0.median) << "x\n";
+    out() << "growth of the save median from 0 to " << history << " receipts: " << f2(save1.median / save0.median) << "x\n";
     out() << "save median at " << GoodsCount << " goods " << f2(save0.median) << " ms, at " << BigGoodsCount
         << " goods " << f2(save2.median) << " ms: " << f2(save2.median / save0.median) << "x\n";
     printProfiles(out(), QStringLiteral("the save"), QStringLiteral("0 receipts"), b0.saveTimes,
-                  QStringLiteral("100000 receipts"), b1.saveTimes);
+                  grownText, b1.saveTimes);
     printProfiles(out(), QStringLiteral("the floor"), QStringLiteral("0 receipts"), b0.floorTimes,
-                  QStringLiteral("100000 receipts"), b1.floorTimes);
+                  grownText, b1.floorTimes);
     printProfiles(out(), QStringLiteral("the save"), QStringLiteral("10000 goods"), b0.saveTimes,
                   QStringLiteral("100000 goods"), b2.saveTimes);
-    b1.profiler.printPlans(out(), QStringLiteral("the save at 100000 receipts"), b1.saveTimes);
+    b1.profiler.printPlans(out(), QStringLiteral("the save at ") + grownText, b1.saveTimes);
     out() << "statements prepared per save after the first: median " << figuresOf(b0.prepares).median << ", most "
         << *std::max_element(b0.prepares.cbegin(), b0.prepares.cend()) << "\n";
     out().flush();
@@ -352,7 +358,7 @@ int main(int argc, char **argv)
         if (!warning.isEmpty())
             qFatal("login maintenance failed: %s", qPrintable(warning));
     }
-    out() << "login maintenance at 100000 receipts: median " << f2(figuresOf(logins).median) << " ms\n";
+    out() << "login maintenance at " << history << " receipts: median " << f2(figuresOf(logins).median) << " ms\n";
     // Its two big parts, for whoever tunes it.
     QList<double> totals, balances;
     for (int i = 0; i < 3; ++i) {

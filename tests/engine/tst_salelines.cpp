@@ -181,6 +181,10 @@ void TestSaleLines::lendingNumberForm_data()
     QTest::newRow("trimmed") << " JH240501ab0001 " << true;
     QTest::newRow("sale number") << "XS240501010001" << false;
     QTest::newRow("short") << "JH24050101001" << false;
+    QTest::newRow("code of a pair and a letter") << QStringLiteral("JH240501\U0001F600a0001") << true;
+    QTest::newRow("code of one pair") << QStringLiteral("JH240501\U0001F6000001") << false;
+    QTest::newRow("line break in the code") << QStringLiteral("JH240501\na0001") << false;
+    QTest::newRow("lone surrogate in the code") << (QStringLiteral("JH240501a") + QChar(0xD800) + QStringLiteral("0001")) << false;
     QTest::newRow("reference") << "K-778" << false;
     QTest::newRow("empty") << "" << false;
 }

@@ -174,6 +174,7 @@ void Database::useWriteAheadLog()
 
 void Database::close()
 {
+    m_run.clear();
     m_reused.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
@@ -279,8 +280,10 @@ QSqlQuery Database::execReused(const QString &sql, const QVariantList &params) c
 {
     auto it = m_reused.find(sql);
     if (it == m_reused.end()) {
-        if (m_reused.size() >= ReusedLimit)
+        if (m_reused.size() >= ReusedLimit) {
+            resetReused();
             m_reused.clear();
+        }
         QSqlQuery q(handle());
         q.setForwardOnly(true);
         ++m_prepared;
@@ -289,6 +292,8 @@ QSqlQuery Database::execReused(const QString &sql, const QVariantList &params) c
         it = m_reused.insert(sql, q);
     }
     QSqlQuery &q = *it;
+    if (!q.isActive())
+        m_run.append(q);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindable(params[i]));
     // A statement that failed stays prepared for the next run, after the
@@ -301,9 +306,11 @@ QSqlQuery Database::execReused(const QString &sql, const QVariantList &params) c
 void Database::resetReused() const
 {
     // An unfinished read keeps its statement busy (on SQLite it keeps a read
-    // snapshot open): every kept statement is reset, and stays prepared.
-    for (QSqlQuery &q : m_reused)
+    // snapshot open): every kept statement run since the last reset is
+    // reset, and stays prepared.
+    for (QSqlQuery &q : m_run)
         q.finish();
+    m_run.clear();
 }
 
 bool Database::isTransient(const DbError &error) const

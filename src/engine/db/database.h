@@ -154,6 +154,9 @@ private:
 
     int m_reuseDepth = 0;
     mutable QHash<QString, QSqlQuery> m_reused;
+    // The kept statements run since they were last reset: only these can
+    // hold an unfinished read.
+    mutable QList<QSqlQuery> m_run;
     mutable int m_prepared = 0;
     int m_retries = 0;
 };

@@ -3,11 +3,25 @@
 #include "database.h"
 #include "schemacatalog.h"
 
-#include <QRegularExpression>
-
 namespace lcjxc {
 
 namespace {
+
+// n of a type that starts "VARCHAR(n)", else 0. Read by hand: a save checks
+// its text fields each time, and a regular expression costs more than the
+// rest of the check.
+int varcharWidth(const QString &type)
+{
+    const QLatin1String start("VARCHAR(");
+    if (!type.startsWith(start))
+        return 0;
+    const qsizetype close = type.indexOf(u')', start.size());
+    if (close < 0)
+        return 0;
+    bool ok = false;
+    const int width = QStringView(type).mid(start.size(), close - start.size()).toInt(&ok);
+    return ok ? width : 0;
+}
 
 // The width of a text column of the schema, or 0 when there is no such text
 // column.
@@ -23,9 +37,7 @@ int columnWidth(const QString &qualified)
             continue;
         if (column.type.startsWith(QLatin1String("@DOCNO")))
             return Database::DocumentNumberWidth;
-        static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)"));
-        const QRegularExpressionMatch m = varchar.match(column.type);
-        return m.hasMatch() ? m.captured(1).toInt() : 0;
+        return varcharWidth(column.type);
     }
     return 0;
 }

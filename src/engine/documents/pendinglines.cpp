@@ -172,6 +172,7 @@ LockedLines PendingLines::lockListed(const QString &number, const QList<qint64> 
                                 + (joined ? QString() : QStringLiteral(" ORDER BY s.id, l.id FOR UPDATE OF s")),
                             params);
     QStringList goodsIds;
+    out.lines.reserve(lineIds.size());
     while (q.next()) {
         if (priceWhereMissing && q.isNull(3))
             continue;

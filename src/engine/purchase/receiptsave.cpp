@@ -54,6 +54,7 @@ struct GoodsPrices
 QList<Line> linesOf(const QList<LineWithGoods> &locked)
 {
     QList<Line> lines;
+    lines.reserve(locked.size());
     for (const LineWithGoods &l : locked)
         lines << Line{l.line.id, l.line.goodsId, l.line.price, l.line.quantity, l.line.amount, l.goodsName, l.unit,
                       l.model, l.colour, l.purchasePrice, l.stockEverywhere};
