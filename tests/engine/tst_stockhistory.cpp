@@ -30,6 +30,21 @@ QString rowsOf(QSqlQuery q, const QString &key, const QString &figure = {})
     return out.join(QStringLiteral(", "));
 }
 
+// The same over every row of a paged list.
+QString rowsOf(const ListRows &rows, const QString &key, const QString &figure = {})
+{
+    QStringList out;
+    const qsizetype k = rows.fields.indexOf(key);
+    const qsizetype v = rows.fields.indexOf(figure);
+    for (const QVariantList &row : rows.rows) {
+        QString text = row.value(k).toString();
+        if (!figure.isEmpty())
+            text += QLatin1Char(' ') + Money::fromVariant(row.value(v)).toPlain();
+        out << text;
+    }
+    return out.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 // The loss and surplus and the split and bundle histories: which saved
@@ -136,11 +151,11 @@ void TestStockHistory::lossLists()
     f.system = system;
     QString got;
     if (list == QLatin1String("documents"))
-        got = rowsOf(LossHistory::documents(db(), kind, f), QStringLiteral("id"));
+        got = rowsOf(LossHistory::documents(db(), kind, f).all(db()), QStringLiteral("id"));
     else if (list == QLatin1String("summary"))
-        got = rowsOf(LossHistory::summary(db(), kind, f), QStringLiteral("spid"), QStringLiteral("sl"));
+        got = rowsOf(LossHistory::summary(db(), kind, f).all(db()), QStringLiteral("spid"), QStringLiteral("sl"));
     else if (list == QLatin1String("detail"))
-        got = rowsOf(LossHistory::detail(db(), kind, f), QStringLiteral("id"), QStringLiteral("sl"));
+        got = rowsOf(LossHistory::detail(db(), kind, f).all(db()), QStringLiteral("id"), QStringLiteral("sl"));
     else
         got = rowsOf(LossHistory::goodsLines(db(), kind, list.mid(6), f.from, f.to), QStringLiteral("id"),
                      QStringLiteral("sl"));
@@ -197,7 +212,7 @@ void TestStockHistory::splitBundleDocuments()
     // Whatever the filter asks, the system handler's stay out.
     f.system = StockHistoryFilter::SystemHandler::Included;
     const SplitBundleKind kind = bundle ? SplitBundleKind::Bundle : SplitBundleKind::Split;
-    QCOMPARE(rowsOf(SplitBundleHistory::documents(db(), kind, f), QStringLiteral("id")), expected);
+    QCOMPARE(rowsOf(SplitBundleHistory::documents(db(), kind, f).all(db()), QStringLiteral("id")), expected);
 }
 
 void TestStockHistory::splitBundleLinesAndAmount()
@@ -205,12 +220,13 @@ void TestStockHistory::splitBundleLinesAndAmount()
     StockHistoryFilter f;
     f.from = QDate(2024, 12, 3);
     f.to = QDate(2024, 12, 3);
-    QSqlQuery docs = SplitBundleHistory::documents(db(), SplitBundleKind::Split, f);
-    QVERIFY(docs.next());
-    QCOMPARE(docs.value("spmc").toString(), QStringLiteral("饼干"));
-    QCOMPARE(docs.value("ckmc").toString(), QStringLiteral("W1"));
-    QCOMPARE(docs.value("jbr").toString(), QStringLiteral("张三"));
-    QCOMPARE(Money::fromVariant(docs.value("zje")), Money(20));
+    const ListRows docs = SplitBundleHistory::documents(db(), SplitBundleKind::Split, f).all(db());
+    QVERIFY(!docs.rows.isEmpty());
+    const auto value = [&docs](const char *field) { return docs.rows.first().value(docs.fields.indexOf(QLatin1String(field))); };
+    QCOMPARE(value("spmc").toString(), QStringLiteral("饼干"));
+    QCOMPARE(value("ckmc").toString(), QStringLiteral("W1"));
+    QCOMPARE(value("jbr").toString(), QStringLiteral("张三"));
+    QCOMPARE(Money::fromVariant(value("zje")), Money(20));
     QCOMPARE(rowsOf(SplitBundleHistory::lines(db(), SplitBundleKind::Split, QStringLiteral("CF1")),
                     QStringLiteral("spmc"), QStringLiteral("zje")),
              QStringLiteral("苹果 20"));
