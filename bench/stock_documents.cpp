@@ -530,6 +530,26 @@ ListTime timeList(Database &db, const std::function<PagedQuery()> &list)
     return {timer.nsecsElapsed() / 1e6, threadMs() - cpu, rows};
 }
 
+// Reads every row of a paged history list at once, as the history read its
+// lists before it showed them a page at a time.
+ListTime timeWhole(Database &db, const std::function<PagedQuery()> &list)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = threadMs();
+    const PagedQuery query = list();
+    const ListRows all = query.all(db);
+    const ListTotals totals = query.totals(db);
+    int rows = 0;
+    for (const QVariantList &row : all.rows) {
+        for (const QVariant &value : row)
+            value.toString();
+        ++rows;
+    }
+    Q_UNUSED(totals);
+    return {timer.nsecsElapsed() / 1e6, threadMs() - cpu, rows};
+}
+
 // The first field of a paged list's first row; empty when it has none.
 QString firstOf(Database &db, const PagedQuery &list)
 {
@@ -558,10 +578,12 @@ void reportList(const QString &what, const QList<ListTime> &times)
 // lines of the first transfer read whole.
 void benchTransferHistory(Database &db, const QDate &lastDay, int runs, QRandomGenerator &random)
 {
-    enum { Documents, Summary, Detail, GoodsDocuments, Lines, Tab, Count };
+    enum { Documents, Summary, Detail, GoodsDocuments, Lines, Tab, DocumentsWhole, SummaryWhole, DetailWhole, Count };
     const char *names[Count] = {"transfer history documents", "transfer history summary", "transfer history detail",
                                 "transfer history transfers of a goods", "transfer history lines of a transfer",
-                                "transfer history query (all five lists)"};
+                                "transfer history query (all five lists)",
+                                "transfer history documents (every row)", "transfer history summary (every row)",
+                                "transfer history detail (every row)"};
     QList<ListTime> times[Count];
     for (int run = 0; run < runs + 3; ++run) {
         const QDate to = lastDay.addDays(-random.bounded(HistoryDays - 31));
@@ -574,6 +596,9 @@ void benchTransferHistory(Database &db, const QDate &lastDay, int runs, QRandomG
         const QString number = firstOf(db, TransferHistory::documents(db, filter));
         t[GoodsDocuments] = timeList([&] { return TransferHistory::goodsDocuments(db, goods, filter.from, filter.to); });
         t[Lines] = timeList([&] { return TransferHistory::documentLines(db, number); });
+        t[DocumentsWhole] = timeWhole(db, [&] { return TransferHistory::documents(db, filter); });
+        t[SummaryWhole] = timeWhole(db, [&] { return TransferHistory::summary(db, filter); });
+        t[DetailWhole] = timeWhole(db, [&] { return TransferHistory::detail(db, filter); });
         for (int k = 0; k < Tab; ++k) {
             t[Tab].wall += t[k].wall;
             t[Tab].cpu += t[k].cpu;
@@ -605,6 +630,7 @@ void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRand
         std::function<QSqlQuery(const StockHistoryFilter &, const QString &key)> run;
         std::function<PagedQuery(const StockHistoryFilter &)> paged;
         std::function<QString(const StockHistoryFilter &)> key;
+        bool whole = false; // a paged list read whole
     };
     auto included = [](StockHistoryFilter f) {
         f.system = StockHistoryFilter::SystemHandler::Included;
@@ -664,6 +690,11 @@ void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRand
                             return firstOf(db, SplitBundleHistory::documents(db, kind, f));
                         }});
     }
+    // Each paged list also read whole, to compare in the same run.
+    for (qsizetype k = 0, paged = figures.size(); k < paged; ++k) {
+        if (figures[k].paged)
+            figures.append({figures[k].name + QStringLiteral(" (every row)"), {}, figures[k].paged, {}, true});
+    }
     QList<QList<ListTime>> times(figures.size());
     for (int run = 0; run < runs + 3; ++run) {
         const QDate to = lastDay.addDays(-random.bounded(HistoryDays - 31));
@@ -672,8 +703,10 @@ void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRand
         filter.to = to;
         for (int k = 0; k < figures.size(); ++k) {
             const QString key = figures[k].key ? figures[k].key(filter) : QString();
-            const ListTime t = figures[k].paged ? timeList(db, [&] { return figures[k].paged(filter); })
-                                                : timeList([&] { return figures[k].run(filter, key); });
+            const auto paged = [&] { return figures[k].paged(filter); };
+            const ListTime t = !figures[k].paged ? timeList([&] { return figures[k].run(filter, key); })
+                               : figures[k].whole ? timeWhole(db, paged)
+                                                  : timeList(db, paged);
             if (run < 3)
                 continue; // the first months warm the caches
             times[k] << t;

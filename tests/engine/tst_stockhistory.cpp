@@ -16,21 +16,8 @@ Q_DECLARE_METATYPE(StockHistoryFilter::SystemHandler)
 
 namespace {
 
-// "id field, id field, ...": the rows of a query in order, each as its key
+// "id field, id field, ...": the rows of a list in order, each as its key
 // and, when given, one more field in its shortest form.
-QString rowsOf(QSqlQuery q, const QString &key, const QString &figure = {})
-{
-    QStringList out;
-    while (q.next()) {
-        QString row = q.value(key).toString();
-        if (!figure.isEmpty())
-            row += QLatin1Char(' ') + Money::fromVariant(q.value(figure)).toPlain();
-        out << row;
-    }
-    return out.join(QStringLiteral(", "));
-}
-
-// The same over every row of a paged list.
 QString rowsOf(const ListRows &rows, const QString &key, const QString &figure = {})
 {
     QStringList out;
@@ -43,6 +30,11 @@ QString rowsOf(const ListRows &rows, const QString &key, const QString &figure =
         out << text;
     }
     return out.join(QStringLiteral(", "));
+}
+
+QString rowsOf(QSqlQuery q, const QString &key, const QString &figure = {})
+{
+    return rowsOf(ListRows::from(q), key, figure);
 }
 
 } // namespace

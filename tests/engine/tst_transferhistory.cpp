@@ -27,26 +27,8 @@ const QDate To(2024, 12, 14);
 
 enum class Query { Documents, Summary, Detail, GoodsA };
 
-// The rows of a query as "field|field|..." texts over `fields`; numbers are
+// The rows of a list as "field|field|..." texts over `fields`; numbers are
 // written plain, transfer numbers by their fixture names.
-QStringList rowsOf(QSqlQuery q, const QStringList &fields)
-{
-    QStringList out;
-    while (q.next()) {
-        QStringList row;
-        for (const QString &f : fields) {
-            const QVariant v = q.record().value(f);
-            if (f == QLatin1String("sl"))
-                row << Money::fromVariant(v).toPlain();
-            else
-                row << Numbers.key(v.toString(), v.toString());
-        }
-        out << row.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-// The same over every row of a paged list.
 QStringList rowsOf(const ListRows &rows, const QStringList &fields)
 {
     QStringList out;
@@ -64,14 +46,17 @@ QStringList rowsOf(const ListRows &rows, const QStringList &fields)
     return out;
 }
 
+QStringList rowsOf(QSqlQuery q, const QStringList &fields) { return rowsOf(ListRows::from(q), fields); }
+
 } // namespace
 
 Q_DECLARE_METATYPE(Query)
 
 // The transfer history over three saved transfers: which documents, goods
 // sums and lines a period and the advanced conditions list, the lists read a
-// page at a time in any order of their fields, the message of an empty period, and a saved transfer printed again exactly as its window
-// printed it before the save.
+// page at a time in any order of their fields, the message of an empty
+// period, and a saved transfer printed again exactly as its window printed
+// it before the save.
 class TestTransferHistory : public QObject
 {
     Q_OBJECT

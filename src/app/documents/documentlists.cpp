@@ -294,8 +294,8 @@ void DocumentLists::loadDocuments(const QString &text)
 
 void DocumentLists::loadDocumentsFrom(const std::function<PagedQuery(Database &)> &read)
 {
+    // The first document's lines follow as the grid selects it.
     m_views->load(m_views->documents(), [&db = m_context.db(), read] { return read(db); });
-    m_views->showDocumentLines();
 }
 
 bool DocumentLists::applyFilter(const ListFilter &filter)

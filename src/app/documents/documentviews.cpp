@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace lcjxc {
@@ -181,10 +182,10 @@ bool DocumentViews::fill(const PagedRead &documents, const PagedRead &summary, c
         closeLists();
         return false;
     }
+    // Each grid selects its first row after a fill, which reads the linked
+    // lines of that document and of that goods.
     load(m_summary, summary);
     load(m_detail, detail);
-    showGoodsLines();
-    showDocumentLines();
     return true;
 }
 
@@ -243,28 +244,12 @@ void DocumentViews::closeDocuments()
 
 PagedQueryModel *DocumentViews::viewModel(Shown which) const
 {
-    switch (which) {
-    case Shown::Summary:
-        return m_summary;
-    case Shown::Detail:
-        return m_detail;
-    case Shown::Documents:
-        break;
-    }
-    return m_documents;
+    return std::array{m_documents, m_summary, m_detail}[int(which)];
 }
 
 DataGrid *DocumentViews::viewGrid(Shown which) const
 {
-    switch (which) {
-    case Shown::Summary:
-        return m_summaryGrid;
-    case Shown::Detail:
-        return m_detailGrid;
-    case Shown::Documents:
-        break;
-    }
-    return m_documentGrid;
+    return std::array{m_documentGrid, m_summaryGrid, m_detailGrid}[int(which)];
 }
 
 int DocumentViews::currentDocument() const

@@ -95,12 +95,9 @@ public:
     // the first goods and the lines of the first document. Without
     // documents every list is closed. Returns whether documents were found.
     bool fill(const PagedRead &documents, const PagedRead &summary = {}, const PagedRead &detail = {});
-    // One list read by `read` (empty: closed); false when the engine refused.
+    // One list read by `read` (empty: closed); false when the engine
+    // refused. Its grid selects the first row, whose linked lines follow.
     bool load(PagedQueryModel *model, const PagedRead &read);
-    // The lines of the current document, and the goods lines of the current
-    // goods of the summary, read again.
-    void showDocumentLines();
-    void showGoodsLines();
 
     // Every list emptied, the number and goods name cleared.
     void closeLists();
@@ -135,6 +132,10 @@ public:
     void setListMenu(QMenu *menu);
 
 private:
+    // The lines of the current document, and the goods lines of the current
+    // goods of the summary (each grid's current row change).
+    void showDocumentLines();
+    void showGoodsLines();
     bool loadLinked(QueryModel *model, const std::function<QSqlQuery()> &run);
 
     Database &m_db;
