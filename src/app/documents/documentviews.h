@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common/gridcolumn.h"
-#include "engine/db/pagedquery.h"
+#include "app/common/pagedquerymodel.h"
 
 #include <QList>
 #include <QSqlQuery>
@@ -19,8 +19,6 @@ namespace lcjxc {
 
 class DataGrid;
 class Database;
-class PagedQueryModel;
-class QueryModel;
 
 // The control names of the three views of saved documents. A null name
 // leaves the control unnamed (a history of documents alone has no summary).

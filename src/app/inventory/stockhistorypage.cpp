@@ -5,7 +5,6 @@
 #include "app/common/dateedit.h"
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
-#include "app/common/pagedquerymodel.h"
 #include "app/common/querymodel.h"
 #include "app/common/reportpreview.h"
 #include "app/common/windowparts.h"

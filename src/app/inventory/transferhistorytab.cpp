@@ -3,7 +3,6 @@
 #include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/messages.h"
-#include "app/common/pagedquerymodel.h"
 #include "app/common/querymodel.h"
 #include "app/common/reportpreview.h"
 #include "app/common/windowparts.h"
