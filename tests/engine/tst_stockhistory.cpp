@@ -141,17 +141,29 @@ void TestStockHistory::lossLists()
     f.warehouseName = warehouse;
     f.handlerName = handler;
     f.system = system;
-    QString got;
-    if (list == QLatin1String("documents"))
-        got = rowsOf(LossHistory::documents(db(), kind, f).all(db()), QStringLiteral("id"));
-    else if (list == QLatin1String("summary"))
-        got = rowsOf(LossHistory::summary(db(), kind, f).all(db()), QStringLiteral("spid"), QStringLiteral("sl"));
-    else if (list == QLatin1String("detail"))
-        got = rowsOf(LossHistory::detail(db(), kind, f).all(db()), QStringLiteral("id"), QStringLiteral("sl"));
-    else
-        got = rowsOf(LossHistory::goodsLines(db(), kind, list.mid(6), f.from, f.to), QStringLiteral("id"),
-                     QStringLiteral("sl"));
-    QCOMPARE(got, expected);
+    if (list.startsWith(QLatin1String("goods "))) {
+        QCOMPARE(rowsOf(LossHistory::goodsLines(db(), kind, list.mid(6), f.from, f.to), QStringLiteral("id"),
+                        QStringLiteral("sl")),
+                 expected);
+        return;
+    }
+    const PagedQuery paged = list == QLatin1String("documents") ? LossHistory::documents(db(), kind, f)
+                             : list == QLatin1String("summary") ? LossHistory::summary(db(), kind, f)
+                                                                : LossHistory::detail(db(), kind, f);
+    const QString key = list == QLatin1String("summary") ? QStringLiteral("spid") : QStringLiteral("id");
+    const QString figure = list == QLatin1String("documents") ? QString() : QStringLiteral("sl");
+    const ListRows rows = paged.all(db());
+    QCOMPARE(rowsOf(rows, key, figure), expected);
+    // The footers' figures: every row counted, the quantities summed, also
+    // as the first page gives them.
+    Money quantity;
+    for (const QVariantList &row : rows.rows)
+        quantity += Money::fromVariant(row.value(rows.fields.indexOf(QStringLiteral("sl"))));
+    for (const ListTotals &totals : {paged.totals(db()), paged.firstPage(db(), std::nullopt, 1).totals}) {
+        QCOMPARE(totals.count, qint64(rows.rows.size()));
+        if (!figure.isEmpty())
+            QCOMPARE(totals.sum(figure), quantity);
+    }
 }
 
 void TestStockHistory::lineOfGoodsWithoutCategoryIsListed()
@@ -219,6 +231,17 @@ void TestStockHistory::splitBundleLinesAndAmount()
     QCOMPARE(value("ckmc").toString(), QStringLiteral("W1"));
     QCOMPARE(value("jbr").toString(), QStringLiteral("张三"));
     QCOMPARE(Money::fromVariant(value("zje")), Money(20));
+    // The footers sum the quantities and the amounts of every document.
+    Money quantity, amount;
+    for (const QVariantList &row : docs.rows) {
+        quantity += Money::fromVariant(row.value(docs.fields.indexOf(QStringLiteral("sl"))));
+        amount += Money::fromVariant(row.value(docs.fields.indexOf(QStringLiteral("zje"))));
+    }
+    const ListTotals totals = SplitBundleHistory::documents(db(), SplitBundleKind::Split, f).totals(db());
+    QCOMPARE(totals.count, qint64(docs.rows.size()));
+    QCOMPARE(totals.sum(QStringLiteral("sl")), quantity);
+    QCOMPARE(totals.sum(QStringLiteral("zje")), amount);
+    QVERIFY(amount > Money());
     QCOMPARE(rowsOf(SplitBundleHistory::lines(db(), SplitBundleKind::Split, QStringLiteral("CF1")),
                     QStringLiteral("spmc"), QStringLiteral("zje")),
              QStringLiteral("苹果 20"));
