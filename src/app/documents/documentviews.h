@@ -61,11 +61,12 @@ struct DocumentViewLayout
 //
 //   auto *views = new DocumentViews(db, layout, this);
 //   views->addViewButtons(filterRow);
-//   views->setLinkedReads([&db](const QString &number) { return Lines::of(db, number); },
-//                         [&db](const QString &goods) { return Lines::ofGoods(db, goods); });
-//   views->fill([&db, f] { return History::documents(db, f); },
-//               [&db, f] { return History::summary(db, f); },
-//               [&db, f] { return History::detail(db, f); });
+//   views->setLinkedReads(
+//       [&db](const QString &number) { return TransferHistory::documentLines(db, number); },
+//       [&db, f](const QString &goods) { return TransferHistory::goodsDocuments(db, goods, f.from, f.to); });
+//   views->fill([&db, f] { return TransferHistory::documents(db, f); },
+//               [&db, f] { return TransferHistory::summary(db, f); },
+//               [&db, f] { return TransferHistory::detail(db, f); });
 class DocumentViews : public QWidget
 {
     Q_OBJECT
