@@ -509,6 +509,54 @@ ListTime timeList(const std::function<QSqlQuery()> &list)
     return {timer.nsecsElapsed() / 1e6, threadMs() - cpu, rows};
 }
 
+// A window's list reads its first 200 rows and the totals of the whole list
+// before it shows; the rest come as it scrolls.
+constexpr qint64 FirstPageRows = 200;
+
+// Reads a paged history list as a window's list first shows it: its first
+// page, every column of it, and its totals.
+ListTime timeList(Database &db, const std::function<PagedQuery()> &list)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = threadMs();
+    const PagedQuery::FirstPage first = list().firstPage(db, std::nullopt, FirstPageRows);
+    int rows = 0;
+    for (const QVariantList &row : first.rows.rows) {
+        for (const QVariant &value : row)
+            value.toString();
+        ++rows;
+    }
+    return {timer.nsecsElapsed() / 1e6, threadMs() - cpu, rows};
+}
+
+// Reads every row of a paged history list at once, as the history read its
+// lists before it showed them a page at a time.
+ListTime timeWhole(Database &db, const std::function<PagedQuery()> &list)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = threadMs();
+    const PagedQuery query = list();
+    const ListRows all = query.all(db);
+    const ListTotals totals = query.totals(db);
+    int rows = 0;
+    for (const QVariantList &row : all.rows) {
+        for (const QVariant &value : row)
+            value.toString();
+        ++rows;
+    }
+    Q_UNUSED(totals);
+    return {timer.nsecsElapsed() / 1e6, threadMs() - cpu, rows};
+}
+
+// The first field of a paged list's first row; empty when it has none.
+QString firstOf(Database &db, const PagedQuery &list)
+{
+    const ListRows first = list.page(db, std::nullopt, 0, 1);
+    return first.rows.isEmpty() ? QString() : first.rows.first().value(0).toString();
+}
+
 void reportList(const QString &what, const QList<ListTime> &times)
 {
     QList<double> wall, cpu;
@@ -525,34 +573,32 @@ void reportList(const QString &what, const QList<ListTime> &times)
 }
 
 // The transfer history of one month, for `runs` months drawn from the
-// history: the document list, the summary, the detail, the transfers of the
-// summary's first goods and the lines of the first transfer, each read
-// whole.
+// history: the document list, the summary and the detail as their first
+// page with the totals, the transfers of the summary's first goods and the
+// lines of the first transfer read whole.
 void benchTransferHistory(Database &db, const QDate &lastDay, int runs, QRandomGenerator &random)
 {
-    enum { Documents, Summary, Detail, GoodsDocuments, Lines, Tab, Count };
+    enum { Documents, Summary, Detail, GoodsDocuments, Lines, Tab, DocumentsWhole, SummaryWhole, DetailWhole, Count };
     const char *names[Count] = {"transfer history documents", "transfer history summary", "transfer history detail",
                                 "transfer history transfers of a goods", "transfer history lines of a transfer",
-                                "transfer history query (all five lists)"};
+                                "transfer history query (all five lists)",
+                                "transfer history documents (every row)", "transfer history summary (every row)",
+                                "transfer history detail (every row)"};
     QList<ListTime> times[Count];
     for (int run = 0; run < runs + 3; ++run) {
         const QDate to = lastDay.addDays(-random.bounded(HistoryDays - 31));
         const TransferHistoryFilter filter = TransferHistoryFilter::endingOn(to);
         ListTime t[Count];
-        t[Documents] = timeList([&] { return TransferHistory::documents(db, filter); });
-        t[Summary] = timeList([&] { return TransferHistory::summary(db, filter); });
-        t[Detail] = timeList([&] { return TransferHistory::detail(db, filter); });
-        QString goods, number;
-        {
-            QSqlQuery first = TransferHistory::summary(db, filter);
-            if (first.next())
-                goods = first.value(0).toString();
-            QSqlQuery documents = TransferHistory::documents(db, filter);
-            if (documents.next())
-                number = documents.value(0).toString();
-        }
+        t[Documents] = timeList(db, [&] { return TransferHistory::documents(db, filter); });
+        t[Summary] = timeList(db, [&] { return TransferHistory::summary(db, filter); });
+        t[Detail] = timeList(db, [&] { return TransferHistory::detail(db, filter); });
+        const QString goods = firstOf(db, TransferHistory::summary(db, filter));
+        const QString number = firstOf(db, TransferHistory::documents(db, filter));
         t[GoodsDocuments] = timeList([&] { return TransferHistory::goodsDocuments(db, goods, filter.from, filter.to); });
         t[Lines] = timeList([&] { return TransferHistory::documentLines(db, number); });
+        t[DocumentsWhole] = timeWhole(db, [&] { return TransferHistory::documents(db, filter); });
+        t[SummaryWhole] = timeWhole(db, [&] { return TransferHistory::summary(db, filter); });
+        t[DetailWhole] = timeWhole(db, [&] { return TransferHistory::detail(db, filter); });
         for (int k = 0; k < Tab; ++k) {
             t[Tab].wall += t[k].wall;
             t[Tab].cpu += t[k].cpu;
@@ -569,9 +615,10 @@ void benchTransferHistory(Database &db, const QDate &lastDay, int runs, QRandomG
 
 // The loss and surplus history and the split and bundle history of one
 // month, for `runs` months drawn from the history: for each kind the
-// document list, the summary, the detail, the lines of the summary's first
-// goods and of the first document; for splits and bundles the document list
-// with and without a goods text and the lines of its first document.
+// document list, the summary and the detail (first page and totals), the
+// lines of the summary's first goods and of the first document; for splits
+// and bundles the document list with and without a goods text and the lines
+// of its first document.
 void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRandomGenerator &random)
 {
     // A figure times `run` alone; `key` (untimed) finds the goods or the
@@ -579,10 +626,12 @@ void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRand
     struct Figure
     {
         QString name;
+        // A list read whole (the lines) or a paged list.
         std::function<QSqlQuery(const StockHistoryFilter &, const QString &key)> run;
+        std::function<PagedQuery(const StockHistoryFilter &)> paged;
         std::function<QString(const StockHistoryFilter &)> key;
+        bool whole = false; // a paged list read whole
     };
-    auto firstOf = [](QSqlQuery q) { return q.next() ? q.value(0).toString() : QString(); };
     auto included = [](StockHistoryFilter f) {
         f.system = StockHistoryFilter::SystemHandler::Included;
         return f;
@@ -590,16 +639,15 @@ void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRand
     QList<Figure> figures;
     for (const DocumentKind kind : {DocumentKind::Loss, DocumentKind::Surplus}) {
         const QString what = kind == DocumentKind::Loss ? QStringLiteral("loss history ") : QStringLiteral("surplus history ");
-        figures.append({what + QStringLiteral("documents"),
-                        [&db, kind](const StockHistoryFilter &f, const QString &) { return LossHistory::documents(db, kind, f); },
-                        {}});
-        figures.append({what + QStringLiteral("summary"),
-                        [&db, kind, included](const StockHistoryFilter &f, const QString &) {
+        figures.append({what + QStringLiteral("documents"), {},
+                        [&db, kind](const StockHistoryFilter &f) { return LossHistory::documents(db, kind, f); }, {}});
+        figures.append({what + QStringLiteral("summary"), {},
+                        [&db, kind, included](const StockHistoryFilter &f) {
                             return LossHistory::summary(db, kind, included(f));
                         },
                         {}});
-        figures.append({what + QStringLiteral("detail"),
-                        [&db, kind, included](const StockHistoryFilter &f, const QString &) {
+        figures.append({what + QStringLiteral("detail"), {},
+                        [&db, kind, included](const StockHistoryFilter &f) {
                             return LossHistory::detail(db, kind, included(f));
                         },
                         {}});
@@ -607,27 +655,27 @@ void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRand
                         [&db, kind](const StockHistoryFilter &f, const QString &goods) {
                             return LossHistory::goodsLines(db, kind, goods, f.from, f.to);
                         },
-                        [&db, kind, included, firstOf](const StockHistoryFilter &f) {
-                            return firstOf(LossHistory::summary(db, kind, included(f)));
+                        {},
+                        [&db, kind, included](const StockHistoryFilter &f) {
+                            return firstOf(db, LossHistory::summary(db, kind, included(f)));
                         }});
         figures.append({what + QStringLiteral("lines of a document"),
                         [&db, kind](const StockHistoryFilter &, const QString &number) {
                             return LossHistory::lines(db, kind, number);
                         },
-                        [&db, kind, firstOf](const StockHistoryFilter &f) {
-                            return firstOf(LossHistory::documents(db, kind, f));
+                        {},
+                        [&db, kind](const StockHistoryFilter &f) {
+                            return firstOf(db, LossHistory::documents(db, kind, f));
                         }});
     }
     for (const SplitBundleKind kind : {SplitBundleKind::Split, SplitBundleKind::Bundle}) {
         const QString what = kind == SplitBundleKind::Split ? QStringLiteral("split history ") : QStringLiteral("bundle history ");
-        figures.append({what + QStringLiteral("documents"),
-                        [&db, kind](const StockHistoryFilter &f, const QString &) {
-                            return SplitBundleHistory::documents(db, kind, f);
-                        },
+        figures.append({what + QStringLiteral("documents"), {},
+                        [&db, kind](const StockHistoryFilter &f) { return SplitBundleHistory::documents(db, kind, f); },
                         {}});
         // A goods text as typed: part of the goods' names ("商品" + n).
-        figures.append({what + QStringLiteral("documents with the text \"商品12\""),
-                        [&db, kind](const StockHistoryFilter &f, const QString &) {
+        figures.append({what + QStringLiteral("documents with the text \"商品12\""), {},
+                        [&db, kind](const StockHistoryFilter &f) {
                             StockHistoryFilter typed = f;
                             typed.goodsText = QStringLiteral("商品12");
                             return SplitBundleHistory::documents(db, kind, typed);
@@ -637,9 +685,15 @@ void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRand
                         [&db, kind](const StockHistoryFilter &, const QString &number) {
                             return SplitBundleHistory::lines(db, kind, number);
                         },
-                        [&db, kind, firstOf](const StockHistoryFilter &f) {
-                            return firstOf(SplitBundleHistory::documents(db, kind, f));
+                        {},
+                        [&db, kind](const StockHistoryFilter &f) {
+                            return firstOf(db, SplitBundleHistory::documents(db, kind, f));
                         }});
+    }
+    // Each paged list also read whole, to compare in the same run.
+    for (qsizetype k = 0, paged = figures.size(); k < paged; ++k) {
+        if (figures[k].paged)
+            figures.append({figures[k].name + QStringLiteral(" (every row)"), {}, figures[k].paged, {}, true});
     }
     QList<QList<ListTime>> times(figures.size());
     for (int run = 0; run < runs + 3; ++run) {
@@ -649,7 +703,10 @@ void benchLossSplitHistories(Database &db, const QDate &lastDay, int runs, QRand
         filter.to = to;
         for (int k = 0; k < figures.size(); ++k) {
             const QString key = figures[k].key ? figures[k].key(filter) : QString();
-            const ListTime t = timeList([&] { return figures[k].run(filter, key); });
+            const auto paged = [&] { return figures[k].paged(filter); };
+            const ListTime t = !figures[k].paged ? timeList([&] { return figures[k].run(filter, key); })
+                               : figures[k].whole ? timeWhole(db, paged)
+                                                  : timeList(db, paged);
             if (run < 3)
                 continue; // the first months warm the caches
             times[k] << t;

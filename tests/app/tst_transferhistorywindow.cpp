@@ -9,6 +9,7 @@
 #include "app/inventory/transferquerydialog.h"
 #include "app/inventory/transferwindow.h"
 #include "engine/db/database.h"
+#include "engine/db/transaction.h"
 #include "engine/documents/numbering.h"
 #include "engine/report/reportdocument.h"
 #include "dbchecks.h"
@@ -17,12 +18,14 @@
 #include "windowtest.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 
@@ -54,7 +57,7 @@ QString previewText(const std::function<void()> &step)
 // showing it and F2 query the period, the advanced query narrows the
 // lists, "查看单据" and a double click preview a listed transfer again, each
 // list prints with the period, and F5 there still saves the pending
-// transfer of the entry tab.
+// transfer of the entry tab; a history longer than a page.
 class TestTransferHistoryWindow : public QObject
 {
     Q_OBJECT
@@ -70,6 +73,7 @@ private Q_SLOTS:
     void listPrintShowsThePeriod();
     void f5OnTheHistorySavesThePendingTransfer();
     void openerShowsTheHistoryOnItsPeriod();
+    void longHistoryReadsAPageSortsAndPrintsEveryRow();
 
 private:
     Database &db() { return m_t->db(); }
@@ -288,6 +292,55 @@ void TestTransferHistoryWindow::openerShowsTheHistoryOnItsPeriod()
     // Neither summary nor detail is filled.
     QCOMPARE(child<DataGrid>(&w, "dxDBGrid4")->rowCount(), 0);
     QCOMPARE(child<DataGrid>(&w, "dxDBGrid5")->rowCount(), 0);
+    QVERIFY(m_boxes->texts().isEmpty());
+}
+
+void TestTransferHistoryWindow::longHistoryReadsAPageSortsAndPrintsEveryRow()
+{
+    // More transfers of the last two days than a page holds: the fixture's
+    // two, older, lie beyond the first page of every list.
+    constexpr int More = 210;
+    {
+        Transaction t(db());
+        for (int i = 0; i < More; ++i)
+            addTransfer(QStringLiteral("DB1%1").arg(i, 5, 10, QLatin1Char('0')), QDate::currentDate().addDays(-(i % 2)),
+                        m_w1, m_w2, {{QStringLiteral("B"), 1}});
+        t.commit();
+    }
+    const QString last = QStringLiteral("DB1%1").arg(More - 1, 5, 10, QLatin1Char('0'));
+    TransferWindow w(ctx());
+    openOnHistory(w);
+    auto *documents = child<DataGrid>(&w, "dxDBGrid1");
+    auto *detail = child<DataGrid>(&w, "dxDBGrid5");
+    const QueryModel *listed = w.history()->lists()->documents();
+    // A page is read; the footers count and sum every row.
+    QVERIFY(documents->rowCount() < More + 2);
+    QCOMPARE(listed->findRow(QStringLiteral("id"), First), -1);
+    QCOMPARE(documents->footerText(0), QStringLiteral("单据合计：%1").arg(More + 2));
+    QVERIFY(detail->rowCount() < More + 3);
+    QCOMPARE(detail->footerValue(QStringLiteral("sl")), Money(More + 7));
+    QCOMPARE(child<DataGrid>(&w, "dxDBGrid4")->footerValue(QStringLiteral("sl")), Money(More + 7));
+
+    // A heading click orders the whole list: the smallest number, not read
+    // before, comes first, its lines under it; the other way the largest.
+    QHeaderView *heading = documents->view()->horizontalHeader();
+    heading->setSortIndicator(documents->columnOf(QStringLiteral("id")), Qt::AscendingOrder);
+    QCOMPARE(listed->text(0, QStringLiteral("id")), First);
+    QCOMPARE(documents->currentSourceRow(), 0);
+    QCOMPARE(child<QLabel>(&w, "Label15")->text(), First);
+    QCOMPARE(child<DataGrid>(&w, "dxDBGrid2")->rowCount(), 2);
+    QCOMPARE(documents->footerText(0), QStringLiteral("单据合计：%1").arg(More + 2));
+    heading->setSortIndicator(documents->columnOf(QStringLiteral("id")), Qt::DescendingOrder);
+    QCOMPARE(listed->text(0, QStringLiteral("id")), last);
+    QCOMPARE(listed->findRow(QStringLiteral("id"), First), -1);
+
+    // The printed detail holds every line, also those not read yet.
+    child<QRadioButton>(&w, "RadioButton3")->click();
+    auto *print = child<QMenu>(&w, "PopupMenu3")->findChild<QAction *>(QStringLiteral("N10"));
+    QVERIFY(print);
+    const QString text = previewText([print] { print->trigger(); });
+    QVERIFY2(text.contains(First) && text.contains(last), qPrintable(text.left(400)));
+    QCOMPARE(detail->rowCount(), More + 3);
     QVERIFY(m_boxes->texts().isEmpty());
 }
 

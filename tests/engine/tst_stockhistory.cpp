@@ -16,18 +16,25 @@ Q_DECLARE_METATYPE(StockHistoryFilter::SystemHandler)
 
 namespace {
 
-// "id field, id field, ...": the rows of a query in order, each as its key
+// "id field, id field, ...": the rows of a list in order, each as its key
 // and, when given, one more field in its shortest form.
-QString rowsOf(QSqlQuery q, const QString &key, const QString &figure = {})
+QString rowsOf(const ListRows &rows, const QString &key, const QString &figure = {})
 {
     QStringList out;
-    while (q.next()) {
-        QString row = q.value(key).toString();
+    const qsizetype k = rows.fields.indexOf(key);
+    const qsizetype v = rows.fields.indexOf(figure);
+    for (const QVariantList &row : rows.rows) {
+        QString text = row.value(k).toString();
         if (!figure.isEmpty())
-            row += QLatin1Char(' ') + Money::fromVariant(q.value(figure)).toPlain();
-        out << row;
+            text += QLatin1Char(' ') + Money::fromVariant(row.value(v)).toPlain();
+        out << text;
     }
     return out.join(QStringLiteral(", "));
+}
+
+QString rowsOf(QSqlQuery q, const QString &key, const QString &figure = {})
+{
+    return rowsOf(ListRows::from(q), key, figure);
 }
 
 } // namespace
@@ -134,17 +141,29 @@ void TestStockHistory::lossLists()
     f.warehouseName = warehouse;
     f.handlerName = handler;
     f.system = system;
-    QString got;
-    if (list == QLatin1String("documents"))
-        got = rowsOf(LossHistory::documents(db(), kind, f), QStringLiteral("id"));
-    else if (list == QLatin1String("summary"))
-        got = rowsOf(LossHistory::summary(db(), kind, f), QStringLiteral("spid"), QStringLiteral("sl"));
-    else if (list == QLatin1String("detail"))
-        got = rowsOf(LossHistory::detail(db(), kind, f), QStringLiteral("id"), QStringLiteral("sl"));
-    else
-        got = rowsOf(LossHistory::goodsLines(db(), kind, list.mid(6), f.from, f.to), QStringLiteral("id"),
-                     QStringLiteral("sl"));
-    QCOMPARE(got, expected);
+    if (list.startsWith(QLatin1String("goods "))) {
+        QCOMPARE(rowsOf(LossHistory::goodsLines(db(), kind, list.mid(6), f.from, f.to), QStringLiteral("id"),
+                        QStringLiteral("sl")),
+                 expected);
+        return;
+    }
+    const PagedQuery paged = list == QLatin1String("documents") ? LossHistory::documents(db(), kind, f)
+                             : list == QLatin1String("summary") ? LossHistory::summary(db(), kind, f)
+                                                                : LossHistory::detail(db(), kind, f);
+    const QString key = list == QLatin1String("summary") ? QStringLiteral("spid") : QStringLiteral("id");
+    const QString figure = list == QLatin1String("documents") ? QString() : QStringLiteral("sl");
+    const ListRows rows = paged.all(db());
+    QCOMPARE(rowsOf(rows, key, figure), expected);
+    // The footers' figures: every row counted, the quantities summed, also
+    // as the first page gives them.
+    Money quantity;
+    for (const QVariantList &row : rows.rows)
+        quantity += Money::fromVariant(row.value(rows.fields.indexOf(QStringLiteral("sl"))));
+    for (const ListTotals &totals : {paged.totals(db()), paged.firstPage(db(), std::nullopt, 1).totals}) {
+        QCOMPARE(totals.count, qint64(rows.rows.size()));
+        if (!figure.isEmpty())
+            QCOMPARE(totals.sum(figure), quantity);
+    }
 }
 
 void TestStockHistory::lineOfGoodsWithoutCategoryIsListed()
@@ -197,7 +216,7 @@ void TestStockHistory::splitBundleDocuments()
     // Whatever the filter asks, the system handler's stay out.
     f.system = StockHistoryFilter::SystemHandler::Included;
     const SplitBundleKind kind = bundle ? SplitBundleKind::Bundle : SplitBundleKind::Split;
-    QCOMPARE(rowsOf(SplitBundleHistory::documents(db(), kind, f), QStringLiteral("id")), expected);
+    QCOMPARE(rowsOf(SplitBundleHistory::documents(db(), kind, f).all(db()), QStringLiteral("id")), expected);
 }
 
 void TestStockHistory::splitBundleLinesAndAmount()
@@ -205,12 +224,24 @@ void TestStockHistory::splitBundleLinesAndAmount()
     StockHistoryFilter f;
     f.from = QDate(2024, 12, 3);
     f.to = QDate(2024, 12, 3);
-    QSqlQuery docs = SplitBundleHistory::documents(db(), SplitBundleKind::Split, f);
-    QVERIFY(docs.next());
-    QCOMPARE(docs.value("spmc").toString(), QStringLiteral("饼干"));
-    QCOMPARE(docs.value("ckmc").toString(), QStringLiteral("W1"));
-    QCOMPARE(docs.value("jbr").toString(), QStringLiteral("张三"));
-    QCOMPARE(Money::fromVariant(docs.value("zje")), Money(20));
+    const ListRows docs = SplitBundleHistory::documents(db(), SplitBundleKind::Split, f).all(db());
+    QVERIFY(!docs.rows.isEmpty());
+    const auto value = [&docs](const char *field) { return docs.rows.first().value(docs.fields.indexOf(QLatin1String(field))); };
+    QCOMPARE(value("spmc").toString(), QStringLiteral("饼干"));
+    QCOMPARE(value("ckmc").toString(), QStringLiteral("W1"));
+    QCOMPARE(value("jbr").toString(), QStringLiteral("张三"));
+    QCOMPARE(Money::fromVariant(value("zje")), Money(20));
+    // The footers sum the quantities and the amounts of every document.
+    Money quantity, amount;
+    for (const QVariantList &row : docs.rows) {
+        quantity += Money::fromVariant(row.value(docs.fields.indexOf(QStringLiteral("sl"))));
+        amount += Money::fromVariant(row.value(docs.fields.indexOf(QStringLiteral("zje"))));
+    }
+    const ListTotals totals = SplitBundleHistory::documents(db(), SplitBundleKind::Split, f).totals(db());
+    QCOMPARE(totals.count, qint64(docs.rows.size()));
+    QCOMPARE(totals.sum(QStringLiteral("sl")), quantity);
+    QCOMPARE(totals.sum(QStringLiteral("zje")), amount);
+    QVERIFY(amount > Money());
     QCOMPARE(rowsOf(SplitBundleHistory::lines(db(), SplitBundleKind::Split, QStringLiteral("CF1")),
                     QStringLiteral("spmc"), QStringLiteral("zje")),
              QStringLiteral("苹果 20"));

@@ -27,15 +27,15 @@ const QDate To(2024, 12, 14);
 
 enum class Query { Documents, Summary, Detail, GoodsA };
 
-// The rows of a query as "field|field|..." texts over `fields`; numbers are
+// The rows of a list as "field|field|..." texts over `fields`; numbers are
 // written plain, transfer numbers by their fixture names.
-QStringList rowsOf(QSqlQuery q, const QStringList &fields)
+QStringList rowsOf(const ListRows &rows, const QStringList &fields)
 {
     QStringList out;
-    while (q.next()) {
+    for (const QVariantList &values : rows.rows) {
         QStringList row;
         for (const QString &f : fields) {
-            const QVariant v = q.record().value(f);
+            const QVariant v = values.value(rows.fields.indexOf(f));
             if (f == QLatin1String("sl"))
                 row << Money::fromVariant(v).toPlain();
             else
@@ -46,14 +46,17 @@ QStringList rowsOf(QSqlQuery q, const QStringList &fields)
     return out;
 }
 
+QStringList rowsOf(QSqlQuery q, const QStringList &fields) { return rowsOf(ListRows::from(q), fields); }
+
 } // namespace
 
 Q_DECLARE_METATYPE(Query)
 
 // The transfer history over three saved transfers: which documents, goods
-// sums and lines a period and the advanced conditions list, the message of
-// an empty period, and a saved transfer printed again exactly as its window
-// printed it before the save.
+// sums and lines a period and the advanced conditions list, the lists read a
+// page at a time in any order of their fields, the message of an empty
+// period, and a saved transfer printed again exactly as its window printed
+// it before the save.
 class TestTransferHistory : public QObject
 {
     Q_OBJECT
@@ -62,6 +65,8 @@ private Q_SLOTS:
     void cleanup();
     void lists_data();
     void lists();
+    void pagesReadEachRowOnce_data();
+    void pagesReadEachRowOnce();
     void emptyPeriodMessageNamesTheTransferTime();
     void reprintMatchesTheEntryPrint();
     void reprintTakesTheListedRowsValues();
@@ -153,13 +158,13 @@ void TestTransferHistory::lists()
     QStringList rows;
     switch (query) {
     case Query::Documents:
-        rows = rowsOf(TransferHistory::documents(db(), filter), {"id", "dcck", "drck", "jbr"});
+        rows = rowsOf(TransferHistory::documents(db(), filter).all(db()), {"id", "dcck", "drck", "jbr"});
         break;
     case Query::Summary:
-        rows = rowsOf(TransferHistory::summary(db(), filter), {"spid", "sl"});
+        rows = rowsOf(TransferHistory::summary(db(), filter).all(db()), {"spid", "sl"});
         break;
     case Query::Detail:
-        rows = rowsOf(TransferHistory::detail(db(), filter), {"id", "spid", "sl"});
+        rows = rowsOf(TransferHistory::detail(db(), filter).all(db()), {"id", "spid", "sl"});
         break;
     case Query::GoodsA:
         rows = rowsOf(TransferHistory::goodsDocuments(db(), QStringLiteral("A"), from, To), {"id", "sl"});
@@ -168,10 +173,85 @@ void TestTransferHistory::lists()
     QCOMPARE(rows, expected);
 }
 
+void TestTransferHistory::pagesReadEachRowOnce_data()
+{
+    QTest::addColumn<Query>("query");
+    QTest::addColumn<QString>("sortField");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("expected");
+
+    // T2's two equal lines of A differ only by their row id.
+    QTest::newRow("detail in its own order")
+        << Query::Detail << QString() << false << QStringList{"T2|A|1", "T2|A|1", "T1|A|4", "T1|B|2", "T3|B|9"};
+    QTest::newRow("detail by goods, then its own order")
+        << Query::Detail << "spid" << false << QStringList{"T2|A|1", "T2|A|1", "T1|A|4", "T1|B|2", "T3|B|9"};
+    QTest::newRow("detail by quantity, largest first")
+        << Query::Detail << "sl" << true << QStringList{"T3|B|9", "T1|A|4", "T1|B|2", "T2|A|1", "T2|A|1"};
+    QTest::newRow("documents by handler, then newest first")
+        << Query::Documents << "jbr" << false << QStringList{"T1|H5", "T3|H5", "T2|H6"};
+    QTest::newRow("summary by quantity") << Query::Summary << "sl" << false << QStringList{"A|6", "B|11"};
+}
+
+void TestTransferHistory::pagesReadEachRowOnce()
+{
+    QFETCH(Query, query);
+    QFETCH(QString, sortField);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, expected);
+
+    // Every transfer of the fixture, read a row a page.
+    const TransferHistoryFilter filter{QDate(2024, 10, 1), To, {}, {}, {}};
+    PagedQuery list;
+    QStringList fields;
+    switch (query) {
+    case Query::Documents:
+        list = TransferHistory::documents(db(), filter);
+        fields = {"id", "jbr"};
+        break;
+    case Query::Summary:
+        list = TransferHistory::summary(db(), filter);
+        fields = {"spid", "sl"};
+        break;
+    default:
+        list = TransferHistory::detail(db(), filter);
+        fields = {"id", "spid", "sl"};
+        break;
+    }
+    std::optional<ListSort> sort;
+    if (!sortField.isEmpty())
+        sort = ListSort{sortField, descending};
+    QStringList paged;
+    QList<qint64> lineIds;
+    Money quantity;
+    for (qint64 at = 0; at < 10; ++at) {
+        const ListRows page = list.page(db(), sort, at, 1);
+        if (page.rows.isEmpty())
+            break;
+        paged << rowsOf(page, fields);
+        quantity += Money::fromVariant(page.rows.first().value(page.fields.indexOf(QStringLiteral("sl"))));
+        if (query == Query::Detail)
+            lineIds << page.rows.first().value(page.fields.indexOf(QStringLiteral("lid"))).toLongLong();
+    }
+    QCOMPARE(paged, expected);
+    QCOMPARE(rowsOf(list.page(db(), sort, 0, -1), fields), expected);
+    // Each line once, though two of them look alike.
+    QCOMPARE(QSet<qint64>(lineIds.begin(), lineIds.end()).size(), lineIds.size());
+    // The totals count and sum every row, as the first page gives them.
+    const ListTotals totals = list.totals(db());
+    QCOMPARE(totals.count, qint64(expected.size()));
+    const PagedQuery::FirstPage first = list.firstPage(db(), sort, 2);
+    QCOMPARE(first.totals.count, qint64(expected.size()));
+    QCOMPARE(rowsOf(first.rows, fields), expected.mid(0, 2));
+    if (query != Query::Documents) {
+        QCOMPARE(totals.sum(QStringLiteral("sl")), quantity);
+        QCOMPARE(first.totals.sum(QStringLiteral("sl")), quantity);
+    }
+}
+
 void TestTransferHistory::emptyPeriodMessageNamesTheTransferTime()
 {
     const TransferHistoryFilter november{QDate(2024, 11, 1), QDate(2024, 11, 30), {}, {}, {}};
-    QVERIFY(!TransferHistory::documents(db(), november).next());
+    QVERIFY(TransferHistory::documents(db(), november).all(db()).rows.isEmpty());
     const QLocale locale;
     QCOMPARE(TransferHistory::noRecordsMessage(november.from, november.to),
              QStringLiteral("没有符合条件的记录，查询条件为：\r调拨时间：") +
@@ -227,17 +307,19 @@ void TestTransferHistory::reprintMatchesTheEntryPrint()
 
 void TestTransferHistory::reprintTakesTheListedRowsValues()
 {
-    QSqlQuery listed = TransferHistory::documents(db(), {From, To, {}, {}, {}});
-    QVERIFY(listed.next());
+    const ListRows listed = TransferHistory::documents(db(), {From, To, {}, {}, {}}).page(db(), std::nullopt, 0, 1);
+    QVERIFY(!listed.rows.isEmpty());
+    const auto value = [&listed](const char *field) {
+        return listed.rows.first().value(listed.fields.indexOf(QLatin1String(field))).toString();
+    };
     ReprintForm form;
-    form.dateText = listed.value(QStringLiteral("dbrq")).toString();
+    form.dateText = value("dbrq");
     form.remark = QStringLiteral("列表中的备注");
-    form.operatorName = listed.value(QStringLiteral("czy")).toString();
-    form.warehouseName = listed.value(QStringLiteral("dcck")).toString();
-    form.destinationName = listed.value(QStringLiteral("drck")).toString();
-    form.handlerName = listed.value(QStringLiteral("jbr")).toString();
-    const QString number = listed.value(QStringLiteral("id")).toString();
-    listed.finish();
+    form.operatorName = value("czy");
+    form.warehouseName = value("dcck");
+    form.destinationName = value("drck");
+    form.handlerName = value("jbr");
+    const QString number = value("id");
     const report::Report r = DocumentReprint::build(db(), m_t->context().folder(), number, form);
     QCOMPARE(r.templateName(), QStringLiteral("rmkcdb"));
     QCOMPARE(r.variable(QStringLiteral("id")), Numbers.value(QStringLiteral("T2")));

@@ -1,6 +1,5 @@
 #include "documentlists.h"
 
-#include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
 #include "app/common/entermovesfocus.h"
@@ -12,14 +11,12 @@
 #include "engine/errors.h"
 #include "engine/shell/context.h"
 
-#include <QButtonGroup>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace lcjxc {
@@ -120,23 +117,6 @@ QList<GridColumn> journal(const char *partnerCaption, bool partnerLast, bool pro
 
 namespace {
 
-DataGrid *grid(QWidget *owner, const char *name, const QList<GridColumn> &columns, QueryModel *model)
-{
-    auto *g = new DataGrid(owner);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setColumns(columns);
-    g->setModel(model);
-    return g;
-}
-
-QLabel *redLabel(QWidget *owner, const char *name)
-{
-    auto *l = new QLabel(owner);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setStyleSheet(QStringLiteral("color: red"));
-    return l;
-}
-
 struct Printed
 {
     QString field;
@@ -150,14 +130,6 @@ DocumentLists::DocumentLists(Context &context, DocumentListSource source, const 
                              QWidget *parent)
     : QWidget(parent), m_context(context), m_source(std::move(source))
 {
-    m_documents = new PagedQueryModel(this);
-    m_lines = new QueryModel(this);
-    m_summary = new PagedQueryModel(this);
-    m_goodsLines = new QueryModel(this);
-    m_detail = new PagedQueryModel(this);
-    for (PagedQueryModel *m : {m_documents, m_summary, m_detail})
-        connect(m, &PagedQueryModel::pageFailed, this, [this](const QString &message) { Messages::info(this, message); });
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -192,92 +164,72 @@ DocumentLists::DocumentLists(Context &context, DocumentListSource source, const 
     filter->addWidget(m_query);
     connect(m_query, &QPushButton::clicked, this, [this] { query(); });
 
-    auto *radios = new QButtonGroup(this);
-    const char *radioNames[3] = {n.documentsRadio, n.summaryRadio, n.detailRadio};
-    const char *radioCaptions[3] = {"单据表", "汇总表", "明细表"};
-    for (int i = 0; i < 3; ++i) {
-        m_radios[i] = new QRadioButton(QString::fromUtf8(radioCaptions[i]), this);
-        m_radios[i]->setObjectName(QString::fromLatin1(radioNames[i]));
-        radios->addButton(m_radios[i], i);
-        filter->addWidget(m_radios[i]);
-    }
+    // Documents over the lines of the selected document, the goods summary
+    // over the journal lines of the selected goods, the detail.
+    DocumentViewLayout views;
+    views.names = {.documentsRadio = n.documentsRadio,
+                   .summaryRadio = n.summaryRadio,
+                   .detailRadio = n.detailRadio,
+                   .documentsPanel = n.documentsPanel,
+                   .summaryPanel = n.summaryPanel,
+                   .documents = n.documents,
+                   .lines = n.lines,
+                   .summary = n.summary,
+                   .goodsLines = n.goodsLines,
+                   .detail = n.detail,
+                   .number = n.number,
+                   .partner = n.partner,
+                   .goodsName = n.goodsName};
+    views.numberCaption = QStringLiteral("单据的详细信息：");
+    views.goodsCaption = QString::fromUtf8(n.goodsLinesCaption);
+    views.documentColumns = m_source.documentColumns;
+    views.lineColumns = m_source.lineColumns;
+    views.summaryColumns = m_source.summaryColumns;
+    views.goodsLineColumns = m_source.goodsLineColumns;
+    views.detailColumns = m_source.detailColumns;
+    views.partnerField = m_source.partnerField;
+    m_views = new DocumentViews(context.db(), views, this);
+    m_views->addViewButtons(filter);
     layout->addLayout(filter);
+    layout->addWidget(m_views, 1);
+    // The goods' journal lines follow the search text and period as they
+    // stand when a goods is chosen.
+    Database &db = context.db();
+    m_views->setLinkedReads([&db, lines = m_source.lines](const QString &number) { return lines(db, number); },
+                            [this, &db](const QString &goods) {
+                                return m_source.goodsLines(db, goods, searchText(), this->period());
+                            });
 
-    // Documents over the lines of the selected document.
-    m_documentGrid = grid(this, n.documents, m_source.documentColumns, m_documents);
-    m_lineGrid = grid(this, n.lines, m_source.lineColumns, m_lines);
-    m_number = redLabel(this, n.number);
-    m_partner = redLabel(this, n.partner);
-    {
-        auto *panel = new QWidget(this);
-        panel->setObjectName(QString::fromLatin1(n.documentsPanel));
-        auto *v = new QVBoxLayout(panel);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(m_documentGrid, 3);
-        auto *caption = new QHBoxLayout;
-        caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), panel));
-        caption->addWidget(m_number);
-        caption->addWidget(m_partner);
-        caption->addStretch();
-        v->addLayout(caption);
-        v->addWidget(m_lineGrid, 2);
-        m_panels[0] = panel;
-    }
-    // The goods summary over the journal lines of the selected goods.
-    m_summaryGrid = grid(this, n.summary, m_source.summaryColumns, m_summary);
-    m_goodsLineGrid = grid(this, n.goodsLines, m_source.goodsLineColumns, m_goodsLines);
-    m_goodsName = redLabel(this, n.goodsName);
-    {
-        auto *panel = new QWidget(this);
-        panel->setObjectName(QString::fromLatin1(n.summaryPanel));
-        auto *v = new QVBoxLayout(panel);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(m_summaryGrid, 3);
-        auto *caption = new QHBoxLayout;
-        caption->addWidget(new QLabel(QString::fromUtf8(n.goodsLinesCaption), panel));
-        caption->addWidget(m_goodsName);
-        caption->addStretch();
-        v->addLayout(caption);
-        v->addWidget(m_goodsLineGrid, 2);
-        m_panels[1] = panel;
-    }
-    m_detailGrid = grid(this, n.detail, m_source.detailColumns, m_detail);
-    m_panels[2] = m_detailGrid;
-    for (QWidget *panel : m_panels)
-        layout->addWidget(panel, 1);
-
+    DataGrid *documents = m_views->documentGrid();
+    DataGrid *lines = m_views->lineGrid();
+    DataGrid *summary = m_views->summaryGrid();
+    DataGrid *goodsLines = m_views->goodsLineGrid();
+    DataGrid *detail = m_views->detailGrid();
     if (!m_source.sortField.isEmpty())
-        m_documentGrid->sortBy(m_documentGrid->columnOf(m_source.sortField));
+        documents->sortBy(documents->columnOf(m_source.sortField));
     if (!m_source.lineSortField.isEmpty())
-        m_lineGrid->sortBy(m_lineGrid->columnOf(m_source.lineSortField));
+        lines->sortBy(lines->columnOf(m_source.lineSortField));
     if (m_source.rowColour)
-        m_documentGrid->setRowColorizer([this](int row) { return m_source.rowColour(m_documents->text(row, QStringLiteral("id"))); });
+        documents->setRowColorizer(
+            [this](int row) { return m_source.rowColour(m_views->documents()->text(row, QStringLiteral("id"))); });
     if (m_source.summarySortField.isEmpty()) {
-        m_goodsLineGrid->sortBy(m_goodsLineGrid->columnOf(QStringLiteral("kdrq")), Qt::DescendingOrder);
+        goodsLines->sortBy(goodsLines->columnOf(QStringLiteral("kdrq")), Qt::DescendingOrder);
     } else {
-        m_summaryGrid->sortBy(m_summaryGrid->columnOf(m_source.summarySortField));
-        m_goodsLineGrid->sortBy(m_goodsLineGrid->columnOf(m_source.summarySortField));
+        summary->sortBy(summary->columnOf(m_source.summarySortField));
+        goodsLines->sortBy(goodsLines->columnOf(m_source.summarySortField));
     }
-    m_detailGrid->sortBy(m_detailGrid->columnOf(QStringLiteral("kdrq")), Qt::DescendingOrder);
+    detail->sortBy(detail->columnOf(QStringLiteral("kdrq")), Qt::DescendingOrder);
 
-    connect(m_documentGrid, &DataGrid::currentRowChanged, this, [this] { showDocumentLines(); });
-    connect(m_documentGrid, &DataGrid::doubleClicked, this, [this] {
+    connect(documents, &DataGrid::doubleClicked, this, [this] {
         if (currentDocument() >= 0)
             Q_EMIT documentActivated();
     });
-    connect(m_summaryGrid, &DataGrid::currentRowChanged, this, [this] { showGoodsLines(); });
-    connect(radios, &QButtonGroup::idClicked, this, [this](int id) { show(Shown(id)); });
-
-    m_number->hide();
-    m_partner->hide();
-    show(Shown::Documents);
 }
 
 DocumentLists::~DocumentLists()
 {
-    // The models go before the grids: no row change may reach this list then.
-    for (DataGrid *g : {m_documentGrid, m_lineGrid, m_summaryGrid, m_goodsLineGrid, m_detailGrid})
-        g->disconnect(this);
+    // No double click may reach this list while it goes.
+    m_views->documentGrid()->disconnect(this);
 }
 
 ListPeriod DocumentLists::period() const { return {m_from->date(), m_to->date()}; }
@@ -304,86 +256,56 @@ QString DocumentLists::dateText(const QDate &date) const
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
-bool DocumentLists::load(QueryModel *model, const std::function<QSqlQuery()> &run)
+DocumentViews::PagedRead DocumentLists::searched(const QString &text) const
 {
-    return runOrTell(this, [&] { model->load(run); });
+    return [&db = m_context.db(), search = m_source.search, text, p = period()] { return search(db, text, p); };
 }
 
-bool DocumentLists::load(PagedQueryModel *model, const std::function<PagedQuery()> &read)
+DocumentViews::PagedRead DocumentLists::listed(
+    const std::function<PagedQuery(Database &, const ListFilter &)> &read, const ListFilter &filter) const
 {
-    return runOrTell(this, [&] { model->load(m_context.db(), read()); });
+    return [&db = m_context.db(), read, filter] { return read(db, filter); };
 }
 
 bool DocumentLists::query()
 {
-    m_lines->clear();
-    m_number->hide();
-    m_partner->hide();
-    m_goodsName->clear();
-    BusyCursor busy;
-    Database &db = m_context.db();
     const QString text = searchText();
-    const ListPeriod p = period();
-    load(m_documents, [&db, search = m_source.search, text, p] { return search(db, text, p); });
+    const ListFilter filter{text, period(), {}, {}};
+    const bool found = m_views->fill(searched(text), listed(m_source.summary, filter), listed(m_source.detail, filter));
     m_search->setFocus(Qt::OtherFocusReason);
     m_search->selectAll();
-    if (m_documents->rowCount() > 0) {
-        summarize({text, p, {}, {}});
-        showDocumentLines();
-        showGoodsLines();
+    if (found)
         return true;
-    }
-    busy.release();
+    const ListPeriod p = filter.period;
     Messages::info(this,
                    QStringLiteral("没有符合条件的记录，查询条件为：\r查询日期：") + dateText(p.from) +
                        QStringLiteral(" 至 ") + dateText(p.to) + QStringLiteral("\r") + m_source.searchName + m_search->text(),
                    QStringLiteral("系统提示"));
-    closeLists();
     return false;
 }
 
 void DocumentLists::loadDocuments(const QString &text)
 {
     setSearchText(text);
-    Database &db = m_context.db();
     const QString typed = searchText();
-    const ListPeriod p = period();
-    load(m_documents, [&db, search = m_source.search, typed, p] { return search(db, typed, p); });
-    summarize({typed, p, {}, {}});
-    showDocumentLines();
-    showGoodsLines();
+    const ListFilter filter{typed, period(), {}, {}};
+    m_views->fill(searched(typed), listed(m_source.summary, filter), listed(m_source.detail, filter));
 }
 
 void DocumentLists::loadDocumentsFrom(const std::function<PagedQuery(Database &)> &read)
 {
-    Database &db = m_context.db();
-    load(m_documents, [&db, read] { return read(db); });
-    showDocumentLines();
+    // The first document's lines follow as the grid selects it.
+    m_views->load(m_views->documents(), [&db = m_context.db(), read] { return read(db); });
 }
 
 bool DocumentLists::applyFilter(const ListFilter &filter)
 {
-    BusyCursor busy;
     if (m_source.filter.copiesBack) {
         setPeriod(filter.period);
         setSearchText(filter.partnerText);
     }
-    Database &db = m_context.db();
-    load(m_documents, [&db, filtered = m_source.filtered, filter] { return filtered(db, filter); });
-    if (m_documents->rowCount() == 0) {
-        m_lines->clear();
-        m_summary->clear();
-        m_goodsLines->clear();
-        m_detail->clear();
-        m_number->hide();
-        m_partner->hide();
-        m_goodsName->clear();
-        return false;
-    }
-    summarize(filter);
-    showDocumentLines();
-    showGoodsLines();
-    return true;
+    return m_views->fill(listed(m_source.filtered, filter), listed(m_source.summary, filter),
+                         listed(m_source.detail, filter));
 }
 
 void DocumentLists::advancedQuery()
@@ -394,98 +316,17 @@ void DocumentLists::advancedQuery()
     dialog.exec();
 }
 
-void DocumentLists::closeLists()
-{
-    for (QueryModel *m : std::initializer_list<QueryModel *>{m_documents, m_lines, m_summary, m_goodsLines, m_detail})
-        m->clear();
-    m_number->hide();
-    m_partner->hide();
-    m_goodsName->clear();
-}
-
-void DocumentLists::summarize(const ListFilter &filter)
-{
-    Database &db = m_context.db();
-    load(m_summary, [&db, summary = m_source.summary, filter] { return summary(db, filter); });
-    load(m_detail, [&db, detail = m_source.detail, filter] { return detail(db, filter); });
-}
-
-void DocumentLists::showDocumentLines()
-{
-    const int row = currentDocument();
-    if (row < 0) {
-        m_lines->clear();
-        m_number->hide();
-        m_partner->hide();
-        return;
-    }
-    const QString number = m_documents->text(row, QStringLiteral("id"));
-    Database &db = m_context.db();
-    load(m_lines, [&db, lines = m_source.lines, number] { return lines(db, number); });
-    m_number->setText(number);
-    m_partner->setText(m_documents->text(row, m_source.partnerField));
-    m_number->show();
-    m_partner->show();
-}
-
-void DocumentLists::showGoodsLines()
-{
-    const int row = m_summary->rowCount() > 0 ? m_summaryGrid->currentSourceRow() : -1;
-    if (row < 0) {
-        m_goodsLines->clear();
-        m_goodsName->clear();
-        return;
-    }
-    m_goodsName->setText(m_summary->text(row, QStringLiteral("spmc")));
-    const QString goods = m_summary->text(row, QStringLiteral("spid"));
-    const QString text = searchText();
-    const ListPeriod p = period();
-    Database &db = m_context.db();
-    load(m_goodsLines, [&db, goodsLines = m_source.goodsLines, goods, text, p] { return goodsLines(db, goods, text, p); });
-}
-
-int DocumentLists::currentDocument() const
-{
-    return m_documents->rowCount() > 0 ? m_documentGrid->currentSourceRow() : -1;
-}
-
-QString DocumentLists::currentNumber() const
-{
-    const int row = currentDocument();
-    return row < 0 ? QString() : m_documents->text(row, QStringLiteral("id")).trimmed();
-}
-
-int DocumentLists::currentLine() const
-{
-    return m_lines->rowCount() > 0 ? m_lineGrid->currentSourceRow() : -1;
-}
-
-DocumentLists::Shown DocumentLists::shown() const
-{
-    for (int i = 0; i < 3; ++i)
-        if (m_radios[i]->isChecked())
-            return Shown(i);
-    return Shown::Documents;
-}
-
-void DocumentLists::show(Shown which)
-{
-    const int index = int(which);
-    m_radios[index]->setChecked(true);
-    for (int i = 0; i < 3; ++i)
-        m_panels[i]->setVisible(i == index);
-}
+void DocumentLists::closeLists() { m_views->closeLists(); }
 
 std::optional<ListReport> DocumentLists::listReport() const
 {
     const DocumentListSource &s = m_source;
-    PagedQueryModel *model = nullptr;
+    PagedQueryModel *model = m_views->viewModel(shown());
     QString title;
     QList<Printed> columns;
     auto text = [](const char *t) { return QString::fromUtf8(t); };
     switch (shown()) {
     case Shown::Documents:
-        model = m_documents;
         title = s.documentsTitle;
         columns = {{"rq", text("日期")},
                    {s.partnerField, s.partnerHeading},
@@ -498,7 +339,6 @@ std::optional<ListReport> DocumentLists::listReport() const
                    {"czy", text("操作员")}};
         break;
     case Shown::Summary:
-        model = m_summary;
         title = s.summaryTitle;
         columns = {{"spid", text("商品编号")},
                    {"spmc", text("商品名称")},
@@ -510,7 +350,6 @@ std::optional<ListReport> DocumentLists::listReport() const
                    {"ys", text("颜色")}};
         break;
     case Shown::Detail:
-        model = m_detail;
         title = s.detailTitle;
         columns = {{"kdrq", text("开单日期")},
                    {"djh", s.detailNumberHeading},
@@ -569,12 +408,6 @@ std::optional<ListReport> DocumentLists::listReport() const
     return r;
 }
 
-void DocumentLists::setListMenu(QMenu *menu)
-{
-    for (DataGrid *g : {m_documentGrid, m_summaryGrid, m_detailGrid})
-        g->setContextMenu(menu);
-}
-
 void DocumentLists::printList()
 {
     try {
@@ -590,7 +423,7 @@ std::optional<report::Report> DocumentLists::documentPrintout() const
     const int row = currentDocument();
     if (row < 0)
         return std::nullopt;
-    const std::optional<ReprintForm> form = m_source.reprintForm(*m_documents, row);
+    const std::optional<ReprintForm> form = m_source.reprintForm(*m_views->documents(), row);
     if (!form)
         return std::nullopt;
     return DocumentReprint::build(m_context.db(), m_context.folder(), currentNumber(), *form);

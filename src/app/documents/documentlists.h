@@ -3,6 +3,7 @@
 #include "app/common/gridcolumn.h"
 #include "app/common/listreport.h"
 #include "app/common/pagedquerymodel.h"
+#include "app/documents/documentviews.h"
 #include "engine/accounts/partnerbalances.h"
 #include "engine/documents/documentlists.h"
 #include "engine/documents/documentkind.h"
@@ -19,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 
 namespace lcjxc {
 
@@ -146,15 +146,17 @@ void readThrough(DocumentListSource &s, Kind kind, const ListReader<Kind> &r)
 
 // The lists of saved documents that a query window and a return window's
 // history page show: the filter row (period, search text shown in upper
-// case, "查询(F2)", the three radio buttons that switch the panels), the
-// document list over the lines of the selected document, the goods summary
-// over the journal lines of the selected goods, and the line detail. Every
-// list is filled through the source's engine functions.
+// case, "查询(F2)", the three radio buttons that switch the panels) over the
+// three views of DocumentViews: the document list over the lines of the
+// selected document, the goods summary over the journal lines of the
+// selected goods, and the line detail. Every list is filled through the
+// source's engine functions; the conditions dialog, the re-print and the
+// list reports are this widget's own.
 class DocumentLists : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Shown { Documents, Summary, Detail };
+    using Shown = DocumentViews::Shown;
 
     DocumentLists(Context &context, DocumentListSource source, const DocumentListNames &names,
                   QWidget *parent = nullptr);
@@ -195,27 +197,27 @@ public:
     // Every list emptied and closed.
     void closeLists();
 
-    Shown shown() const;
-    void show(Shown which);
+    Shown shown() const { return m_views->shown(); }
+    void show(Shown which) { m_views->show(which); }
 
     // The documents, the summary and the detail hold the rows read so far
     // (PagedQueryModel: the rest come in as the grids scroll).
-    PagedQueryModel *documents() const { return m_documents; }
-    QueryModel *lines() const { return m_lines; }
-    PagedQueryModel *summary() const { return m_summary; }
-    QueryModel *goodsLines() const { return m_goodsLines; }
-    PagedQueryModel *detail() const { return m_detail; }
-    DataGrid *documentGrid() const { return m_documentGrid; }
-    DataGrid *lineGrid() const { return m_lineGrid; }
+    PagedQueryModel *documents() const { return m_views->documents(); }
+    QueryModel *lines() const { return m_views->lines(); }
+    PagedQueryModel *summary() const { return m_views->summary(); }
+    QueryModel *goodsLines() const { return m_views->goodsLines(); }
+    PagedQueryModel *detail() const { return m_views->detail(); }
+    DataGrid *documentGrid() const { return m_views->documentGrid(); }
+    DataGrid *lineGrid() const { return m_views->lineGrid(); }
     // The current document's model row; -1 when the list is closed or empty.
-    int currentDocument() const;
+    int currentDocument() const { return m_views->currentDocument(); }
     // The current document's number; empty when none.
-    QString currentNumber() const;
+    QString currentNumber() const { return m_views->currentNumber(); }
     // The current line's model row of the selected document; -1 when none.
-    int currentLine() const;
+    int currentLine() const { return m_views->currentLine(); }
 
     // The menu of the document list, the summary and the detail list.
-    void setListMenu(QMenu *menu);
+    void setListMenu(QMenu *menu) { m_views->setListMenu(menu); }
 
     // The current document printed again; nothing when the list is closed
     // or empty, or its number does not print.
@@ -234,11 +236,10 @@ Q_SIGNALS:
     void documentActivated();
 
 private:
-    bool load(QueryModel *model, const std::function<QSqlQuery()> &run);
-    bool load(PagedQueryModel *model, const std::function<PagedQuery()> &read);
-    void summarize(const ListFilter &filter);
-    void showDocumentLines();
-    void showGoodsLines();
+    // The engine reads of the filter row's search and of a filter.
+    DocumentViews::PagedRead searched(const QString &text) const;
+    DocumentViews::PagedRead listed(const std::function<PagedQuery(Database &, const ListFilter &)> &read,
+                                    const ListFilter &filter) const;
     QString dateText(const QDate &date) const;
 
     Context &m_context;
@@ -247,21 +248,7 @@ private:
     DateEdit *m_to = nullptr;
     QLineEdit *m_search = nullptr;
     QPushButton *m_query = nullptr;
-    QRadioButton *m_radios[3] = {};
-    QWidget *m_panels[3] = {};
-    PagedQueryModel *m_documents = nullptr;
-    QueryModel *m_lines = nullptr;
-    PagedQueryModel *m_summary = nullptr;
-    QueryModel *m_goodsLines = nullptr;
-    PagedQueryModel *m_detail = nullptr;
-    DataGrid *m_documentGrid = nullptr;
-    DataGrid *m_lineGrid = nullptr;
-    DataGrid *m_summaryGrid = nullptr;
-    DataGrid *m_goodsLineGrid = nullptr;
-    DataGrid *m_detailGrid = nullptr;
-    QLabel *m_number = nullptr;
-    QLabel *m_partner = nullptr;
-    QLabel *m_goodsName = nullptr;
+    DocumentViews *m_views = nullptr;
 };
 
 // Grid columns of the document lists, in the lists' own words.

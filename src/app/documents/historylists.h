@@ -2,6 +2,7 @@
 
 #include "app/common/gridcolumn.h"
 #include "app/common/listreport.h"
+#include "app/documents/documentviews.h"
 
 #include <QDate>
 #include <QList>
@@ -15,62 +16,56 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 
 namespace lcjxc {
 
 class DataGrid;
+class Database;
 class DateEdit;
+class PagedQueryModel;
 class QueryModel;
 
-// The control names of one history tab of a stock document window.
+// The control names of the filter row of a history tab; the views' names
+// are in its DocumentViewLayout.
 struct HistoryListNames
 {
     const char *from, *to, *query;
-    const char *documentsRadio, *summaryRadio, *detailRadio;
-    const char *documentsPanel, *summaryPanel;
-    const char *documents, *lines, *summary, *goodsDocuments, *detail;
-    const char *numberLabel, *goodsLabel;
 };
 
-// What a history tab shows: its names, captions and columns, and the fields
-// the lists are linked by.
+// What a history tab shows: its filter row and its views (names, captions,
+// columns, and the fields the lists are linked by).
 struct HistoryListLayout
 {
     HistoryListNames names;
     QString periodCaption; // before the first date, e.g. "调拨时间："
-    QString numberCaption; // before the number whose lines are listed
-    QString goodsCaption;  // before the goods whose documents are listed
-    QList<GridColumn> documentColumns, lineColumns, summaryColumns, goodsDocumentColumns, detailColumns;
-    QString numberField = QStringLiteral("id");     // a document's number in the document list
-    QString goodsField = QStringLiteral("spid");    // a goods' id in the summary
-    QString goodsNameField = QStringLiteral("spmc"); // its name there
+    DocumentViewLayout views;
 };
 
-// The engine calls that fill the lists, each returning an executed query.
+// The engine calls that fill the lists: the documents, the summary and the
+// detail read a page at a time, the linked lists read whole.
 struct HistorySources
 {
-    std::function<QSqlQuery()> documents;
-    std::function<QSqlQuery()> summary;
-    std::function<QSqlQuery()> detail;
+    std::function<PagedQuery()> documents;
+    std::function<PagedQuery()> summary;
+    std::function<PagedQuery()> detail;
     std::function<QSqlQuery(const QString &number)> lines;
     std::function<QSqlQuery(const QString &goodsId)> goodsDocuments;
 };
 
 // The history of saved stock documents on a tab of their window: the period
-// with "查询(F2)" and the three views "单据表" (the documents over the lines
-// of the selected one), "汇总表" (a summary per goods over the documents
-// holding the selected goods) and "明细表" (every line). The tab fills the
-// lists through the engine calls it gives; picking a document or a goods
-// loads its lines or documents. The transfer history uses it; the loss and
-// surplus and the split and bundle histories are of the same build.
+// with "查询(F2)" over the three views of DocumentViews: "单据表" (the
+// documents over the lines of the selected one), "汇总表" (a summary per
+// goods over the documents holding the selected goods) and "明细表" (every
+// line). The tab fills the lists through the engine calls it gives; picking
+// a document or a goods loads its lines or documents. The transfer history
+// and StockHistoryPage (loss and surplus, split and bundle) use it.
 class DocumentHistoryLists : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Shown { Documents, Summary, Detail };
+    using Shown = DocumentViews::Shown;
 
-    explicit DocumentHistoryLists(const HistoryListLayout &layout, QWidget *parent = nullptr);
+    DocumentHistoryLists(Database &db, const HistoryListLayout &layout, QWidget *parent = nullptr);
     ~DocumentHistoryLists() override;
 
     QDate from() const;
@@ -85,7 +80,7 @@ public:
     void addFilterField(const QString &caption, QWidget *field, int stretch = 0);
     // The three view buttons shown or hidden (a history of documents and
     // lines alone hides them and shows the documents).
-    void setViewsShown(bool shown);
+    void setViewsShown(bool shown) { m_views->setViewsShown(shown); }
 
     // Fills the document list; when it has rows and `dependents` is set,
     // the summary and the detail too, then the documents of the first
@@ -94,35 +89,38 @@ public:
     // documents were found.
     bool fill(const HistorySources &sources, bool dependents = true);
     // Every list emptied, the captions too.
-    void closeLists();
+    void closeLists() { m_views->closeLists(); }
     // The document list and the lines of its document emptied (leaving the tab).
-    void closeDocuments();
+    void closeDocuments() { m_views->closeDocuments(); }
 
-    Shown shown() const;
-    void show(Shown which);
+    Shown shown() const { return m_views->shown(); }
+    void show(Shown which) { m_views->show(which); }
 
-    QueryModel *documents() const { return m_documents; }
-    QueryModel *lines() const { return m_lines; }
-    QueryModel *summary() const { return m_summary; }
-    QueryModel *goodsDocuments() const { return m_goodsDocuments; }
-    QueryModel *detail() const { return m_detail; }
-    DataGrid *documentGrid() const { return m_documentGrid; }
-    DataGrid *lineGrid() const { return m_lineGrid; }
-    DataGrid *summaryGrid() const { return m_summaryGrid; }
-    DataGrid *goodsDocumentGrid() const { return m_goodsDocumentGrid; }
-    DataGrid *detailGrid() const { return m_detailGrid; }
+    // The documents, the summary and the detail hold the rows read so far
+    // (the rest come in as the grids scroll).
+    PagedQueryModel *documents() const { return m_views->documents(); }
+    QueryModel *lines() const { return m_views->lines(); }
+    PagedQueryModel *summary() const { return m_views->summary(); }
+    QueryModel *goodsDocuments() const { return m_views->goodsLines(); }
+    PagedQueryModel *detail() const { return m_views->detail(); }
+    DataGrid *documentGrid() const { return m_views->documentGrid(); }
+    DataGrid *lineGrid() const { return m_views->lineGrid(); }
+    DataGrid *summaryGrid() const { return m_views->summaryGrid(); }
+    DataGrid *goodsDocumentGrid() const { return m_views->goodsLineGrid(); }
+    DataGrid *detailGrid() const { return m_views->detailGrid(); }
     // The grid of a view: the document list, the summary or the detail.
-    DataGrid *viewGrid(Shown which) const;
-    QLabel *numberLabel() const { return m_number; }
-    QLabel *goodsLabel() const { return m_goodsName; }
+    DataGrid *viewGrid(Shown which) const { return m_views->viewGrid(which); }
+    QLabel *numberLabel() const { return m_views->numberLabel(); }
+    QLabel *goodsLabel() const { return m_views->goodsLabel(); }
 
     // The current document's model row; -1 when the list is closed or empty.
-    int currentDocument() const;
+    int currentDocument() const { return m_views->currentDocument(); }
 
     // The menu of the document list, the summary and the detail list.
-    void setListMenu(QMenu *menu);
+    void setListMenu(QMenu *menu) { m_views->setListMenu(menu); }
     // The view shown as a list report titled `title`, with `note` under the
-    // title; nothing when its list is closed or empty.
+    // title, every row of it (read now); nothing when its list is closed or
+    // empty.
     std::optional<ListReport> listReport(const QString &title, const QString &note) const;
 
 Q_SIGNALS:
@@ -131,31 +129,12 @@ Q_SIGNALS:
     void documentRowActivated(const QueryModel *list, int row);
 
 private:
-    bool load(QueryModel *model, const std::function<QSqlQuery()> &run);
-    void showDocumentLines();
-    void showGoodsDocuments();
-
-    HistoryListLayout m_layout;
-    HistorySources m_sources;
     QHBoxLayout *m_top = nullptr;
     QLabel *m_periodLabel = nullptr;
     DateEdit *m_from = nullptr;
     DateEdit *m_to = nullptr;
     QPushButton *m_query = nullptr;
-    QRadioButton *m_radios[3] = {};
-    QWidget *m_panels[3] = {};
-    QueryModel *m_documents = nullptr;
-    QueryModel *m_lines = nullptr;
-    QueryModel *m_summary = nullptr;
-    QueryModel *m_goodsDocuments = nullptr;
-    QueryModel *m_detail = nullptr;
-    DataGrid *m_documentGrid = nullptr;
-    DataGrid *m_lineGrid = nullptr;
-    DataGrid *m_summaryGrid = nullptr;
-    DataGrid *m_goodsDocumentGrid = nullptr;
-    DataGrid *m_detailGrid = nullptr;
-    QLabel *m_number = nullptr;
-    QLabel *m_goodsName = nullptr;
+    DocumentViews *m_views = nullptr;
 };
 
 } // namespace lcjxc

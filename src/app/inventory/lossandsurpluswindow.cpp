@@ -117,11 +117,11 @@ StockHistoryPage::Kind historyKind(DocumentKind kind)
 }
 
 const StockHistoryPage::Names HistoryNames{
-    .lists = {.from = "DateTimePicker2", .to = "DateTimePicker3", .query = "Button7",
-              .documentsRadio = "RadioButton1", .summaryRadio = "RadioButton2", .detailRadio = "RadioButton3",
+    .lists = {.from = "DateTimePicker2", .to = "DateTimePicker3", .query = "Button7"},
+    .views = {.documentsRadio = "RadioButton1", .summaryRadio = "RadioButton2", .detailRadio = "RadioButton3",
               .documentsPanel = "Panel3", .summaryPanel = "Panel4", .documents = "dxDBGrid2", .lines = "dxDBGrid3",
-              .summary = "dxDBGrid4", .goodsDocuments = "dxDBGrid5", .detail = "dxDBGrid6", .numberLabel = "Label10",
-              .goodsLabel = "Label11"},
+              .summary = "dxDBGrid4", .goodsLines = "dxDBGrid5", .detail = "dxDBGrid6", .number = "Label10",
+              .partner = nullptr, .goodsName = "Label11"},
     .periodCaption = "Label9", .type = "ComboBox4", .goods = nullptr, .advanced = "Button9", .reprint = "Button8",
     .leave = "Button10", .documentsGroup = "GroupBox1"};
 

@@ -56,10 +56,10 @@ StockHistoryPage::Kind historyKind(SplitBundleKind kind)
 }
 
 const StockHistoryPage::Names HistoryNames{
-    .lists = {.from = "DateTimePicker3", .to = "DateTimePicker4", .query = "Button21", .documentsRadio = nullptr,
-              .summaryRadio = nullptr, .detailRadio = nullptr, .documentsPanel = "Panel5", .summaryPanel = nullptr,
-              .documents = "dxDBGrid3", .lines = "dxDBGrid4", .summary = nullptr, .goodsDocuments = nullptr,
-              .detail = nullptr, .numberLabel = "Label33", .goodsLabel = nullptr},
+    .lists = {.from = "DateTimePicker3", .to = "DateTimePicker4", .query = "Button21"},
+    .views = {.documentsRadio = nullptr, .summaryRadio = nullptr, .detailRadio = nullptr, .documentsPanel = "Panel5",
+              .summaryPanel = nullptr, .documents = "dxDBGrid3", .lines = "dxDBGrid4", .summary = nullptr,
+              .goodsLines = nullptr, .detail = nullptr, .number = "Label33", .partner = nullptr, .goodsName = nullptr},
     .periodCaption = "Label21", .type = "ComboBox5", .goods = "Edit9", .advanced = "Button22", .reprint = "Button23",
     .leave = "Button24", .documentsGroup = "GroupBox3"};
 

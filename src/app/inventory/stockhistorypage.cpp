@@ -37,13 +37,14 @@ HistoryListLayout listLayout(const StockHistoryPage::Names &n, const StockHistor
     HistoryListLayout l;
     l.names = n.lists;
     l.periodCaption = first.periodCaption;
-    l.numberCaption = QStringLiteral("单据的详细信息：");
-    l.goodsCaption = QStringLiteral("商品明细：");
-    l.documentColumns = first.documents;
-    l.lineColumns = first.lines;
-    l.summaryColumns = first.summary;
-    l.goodsDocumentColumns = first.goodsLines;
-    l.detailColumns = first.detail;
+    l.views.names = n.views;
+    l.views.numberCaption = QStringLiteral("单据的详细信息：");
+    l.views.goodsCaption = QStringLiteral("商品明细：");
+    l.views.documentColumns = first.documents;
+    l.views.lineColumns = first.lines;
+    l.views.summaryColumns = first.summary;
+    l.views.goodsLineColumns = first.goodsLines;
+    l.views.detailColumns = first.detail;
     return l;
 }
 
@@ -53,7 +54,7 @@ StockHistoryPage::StockHistoryPage(Context &context, const Names &n, QList<Kind>
                                    QWidget *parent)
     : QWidget(parent), m_context(context), m_kinds(std::move(kinds)), m_source(std::move(source))
 {
-    m_lists = new DocumentHistoryLists(listLayout(n, m_kinds.at(0)), this);
+    m_lists = new DocumentHistoryLists(context.db(), listLayout(n, m_kinds.at(0)), this);
     m_lists->periodLabel()->setObjectName(nameOf(n.periodCaption));
     const QDate today = QDate::currentDate();
     m_lists->setPeriod(today, today);

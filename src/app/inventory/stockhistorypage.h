@@ -27,6 +27,7 @@ namespace lcjxc {
 class Context;
 class DataGrid;
 class EnterMovesFocus;
+class PagedQueryModel;
 class QueryModel;
 
 // The history tab of a stock document window: the saved documents of a
@@ -50,6 +51,7 @@ public:
     struct Names
     {
         HistoryListNames lists;
+        DocumentViewNames views;
         const char *periodCaption, *type, *goods;
         const char *advanced, *reprint, *leave, *documentsGroup;
     };
@@ -72,12 +74,13 @@ public:
     // the lists' filter includes them (the advanced query sets both).
     struct Source
     {
-        std::function<QSqlQuery(int kind, const StockHistoryFilter &)> documents;
+        // The documents, the summary and the detail are read a page at a time.
+        std::function<PagedQuery(int kind, const StockHistoryFilter &)> documents;
         std::function<QSqlQuery(int kind, const QString &number)> lines;
         // Empty: the history has no summary and no detail.
-        std::function<QSqlQuery(int kind, const StockHistoryFilter &)> summary;
+        std::function<PagedQuery(int kind, const StockHistoryFilter &)> summary;
         std::function<QSqlQuery(int kind, const QString &goodsId, const StockHistoryFilter &)> goodsLines;
-        std::function<QSqlQuery(int kind, const StockHistoryFilter &)> detail;
+        std::function<PagedQuery(int kind, const StockHistoryFilter &)> detail;
         // The re-print of a row of the document list; empty: the saved
         // document printed again by its number (DocumentReprint) with the
         // row's date rq, warehouse ckmc, handler jbr and operator czy.
@@ -132,11 +135,11 @@ public:
     std::optional<ListReport> listReport() const;
     void printList();
 
-    QueryModel *documents() const { return m_lists->documents(); }
+    PagedQueryModel *documents() const { return m_lists->documents(); }
     QueryModel *lines() const { return m_lists->lines(); }
-    QueryModel *summary() const { return m_lists->summary(); }
+    PagedQueryModel *summary() const { return m_lists->summary(); }
     QueryModel *goodsLines() const { return m_lists->goodsDocuments(); }
-    QueryModel *detail() const { return m_lists->detail(); }
+    PagedQueryModel *detail() const { return m_lists->detail(); }
     DataGrid *documentGrid() const { return m_lists->documentGrid(); }
     // The current document's model row; -1 when the list is closed or empty.
     int currentDocument() const { return m_lists->currentDocument(); }

@@ -30,10 +30,10 @@ GridColumn column(const char *field, const char *caption, int width = 80)
 HistoryListLayout transferLayout()
 {
     HistoryListLayout l;
-    l.names = {.from = "DateTimePicker2",
-               .to = "DateTimePicker3",
-               .query = "Button10",
-               .documentsRadio = "RadioButton1",
+    l.names = {.from = "DateTimePicker2", .to = "DateTimePicker3", .query = "Button10"};
+    l.periodCaption = QStringLiteral("调拨时间：");
+    DocumentViewLayout &v = l.views;
+    v.names = {.documentsRadio = "RadioButton1",
                .summaryRadio = "RadioButton2",
                .detailRadio = "RadioButton3",
                .documentsPanel = "Panel5",
@@ -41,25 +41,25 @@ HistoryListLayout transferLayout()
                .documents = "dxDBGrid1",
                .lines = "dxDBGrid2",
                .summary = "dxDBGrid4",
-               .goodsDocuments = "dxDBGrid3",
+               .goodsLines = "dxDBGrid3",
                .detail = "dxDBGrid5",
-               .numberLabel = "Label15",
-               .goodsLabel = "Label27"};
-    l.periodCaption = QStringLiteral("调拨时间：");
-    l.numberCaption = QStringLiteral("单据的详细信息：");
-    l.goodsCaption = QStringLiteral("商品调拨明细：");
+               .number = "Label15",
+               .partner = nullptr,
+               .goodsName = "Label27"};
+    v.numberCaption = QStringLiteral("单据的详细信息：");
+    v.goodsCaption = QStringLiteral("商品调拨明细：");
     const GridColumn source = column("dcck", "调出仓库", 90), destination = column("drck", "调入仓库", 90),
                      date = column("dbrq", "调拨日期", 90), handler = column("jbr", "经办人"),
                      operatorName = column("czy", "操作员"), remark = column("bz", "备注", 140);
     const GridColumn number = column("id", "调拨单号", 130).count(QStringLiteral("单据合计：#"));
-    l.documentColumns = {number, source, destination, date, handler, operatorName, remark};
-    l.lineColumns = {column("spid", "商品编号", 100).count(QStringLiteral("商品合计：#")),
+    v.documentColumns = {number, source, destination, date, handler, operatorName, remark};
+    v.lineColumns = {column("spid", "商品编号", 100).count(QStringLiteral("商品合计：#")),
                      column("spmc", "商品名称", 160),
                      column("sl", "数量").quantity().sum(),
                      column("dw", "单位", 50),
                      column("ggxh", "规格", 100),
                      column("ys", "颜色", 60)};
-    l.summaryColumns = {column("spid", "商品编号", 100),
+    v.summaryColumns = {column("spid", "商品编号", 100),
                         column("spmc", "商品名称", 160).count(QStringLiteral("品种合计：#")),
                         column("sl", "调拨数量").quantity().sum(),
                         column("dw", "单位", 50),
@@ -67,11 +67,11 @@ HistoryListLayout transferLayout()
                         column("ys", "颜色", 60),
                         column("sccs", "生产厂商", 110),
                         column("bz", "备注", 120)};
-    l.goodsDocumentColumns = {number,      column("spid", "商品编号", 100), column("sl", "数量").quantity().sum(),
+    v.goodsLineColumns = {number,      column("spid", "商品编号", 100), column("sl", "数量").quantity().sum(),
                               source,      destination,
                               date,        handler,
                               operatorName, remark};
-    l.detailColumns = {date,
+    v.detailColumns = {date,
                        number,
                        column("spid", "商品编号", 100),
                        column("spmc", "商品名称", 160),
@@ -89,7 +89,7 @@ HistoryListLayout transferLayout()
 TransferHistoryTab::TransferHistoryTab(Context &context, QWidget *parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TabSheet2"));
-    m_lists = new DocumentHistoryLists(transferLayout(), this);
+    m_lists = new DocumentHistoryLists(context.db(), transferLayout(), this);
     const TransferHistoryFilter opening = TransferHistoryFilter::endingOn(QDate::currentDate());
     m_lists->setPeriod(opening.from, opening.to);
     // Documents and the transfers of a goods show by handler.

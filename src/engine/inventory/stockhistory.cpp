@@ -85,24 +85,32 @@ QString conditions(const Database &db, const StockHistoryFilter &f, const Tables
 // handler is gone drop out.
 const char *const HeaderJoins = " JOIN ckxx c ON c.id = h.ck JOIN ygxx y ON y.id = h.jbr";
 
-// `head` (the select list and tables, before the header's joins), the
-// joins, the filter's conditions and `tail` over the kind's tables.
-QSqlQuery filtered(Database &db, const Tables &t, const StockHistoryFilter &f, const QString &head, const QString &tail)
+// The list of `head` (the select list and tables, before the header's
+// joins), the joins, the filter's conditions and `tail` over the kind's
+// tables, read a page at a time in `order`.
+PagedQuery filtered(Database &db, const Tables &t, const StockHistoryFilter &f, const QString &head, const QString &tail,
+                    QList<ListSort> order)
 {
     QVariantList params;
     const QString where = conditions(db, f, t, params);
-    return db.exec(withTables(head + QLatin1String(HeaderJoins) + QStringLiteral(" WHERE ") + where + tail, t), params);
+    return PagedQuery(withTables(head + QLatin1String(HeaderJoins) + QStringLiteral(" WHERE ") + where + tail, t),
+                      std::move(params), std::move(order));
 }
+
+// Newest date first, then the largest number: the document lists' order.
+const QList<ListSort> DocumentOrder{{QStringLiteral("rq"), true}, {QStringLiteral("id"), true}};
+// The detail: the documents' order, each document's lines as stored.
+const QList<ListSort> LineOrder{{QStringLiteral("rq"), true}, {QStringLiteral("id"), true}, {QStringLiteral("lid"), false}};
 
 } // namespace
 
 namespace LossHistory {
 
-QSqlQuery documents(Database &db, DocumentKind kind, const StockHistoryFilter &filter)
+PagedQuery documents(Database &db, DocumentKind kind, const StockHistoryFilter &filter)
 {
     return filtered(db, lossTables(kind), filter,
-                    QStringLiteral("SELECT h.id, c.ckmc, h.%D AS rq, y.ygmc AS jbr, h.czy, h.bz FROM %H h"),
-                    QStringLiteral(" ORDER BY h.%D DESC, h.id DESC"));
+                    QStringLiteral("SELECT h.id, c.ckmc, h.%D AS rq, y.ygmc AS jbr, h.czy, h.bz FROM %H h"), {},
+                    DocumentOrder);
 }
 
 QSqlQuery lines(Database &db, DocumentKind kind, const QString &number)
@@ -114,12 +122,16 @@ QSqlQuery lines(Database &db, DocumentKind kind, const QString &number)
                    {number.trimmed()});
 }
 
-QSqlQuery summary(Database &db, DocumentKind kind, const StockHistoryFilter &filter)
+PagedQuery summary(Database &db, DocumentKind kind, const StockHistoryFilter &filter)
 {
-    return filtered(db, lossTables(kind), filter,
-                    QStringLiteral("SELECT t.spid, s.spmc, s.dw, t.zsl AS sl, s.ggxh, s.ys, s.sccs, s.bz "
-                                   "FROM (SELECT l.spid, SUM(l.sl) AS zsl FROM %H h JOIN %L l ON l.%N = h.id"),
-                    QStringLiteral(" GROUP BY l.spid) t JOIN spxx s ON s.id = t.spid ORDER BY t.spid"));
+    PagedQuery q = filtered(db, lossTables(kind), filter,
+                            QStringLiteral("SELECT t.spid, s.spmc, s.dw, t.zsl AS sl, s.ggxh, s.ys, s.sccs, s.bz "
+                                           "FROM (SELECT l.spid, SUM(l.sl) AS zsl FROM %H h JOIN %L l ON l.%N = h.id"),
+                            QStringLiteral(" GROUP BY l.spid) t JOIN spxx s ON s.id = t.spid"),
+                            {{QStringLiteral("spid"), false}});
+    // The goods are grouped whole before the first row: one pass gives both.
+    q.summing({QStringLiteral("sl")}).totalsWithFirstPage();
+    return q;
 }
 
 QSqlQuery goodsLines(Database &db, DocumentKind kind, const QString &goodsId, const QDate &from, const QDate &to)
@@ -133,26 +145,32 @@ QSqlQuery goodsLines(Database &db, DocumentKind kind, const QString &goodsId, co
                    {dayText(from), dayText(to), Staff::SystemHandler, goodsId});
 }
 
-QSqlQuery detail(Database &db, DocumentKind kind, const StockHistoryFilter &filter)
+PagedQuery detail(Database &db, DocumentKind kind, const StockHistoryFilter &filter)
 {
-    return filtered(db, lossTables(kind), filter,
-                    QStringLiteral("SELECT h.%D AS rq, h.id, l.spid, s.spmc, l.sl, c.ckmc, y.ygmc AS jbr, h.czy, h.bz "
-                                   "FROM %H h JOIN %L l ON l.%N = h.id JOIN spxx s ON s.id = l.spid"),
-                    QStringLiteral(" ORDER BY h.%D DESC, h.id DESC, l.id"));
+    PagedQuery q = filtered(db, lossTables(kind), filter,
+                            QStringLiteral("SELECT h.%D AS rq, h.id, l.spid, s.spmc, l.sl, c.ckmc, y.ygmc AS jbr, h.czy, "
+                                           "h.bz, l.id AS lid FROM %H h JOIN %L l ON l.%N = h.id "
+                                           "JOIN spxx s ON s.id = l.spid"),
+                            {}, LineOrder);
+    q.summing({QStringLiteral("sl")});
+    return q;
 }
 
 } // namespace LossHistory
 
 namespace SplitBundleHistory {
 
-QSqlQuery documents(Database &db, SplitBundleKind kind, const StockHistoryFilter &filter)
+PagedQuery documents(Database &db, SplitBundleKind kind, const StockHistoryFilter &filter)
 {
     StockHistoryFilter f = filter;
     f.system = StockHistoryFilter::SystemHandler::LeftOut;
-    return filtered(db, splitBundleTables(kind), f,
-                    QStringLiteral("SELECT h.id, h.%D AS rq, c.ckmc, h.spid, g.spmc, h.cbj, h.sl, h.cbj * h.sl AS zje, "
-                                   "y.ygmc AS jbr, h.czy, h.bz FROM %H h JOIN spxx g ON g.id = h.spid"),
-                    QStringLiteral(" ORDER BY h.%D DESC, h.id DESC"));
+    PagedQuery q = filtered(db, splitBundleTables(kind), f,
+                            QStringLiteral("SELECT h.id, h.%D AS rq, c.ckmc, h.spid, g.spmc, h.cbj, h.sl, "
+                                           "h.cbj * h.sl AS zje, y.ygmc AS jbr, h.czy, h.bz "
+                                           "FROM %H h JOIN spxx g ON g.id = h.spid"),
+                            {}, DocumentOrder);
+    q.summing({QStringLiteral("sl"), QStringLiteral("zje")});
+    return q;
 }
 
 QSqlQuery lines(Database &db, SplitBundleKind kind, const QString &number)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/db/pagedquery.h"
 #include "engine/documents/documentkind.h"
 #include "engine/inventory/splitbundlesave.h"
 
@@ -38,24 +39,27 @@ struct StockHistoryFilter
 // bysp) of a period, read-only, in the lists of the loss and surplus window's
 // history. Documents whose warehouse or handler no longer exists are not
 // listed; a line whose goods has no category is (its category empty). Dates
-// come as stored, "yyyy-MM-dd".
+// come as stored, "yyyy-MM-dd". The documents, the summary and the detail
+// are read a page at a time (PagedQuery), their totals summing the
+// quantities.
 namespace LossHistory {
 
 // id, ckmc, rq, jbr (the handler's name), czy, bz: newest first.
-QSqlQuery documents(Database &db, DocumentKind kind, const StockHistoryFilter &filter);
+PagedQuery documents(Database &db, DocumentKind kind, const StockHistoryFilter &filter);
 // The lines of one document: spid, spmc, lb (category name), sl, dj, zje,
 // dw, ggxh, ys, bz (the line's remark), in the order they were stored.
 QSqlQuery lines(Database &db, DocumentKind kind, const QString &number);
 // Quantity per goods over the filter's documents: spid, spmc, dw, sl,
-// ggxh, ys, sccs, bz (the goods' remark), by goods id.
-QSqlQuery summary(Database &db, DocumentKind kind, const StockHistoryFilter &filter);
+// ggxh, ys, sccs, bz (the goods' remark), by goods id; totals: sl.
+PagedQuery summary(Database &db, DocumentKind kind, const StockHistoryFilter &filter);
 // The lines of one goods in the period's documents, never those of the
 // system handler: id, rq, spid, sl, dj, zje, ckmc, jbr, czy, bz (the line's
 // remark), newest first.
 QSqlQuery goodsLines(Database &db, DocumentKind kind, const QString &goodsId, const QDate &from, const QDate &to);
 // Every line of the filter's documents: rq, id, spid, spmc, sl, ckmc, jbr,
-// czy, bz (the document's remark), newest first.
-QSqlQuery detail(Database &db, DocumentKind kind, const StockHistoryFilter &filter);
+// czy, bz (the document's remark), lid (the line's row id), newest first,
+// each document's lines as stored; totals: sl.
+PagedQuery detail(Database &db, DocumentKind kind, const StockHistoryFilter &filter);
 
 } // namespace LossHistory
 
@@ -65,9 +69,9 @@ QSqlQuery detail(Database &db, DocumentKind kind, const StockHistoryFilter &filt
 namespace SplitBundleHistory {
 
 // id, rq, ckmc, spid, spmc (the main goods), cbj (the header's cost), sl,
-// zje (cost × quantity), jbr, czy, bz: newest first. The filter's system
-// handler setting is not used.
-QSqlQuery documents(Database &db, SplitBundleKind kind, const StockHistoryFilter &filter);
+// zje (cost × quantity), jbr, czy, bz: newest first, a page at a time;
+// totals: sl, zje. The filter's system handler setting is not used.
+PagedQuery documents(Database &db, SplitBundleKind kind, const StockHistoryFilter &filter);
 // The lines of one document: spid, spmc, dj, sl, zje, dw, ggxh, ys.
 QSqlQuery lines(Database &db, SplitBundleKind kind, const QString &number);
 

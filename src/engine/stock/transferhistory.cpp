@@ -32,15 +32,17 @@ QString conditions(const TransferHistoryFilter &f, QVariantList &params)
     return where;
 }
 
+// Newest date first, then the largest number.
+const QList<ListSort> DocumentOrder{{QStringLiteral("dbrq"), true}, {QStringLiteral("id"), true}};
+
 } // namespace
 
-QSqlQuery documents(Database &db, const TransferHistoryFilter &filter)
+PagedQuery documents(Database &, const TransferHistoryFilter &filter)
 {
     QVariantList params;
     const QString where = conditions(filter, params);
-    return db.exec(QStringLiteral("SELECT %1 ").arg(QLatin1String(DocumentColumns)) + QLatin1String(Headers) + where +
-                       QStringLiteral("ORDER BY h.dbrq DESC, h.id DESC"),
-                   params);
+    return PagedQuery(QStringLiteral("SELECT %1 ").arg(QLatin1String(DocumentColumns)) + QLatin1String(Headers) + where,
+                      params, DocumentOrder);
 }
 
 QSqlQuery documentLines(Database &db, const QString &number)
@@ -51,19 +53,22 @@ QSqlQuery documentLines(Database &db, const QString &number)
                    {number.trimmed()});
 }
 
-QSqlQuery summary(Database &db, const TransferHistoryFilter &filter)
+PagedQuery summary(Database &, const TransferHistoryFilter &filter)
 {
     // The quantities are summed per goods first; each goods' texts are then
     // read once.
     QVariantList params;
     const QString where = conditions(filter, params);
-    return db.exec(QStringLiteral("SELECT t.spid, COALESCE(g.spmc, '') AS spmc, COALESCE(g.dw, '') AS dw, t.sl, "
-                                  "COALESCE(g.ggxh, '') AS ggxh, COALESCE(g.ys, '') AS ys, "
-                                  "COALESCE(g.sccs, '') AS sccs, COALESCE(g.bz, '') AS bz "
-                                  "FROM (SELECT l.spid, COALESCE(SUM(l.sl), 0) AS sl ") +
-                       QLatin1String(Headers) + QStringLiteral("JOIN dbsp l ON l.dbid = h.id ") + where +
-                       QStringLiteral("GROUP BY l.spid) t LEFT JOIN spxx g ON g.id = t.spid ORDER BY t.spid"),
-                   params);
+    PagedQuery q(QStringLiteral("SELECT t.spid, COALESCE(g.spmc, '') AS spmc, COALESCE(g.dw, '') AS dw, t.sl, "
+                                "COALESCE(g.ggxh, '') AS ggxh, COALESCE(g.ys, '') AS ys, "
+                                "COALESCE(g.sccs, '') AS sccs, COALESCE(g.bz, '') AS bz "
+                                "FROM (SELECT l.spid, COALESCE(SUM(l.sl), 0) AS sl ") +
+                     QLatin1String(Headers) + QStringLiteral("JOIN dbsp l ON l.dbid = h.id ") + where +
+                     QStringLiteral("GROUP BY l.spid) t LEFT JOIN spxx g ON g.id = t.spid"),
+                 params, {{QStringLiteral("spid"), false}});
+    // The goods are grouped whole before the first row: one pass gives both.
+    q.summing({QStringLiteral("sl")}).totalsWithFirstPage();
+    return q;
 }
 
 QSqlQuery goodsDocuments(Database &db, const QString &goodsId, const QDate &from, const QDate &to)
@@ -75,16 +80,17 @@ QSqlQuery goodsDocuments(Database &db, const QString &goodsId, const QDate &from
                    {goodsId, from, to});
 }
 
-QSqlQuery detail(Database &db, const TransferHistoryFilter &filter)
+PagedQuery detail(Database &, const TransferHistoryFilter &filter)
 {
     QVariantList params;
     const QString where = conditions(filter, params);
-    return db.exec(QStringLiteral("SELECT %1, l.spid, l.sl, COALESCE(g.spmc, '') AS spmc ")
-                           .arg(QLatin1String(DocumentColumns)) +
-                       QLatin1String(Headers) +
-                       QStringLiteral("JOIN dbsp l ON l.dbid = h.id LEFT JOIN spxx g ON g.id = l.spid ") + where +
-                       QStringLiteral("ORDER BY h.dbrq DESC, h.id DESC, l.id"),
-                   params);
+    PagedQuery q(QStringLiteral("SELECT %1, l.spid, l.sl, COALESCE(g.spmc, '') AS spmc, l.id AS lid ")
+                         .arg(QLatin1String(DocumentColumns)) +
+                     QLatin1String(Headers) +
+                     QStringLiteral("JOIN dbsp l ON l.dbid = h.id LEFT JOIN spxx g ON g.id = l.spid ") + where,
+                 params, {{QStringLiteral("dbrq"), true}, {QStringLiteral("id"), true}, {QStringLiteral("lid"), false}});
+    q.summing({QStringLiteral("sl")});
+    return q;
 }
 
 QString noRecordsMessage(const QDate &from, const QDate &to)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/db/pagedquery.h"
+
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
@@ -30,6 +32,8 @@ struct TransferHistoryFilter
 // exists is not listed; a line whose goods is gone still is (its texts
 // empty).
 //
+// The documents, the summary and the detail are read a page at a time
+// (PagedQuery); the summary and the detail sum sl.
 // Documents, newest date first: id, dcck and drck (the warehouses' names),
 // dbrq, jbr (the handler's name), czy, bz.
 // Lines of one document: spid, sl, spmc, dw, ggxh, ys.
@@ -37,16 +41,17 @@ struct TransferHistoryFilter
 // ys, sccs, bz (the goods' remark).
 // Documents holding a goods and the detail, one row per line (two equal
 // lines of a document are two rows), newest date first: the document's
-// columns, then spid and sl; the detail adds spmc.
+// columns, then spid and sl; the detail adds spmc and lid (the line's row
+// id, the last of its order: each transfer's lines as stored).
 namespace TransferHistory {
 
-QSqlQuery documents(Database &db, const TransferHistoryFilter &filter);
+PagedQuery documents(Database &db, const TransferHistoryFilter &filter);
 QSqlQuery documentLines(Database &db, const QString &number);
-QSqlQuery summary(Database &db, const TransferHistoryFilter &filter);
+PagedQuery summary(Database &db, const TransferHistoryFilter &filter);
 // The period's transfers holding the goods; the names of the filter put no
 // condition here.
 QSqlQuery goodsDocuments(Database &db, const QString &goodsId, const QDate &from, const QDate &to);
-QSqlQuery detail(Database &db, const TransferHistoryFilter &filter);
+PagedQuery detail(Database &db, const TransferHistoryFilter &filter);
 
 // The message of a query that found no transfer, the dates in the short
 // date format: "没有符合条件的记录，查询条件为：\r调拨时间：<from> 至 <to>".
