@@ -13,12 +13,15 @@
 // transfer history's lists, the loss and surplus history's lists, and the
 // split and bundle history's document list with and without a goods text.
 //
-//   bench_stock_documents [--rows N] [--seed S] [--runs R] [--history L]
+//   bench_stock_documents [--rows N] [--seed S] [--runs R] [--history L] [--statements]
 //     --rows     goods in the shop (default 100000)
 //     --seed     seed of the goods and quantities drawn (default 20240501)
 //     --runs     saves per figure (default 40; three more warm the caches)
 //     --history  stock-document lines in the history (default 1000000; 0
 //                leaves the history out)
+//     --statements  also each statement's time in the saves and their floors
+//                (floor -> save, side by side) and the pages they read and
+//                wrote
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/documents/itemstaging.h"
@@ -30,6 +33,7 @@
 #include "engine/session/session.h"
 #include "engine/stock/transferhistory.h"
 #include "benchfigures.h"
+#include "statementprofile.h"
 #include "testdb.h"
 
 #include <QCommandLineParser>
@@ -49,6 +53,8 @@
 using namespace lcjxc;
 using lcjxc::test::Figures;
 using lcjxc::test::figuresOf;
+using lcjxc::bench::StatementProfiler;
+using lcjxc::bench::StatementTimes;
 
 namespace {
 
@@ -118,7 +124,8 @@ void run1(QSqlQuery &q, const QVariantList &values)
 class TransferBench
 {
 public:
-    TransferBench(Database &db, Session &session, const Shop &shop) : m_db(db), m_session(session), m_shop(shop)
+    TransferBench(Database &db, Session &session, const Shop &shop, bool profile)
+        : m_db(db), m_session(session), m_shop(shop), m_profiler(db, profile)
     {
         m_header = prepared(db, "INSERT INTO kcdbd (id, dcck, drck, dbrq, jbr, bz, czy) VALUES (?, ?, ?, ?, ?, ?, ?)");
         m_stock = prepared(db, "UPDATE kc SET sl = sl + ? WHERE spid = ? AND ck = ?");
@@ -136,14 +143,16 @@ public:
         // The write-ahead log is folded back outside the timed parts: its
         // checkpoint would land on whichever commit crosses the threshold.
         m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        m_profiler.begin(keep ? &saveTimes : nullptr);
         QElapsedTimer timer;
         timer.start();
         const TransferSaveResult result = TransferSave::save(m_db, m_session, t, [] { return true; });
         const double saved = timer.nsecsElapsed() / 1e6;
+        m_profiler.end();
         if (!result.saved)
             qFatal("the transfer was not saved");
         m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-        const double floored = floor(random, from, to);
+        const double floored = floor(random, from, to, keep ? &floorTimes : nullptr);
         if (keep) {
             saves << saved;
             floors << floored;
@@ -152,6 +161,7 @@ public:
 
     QList<double> saves;
     QList<double> floors;
+    StatementTimes saveTimes, floorTimes;
 
 private:
     Transfer prepare(QRandomGenerator &random, int from, int to)
@@ -186,7 +196,7 @@ private:
     // purchase benchmark's floor writes them), the log row and the two monthly
     // rows with their new figures worked out beforehand. The lines stand
     // already, as pending lines do.
-    double floor(QRandomGenerator &random, int from, int to)
+    double floor(QRandomGenerator &random, int from, int to, StatementTimes *times)
     {
         QList<std::pair<QString, double>> lines;
         for (int g : documentGoods(m_shop, random, TransferLines))
@@ -204,6 +214,7 @@ private:
             months.append({q.value(0), q.value(1), month, w});
         }
 
+        m_profiler.begin(times);
         QElapsedTimer timer;
         timer.start();
         Transaction tx(m_db);
@@ -217,12 +228,15 @@ private:
         for (const QVariantList &m : months)
             run1(m_month, m);
         tx.commit();
-        return timer.nsecsElapsed() / 1e6;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        m_profiler.end();
+        return ms;
     }
 
     Database &m_db;
     Session &m_session;
     Shop m_shop;
+    StatementProfiler m_profiler;
     int m_serial = 0;
     QSqlQuery m_header, m_stock, m_log, m_month;
 };
@@ -233,8 +247,8 @@ private:
 class LossBench
 {
 public:
-    LossBench(Database &db, Session &session, const Shop &shop, DocumentKind kind)
-        : m_db(db), m_session(session), m_shop(shop), m_kind(kind)
+    LossBench(Database &db, Session &session, const Shop &shop, DocumentKind kind, bool profile)
+        : m_db(db), m_session(session), m_shop(shop), m_kind(kind), m_profiler(db, profile)
     {
         const bool loss = kind == DocumentKind::Loss;
         m_header = prepared(db, loss ? "INSERT INTO bsd (id, ck, bsrq, jbr, bz, czy) VALUES (?, ?, ?, ?, ?, ?)"
@@ -252,15 +266,17 @@ public:
         ++m_serial;
         const LossReport r = prepare(random, warehouse);
         m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        m_profiler.begin(keep ? &saveTimes : nullptr);
         QElapsedTimer timer;
         timer.start();
         const LossReportResult result = LossReportSave::save(m_db, m_session, r, {});
         const double saved = timer.nsecsElapsed() / 1e6;
+        m_profiler.end();
         if (result.outcome != LossReportResult::Saved)
             qFatal("the report was not saved");
         const LossReport other = prepare(random, warehouse);
         m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-        const double floored = floor(other);
+        const double floored = floor(other, keep ? &floorTimes : nullptr);
         if (keep) {
             saves << saved;
             floors << floored;
@@ -269,6 +285,13 @@ public:
 
     QList<double> saves;
     QList<double> floors;
+    StatementTimes saveTimes, floorTimes;
+
+    void printPlans(const QString &what) const
+    {
+        m_profiler.printPlans(out, QStringLiteral("the save of the ") + what, saveTimes);
+        out.flush();
+    }
 
 private:
     LossReport prepare(QRandomGenerator &random, int warehouse)
@@ -304,7 +327,7 @@ private:
     // expense or income row, the log row and the monthly row with its new
     // figures worked out beforehand. The lines stand already, as pending
     // lines do.
-    double floor(const LossReport &r)
+    double floor(const LossReport &r, StatementTimes *times)
     {
         const bool loss = m_kind == DocumentKind::Loss;
         struct Line
@@ -338,6 +361,7 @@ private:
             monthly = {q.value(0), q.value(1), month, r.warehouseId};
         }
 
+        m_profiler.begin(times);
         QElapsedTimer timer;
         timer.start();
         Transaction tx(m_db);
@@ -352,13 +376,16 @@ private:
                      QStringLiteral("增加%1单%2,共%3种商品").arg(loss ? "商品报损" : "商品报溢", number).arg(lines.size())});
         run1(m_month, monthly);
         tx.commit();
-        return timer.nsecsElapsed() / 1e6;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        m_profiler.end();
+        return ms;
     }
 
     Database &m_db;
     Session &m_session;
     Shop m_shop;
     DocumentKind m_kind;
+    StatementProfiler m_profiler;
     int m_serial = 0;
     QSqlQuery m_header, m_stock, m_line, m_expense, m_log, m_month;
 };
@@ -725,6 +752,13 @@ void report(const QString &what, const QList<double> &saves, const QList<double>
     out.flush();
 }
 
+// The statements of the saves beside those of their floors, when profiled.
+void printProfiles(const QString &what, const StatementTimes &saves, const StatementTimes &floors)
+{
+    bench::printProfiles(out, what, QStringLiteral("floor"), floors, QStringLiteral("save"), saves);
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -741,7 +775,9 @@ int main(int argc, char **argv)
                                         QStringLiteral("R"), QStringLiteral("40"));
     const QCommandLineOption historyOption(QStringLiteral("history"), QStringLiteral("Stock-document lines in the history."),
                                            QStringLiteral("L"), QStringLiteral("1000000"));
-    parser.addOptions({rowsOption, seedOption, runsOption, historyOption});
+    const QCommandLineOption statementsOption(QStringLiteral("statements"),
+                                              QStringLiteral("Also each statement's time in the saves and their floors."));
+    parser.addOptions({rowsOption, seedOption, runsOption, historyOption, statementsOption});
     parser.process(app);
     const int rows = std::max(TransferLines * 2, parser.value(rowsOption).toInt());
     const int runs = std::max(5, parser.value(runsOption).toInt());
@@ -760,17 +796,25 @@ int main(int argc, char **argv)
         << fill.elapsed() << " ms; " << runs << " saves per figure\n";
     out.flush();
 
-    TransferBench transfers(shopDb.db(), shopDb.context().session(), shop);
-    for (int round = 0; round < runs + 3; ++round)
-        transfers.round(random, round >= 3); // the first rounds warm the caches
-    report(QStringLiteral("%1-line transfer").arg(TransferLines), transfers.saves, transfers.floors);
+    const bool statements = parser.isSet(statementsOption);
+    {
+        TransferBench transfers(shopDb.db(), shopDb.context().session(), shop, statements);
+        for (int round = 0; round < runs + 3; ++round)
+            transfers.round(random, round >= 3); // the first rounds warm the caches
+        const QString what = QStringLiteral("%1-line transfer").arg(TransferLines);
+        report(what, transfers.saves, transfers.floors);
+        printProfiles(what, transfers.saveTimes, transfers.floorTimes);
+    }
 
     for (const DocumentKind kind : {DocumentKind::Loss, DocumentKind::Surplus}) {
-        LossBench reports(shopDb.db(), shopDb.context().session(), shop, kind);
+        LossBench reports(shopDb.db(), shopDb.context().session(), shop, kind, statements);
         for (int round = 0; round < runs + 3; ++round)
             reports.round(random, round >= 3);
-        report(QStringLiteral("%1-line %2 report").arg(ReportLines).arg(kind == DocumentKind::Loss ? "loss" : "surplus"),
-               reports.saves, reports.floors);
+        const QString what =
+            QStringLiteral("%1-line %2 report").arg(ReportLines).arg(kind == DocumentKind::Loss ? "loss" : "surplus");
+        report(what, reports.saves, reports.floors);
+        printProfiles(what, reports.saveTimes, reports.floorTimes);
+        reports.printPlans(what);
     }
 
     const int historyLines = parser.value(historyOption).toInt();

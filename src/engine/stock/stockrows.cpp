@@ -141,15 +141,17 @@ StockRow StockRows::add(const std::optional<StockRow> &locked, const QString &go
 {
     if (!locked)
         return add(goodsId, warehouse, quantityDelta, soldDelta, costIfNew);
-    // Most documents move only the quantity: one value less to bind.
-    if (soldDelta.isZero())
-        m_db.exec(QStringLiteral("UPDATE kc SET sl = round(sl + ?, 4) WHERE id = ?"), {quantityDelta, locked->id});
-    else
-        m_db.exec(QStringLiteral("UPDATE kc SET sl = round(sl + ?, 4), xssl = round(xssl + ?, 4) WHERE id = ?"),
-                  {quantityDelta, soldDelta, locked->id});
+    // Most documents move only the quantity. The row is locked and its
+    // quantity known: the new one is written as it stands, exact to its
+    // four decimals (SQLite's round() formats and parses a text per row).
     StockRow row = *locked;
     row.quantity += quantityDelta;
     row.sold += soldDelta;
+    if (soldDelta.isZero())
+        m_db.exec(QStringLiteral("UPDATE kc SET sl = ? WHERE id = ?"), {row.quantity, locked->id});
+    else
+        m_db.exec(QStringLiteral("UPDATE kc SET sl = round(sl + ?, 4), xssl = round(xssl + ?, 4) WHERE id = ?"),
+                  {quantityDelta, soldDelta, locked->id});
     return row;
 }
 

@@ -86,9 +86,11 @@ public:
     // `costIfNew`. Returns the row afterwards.
     StockRow add(const QString &goodsId, int warehouse, Quantity quantityDelta, Quantity soldDelta, Money costIfNew);
     // The same for a row the save has locked already (documents/rowlocks.h):
-    // `locked` is the row as read under the lock, or nothing when the goods
-    // had no row in the warehouse. A locked row is moved by one relative
-    // update and not read again.
+    // `locked` is the row as it stands (as read under the lock, or as this
+    // save's earlier moves left it), or nothing when the goods had no row in
+    // the warehouse. A locked row is moved by one update and not read
+    // again; a move of the quantity alone writes the new quantity as it
+    // stands.
     StockRow add(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse, Quantity quantityDelta,
                  Quantity soldDelta, Money costIfNew);
 
