@@ -60,39 +60,11 @@ QString MovementJournal::column(JournalKind kind)
     return {};
 }
 
-namespace {
-
-QString insertMovementInto(const QString &column)
-{
-    return QStringLiteral("INSERT INTO tempspbd (spid, spmc, %1, czy, rq) VALUES (?, ?, ?, ?, ?)").arg(column);
-}
-
-// The insert of each kind, written once: a save appends a row per line.
-const QString &insertMovement(JournalKind kind)
-{
-    static const QString purchase = insertMovementInto(MovementJournal::column(JournalKind::Purchase));
-    static const QString purchaseReturn = insertMovementInto(MovementJournal::column(JournalKind::PurchaseReturn));
-    static const QString sale = insertMovementInto(MovementJournal::column(JournalKind::Sale));
-    static const QString customerReturn = insertMovementInto(MovementJournal::column(JournalKind::CustomerReturn));
-    switch (kind) {
-    case JournalKind::Purchase:
-        return purchase;
-    case JournalKind::PurchaseReturn:
-        return purchaseReturn;
-    case JournalKind::Sale:
-        return sale;
-    case JournalKind::CustomerReturn:
-        return customerReturn;
-    }
-    return purchase;
-}
-
-} // namespace
-
 void MovementJournal::append(const QString &goodsId, const QString &goodsName, JournalKind kind, Quantity quantity,
                              const QString &operatorName, const QDate &date)
 {
-    m_db.exec(insertMovement(kind), {goodsId.trimmed(), goodsName, quantity, operatorName, day(date)});
+    m_db.exec(QStringLiteral("INSERT INTO tempspbd (spid, spmc, %1, czy, rq) VALUES (?, ?, ?, ?, ?)").arg(column(kind)),
+              {goodsId.trimmed(), goodsName, quantity, operatorName, day(date)});
 }
 
 QString MonthlyStock::month(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM")); }

@@ -3,6 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/errors.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace lcjxc::DocumentNumbering {
@@ -98,30 +99,8 @@ QString prefixOf(const QString &number)
 
 bool hasLendingForm(const QString &text)
 {
-    // "JH", six digits, two characters (other than a line break; a surrogate
-    // pair is one character) and four digits. Read by hand: a sale checks
-    // its reference number on every save.
-    const QString t = text.trimmed();
-    const auto digits = [&t](qsizetype from, qsizetype count) {
-        for (qsizetype i = from; i < from + count; ++i) {
-            if (t[i] < u'0' || t[i] > u'9')
-                return false;
-        }
-        return true;
-    };
-    constexpr qsizetype CodeEnd = 8; // after "JH" and the six digits
-    if (t.size() < 14 || !t.startsWith(QLatin1String("JH")) || !digits(2, 6))
-        return false;
-    qsizetype at = CodeEnd;
-    for (int i = 0; i < 2; ++i) {
-        if (at >= t.size() || t[at] == u'\n')
-            return false;
-        const bool pair = t[at].isHighSurrogate() && at + 1 < t.size() && t[at + 1].isLowSurrogate();
-        if (!pair && t[at].isSurrogate())
-            return false;
-        at += pair ? 2 : 1;
-    }
-    return t.size() - at == 4 && digits(at, 4);
+    static const QRegularExpression form(QStringLiteral("^JH[0-9]{6}..[0-9]{4}$"));
+    return form.match(text.trimmed()).hasMatch();
 }
 
 void holdPrefix(Database &db, const QString &prefix)
