@@ -160,6 +160,12 @@ void Database::open()
         // set on purpose is kept.
         q.exec(QStringLiteral("SELECT set_config('random_page_cost', '1.1', false) "
                               "WHERE current_setting('random_page_cost') = '4'"));
+        // A list of a year's sales costs enough for the server to compile
+        // the statement to machine code first, which takes longer than the
+        // compiled statement saves: the query windows' year lists took half
+        // as long again. Statements of this program are all of that size or
+        // smaller, so this connection never compiles them.
+        q.exec(QStringLiteral("SET jit = off"));
     }
 }
 
