@@ -49,6 +49,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void queryShowsReceiptsWithTheirFooters();
+    void summaryFootersCoverUnreadGoods();
     void emptyResultNamesTheConditions();
     void advancedQueryComparesTheWarehouseExactly();
     void listsPrintAndExport();
@@ -191,6 +192,22 @@ void TestPurchaseQueryWindow::queryShowsReceiptsWithTheirFooters()
     QCOMPARE(child<QLabel>(w.get(), "Label13")->text(), QStringLiteral("商品A"));
     QCOMPARE(grid(w.get(), "dxDBGrid9")->rowCount(), 3);
     QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void TestPurchaseQueryWindow::summaryFootersCoverUnreadGoods()
+{
+    // A summary read one goods at a time: its footers are those of every
+    // goods it lists, the stock column's too.
+    const auto w = openQuery();
+    w->lists()->summary()->setPageSize(1);
+    QTest::keyClick(child<QLineEdit>(w.get(), "Edit1"), Qt::Key_F2);
+    DataGrid *summary = grid(w.get(), "dxDBGrid10");
+    QCOMPARE(w->lists()->summary()->rowCount(), 1);
+    QCOMPARE(summary->footerText(summary->columnOf(QStringLiteral("spmc"))), QStringLiteral("品种合计：2"));
+    QCOMPARE(summary->footerValue(QStringLiteral("sl")), Money(19));
+    QCOMPARE(summary->footerValue(QStringLiteral("je")), Money(110));
+    QCOMPARE(summary->footerValue(QStringLiteral("kc")),
+             Money::fromVariant(db().scalar(QStringLiteral("SELECT sum(kc) FROM spxx"))));
 }
 
 void TestPurchaseQueryWindow::emptyResultNamesTheConditions()

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void defaultPeriodEndsToday();
     void mainEntryListsNothingUntilF2();
     void documentsReportAndRowColours();
+    void summaryFootersCoverUnreadGoods();
     void summaryPreviewSavesAndOpensReportFiles();
     void advancedQueryMatchesTheCustomerId();
     void wholeReturnOpensAGuardedReturnWindow();
@@ -221,6 +222,21 @@ void TestSalesQueryWindow::documentsReportAndRowColours()
     QVERIFY(printout);
     QCOMPARE(printout->variable(QStringLiteral("sm")), QStringLiteral("此单优惠金额:10元"));
     QCOMPARE(printout->variable(QStringLiteral("yfje")), QStringLiteral("玖拾元整"));
+}
+
+void TestSalesQueryWindow::summaryFootersCoverUnreadGoods()
+{
+    // A summary read one goods at a time: its footers are those of both
+    // goods, the stock column's too.
+    const auto w = openQuery();
+    w->lists()->summary()->setPageSize(1);
+    w->query();
+    DataGrid *summary = grid(w.get(), "dxDBGrid4");
+    QCOMPARE(w->lists()->summary()->rowCount(), 1);
+    QCOMPARE(summary->footerValue(QStringLiteral("sl")), Money(16));
+    QCOMPARE(summary->footerValue(QStringLiteral("je")), Money(200));
+    QCOMPARE(summary->footerValue(QStringLiteral("kc")),
+             Money::fromVariant(db().scalar(QStringLiteral("SELECT sum(kc) FROM spxx WHERE id IN ('G', 'H')"))));
 }
 
 namespace {

@@ -90,8 +90,13 @@ qint64 PagedQueryModel::totalCount() const
 
 Money PagedQueryModel::total(const QString &field) const
 {
-    if (isPaged())
-        return m_totals.sum(field);
+    if (isPaged()) {
+        if (m_totals.sums.contains(field.toLower()) || rowCount() == 0)
+            return m_totals.sum(field);
+        // Only the list itself sums the rows not read yet.
+        qWarning("PagedQueryModel: the list does not sum \"%s\"; its total is of the rows read so far",
+                 qPrintable(field));
+    }
     Money sum;
     const int column = fieldIndex(field);
     if (column < 0)

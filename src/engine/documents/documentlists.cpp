@@ -148,7 +148,7 @@ PagedQuery lineSummary(Database &db, const ListedDocuments &k, const ListFilter 
                      QStringLiteral("GROUP BY l.spid) t JOIN spxx s ON s.id = t.spid"),
                  params, {{QStringLiteral("spid"), false}});
     // The goods are grouped whole before the first row: one pass gives both.
-    q.summing({QStringLiteral("sl"), QStringLiteral("je")}).totalsWithFirstPage();
+    q.summing({QStringLiteral("sl"), QStringLiteral("je"), QStringLiteral("kc")}).totalsWithFirstPage();
     return q;
 }
 

@@ -70,7 +70,7 @@ PagedQuery goodsSummary(Database &db, PurchaseJournal kind, const JournalFilter 
                      QStringLiteral("GROUP BY t.spid, s.spmc, s.dw, s.kc, s.ggxh, s.ys, s.sccs, s.bz"),
                  params, {{QStringLiteral("spid"), false}});
     // The goods are grouped whole before the first row: one pass gives both.
-    q.summing({QStringLiteral("sl"), QStringLiteral("je")}).totalsWithFirstPage();
+    q.summing({QStringLiteral("sl"), QStringLiteral("je"), QStringLiteral("kc")}).totalsWithFirstPage();
     return q;
 }
 
