@@ -6,23 +6,6 @@ namespace lcjxc {
 
 namespace {
 
-bool isNumberType(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Money>();
-    }
-}
-
 bool truthy(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -229,7 +212,7 @@ QString GridColumnsModel::displayText(int row, int column) const
     if (!raw.isValid() || raw.isNull())
         return {};
     if (!col.format.isEmpty()) {
-        if (isNumberType(raw))
+        if (Money::isNumber(raw))
             return formatNumber(Money::fromVariant(raw), col.format);
         if (const auto m = Money::parse(raw.toString()))
             return formatNumber(*m, col.format);
@@ -265,7 +248,7 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
             return int(truthy(raw));
         if (raw.metaType() == QMetaType::fromType<Money>())
             return raw.value<Money>().toDouble();
-        if (isNumberType(raw))
+        if (Money::isNumber(raw))
             return raw.toDouble();
         if (col.isNumeric() && !raw.isNull()) {
             if (const auto m = Money::parse(raw.toString()))
@@ -284,7 +267,7 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
             return int(col.alignment | ((col.alignment & Qt::AlignVertical_Mask) ? Qt::Alignment() : Qt::AlignVCenter));
         if (col.isCheckBox)
             return int(Qt::AlignCenter);
-        if (col.isNumeric() || isNumberType(rawValue(row, index.column())))
+        if (col.isNumeric() || Money::isNumber(rawValue(row, index.column())))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -372,7 +355,7 @@ bool GridSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) 
     const bool rNull = !r.isValid() || r.isNull();
     if (lNull || rNull)
         return lNull && !rNull;
-    if (isNumberType(l) && isNumberType(r))
+    if (Money::isNumber(l) && Money::isNumber(r))
         return l.toDouble() < r.toDouble();
     return m_collator.compare(l.toString(), r.toString()) < 0;
 }

@@ -155,7 +155,7 @@ void PagedQueryModel::sortInMemory(QList<QVariantList> &rows, const QStringList 
         const QVariant r = b.value(column);
         if (l.isNull() || r.isNull())
             return l.isNull() && !r.isNull();
-        if (isNumberValue(l) && isNumberValue(r))
+        if (Money::isNumber(l) && Money::isNumber(r))
             return l.toDouble() < r.toDouble();
         return collator.compare(l.toString(), r.toString()) < 0;
     };

@@ -7,21 +7,6 @@ namespace lcjxc {
 
 namespace {
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Money>();
-    }
-}
-
 // One value as the model keeps it: the same types on both backends.
 QVariant normalised(const QVariant &v, bool numericField)
 {
@@ -43,8 +28,6 @@ QVariant normalised(const QVariant &v, bool numericField)
 }
 
 } // namespace
-
-bool QueryModel::isNumberValue(const QVariant &value) { return isNumber(value); }
 
 QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -190,7 +173,7 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
         }
         return v;
     case Qt::TextAlignmentRole:
-        if (isNumber(v))
+        if (Money::isNumber(v))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:
@@ -268,12 +251,12 @@ int QueryModel::findRow(const QString &field, const QVariant &value, int from) c
     const int col = fieldIndex(field);
     if (col < 0)
         return -1;
-    const bool numeric = isNumber(value);
+    const bool numeric = Money::isNumber(value);
     const Money wanted = numeric ? Money::fromVariant(value) : Money();
     const QString wantedText = value.toString();
     for (int r = qMax(0, from); r < m_rows.size(); ++r) {
         const QVariant &v = m_rows.at(r).at(col);
-        if (numeric && isNumber(v)) {
+        if (numeric && Money::isNumber(v)) {
             if (Money::fromVariant(v) == wanted)
                 return r;
         } else if (v.toString() == wantedText) {

@@ -74,9 +74,6 @@ public:
     // Changes one value in memory (a tick, a mark); emits dataChanged.
     void setValue(int row, const QString &field, const QVariant &value);
 
-    // Whether a value as the model keeps it is a number (compared by value).
-    static bool isNumberValue(const QVariant &value);
-
     // First row at or after `from` whose field equals `value` (numbers by
     // value, texts exactly); -1 when none.
     int findRow(const QString &field, const QVariant &value, int from = 0) const;

@@ -151,6 +151,23 @@ bool Money::isOutOfRange(QStringView text)
     return read(text, raw) == Reading::OutOfRange;
 }
 
+bool Money::isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return value.metaType() == QMetaType::fromType<Money>();
+    }
+}
+
 Money Money::fromVariant(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())

@@ -65,6 +65,9 @@ public:
     // NUMERIC in high precision), integers, null (as 0). A value beyond the
     // range throws MoneyOverflow: a stored amount is never read as 0.
     static Money fromVariant(const QVariant &value);
+    // Whether a value holds a number: an amount or one of the arithmetic
+    // types (a text that reads as a number is not one).
+    static bool isNumber(const QVariant &value);
 
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / Scale; }

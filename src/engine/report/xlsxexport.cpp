@@ -49,23 +49,6 @@ std::string utf8(const QString &text)
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
-bool isNumberType(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return value.metaType() == QMetaType::fromType<Money>();
-    }
-}
-
 // A workbook written to a temporary file beside the target and moved over
 // it once complete, so that a failed export leaves the old file alone.
 class Workbook
@@ -247,11 +230,11 @@ void writeSheet(lxw_workbook *book, const SheetFormats &formats, const SheetTabl
             return;
         }
         const bool numeric = format == Format::Money || format == Format::Quantity || format == Format::Integer;
-        if (numeric || (format == Format::Auto && isNumberType(value))) {
+        if (numeric || (format == Format::Auto && Money::isNumber(value))) {
             std::optional<Money> amount;
             if (value.metaType() == QMetaType::fromType<Money>())
                 amount = value.value<Money>();
-            else if (isNumberType(value))
+            else if (Money::isNumber(value))
                 amount = Money::fromVariant(value);
             else
                 amount = Money::parse(value.toString().trimmed());
