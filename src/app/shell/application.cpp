@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "app/common/guardedapplication.h"
 #include "app/shell/mainwindow.h"
 #include "engine/db/database.h"
 #include "engine/db/programdatabase.h"
@@ -16,7 +17,7 @@ namespace lcjxc {
 
 int runApplication(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lcjxc"));
     QApplication::setApplicationDisplayName(QStringLiteral("岚川商业进销存"));
 
