@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolButton>
 #include <QTest>
 
 using namespace lcjxc;
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void opensPreparedForToday();
     void linesMoveTheGoodsTotal();
     void declinedSaveAtCloseKeepsTheLines();
+    void closingFromTheHistoryAsksOnTheEntryPage_data();
+    void closingFromTheHistoryAsksOnTheEntryPage();
     void wholeReceiptKeepsItsAmountUntilALineChanges();
     void pickerRefusesGoodsNeverHandled();
     void pickerKeepsToItsOwnKind();
@@ -238,6 +241,48 @@ void TestPurchaseReturnWindow::declinedSaveAtCloseKeepsTheLines()
     m_boxes->answer(MessageRecorder::Yes);
     m_boxes->answerNext(QMessageBox::No);
     w.close();
+}
+
+void TestPurchaseReturnWindow::closingFromTheHistoryAsksOnTheEntryPage_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << QStringLiteral("东方批发") << QString();
+    QTest::newRow("yes, no supplier") << int(QMessageBox::Yes) << QString() << QStringLiteral("供货商名称不能为空！");
+}
+
+// "退出" of the history page closes a return with lines as the entry page
+// does: the question is asked over the entry page, and a save refused by a
+// check leaves the focus on the field to correct.
+void TestPurchaseReturnWindow::closingFromTheHistoryAsksOnTheEntryPage()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, supplier);
+    QFETCH(QString, message);
+    stagePendingReturn({{QStringLiteral("A"), Money(5), Money(2)}});
+    PurchaseReturnWindow w(ctx());
+    w.prepare();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    child<QLineEdit>(&w, "Edit2")->setText(supplier);
+    w.showHistory(true);
+    QVERIFY(w.isHistoryShown());
+
+    m_boxes->answerNext(QMessageBox::StandardButton(answer));
+    QTest::mouseClick(child<QToolButton>(&w, "SpeedButton3"), Qt::LeftButton);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.isHistoryShown());
+    QCOMPARE(m_boxes->shown().first().text, QStringLiteral("当前单据还未保存是否保存?"));
+    QCOMPARE(w.lineCount(), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM thd")).toInt(), 0);
+    if (!message.isEmpty()) {
+        QCOMPARE(m_boxes->shown().last().text, message);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "Edit2"));
+    }
+    m_boxes->answerNext(QMessageBox::No);
+    w.close();
+    QCOMPARE(total(db(), "A"), Money(10));
 }
 
 void TestPurchaseReturnWindow::wholeReceiptKeepsItsAmountUntilALineChanges()

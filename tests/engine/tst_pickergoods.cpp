@@ -35,6 +35,8 @@ private Q_SLOTS:
     void searchWhileTyping_data();
     void searchWhileTyping();
     void warehouseFilter();
+    void firstListOfAReturnHoldsEveryReceivedGoods_data();
+    void firstListOfAReturnHoldsEveryReceivedGoods();
     void recentPurchasesAreNewestSavedLines();
     void stagedListHoldsOnlyItsKindAndOperator_data();
     void stagedListHoldsOnlyItsKindAndOperator();
@@ -92,6 +94,45 @@ void TestPickerGoods::warehouseFilter()
     QCOMPARE(column(PickerGoods::search(db(), QStringLiteral("  "), {})), (QStringList{"A1", "A2", "B1"}));
     QCOMPARE(column(PickerGoods::category(db(), 2, {})), (QStringList{"A2", "B1"}));
     QCOMPARE(column(PickerGoods::category(db(), 2, {.warehouse = m_ck})), QStringList{"A2"});
+}
+
+void TestPickerGoods::firstListOfAReturnHoldsEveryReceivedGoods_data()
+{
+    QTest::addColumn<int>("from"); // -1: no supplier filter; 0: any supplier; 1, 2: suppliers
+    QTest::addColumn<int>("count");
+    QTest::newRow("purchase picker's first page") << -1 << PickerGoods::FirstGoods;
+    QTest::newRow("received from the supplier") << 1 << PickerGoods::FirstGoods + 1;
+    QTest::newRow("received from any supplier") << 0 << PickerGoods::FirstGoods + 2;
+    QTest::newRow("received from the other supplier") << 2 << 1;
+}
+
+// The return picker's first list holds every goods the supplier delivered
+// on a saved receipt, also beyond the first page of the purchase picker.
+void TestPickerGoods::firstListOfAReturnHoldsEveryReceivedGoods()
+{
+    QFETCH(int, from);
+    QFETCH(int, count);
+    const qint64 supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES (?)"), {QStringLiteral("华联")});
+    const qint64 other = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES (?)"), {QStringLiteral("联华")});
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                             "INSERT INTO spxx (id, spmc) SELECT CAST('X' AS VARCHAR(10)) || CAST(i AS VARCHAR(10)), "
+                             "CAST('货' AS VARCHAR(10)) FROM n"),
+              {1000 + PickerGoods::FirstGoods});
+    db().exec(QStringLiteral("INSERT INTO jhd (id, ghs, jhrq) VALUES (?, ?, ?), (?, ?, ?)"),
+              {QStringLiteral("CJ1"), supplier, QStringLiteral("2024-05-01"), QStringLiteral("CJ2"), other,
+               QStringLiteral("2024-05-02")});
+    db().exec(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) "
+                             "SELECT ?, id, 1, 1, 1, ? FROM spxx WHERE id LIKE ?"),
+              {QStringLiteral("CJ1"), QStringLiteral("admin"), QStringLiteral("X%")});
+    db().exec(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) VALUES (?, ?, 1, 1, 1, ?), (?, ?, 1, 1, 1, ?)"),
+              {QStringLiteral("CJ2"), QStringLiteral("A1"), QStringLiteral("admin"),
+               // a line still pending counts for no supplier
+               QStringLiteral("CJ9"), QStringLiteral("B1"), QStringLiteral("admin")});
+
+    PickerGoods::Filter filter;
+    if (from >= 0)
+        filter.receivedFrom = from == 0 ? 0 : from == 1 ? supplier : other;
+    QCOMPARE(column(PickerGoods::goods(db(), filter)).size(), count);
 }
 
 void TestPickerGoods::recentPurchasesAreNewestSavedLines()

@@ -46,6 +46,13 @@ void ReturnDocumentWindow::declined() { payment()->focusPaid(); }
 
 void ReturnDocumentWindow::keyF9() { partner()->panel()->modifyPartner(); }
 
+void ReturnDocumentWindow::reject()
+{
+    if (lineCount() > 0)
+        showHistory(false);
+    PartnerDocumentWindow::reject();
+}
+
 bool ReturnDocumentWindow::returnWholeDocument(const QString &number)
 {
     return takeFilledReturn([&] {

@@ -75,7 +75,10 @@ private:
 
 QSqlQuery goods(Database &db, const Filter &filter)
 {
-    return GoodsQuery(filter).run(db, QStringLiteral(" ORDER BY s.id LIMIT %1").arg(FirstGoods));
+    // A return's first list offers whatever the partner traded, however many.
+    const bool traded = filter.receivedFrom || filter.soldTo;
+    return GoodsQuery(filter).run(db, traded ? QStringLiteral(" ORDER BY s.id")
+                                             : QStringLiteral(" ORDER BY s.id LIMIT %1").arg(FirstGoods));
 }
 
 QSqlQuery search(Database &db, const QString &text, const Filter &filter, std::optional<int> category)

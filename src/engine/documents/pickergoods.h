@@ -40,12 +40,14 @@ struct Filter
     std::optional<qint64> soldTo = {};
 };
 
-// At most this many goods open the goods list.
+// At most this many goods open the goods list (a list of the goods traded
+// with a partner holds every one of them).
 inline constexpr int FirstGoods = 500;
 // The recent purchases hold at most this many goods.
 inline constexpr int RecentGoods = 20;
 
-// The first goods by number.
+// The first goods by number; with `receivedFrom` or `soldTo`, every goods
+// traded with the partner, by number.
 QSqlQuery goods(Database &db, const Filter &filter);
 // Goods whose number, name, pinyin code, unit, model or colour contains the
 // trimmed text (without regard to case; an empty text matches every goods);
