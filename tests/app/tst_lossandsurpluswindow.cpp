@@ -7,6 +7,7 @@
 #include "app/documents/goodspicker.h"
 #include "app/inventory/lossandsurpluswindow.h"
 #include "app/inventory/lossreviewdialog.h"
+#include "app/inventory/stockhistorydialog.h"
 #include "engine/db/database.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/numbering.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void changeAndSave();
+    void handlersListedInTableOrder();
     void leftLinesComeBackAndKeysActOnThem();
     void switchClearsTheWarehouse();
     void switchAnsweredNoGivesTheGoodsTotalsBack();
@@ -194,6 +196,34 @@ void TestLossAndSurplusWindow::changeAndSave()
     // Warehouse and handler stay for the next document.
     QCOMPARE(child<ChoiceField>(&w, "Edit2")->text(), QStringLiteral("W1"));
     QCOMPARE(child<ChoiceField>(&w, "Edit4")->text(), QStringLiteral("张三"));
+    w.close();
+}
+
+void TestLossAndSurplusWindow::handlersListedInTableOrder()
+{
+    // Every handler but the system's, in the order of the staff table,
+    // however many purchases each has handled.
+    db().exec(QStringLiteral("INSERT INTO ygxx (ygmc, cgs) VALUES (?, 9)"), {QStringLiteral("李四")});
+    LossAndSurplusWindow w(ctx());
+    open(w);
+    auto *list = child<QComboBox>(&w, "ComboBox3");
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    QCOMPARE(names, (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+
+    // The history's advanced query lists them alike.
+    whenModal<StockHistoryDialog>([&names](StockHistoryDialog *dlg) {
+        auto *handlers = child<QComboBox>(dlg, "ComboBox2");
+        names.clear();
+        for (int i = 0; i < handlers->count(); ++i)
+            names << handlers->itemText(i);
+        dlg->reject();
+    });
+    w.tabs()->setCurrentIndex(1);
+    m_boxes->answer(MessageRecorder::No);
+    click(&w, "Button9");
+    QCOMPARE(names, (QStringList{QStringLiteral("所有经办人"), QStringLiteral("张三"), QStringLiteral("李四")}));
     w.close();
 }
 

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void lossF2QueriesAndStocktakeNeedsTheAdvancedQuery();
+    void stocktakeOnlyLeavesTheHandlerAside();
     void surplusReprintShowsEachLinesRemark();
     void listPrintShowsThePeriod_data();
     void listPrintShowsThePeriod();
@@ -152,6 +153,25 @@ void TestStockHistoryTabs::lossF2QueriesAndStocktakeNeedsTheAdvancedQuery()
     QCOMPARE(page->summary()->rowCount(), 1);
     QCOMPARE(page->goodsLines()->rowCount(), 0); // the goods' lines leave them out
     QVERIFY(m_boxes->shown().isEmpty());
+    w.close();
+}
+
+void TestStockHistoryTabs::stocktakeOnlyLeavesTheHandlerAside()
+{
+    // The stocktake's documents carry the system handler: a handler chosen
+    // in the list as well does not hide them.
+    LossAndSurplusWindow w(ctx());
+    StockHistoryPage *page = openHistory(w, 1);
+    QVERIFY(page);
+    setPeriod(page, {2024, 11, 14}, {2024, 12, 14});
+    whenModal<StockHistoryDialog>([](StockHistoryDialog *dlg) {
+        child<QComboBox>(dlg, "ComboBox2")->setCurrentText(QStringLiteral("张三"));
+        child<QCheckBox>(dlg, "CheckBox1")->setChecked(true);
+        QTest::keyClick(dlg, Qt::Key_F5);
+    });
+    click(&w, "Button9");
+    QCOMPARE(ids(page->documents()), QStringLiteral("BSC"));
+    QCOMPARE(page->summary()->rowCount(), 1);
     w.close();
 }
 

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void splitNeverOffersItsSource();
     void bundleOffersItsWarehouseAndFixesTheCost();
     void lossCloseAnsweredNoGivesTotalsBack();
+    void closeFailureKeepsThePicker_data();
+    void closeFailureKeepsThePicker();
 
 private:
     Database &db() { return m_t->db(); }
@@ -247,6 +249,64 @@ void TestStockPickers::lossCloseAnsweredNoGivesTotalsBack()
     QCOMPARE(goodsTotal(db(), QStringLiteral("B1")), Money(10));
     QCOMPARE(count(db(), QStringLiteral("tempspxf")), 0);
     QVERIFY(!picker->confirmed());
+}
+
+void TestStockPickers::closeFailureKeepsThePicker_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("refusedTable"); // the table a trigger refuses
+    QTest::addColumn<QString>("refusedEvent");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("Yes, the confirm refused") << int(QMessageBox::Yes) << "bssp" << "INSERT" << "保存失败！";
+    QTest::newRow("No, the discard refused") << int(QMessageBox::No) << "tempspxf" << "DELETE" << "删除失败！";
+}
+
+void TestStockPickers::closeFailureKeepsThePicker()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, refusedTable);
+    QFETCH(QString, refusedEvent);
+    QFETCH(QString, failure);
+
+    const auto picker = open(DocumentKind::Loss);
+    child<DataGrid>(picker.get(), "dxDBGrid1")->selectSourceRow(0);
+    whenModal<GoodsItemDialog>([](GoodsItemDialog *dlg) {
+        child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("3"));
+        dlg->confirm();
+    });
+    picker->stageSelected();
+    QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(7));
+
+    if (db().isPostgres()) {
+        db().exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
+                                 "END; $$ LANGUAGE plpgsql"));
+        db().exec(QStringLiteral("CREATE TRIGGER refused BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse()")
+                      .arg(refusedEvent, refusedTable));
+    } else {
+        db().exec(QStringLiteral("CREATE TRIGGER refused BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                      .arg(refusedEvent, refusedTable));
+    }
+    // The failure is reported and rolled back; the picker stays open with
+    // its row staged and the goods total as the pick left it.
+    m_boxes->clear();
+    m_boxes->answerNext(QMessageBox::StandardButton(answer));
+    picker->close();
+    QVERIFY(picker->isVisible());
+    QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("所选商品还未保存是否保存?"), failure}));
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT spid, sl, djlx FROM tempspxf")), QStringList{"A1|3|BS"});
+    QCOMPARE(count(db(), QStringLiteral("bssp")), 0);
+    QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(7));
+    QVERIFY(!picker->confirmed());
+
+    // Once the database accepts it, the same answer closes the picker.
+    db().exec(QStringLiteral("DROP TRIGGER refused") + (db().isPostgres() ? QStringLiteral(" ON ") + refusedTable : QString()));
+    m_boxes->answerNext(QMessageBox::StandardButton(answer));
+    picker->close();
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(count(db(), QStringLiteral("tempspxf")), 0);
+    QCOMPARE(count(db(), QStringLiteral("bssp")), answer == QMessageBox::Yes ? 1 : 0);
+    QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(answer == QMessageBox::Yes ? 7 : 10));
 }
 
 QTEST_MAIN(TestStockPickers)

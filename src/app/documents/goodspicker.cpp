@@ -607,12 +607,19 @@ void GoodsPicker::reject()
         case QMessageBox::Cancel:
             return;
         case QMessageBox::Yes:
-            // A failed confirm leaves the rows staged for the next picker.
-            commitStaging();
+            // A failed confirm is rolled back and reported; the picker stays
+            // open with its rows.
+            if (!commitStaging())
+                return;
             break;
         default:
-            // A failed discard is rolled back; the rows come back next time.
-            m_staging->discard();
+            // So is a failed discard: the rows and their goods-total moves
+            // stay, and the picker with them.
+            if (!m_staging->discard()) {
+                Messages::info(this, QStringLiteral("删除失败！"));
+                focusSearch();
+                return;
+            }
             break;
         }
     }

@@ -17,6 +17,7 @@
 #include "app/inventory/stockhistorypage.h"
 #include "app/inventory/stockpickers.h"
 #include "engine/documents/documentdefaults.h"
+#include "engine/masterdata/staff.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/openlines.h"
 #include "engine/inventory/losslines.h"
@@ -328,9 +329,10 @@ void LossAndSurplusWindow::prepare()
     m_header->fillWarehouses();
     // No warehouse is chosen for a loss or surplus report.
     m_header->warehouse()->setCurrent(QString(), QVariant());
+    // Every handler but the system's, in the staff table's order.
     QList<ChoiceField::Choice> staff;
-    for (const DocumentDefaults::Choice &c : DocumentDefaults::handlers(db, StaffCounter::Purchases))
-        staff.append({c.name, c.id});
+    for (const StaffRow &s : Staff(db).all())
+        staff.append({s.name, s.id});
     m_handler->fill(staff, [&db](qint64 id) -> std::optional<ChoiceField::Choice> {
         if (const auto h = DocumentDefaults::handler(db, id))
             return ChoiceField::Choice{h->name, h->id};

@@ -3,8 +3,8 @@
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
 #include "app/common/windowparts.h"
-#include "engine/documents/documentdefaults.h"
 #include "engine/errors.h"
+#include "engine/masterdata/staff.h"
 #include "engine/masterdata/warehouses.h"
 #include "engine/shell/context.h"
 
@@ -46,8 +46,8 @@ StockHistoryDialog::StockHistoryDialog(Context &context, const StockHistoryDialo
     m_handler->addItem(QStringLiteral("所有经办人"));
     try {
         m_warehouse->addItems(Warehouses::names(context.db()));
-        for (const DocumentDefaults::Choice &c : DocumentDefaults::handlers(context.db(), StaffCounter::Purchases))
-            m_handler->addItem(c.name);
+        for (const StaffRow &s : Staff(context.db()).all())
+            m_handler->addItem(s.name);
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
     }

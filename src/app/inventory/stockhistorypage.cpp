@@ -210,7 +210,10 @@ bool StockHistoryPage::applyConditions(const StockHistoryConditions &conditions)
 {
     StockHistoryFilter f = baseFilter();
     f.warehouseName = conditions.warehouseName;
-    f.handlerName = conditions.handlerName;
+    // The stocktake's documents are those of the system handler: the
+    // handler chosen in the list does not narrow them.
+    if (!conditions.stocktakeOnly)
+        f.handlerName = conditions.handlerName;
     f.system = conditions.stocktakeOnly ? StockHistoryFilter::SystemHandler::Only
                                         : StockHistoryFilter::SystemHandler::Included;
     return fill(f, f);

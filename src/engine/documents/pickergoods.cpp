@@ -66,7 +66,8 @@ public:
     }
 
 private:
-    const Filter &m_filter;
+    // A copy: a caller may pass a temporary.
+    Filter m_filter;
     QStringList m_where;
     QVariantList m_params;
 };
