@@ -62,6 +62,8 @@ private Q_SLOTS:
     void mainEntryListsNothingUntilF2();
     void documentsReportAndRowColours();
     void summaryFootersCoverUnreadGoods();
+    void goodsSalesCountTheirDocuments_data();
+    void goodsSalesCountTheirDocuments();
     void summaryPreviewSavesAndOpensReportFiles();
     void advancedQueryMatchesTheCustomerId();
     void wholeReturnOpensAGuardedReturnWindow();
@@ -237,6 +239,50 @@ void TestSalesQueryWindow::summaryFootersCoverUnreadGoods()
     QCOMPARE(summary->footerValue(QStringLiteral("je")), Money(200));
     QCOMPARE(summary->footerValue(QStringLiteral("kc")),
              Money::fromVariant(db().scalar(QStringLiteral("SELECT sum(kc) FROM spxx WHERE id IN ('G', 'H')"))));
+}
+
+void TestSalesQueryWindow::goodsSalesCountTheirDocuments_data()
+{
+    QTest::addColumn<bool>("returns");
+    QTest::newRow("sales query") << false;
+    QTest::newRow("return page") << true;
+}
+
+void TestSalesQueryWindow::goodsSalesCountTheirDocuments()
+{
+    // The journal rows of the goods chosen in the summary: by customer and
+    // number, their footer counting documents.
+    QFETCH(bool, returns);
+    std::unique_ptr<SalesQueryWindow> query;
+    std::unique_ptr<CustomerReturnWindow> ret;
+    QWidget *w = nullptr;
+    if (returns) {
+        ret = openReturn();
+        ret->showHistory(true);
+        typeInto(ret.get(), "Edit6", QStringLiteral("王五"));
+        QTest::keyClick(child<QLineEdit>(ret.get(), "Edit6"), Qt::Key_Return);
+        w = ret.get();
+    } else {
+        query = openQuery();
+        query->query();
+        w = query.get();
+    }
+    DataGrid *goods = grid(w, "dxDBGrid7");
+    QStringList captions;
+    for (const GridColumn &c : goods->columns()) {
+        if (c.visible)
+            captions << c.caption;
+    }
+    QCOMPARE(captions, (QStringList{QStringLiteral("客户名称"), QStringLiteral("单据号"), QStringLiteral("开单日期"),
+                                    QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("数量"),
+                                    QStringLiteral("总金额"), QStringLiteral("规格型号"), QStringLiteral("颜色")}));
+    QVERIFY(goods->rowCount() > 0);
+    QCOMPARE(goods->footerText(goods->columnOf(QStringLiteral("djh"))),
+             QStringLiteral("单据合计：") + QString::number(goods->rowCount()));
+    if (ret) {
+        m_boxes->answerNext(QMessageBox::No);
+        ret->close();
+    }
 }
 
 namespace {
