@@ -149,6 +149,12 @@ void TestSalesQueryWindow::defaultPeriodEndsToday()
     QCOMPARE(w->lists()->period().from, ListPeriod::endingOn(QDate::currentDate()).from);
     QCOMPARE(w->lists()->period().to, QDate::currentDate());
     QCOMPARE(w->mode(), SalesQueryWindow::Mode::NewReturn);
+    // The period reads as the window's query dates.
+    QStringList captions;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        captions << l->text();
+    QVERIFY(captions.contains(QStringLiteral("查询日期：")));
+    QVERIFY(!captions.contains(QStringLiteral("开单日期：")));
 }
 
 void TestSalesQueryWindow::mainEntryListsNothingUntilF2()

@@ -45,6 +45,8 @@ struct DocumentListNames
     const char *detailRadio = "RadioButton2";
     const char *documentsPanel = "Paneldj";
     const char *summaryPanel = "Panelhz";
+    // The caption before the period's first date.
+    const char *periodCaption = "开单日期：";
 };
 
 // The names of the lists of a document query window: DateTimePicker1,
