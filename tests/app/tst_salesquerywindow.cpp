@@ -66,6 +66,8 @@ private Q_SLOTS:
     void goodsSalesCountTheirDocuments();
     void summaryPreviewSavesAndOpensReportFiles();
     void advancedQueryMatchesTheCustomerId();
+    void advancedQueryLeftKeepsTheLists_data();
+    void advancedQueryLeftKeepsTheLists();
     void wholeReturnOpensAGuardedReturnWindow();
     void returnNeedsTheRight();
     void wholeReturnKeyFillsTheOpeningWindow();
@@ -378,6 +380,53 @@ void TestSalesQueryWindow::advancedQueryMatchesTheCustomerId()
     QCOMPARE(grid(w.get(), "dxDBGrid1")->rowCount(), 2);
     QCOMPARE(child<QLineEdit>(w.get(), "Edit1")->text(), QStringLiteral("12"));
     QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void TestSalesQueryWindow::advancedQueryLeftKeepsTheLists_data()
+{
+    QTest::addColumn<bool>("returns");
+    QTest::newRow("sales query") << false;
+    QTest::newRow("return page") << true;
+}
+
+void TestSalesQueryWindow::advancedQueryLeftKeepsTheLists()
+{
+    // Opening the conditions closes the lines of the selected document
+    // only: left with F4, the documents and the summary are still there.
+    QFETCH(bool, returns);
+    std::unique_ptr<SalesQueryWindow> query;
+    std::unique_ptr<CustomerReturnWindow> ret;
+    QWidget *w = nullptr;
+    const char *documents = returns ? "dxDBGrid2" : "dxDBGrid1";
+    const char *lines = returns ? "dxDBGrid3" : "dxDBGrid2";
+    if (returns) {
+        ret = openReturn();
+        ret->showHistory(true);
+        typeInto(ret.get(), "Edit6", QStringLiteral("王五"));
+        QTest::keyClick(child<QLineEdit>(ret.get(), "Edit6"), Qt::Key_Return);
+        w = ret.get();
+    } else {
+        query = openQuery();
+        query->query();
+        w = query.get();
+    }
+    const int listed = grid(w, documents)->rowCount();
+    QVERIFY(listed > 0);
+    QVERIFY(grid(w, lines)->rowCount() > 0);
+    bool seen = false;
+    whenModal<DocumentFilterDialog>([&seen](DocumentFilterDialog *dlg) {
+        seen = true;
+        QTest::keyClick(dlg, Qt::Key_F4);
+    });
+    click(w, returns ? "SpeedButton5" : "SpeedButton4");
+    QVERIFY(seen);
+    QCOMPARE(grid(w, documents)->rowCount(), listed);
+    QVERIFY(grid(w, "dxDBGrid4")->rowCount() > 0);
+    QCOMPARE(grid(w, lines)->rowCount(), 0);
+    if (ret) {
+        m_boxes->answerNext(QMessageBox::No);
+        ret->close();
+    }
 }
 
 void TestSalesQueryWindow::wholeReturnOpensAGuardedReturnWindow()

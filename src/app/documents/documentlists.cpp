@@ -310,7 +310,10 @@ bool DocumentLists::applyFilter(const ListFilter &filter)
 
 void DocumentLists::advancedQuery()
 {
-    closeLists();
+    if (m_source.filterClosesLists)
+        closeLists();
+    else
+        m_views->closeLines();
     DocumentFilterDialog dialog(m_context, m_source.filter, period(), this);
     dialog.setApply([this](const ListFilter &filter) { applyFilter(filter); });
     dialog.exec();

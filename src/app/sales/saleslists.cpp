@@ -81,6 +81,7 @@ DocumentListSource salesListSource(SalesJournal kind)
     s.detailNumberHeading = QStringLiteral("退货单号");
     s.printTimeCaption = QStringLiteral("打印日期: ");
     s.summaryReportFiles = sales;
+    s.filterClosesLists = false;
     s.reprintForm = reprintForm;
     s.filter = {"Fxsthcz", PartnerKind::Customer, QStringLiteral("客户名称："),
                 {QStringLiteral("所有单据"), QStringLiteral("销售单"), QStringLiteral("退货单")}, 0, sales};
