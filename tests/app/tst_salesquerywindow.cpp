@@ -85,10 +85,15 @@ private:
     void selectLine(SalesQueryWindow &w, const QString &number, const QString &goods);
     // A customer return window, prepared and shown.
     std::unique_ptr<CustomerReturnWindow> openReturn();
+    // The sales query after its query, or a return window's page "退货查询"
+    // after a search for 王五; kept until the test ends.
+    QWidget *openListed(bool returns);
 
     std::unique_ptr<TestDb> m_t;
     std::unique_ptr<MessageRecorder> m_boxes;
     SalesQueryFixture m_f;
+    std::unique_ptr<SalesQueryWindow> m_query;
+    std::unique_ptr<CustomerReturnWindow> m_return;
 };
 
 void TestSalesQueryWindow::initTestCase() { PopupNotice::setTiming(1, 1, 1); }
@@ -105,6 +110,8 @@ void TestSalesQueryWindow::cleanup()
 {
     if (QWidget *w = QApplication::activeModalWidget())
         w->close();
+    m_query.reset();
+    m_return.reset();
     m_boxes.reset();
     m_t.reset();
 }
@@ -141,6 +148,20 @@ std::unique_ptr<CustomerReturnWindow> TestSalesQueryWindow::openReturn()
     if (!QTest::qWaitForWindowActive(ret.get()))
         qFatal("return window not active");
     return ret;
+}
+
+QWidget *TestSalesQueryWindow::openListed(bool returns)
+{
+    if (returns) {
+        m_return = openReturn();
+        m_return->showHistory(true);
+        typeInto(m_return.get(), "Edit6", QStringLiteral("王五"));
+        QTest::keyClick(child<QLineEdit>(m_return.get(), "Edit6"), Qt::Key_Return);
+        return m_return.get();
+    }
+    m_query = openQuery();
+    m_query->query();
+    return m_query.get();
 }
 
 void TestSalesQueryWindow::defaultPeriodEndsToday()
@@ -261,20 +282,7 @@ void TestSalesQueryWindow::goodsSalesCountTheirDocuments()
     // The journal rows of the goods chosen in the summary: by customer and
     // number, their footer counting documents.
     QFETCH(bool, returns);
-    std::unique_ptr<SalesQueryWindow> query;
-    std::unique_ptr<CustomerReturnWindow> ret;
-    QWidget *w = nullptr;
-    if (returns) {
-        ret = openReturn();
-        ret->showHistory(true);
-        typeInto(ret.get(), "Edit6", QStringLiteral("王五"));
-        QTest::keyClick(child<QLineEdit>(ret.get(), "Edit6"), Qt::Key_Return);
-        w = ret.get();
-    } else {
-        query = openQuery();
-        query->query();
-        w = query.get();
-    }
+    QWidget *w = openListed(returns);
     DataGrid *goods = grid(w, "dxDBGrid7");
     QStringList captions;
     for (const GridColumn &c : goods->columns()) {
@@ -287,10 +295,6 @@ void TestSalesQueryWindow::goodsSalesCountTheirDocuments()
     QVERIFY(goods->rowCount() > 0);
     QCOMPARE(goods->footerText(goods->columnOf(QStringLiteral("djh"))),
              QStringLiteral("单据合计：") + QString::number(goods->rowCount()));
-    if (ret) {
-        m_boxes->answerNext(QMessageBox::No);
-        ret->close();
-    }
 }
 
 namespace {
@@ -394,22 +398,9 @@ void TestSalesQueryWindow::advancedQueryLeftKeepsTheLists()
     // Opening the conditions closes the lines of the selected document
     // only: left with F4, the documents and the summary are still there.
     QFETCH(bool, returns);
-    std::unique_ptr<SalesQueryWindow> query;
-    std::unique_ptr<CustomerReturnWindow> ret;
-    QWidget *w = nullptr;
     const char *documents = returns ? "dxDBGrid2" : "dxDBGrid1";
     const char *lines = returns ? "dxDBGrid3" : "dxDBGrid2";
-    if (returns) {
-        ret = openReturn();
-        ret->showHistory(true);
-        typeInto(ret.get(), "Edit6", QStringLiteral("王五"));
-        QTest::keyClick(child<QLineEdit>(ret.get(), "Edit6"), Qt::Key_Return);
-        w = ret.get();
-    } else {
-        query = openQuery();
-        query->query();
-        w = query.get();
-    }
+    QWidget *w = openListed(returns);
     const int listed = grid(w, documents)->rowCount();
     QVERIFY(listed > 0);
     QVERIFY(grid(w, lines)->rowCount() > 0);
@@ -423,10 +414,6 @@ void TestSalesQueryWindow::advancedQueryLeftKeepsTheLists()
     QCOMPARE(grid(w, documents)->rowCount(), listed);
     QVERIFY(grid(w, "dxDBGrid4")->rowCount() > 0);
     QCOMPARE(grid(w, lines)->rowCount(), 0);
-    if (ret) {
-        m_boxes->answerNext(QMessageBox::No);
-        ret->close();
-    }
 }
 
 void TestSalesQueryWindow::wholeReturnOpensAGuardedReturnWindow()
