@@ -312,10 +312,14 @@ void TestCustomerReturnWindow::declinedSaveAtCloseKeepsTheLines()
 {
     pendingLines({{QStringLiteral("G"), 2}});
     const auto w = openWindow();
+    // Left from the query page, the question is asked over the lines.
+    w->showHistory(true);
     m_boxes->answerNext(QMessageBox::Yes); // the close question
     m_boxes->answer(MessageRecorder::No);  // the save's confirmation
-    w->close();
+    click(w.get(), "SpeedButton3");
     QVERIFY(w->isVisible());
+    QCOMPARE(m_boxes->shown().first().text, QStringLiteral("当前单据还未保存是否保存?"));
+    QVERIFY(!w->isHistoryShown());
     QCOMPARE(m_boxes->shown().last().kind, Messages::Shown::ConfirmSave);
     QCOMPARE(w->lineCount(), 1);
     QCOMPARE(w->due(), Money(20));

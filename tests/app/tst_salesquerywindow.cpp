@@ -62,8 +62,12 @@ private Q_SLOTS:
     void mainEntryListsNothingUntilF2();
     void documentsReportAndRowColours();
     void summaryFootersCoverUnreadGoods();
+    void goodsSalesCountTheirDocuments_data();
+    void goodsSalesCountTheirDocuments();
     void summaryPreviewSavesAndOpensReportFiles();
     void advancedQueryMatchesTheCustomerId();
+    void advancedQueryLeftKeepsTheLists_data();
+    void advancedQueryLeftKeepsTheLists();
     void wholeReturnOpensAGuardedReturnWindow();
     void returnNeedsTheRight();
     void wholeReturnKeyFillsTheOpeningWindow();
@@ -81,10 +85,15 @@ private:
     void selectLine(SalesQueryWindow &w, const QString &number, const QString &goods);
     // A customer return window, prepared and shown.
     std::unique_ptr<CustomerReturnWindow> openReturn();
+    // The sales query after its query, or a return window's page "退货查询"
+    // after a search for 王五; kept until the test ends.
+    QWidget *openListed(bool returns);
 
     std::unique_ptr<TestDb> m_t;
     std::unique_ptr<MessageRecorder> m_boxes;
     SalesQueryFixture m_f;
+    std::unique_ptr<SalesQueryWindow> m_query;
+    std::unique_ptr<CustomerReturnWindow> m_return;
 };
 
 void TestSalesQueryWindow::initTestCase() { PopupNotice::setTiming(1, 1, 1); }
@@ -101,6 +110,8 @@ void TestSalesQueryWindow::cleanup()
 {
     if (QWidget *w = QApplication::activeModalWidget())
         w->close();
+    m_query.reset();
+    m_return.reset();
     m_boxes.reset();
     m_t.reset();
 }
@@ -139,6 +150,20 @@ std::unique_ptr<CustomerReturnWindow> TestSalesQueryWindow::openReturn()
     return ret;
 }
 
+QWidget *TestSalesQueryWindow::openListed(bool returns)
+{
+    if (returns) {
+        m_return = openReturn();
+        m_return->showHistory(true);
+        typeInto(m_return.get(), "Edit6", QStringLiteral("王五"));
+        QTest::keyClick(child<QLineEdit>(m_return.get(), "Edit6"), Qt::Key_Return);
+        return m_return.get();
+    }
+    m_query = openQuery();
+    m_query->query();
+    return m_query.get();
+}
+
 void TestSalesQueryWindow::defaultPeriodEndsToday()
 {
     QCOMPARE(ListPeriod::endingOn(QDate(2026, 3, 31)).from, QDate(2026, 2, 28));
@@ -147,6 +172,12 @@ void TestSalesQueryWindow::defaultPeriodEndsToday()
     QCOMPARE(w->lists()->period().from, ListPeriod::endingOn(QDate::currentDate()).from);
     QCOMPARE(w->lists()->period().to, QDate::currentDate());
     QCOMPARE(w->mode(), SalesQueryWindow::Mode::NewReturn);
+    // The period reads as the window's query dates.
+    QStringList captions;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        captions << l->text();
+    QVERIFY(captions.contains(QStringLiteral("查询日期：")));
+    QVERIFY(!captions.contains(QStringLiteral("开单日期：")));
 }
 
 void TestSalesQueryWindow::mainEntryListsNothingUntilF2()
@@ -239,6 +270,33 @@ void TestSalesQueryWindow::summaryFootersCoverUnreadGoods()
              Money::fromVariant(db().scalar(QStringLiteral("SELECT sum(kc) FROM spxx WHERE id IN ('G', 'H')"))));
 }
 
+void TestSalesQueryWindow::goodsSalesCountTheirDocuments_data()
+{
+    QTest::addColumn<bool>("returns");
+    QTest::newRow("sales query") << false;
+    QTest::newRow("return page") << true;
+}
+
+void TestSalesQueryWindow::goodsSalesCountTheirDocuments()
+{
+    // The journal rows of the goods chosen in the summary: by customer and
+    // number, their footer counting documents.
+    QFETCH(bool, returns);
+    QWidget *w = openListed(returns);
+    DataGrid *goods = grid(w, "dxDBGrid7");
+    QStringList captions;
+    for (const GridColumn &c : goods->columns()) {
+        if (c.visible)
+            captions << c.caption;
+    }
+    QCOMPARE(captions, (QStringList{QStringLiteral("客户名称"), QStringLiteral("单据号"), QStringLiteral("开单日期"),
+                                    QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("数量"),
+                                    QStringLiteral("总金额"), QStringLiteral("规格型号"), QStringLiteral("颜色")}));
+    QVERIFY(goods->rowCount() > 0);
+    QCOMPARE(goods->footerText(goods->columnOf(QStringLiteral("djh"))),
+             QStringLiteral("单据合计：") + QString::number(goods->rowCount()));
+}
+
 namespace {
 // Answers the next file dialog as the operator does: the path typed into its
 // file name field, then accepted.
@@ -326,6 +384,36 @@ void TestSalesQueryWindow::advancedQueryMatchesTheCustomerId()
     QCOMPARE(grid(w.get(), "dxDBGrid1")->rowCount(), 2);
     QCOMPARE(child<QLineEdit>(w.get(), "Edit1")->text(), QStringLiteral("12"));
     QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void TestSalesQueryWindow::advancedQueryLeftKeepsTheLists_data()
+{
+    QTest::addColumn<bool>("returns");
+    QTest::newRow("sales query") << false;
+    QTest::newRow("return page") << true;
+}
+
+void TestSalesQueryWindow::advancedQueryLeftKeepsTheLists()
+{
+    // Opening the conditions closes the lines of the selected document
+    // only: left with F4, the documents and the summary are still there.
+    QFETCH(bool, returns);
+    const char *documents = returns ? "dxDBGrid2" : "dxDBGrid1";
+    const char *lines = returns ? "dxDBGrid3" : "dxDBGrid2";
+    QWidget *w = openListed(returns);
+    const int listed = grid(w, documents)->rowCount();
+    QVERIFY(listed > 0);
+    QVERIFY(grid(w, lines)->rowCount() > 0);
+    bool seen = false;
+    whenModal<DocumentFilterDialog>([&seen](DocumentFilterDialog *dlg) {
+        seen = true;
+        QTest::keyClick(dlg, Qt::Key_F4);
+    });
+    click(w, returns ? "SpeedButton5" : "SpeedButton4");
+    QVERIFY(seen);
+    QCOMPARE(grid(w, documents)->rowCount(), listed);
+    QVERIFY(grid(w, "dxDBGrid4")->rowCount() > 0);
+    QCOMPARE(grid(w, lines)->rowCount(), 0);
 }
 
 void TestSalesQueryWindow::wholeReturnOpensAGuardedReturnWindow()

@@ -429,6 +429,19 @@ void TestSaleWindow::customerSearchTakesAndShowsTheAccount()
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(w->partnerId(), qint64(11));
     QVERIFY(!child<QWidget>(w.get(), "Panel3")->isVisible());
+
+    // F4 leaves the full list closed, back in the customer field: F9 has
+    // no customer left to change.
+    click(w.get(), "Button7");
+    QVERIFY(w->isPartnerPanelShown());
+    QVERIFY(child<DataGrid>(w.get(), "dxDBGrid1")->rowCount() > 0);
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    QVERIFY(!w->isPartnerPanelShown());
+    QCOMPARE(child<DataGrid>(w.get(), "dxDBGrid1")->rowCount(), 0);
+    QCOMPARE(QApplication::focusWidget(), field);
+    const qsizetype boxes = m_boxes->shown().size();
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    QCOMPARE(m_boxes->shown().size(), boxes);
     w->close();
 }
 

@@ -136,7 +136,7 @@ DocumentLists::DocumentLists(Context &context, DocumentListSource source, const 
     // The filter row.
     auto *filter = new QHBoxLayout;
     const ListPeriod period = ListPeriod::endingOn(QDate::currentDate());
-    filter->addWidget(new QLabel(QStringLiteral("开单日期："), this));
+    filter->addWidget(new QLabel(QString::fromUtf8(n.periodCaption), this));
     m_from = new DateEdit(period.from, this);
     m_from->setObjectName(QString::fromLatin1(n.from));
     filter->addWidget(m_from);
@@ -310,7 +310,10 @@ bool DocumentLists::applyFilter(const ListFilter &filter)
 
 void DocumentLists::advancedQuery()
 {
-    closeLists();
+    if (m_source.filterClosesLists)
+        closeLists();
+    else
+        m_views->closeLines();
     DocumentFilterDialog dialog(m_context, m_source.filter, period(), this);
     dialog.setApply([this](const ListFilter &filter) { applyFilter(filter); });
     dialog.exec();

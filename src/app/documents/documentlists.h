@@ -45,6 +45,8 @@ struct DocumentListNames
     const char *detailRadio = "RadioButton2";
     const char *documentsPanel = "Paneldj";
     const char *summaryPanel = "Panelhz";
+    // The caption before the period's first date.
+    const char *periodCaption = "开单日期：";
 };
 
 // The names of the lists of a document query window: DateTimePicker1,
@@ -111,6 +113,10 @@ struct DocumentListSource
     QString printTimeCaption;
     // The summary report's preview also saves and opens report files.
     bool summaryReportFiles = false;
+    // Opening the conditions dialog closes every list; else only the lines
+    // of the selected document, and a dialog left without a search leaves
+    // the other lists as they were.
+    bool filterClosesLists = true;
 
     // The re-print of a listed document: the values its row gives
     // (ReprintForm), nothing for a number that does not print.

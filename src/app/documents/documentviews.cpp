@@ -233,6 +233,15 @@ void DocumentViews::closeLists()
     m_goodsName->clear();
 }
 
+void DocumentViews::closeLines()
+{
+    m_lines->clear();
+    m_number->hide();
+    if (m_partner)
+        m_partner->hide();
+    m_goodsName->clear();
+}
+
 void DocumentViews::closeDocuments()
 {
     m_documents->clear();

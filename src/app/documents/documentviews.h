@@ -102,6 +102,9 @@ public:
     void closeLists();
     // The document list and the lines of its document emptied.
     void closeDocuments();
+    // The lines of the selected document emptied with its number and
+    // partner, the goods name cleared; every other list stays.
+    void closeLines();
 
     PagedQueryModel *documents() const { return m_documents; }
     QueryModel *lines() const { return m_lines; }

@@ -33,7 +33,13 @@ PartnerPanel::PartnerPanel(Context &context, PartnerKind kind, QLineEdit *field,
         hidePanel();
         m_list->clear();
     });
-    connect(m_list, &PartnerSearchList::leaveClicked, this, &PartnerPanel::hidePanel);
+    // "退出(F4)" closes the list as well: F9 then has no partner left to
+    // change, and the typing goes on in the field.
+    connect(m_list, &PartnerSearchList::leaveClicked, this, [this] {
+        hidePanel();
+        m_list->clear();
+        m_field->setFocus(Qt::OtherFocusReason);
+    });
     connect(m_list, &PartnerSearchList::addClicked, this, &PartnerPanel::addPartner);
     connect(field, &QLineEdit::textEdited, this, &PartnerPanel::search);
     field->installEventFilter(this);

@@ -81,6 +81,10 @@ public:
     // this window's partner.
     void returnQuery();
 
+    // The close question is asked over the document form: a window closed
+    // from its second page shows the lines it asks about first.
+    void reject() override;
+
 protected:
     ReturnDocumentWindow(Context &context, PartnerDocumentSetup setup, const Rights::Guard &right, QWidget *parent);
 

@@ -41,7 +41,17 @@ DocumentListSource salesListSource(SalesJournal kind)
     s.documentColumns = documents("khmc", "客户名称", "应收金额", "实收金额", sales);
     s.lineColumns = lines("zhje");
     s.summaryColumns = summary("销售数量", "销售总金额");
-    s.goodsLineColumns = journal("客户名称", false, false);
+    // A goods' sales: each journal row by customer and number, counted as
+    // documents.
+    s.goodsLineColumns = {column("ywf", "客户名称", 140),
+                          column("djh", "单据号", 130).count(QStringLiteral("单据合计：#")),
+                          column("kdrq", "开单日期", 90),
+                          column("dw", "单位", 50),
+                          column("dj", "单价").amount(),
+                          column("sl", "数量").quantity().sum(),
+                          column("zje", "总金额").amount().sum(),
+                          column("ggxh", "规格型号"),
+                          column("ys", "颜色", 60)};
     s.detailColumns = journal("客户名称", true, true);
     s.partnerField = QStringLiteral("khmc");
     if (sales) {
@@ -71,6 +81,7 @@ DocumentListSource salesListSource(SalesJournal kind)
     s.detailNumberHeading = QStringLiteral("退货单号");
     s.printTimeCaption = QStringLiteral("打印日期: ");
     s.summaryReportFiles = sales;
+    s.filterClosesLists = false;
     s.reprintForm = reprintForm;
     s.filter = {"Fxsthcz", PartnerKind::Customer, QStringLiteral("客户名称："),
                 {QStringLiteral("所有单据"), QStringLiteral("销售单"), QStringLiteral("退货单")}, 0, sales};

@@ -9,13 +9,18 @@ namespace lcjxc {
 
 namespace {
 
-const DocumentListNames QueryNames =
-    queryWindowNames("dxDBGrid4", "dxDBGrid7", "dxDBGrid8", "按客户/单据号查询：", "商品销售明细：");
+DocumentListNames queryNames()
+{
+    DocumentListNames n =
+        queryWindowNames("dxDBGrid4", "dxDBGrid7", "dxDBGrid8", "按客户/单据号查询：", "商品销售明细：");
+    n.periodCaption = "查询日期：";
+    return n;
+}
 
 } // namespace
 
 SalesQueryWindow::SalesQueryWindow(Context &context, QWidget *parent)
-    : DocumentQueryWindow(context, salesListSource(SalesJournal::Sales), QueryNames, DocumentKind::CustomerReturn,
+    : DocumentQueryWindow(context, salesListSource(SalesJournal::Sales), queryNames(), DocumentKind::CustomerReturn,
                           "Fxsthcx", QStringLiteral("销售单据查询"), parent)
 {
     lists()->searchEdit()->setToolTip(QStringLiteral("可以输入单据号、备注内容或原始单号"));
