@@ -126,13 +126,6 @@ void ReturnDocumentWindow::showHistory(bool shown)
         m_pages->setCurrentIndex(shown ? 1 : 0);
 }
 
-void ReturnDocumentWindow::reject()
-{
-    if (lineCount() > 0)
-        showHistory(false);
-    PartnerDocumentWindow::reject();
-}
-
 std::unique_ptr<DocumentQueryWindow> ReturnDocumentWindow::newQueryWindow() { return nullptr; }
 
 void ReturnDocumentWindow::openQuery(const QString &text)

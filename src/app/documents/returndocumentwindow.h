@@ -81,8 +81,9 @@ public:
     // this window's partner.
     void returnQuery();
 
-    // The close question is asked over the document form: a window closed
-    // from its second page shows the lines it asks about first.
+    // A return with lines is closed from the entry page: its question is
+    // asked there, over the lines it asks about, and a save it runs can put
+    // the focus on a field.
     void reject() override;
 
 protected:
@@ -94,9 +95,6 @@ protected:
     void declined() override;
     // F9 changes the partner chosen in the search panel.
     void keyF9() override;
-    // A return with lines is closed from the entry page: its question is
-    // asked there, and a save it runs can put the focus on a field.
-    void reject() override;
     // "整单退货(F7)" and F7 run `chooseDocument`.
     void enableWholeDocument(const std::function<void()> &chooseDocument);
     // The queries: F7, the two partner menu entries, and `page` as the
