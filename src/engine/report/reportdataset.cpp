@@ -18,18 +18,9 @@ bool isMoneyVariant(const QVariant &value)
 // The amount a value holds, when it holds one.
 std::optional<Money> amountOf(const QVariant &value)
 {
-    if (isMoneyVariant(value))
-        return value.value<Money>();
-    switch (value.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (Money::isNumber(value))
         return Money::fromVariant(value);
+    switch (value.metaType().id()) {
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         const QString text = value.toString().trimmed();
