@@ -17,11 +17,11 @@
 #include "app/inventory/stockhistorypage.h"
 #include "app/inventory/stockpickers.h"
 #include "engine/documents/documentdefaults.h"
-#include "engine/masterdata/staff.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/openlines.h"
 #include "engine/inventory/losslines.h"
 #include "engine/inventory/stockhistory.h"
+#include "engine/masterdata/staff.h"
 #include "engine/shell/context.h"
 
 #include <QComboBox>
