@@ -306,7 +306,13 @@ QSqlQuery Database::execReused(const QString &sql, const QVariantList &params) c
     // transaction was rolled back.
     if (!q.exec())
         throw statementError(q, sql);
-    return q;
+    // The caller's query shares the kept statement and its result: a copy,
+    // which Qt discourages for queries in general, is what keeps it prepared.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QSqlQuery shared = q;
+    QT_WARNING_POP
+    return shared;
 }
 
 void Database::resetReused() const
