@@ -224,27 +224,26 @@ void DocumentViews::showGoodsLines()
 
 void DocumentViews::closeLists()
 {
-    for (QueryModel *m : std::initializer_list<QueryModel *>{m_documents, m_lines, m_summary, m_goodsLines, m_detail})
+    for (QueryModel *m : std::initializer_list<QueryModel *>{m_documents, m_summary, m_goodsLines, m_detail})
         m->clear();
+    closeLines();
     m_number->clear();
-    m_number->hide();
-    if (m_partner)
-        m_partner->hide();
-    m_goodsName->clear();
 }
 
 void DocumentViews::closeLines()
 {
-    m_lines->clear();
-    m_number->hide();
-    if (m_partner)
-        m_partner->hide();
+    hideDocumentLines();
     m_goodsName->clear();
 }
 
 void DocumentViews::closeDocuments()
 {
     m_documents->clear();
+    hideDocumentLines();
+}
+
+void DocumentViews::hideDocumentLines()
+{
     m_lines->clear();
     m_number->hide();
     if (m_partner)

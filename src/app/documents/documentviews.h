@@ -139,6 +139,8 @@ private:
     void showDocumentLines();
     void showGoodsLines();
     bool loadLinked(QueryModel *model, const std::function<QSqlQuery()> &run);
+    // The lines of the selected document emptied, its number and partner hidden.
+    void hideDocumentLines();
 
     Database &m_db;
     DocumentViewLayout m_layout;
