@@ -1,6 +1,16 @@
 # lcjxc — the two everyday commands: `make run` and `make test`.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# Release: optimised, without debug information; RelWithDebInfo or Debug for gdb.
+BUILD_TYPE ?= Release
+
+# One compiler cache for every checkout on this machine: paths below the
+# source folder are hashed relative to it, so a fresh clone elsewhere (CI's)
+# reuses what a build here compiled. The precompiled headers need the
+# sloppiness, or ccache passes every file through uncached.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: all deps configure build run test test-engine clean
 
@@ -10,7 +20,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD)/build.ninja: deps CMakeLists.txt
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 configure: $(BUILD)/build.ninja
 
