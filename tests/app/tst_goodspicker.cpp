@@ -101,7 +101,7 @@ void TestGoodsPicker::init()
     m_boxes = std::make_unique<MessageRecorder>();
     m_warehouse = int(db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("一号仓"), true}));
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc) VALUES ('G1', '可乐', 'KL', '瓶', 10), "
-                             "('G2', '雪碧', 'XB', '瓶', 5)"));
+                             "('G2', '青柠', 'QN', '瓶', 5)"));
     db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES ('G1', ?, 10, 4)"), {m_warehouse});
 }
 

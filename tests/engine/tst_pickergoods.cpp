@@ -50,8 +50,8 @@ private:
 void TestPickerGoods::init()
 {
     m_t = std::make_unique<TestDb>();
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A1', 1, '可口可乐', 'KKKL', '瓶', 7)"));
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A2', 2, '百事可乐', 'BSKL', '听', 3)"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A1', 1, '禾风可乐', 'HFKL', '瓶', 7)"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A2', 2, '云朵可乐', 'YDKL', '听', 3)"));
     db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('B1', 2, '矿泉水', 'KQS', '瓶', 0)"));
     m_ck = addWarehouse(db(), QStringLiteral("主仓库"));
     setStockRow(db(), QStringLiteral("A2"), m_ck, Money(2), Money(1));
@@ -112,8 +112,8 @@ void TestPickerGoods::firstListOfAReturnHoldsEveryReceivedGoods()
 {
     QFETCH(int, from);
     QFETCH(int, count);
-    const qint64 supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES (?)"), {QStringLiteral("华联")});
-    const qint64 other = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES (?)"), {QStringLiteral("联华")});
+    const qint64 supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES (?)"), {QStringLiteral("汇林")});
+    const qint64 other = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES (?)"), {QStringLiteral("丰林")});
     db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                              "INSERT INTO spxx (id, spmc) SELECT CAST('X' AS VARCHAR(10)) || CAST(i AS VARCHAR(10)), "
                              "CAST('货' AS VARCHAR(10)) FROM n"),

@@ -102,7 +102,7 @@ void TestPurchaseSave::init()
     m_warehouse = addWarehouse(db(), QStringLiteral("一号仓"));
     m_staff = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES (?)"), {QStringLiteral("张三")});
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, dw, ggxh, ys) VALUES (?, ?, ?, ?, ?)"),
-              {QStringLiteral("G1"), QStringLiteral("可口可乐"), QStringLiteral("瓶"), QStringLiteral("500ml"),
+              {QStringLiteral("G1"), QStringLiteral("禾风可乐"), QStringLiteral("瓶"), QStringLiteral("500ml"),
                QStringLiteral("红")});
     for (const char *id : {"G2", "G3", "G4"})
         addGoods(db(), QString::fromLatin1(id));
@@ -235,8 +235,8 @@ void TestPurchaseSave::savesEveryEffect()
     QVERIFY(j.next());
     QCOMPARE(j.value(0).toString(), QStringLiteral("cj"));
     QCOMPARE(j.value(1).toString(), m_number);
-    QCOMPARE(j.value(2).toString(), QStringLiteral("可口可乐"));
-    QCOMPARE(j.value(3).toString(), Getpy(QStringLiteral("可口可乐")));
+    QCOMPARE(j.value(2).toString(), QStringLiteral("禾风可乐"));
+    QCOMPARE(j.value(3).toString(), Getpy(QStringLiteral("禾风可乐")));
     QCOMPARE(j.value(4).toString(), QStringLiteral("瓶"));
     QCOMPARE(j.value(5).toString(), QStringLiteral("500ml"));
     QCOMPARE(j.value(6).toString(), QStringLiteral("红"));
