@@ -87,6 +87,9 @@ struct BusinessFigures
 // stock rows and its figures to the row; the first document of the month
 // creates the row from the warehouse's totals, which already hold its own
 // change. The cost of a save thus does not grow with the number of goods.
+// Every writer of stock rows records its change here (the documents, the
+// lendings and their returns, the opening stock, the stock correction), so
+// the month's row of a warehouse holds the sum of its stock rows.
 class MonthlyStock
 {
 public:
