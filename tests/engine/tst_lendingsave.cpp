@@ -263,7 +263,7 @@ void TestLendingSave::otherKindsStagingIsNotTouched()
 
     ItemStaging staging(db(), Operator, DocumentKind::Lending);
     QCOMPARE(staging.adoptLeftRows(), 0);
-    QVERIFY(!PickerGoods::staged(db(), DocumentKind::Lending, Operator, sale.rows()).next());
+    QVERIFY(!PickerGoods::staged(db(), DocumentKind::Lending, Operator, sale.owner(), sale.rows()).next());
     staging.stage(StagedItem::priced(QStringLiteral("G"), Money(9), 1));
     QVERIFY(staging.discard());
     staging.stage(StagedItem::priced(QStringLiteral("G"), Money(9), 3));

@@ -177,23 +177,30 @@ void TestPickerGoods::stagedListHoldsOnlyItsKindAndOperator()
 {
     QFETCH(DocumentKind, kind);
     QFETCH(QString, goods);
-    auto stage = [this](const QString &op, DocumentKind k, const QString &id) {
+    ItemStaging mine(db(), QStringLiteral("admin"), kind);
+    auto stage = [&](const QString &op, DocumentKind k, const QString &id) {
         StagedItem item = StagedItem::priced(id, Money(2), Money(3));
         item.remark = QStringLiteral("破损");
+        if (op == mine.operatorName() && k == kind)
+            return mine.stage(item);
         return ItemStaging(db(), op, k).stage(item);
     };
-    // Ids of rows of another kind or operator do not list them.
     const QList<qint64> rows{stage(QStringLiteral("admin"), DocumentKind::PurchaseReceipt, QStringLiteral("A1")),
                              stage(QStringLiteral("admin"), DocumentKind::Sale, QStringLiteral("A2")),
                              stage(QStringLiteral("admin"), DocumentKind::Loss, QStringLiteral("B1")),
                              stage(QStringLiteral("other"), kind, goods)};
-    QSqlQuery q = PickerGoods::staged(db(), kind, QStringLiteral("admin"), rows);
+    // Ids of rows of another kind or operator do not list them, even under
+    // the picker's owner token.
+    db().exec(QStringLiteral("UPDATE tempspxf SET syz = ?"), {mine.owner()});
+    QSqlQuery q = PickerGoods::staged(db(), kind, QStringLiteral("admin"), mine.owner(), rows);
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toString(), goods);
     QCOMPARE(Money::fromVariant(q.value(6)), Money(6));
     QCOMPARE(q.value(10).toString(), QStringLiteral("破损"));
     QVERIFY(!q.next());
-    QVERIFY(!PickerGoods::staged(db(), kind, QStringLiteral("admin"), {}).next());
+    QVERIFY(!PickerGoods::staged(db(), kind, QStringLiteral("admin"), mine.owner(), {}).next());
+    // Nor does an id of another owner's row of the kind and operator.
+    QVERIFY(!PickerGoods::staged(db(), kind, QStringLiteral("admin"), mine.owner() - 1, rows).next());
 }
 
 QTEST_GUILESS_MAIN(TestPickerGoods)
