@@ -76,7 +76,7 @@ void TestPurchasePrice::pricesAfterReceipts()
     QFETCH(QString, cbj);
 
     const Session &session = m_t->context().session();
-    db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, dw, jj) VALUES ('G1', '铅笔', '盒', ?)"), {m(qPrintable(price))});
+    addGoods(db(), QStringLiteral("G1"), {}, m(qPrintable(price)));
     setStockRow(db(), QStringLiteral("G1"), m_warehouse, m(qPrintable(stock)), m(qPrintable(price)));
     for (int round = 1; round <= rounds; ++round) {
         // Sold without stock since the last round: the row is back at its

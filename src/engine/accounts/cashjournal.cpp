@@ -11,6 +11,18 @@ namespace lcjxc {
 
 namespace CashJournal {
 
+namespace {
+
+// Moves the balance of the account named `account`; false when there is none.
+bool moveAccount(Database &db, const QString &account, Money delta)
+{
+    return RunningSum(QStringLiteral("yhzh"))
+        .add(QStringLiteral("zje"), delta)
+        .update(db, QStringLiteral("kmmc = ?"), {account});
+}
+
+} // namespace
+
 bool isInflow(const QString &kind)
 {
     return kind == Kind::PurchaseReturn || kind == Kind::Sale || kind == Kind::CustomerReceipt
@@ -26,7 +38,7 @@ void record(Database &db, const Entry &entry)
 {
     const QString account = entry.account.trimmed();
     Transaction tx(db);
-    if (!RunningSum(QStringLiteral("yhzh")).add(QStringLiteral("zje"), entry.amount).update(db, QStringLiteral("kmmc = ?"), {account}))
+    if (!moveAccount(db, account, entry.amount))
         throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no account named %1").arg(account));
     db.exec(QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -50,7 +62,7 @@ int removeDocument(Database &db, const QString &docId, std::optional<Money> amou
         moved[rows.value(0).toString()] += Money::fromVariant(rows.value(1));
     rows.finish();
     for (auto it = moved.cbegin(); it != moved.cend(); ++it)
-        RunningSum(QStringLiteral("yhzh")).add(QStringLiteral("zje"), -it.value()).update(db, QStringLiteral("kmmc = ?"), {it.key()});
+        moveAccount(db, it.key(), -it.value());
     QSqlQuery removed = db.exec(QStringLiteral("DELETE FROM xjyh WHERE %1").arg(match), params);
     const int count = removed.numRowsAffected();
     tx.commit();

@@ -55,7 +55,8 @@ void recomputeKind(Database &db, PartnerKind kind)
 
 void move(Database &db, PartnerKind kind, qint64 partnerId, Money delta)
 {
-    if (!RunningSum(partnerTable(kind)).add(QStringLiteral("lwje"), delta).update(db, QStringLiteral("id = ?"), {partnerId}))
+    const RunningSum balance = RunningSum(partnerTable(kind)).add(QStringLiteral("lwje"), delta);
+    if (!balance.update(db, QStringLiteral("id = ?"), {partnerId}))
         throw EngineError(QStringLiteral("保存失败！"),
                           QStringLiteral("no %1 row with id %2").arg(partnerTable(kind)).arg(partnerId));
 }

@@ -87,8 +87,8 @@ void writeVoucher(Database &db, PartnerKind kind, const Voucher &voucher)
     if (settles) {
         const QString note = QLocale::system().toString(voucher.date, QLocale::ShortFormat) + QStringLiteral("付款")
             + money2(voucher.amount) + QStringLiteral("元");
-        const QString settled = QStringLiteral("id = ? AND %1 = ?").arg(partnerColumn(kind));
-        if (!RunningSum(documentTable(kind)).add(QStringLiteral("sfje"), voucher.amount).update(db, settled, {doc, voucher.partnerId}))
+        const RunningSum paid = RunningSum(documentTable(kind)).add(QStringLiteral("sfje"), voucher.amount);
+        if (!paid.update(db, QStringLiteral("id = ? AND %1 = ?").arg(partnerColumn(kind)), {doc, voucher.partnerId}))
             throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no document %1 of the partner").arg(doc));
         appendRemark(db, kind, doc, note);
     }
@@ -113,7 +113,8 @@ bool removeRecord(Database &db, PartnerKind kind, const QString &number, const Q
     if (!doc.isEmpty()) {
         // The document's own term carried the money; without the document
         // there is nothing left to take back from the balance.
-        if (RunningSum(documentTable(kind)).add(QStringLiteral("sfje"), -je).update(db, QStringLiteral("id = ?"), {doc})) {
+        const RunningSum paid = RunningSum(documentTable(kind)).add(QStringLiteral("sfje"), -je);
+        if (paid.update(db, QStringLiteral("id = ?"), {doc})) {
             appendRemark(db, kind, doc, settledNote);
             movePartner(db, kind, partner, je, PartnerBalances::Effect::Undo);
         }

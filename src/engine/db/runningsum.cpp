@@ -76,11 +76,11 @@ void RunningSum::insertOrAdd(Database &db, const QStringList &columns, const QVa
         if (m_columns.contains(columns[i]) && Money::fromVariant(values[i]).abs() > largest())
             refuse();
     }
-    const QSqlQuery written = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO UPDATE SET %5 "
-                                                     "WHERE %6")
-                                          .arg(m_table, columns.join(QStringLiteral(", ")),
-                                               Database::marks(columns.size()), conflict, assignments(), withinRange()),
-                                      values + deltas() + deltas());
+    const QSqlQuery written =
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO UPDATE SET %5 WHERE %6")
+                    .arg(m_table, columns.join(QStringLiteral(", ")), Database::marks(columns.size()), conflict,
+                         assignments(), withinRange()),
+                values + deltas() + deltas());
     // The insert wrote a row, or the row was there and a sum kept it back.
     if (written.numRowsAffected() < 1)
         refuse();

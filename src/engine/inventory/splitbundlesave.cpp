@@ -245,7 +245,9 @@ StockFigures mainRowAfter(SplitBundleKind kind, const std::optional<StockFigures
     if (!before)
         return {split ? -quantity : quantity, linesTotal / quantity};
     // Goods that meet no stock to average with take their own unit cost.
-    if (split ? StockRows::takenBeyondStock(before->quantity, quantity) : !StockRows::hasStockToAverage(before->quantity))
+    const bool noStock = split ? StockRows::takenBeyondStock(before->quantity, quantity)
+                               : !StockRows::hasStockToAverage(before->quantity);
+    if (noStock)
         return {split ? before->quantity - quantity : before->quantity + quantity, linesTotal / quantity};
     const Money value = (before->quantity * before->cost).abs();
     const Quantity divisor = split ? before->quantity.abs() - quantity : quantity + before->quantity.abs();
