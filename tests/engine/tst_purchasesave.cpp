@@ -401,8 +401,11 @@ void TestPurchaseSave::purchasePriceAverage_data()
     QTest::newRow("S 10 at 4, 10 at 5 and 10 at 6") << false << "10" << "4" << L{{"5", "10"}, {"6", "10"}} << "5" << "6";
     QTest::newRow("last price") << true << "10" << "4" << L{{"5", "10"}, {"6", "10"}} << "6" << "6";
     QTest::newRow("no stock before") << false << "0" << "9" << L{{"5", "2"}, {"8", "2"}} << "6.5" << "8";
-    QTest::newRow("negative stock") << false << "-4" << "10" << L{{"12", "4"}, {"12", "4"}} << "34" << "12";
-    QTest::newRow("S + Q = 0 gives 0") << false << "-10" << "4" << L{{"5", "10"}} << "0" << "5";
+    QTest::newRow("negative stock takes the receipt's price") << false << "-4" << "10" << L{{"12", "4"}, {"12", "4"}}
+                                                              << "12" << "12";
+    QTest::newRow("negative stock to 0 takes the receipt's price") << false << "-10" << "4" << L{{"5", "10"}}
+                                                                   << "5" << "5";
+    QTest::newRow("S + Q = 0 gives 0") << false << "10" << "4" << L{{"5", "-10"}} << "0" << "5";
     QTest::newRow("negative line") << false << "10" << "4" << L{{"5", "-5"}} << "13" << "5";
 }
 

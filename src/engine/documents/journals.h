@@ -90,6 +90,8 @@ struct BusinessFigures
 // Every writer of stock rows records its change here (the documents, the
 // lendings and their returns, the opening stock, the stock correction), so
 // the month's row of a warehouse holds the sum of its stock rows.
+// A change that would carry a sum of the row out of range throws
+// MoneyOverflow (RunningSum) with the row unchanged.
 class MonthlyStock
 {
 public:
@@ -106,7 +108,8 @@ private:
 
 // Daily business summary `tempyyfx`: one row per day, created with the
 // operator who first wrote it, accumulating the day's figures. Written as
-// one upsert on rq.
+// one upsert on rq; a change that would carry a figure out of range throws
+// MoneyOverflow (RunningSum) with the row unchanged.
 class DailySummary
 {
 public:
