@@ -19,17 +19,46 @@ int g_counter = 0;
 
 QString pgKeywords() { return qEnvironmentVariable("LCJXC_TEST_PG"); }
 
-// Runs one statement on the server's maintenance database.
+// The connection to the server's maintenance database that creates and drops
+// the fixtures' databases: one for the whole program, as a new connection
+// costs about as much as copying the template. Closed when the application
+// object goes, before the SQL drivers are unloaded.
+Database &admin()
+{
+    static std::unique_ptr<Database> connection;
+    if (!connection) {
+        ConnectionSettings s = ConnectionSettings::fromKeywords(pgKeywords());
+        s.name = QStringLiteral("postgres");
+        connection = std::make_unique<Database>(s, QStringLiteral("lcjxc_admin"));
+        connection->open();
+        qAddPostRoutine([] { connection.reset(); });
+    }
+    return *connection;
+}
+
+// Runs one statement on the maintenance database, on a new connection when
+// the server dropped the program's one in between (a restart).
 void adminExec(const QString &sql)
 {
-    ConnectionSettings s = ConnectionSettings::fromKeywords(pgKeywords());
-    s.name = QStringLiteral("postgres");
-    const QString name = QStringLiteral("lcjxc_admin_%1").arg(++g_counter);
-    {
-        Database admin(s, name);
-        admin.open();
-        admin.exec(sql);
+    try {
+        admin().exec(sql);
+    } catch (const std::exception &) {
+        admin().close();
+        admin().open();
+        admin().exec(sql);
     }
+}
+
+// Copying a database file by file costs a fraction of copying it through
+// the write-ahead log, which servers from 15 on do unless told otherwise;
+// the test server runs without fsync, so the checkpoints it takes are cheap.
+QString copyStrategy()
+{
+    static const QString strategy =
+        admin().scalar(QStringLiteral("SELECT current_setting('server_version_num')::int")).toInt() >= 150000
+            ? QStringLiteral(" STRATEGY FILE_COPY")
+            : QString();
+    return strategy;
 }
 
 // Creating the schema costs far more than copying it, and most tests want a
@@ -57,24 +86,21 @@ QString postgresTemplate(bool renew = false)
     if (!name.isEmpty())
         return name;
     const QString wanted = QStringLiteral("lcjxc_tpl_") + engineIdentity();
-    ConnectionSettings s = ConnectionSettings::fromKeywords(pgKeywords());
-    s.name = QStringLiteral("postgres");
-    Database admin(s, QStringLiteral("lcjxc_admin_template"));
-    admin.open();
-    admin.exec(QStringLiteral("SELECT pg_advisory_lock(7311)"));
+    Database &server = admin();
+    server.exec(QStringLiteral("SELECT pg_advisory_lock(7311)"));
     try {
-        if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {wanted}).isValid()) {
+        if (!server.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {wanted}).isValid()) {
             // Templates of earlier builds of the engine are of no more use.
-            QSqlQuery old = admin.exec(
+            QSqlQuery old = server.exec(
                 QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'lcjxc\\_tpl\\_%'"));
             QStringList stale;
             while (old.next())
                 stale << old.value(0).toString();
             for (const QString &db : stale)
-                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db));
+                server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db));
             const QString building = wanted + QStringLiteral("_new");
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
-            admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(building));
+            server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+            server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(building));
             {
                 ConnectionSettings t = ConnectionSettings::fromKeywords(pgKeywords());
                 t.name = building;
@@ -84,13 +110,13 @@ QString postgresTemplate(bool renew = false)
             }
             // Renamed only when whole, so a program that stopped half-way
             // leaves no template behind that looks finished.
-            admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, wanted));
+            server.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, wanted));
         }
     } catch (...) {
-        admin.exec(QStringLiteral("SELECT pg_advisory_unlock(7311)"));
+        server.exec(QStringLiteral("SELECT pg_advisory_unlock(7311)"));
         throw;
     }
-    admin.exec(QStringLiteral("SELECT pg_advisory_unlock(7311)"));
+    server.exec(QStringLiteral("SELECT pg_advisory_unlock(7311)"));
     name = wanted;
     return name;
 }
@@ -125,7 +151,7 @@ TestDb::TestDb(Schema schema)
         m_pgName = QStringLiteral("lcjxc_t_%1_%2")
                        .arg(QCoreApplication::applicationPid())
                        .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-        const QString create = QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8'");
+        const QString create = QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8'") + copyStrategy();
         if (schema == WithSchema) {
             try {
                 adminExec(create.arg(m_pgName, postgresTemplate()));
