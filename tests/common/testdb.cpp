@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -90,9 +91,13 @@ QString postgresTemplate(bool renew = false)
     server.exec(QStringLiteral("SELECT pg_advisory_lock(7311)"));
     try {
         if (!server.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {wanted}).isValid()) {
-            // Templates of earlier builds of the engine are of no more use.
-            QSqlQuery old = server.exec(
-                QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'lcjxc\\_tpl\\_%'"));
+            // Templates of earlier builds of the engine are of no more use
+            // once a day old; a younger one may serve another checkout's
+            // tests running beside these on a shared server.
+            QSqlQuery old = server.exec(QStringLiteral(
+                "SELECT datname FROM pg_database WHERE datname LIKE 'lcjxc\\_tpl\\_%' "
+                "AND coalesce(substring(shobj_description(oid, 'pg_database') FROM '^made ([0-9]+)$')::bigint, 0) "
+                "< extract(epoch FROM now())::bigint - 86400"));
             QStringList stale;
             while (old.next())
                 stale << old.value(0).toString();
@@ -111,6 +116,9 @@ QString postgresTemplate(bool renew = false)
             // Renamed only when whole, so a program that stopped half-way
             // leaves no template behind that looks finished.
             server.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, wanted));
+            server.exec(QStringLiteral("COMMENT ON DATABASE %1 IS 'made %2'")
+                            .arg(wanted)
+                            .arg(QDateTime::currentSecsSinceEpoch()));
         }
     } catch (...) {
         server.exec(QStringLiteral("SELECT pg_advisory_unlock(7311)"));
