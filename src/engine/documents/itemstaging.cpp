@@ -103,9 +103,26 @@ qint64 ItemStaging::insertRow(const StagedItem &item)
     return id;
 }
 
+template <typename Work>
+auto ItemStaging::write(const QString &message, Work &&work) -> decltype(work())
+{
+    // A run broken off and run again starts from the rows as they were, and
+    // a change that failed leaves them so.
+    const QList<qint64> rows = m_rows;
+    try {
+        return retryingFailWith(m_db, message, [&]() -> decltype(work()) {
+            m_rows = rows;
+            return work();
+        });
+    } catch (...) {
+        m_rows = rows;
+        throw;
+    }
+}
+
 qint64 ItemStaging::stage(const StagedItem &item)
 {
-    return failWith(saveFailed(), [&] {
+    return write(saveFailed(), [&] {
         Transaction tx(m_db);
         const qint64 id = insertRow(item);
         tx.commit();
@@ -115,7 +132,7 @@ qint64 ItemStaging::stage(const StagedItem &item)
 
 void ItemStaging::change(const StagedItem &item)
 {
-    failWith(saveFailed(), [&] {
+    write(saveFailed(), [&] {
         Transaction tx(m_db);
         const StagedItem old = read(item.id);
         m_db.exec(QStringLiteral("UPDATE tempspxf SET dj = ?, sl = ?, zje = ?, dzl = ?, bz = ? WHERE id = ?"),
@@ -127,7 +144,7 @@ void ItemStaging::change(const StagedItem &item)
 
 void ItemStaging::remove(qint64 id)
 {
-    failWith(deleteFailed(), [&] {
+    write(deleteFailed(), [&] {
         Transaction tx(m_db);
         const StagedItem old = read(id);
         GoodsTotals::move(m_db, old.goodsId, -(old.quantity * DocumentKinds::pickSign(m_kind)));
@@ -151,7 +168,7 @@ void ItemStaging::removeAllRows()
 
 void ItemStaging::removeAll()
 {
-    failWith(deleteFailed(), [&] {
+    write(deleteFailed(), [&] {
         Transaction tx(m_db);
         removeAllRows();
         tx.commit();
@@ -162,9 +179,11 @@ void ItemStaging::removeAll()
 bool ItemStaging::discard() noexcept
 {
     try {
-        Transaction tx(m_db);
-        removeAllRows();
-        tx.commit();
+        write(deleteFailed(), [&] {
+            Transaction tx(m_db);
+            removeAllRows();
+            tx.commit();
+        });
         m_rows.clear();
         return true;
     } catch (...) {
@@ -255,7 +274,7 @@ QList<qint64> ItemStaging::copyToLines(const QString &number, const QDate &date)
 
 QList<qint64> ItemStaging::commitTo(const QString &pendingNumber, const QDate &date)
 {
-    return failWith(saveFailed(), [&] {
+    return write(saveFailed(), [&] {
         Transaction tx(m_db);
         const QList<qint64> ids = copyToLines(freeNumber(pendingNumber), date);
         tx.commit();
@@ -266,7 +285,7 @@ QList<qint64> ItemStaging::commitTo(const QString &pendingNumber, const QDate &d
 
 QList<qint64> ItemStaging::stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date)
 {
-    return failWith(saveFailed(), [&] {
+    return write(saveFailed(), [&] {
         Transaction tx(m_db);
         // The number first: a save holds it before it locks goods rows.
         const QString number = freeNumber(pendingNumber);

@@ -10,7 +10,7 @@
 
 namespace lcjxc {
 
-using stock_detail::failWith;
+using stock_detail::retryingFailWith;
 
 namespace {
 
@@ -66,7 +66,7 @@ std::optional<Quantity> OpeningStock::parseQuantity(const QString &text)
 
 void OpeningStock::add(const QString &goodsId, int warehouse, const QString &quantityText, Money cost)
 {
-    failWith(operationFailed(), [&] {
+    retryingFailWith(m_db, operationFailed(), [&] {
         const std::optional<Quantity> quantity = parseQuantity(quantityText);
         if (!quantity)
             throw EngineError(operationFailed(), QStringLiteral("quantity is not a number: ") + quantityText);
@@ -81,7 +81,7 @@ void OpeningStock::add(const QString &goodsId, int warehouse, const QString &qua
 
 void OpeningStock::modify(qint64 rowId, const QString &quantityText, Money cost)
 {
-    failWith(operationFailed(), [&] {
+    retryingFailWith(m_db, operationFailed(), [&] {
         const std::optional<Quantity> quantity = parseQuantity(quantityText);
         if (!quantity)
             throw EngineError(operationFailed(), QStringLiteral("quantity is not a number: ") + quantityText);
