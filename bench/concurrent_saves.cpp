@@ -3,27 +3,36 @@
 // handler, pick and save M receipts each on one shop, as fast as they can,
 // over a small range of goods so that they keep meeting on the same goods,
 // stock rows, suppliers and statistics rows. A second run lets the first two
-// workers share one login (the same operator on two workstations). Prints per
-// run what was saved, what failed, numbers saved twice and the transactions
-// run again, then checks the database: every header has its lines and
-// journal rows, the stock rows equal the journals, the monthly and daily
-// statistics, the goods totals, the staff counters and the cash account
-// equal their sums, and the supplier balances equal the recompute.
+// workers share one login (the same operator on two workstations). With
+// --maintenance one more workstation logs in over and over meanwhile: it runs
+// the login maintenance in a loop until the others are done, each time after
+// putting a few figures off, and checks right after each run that no figure
+// differs from its rows. Prints per run what was saved, which picks, saves
+// and maintenance runs failed, numbers saved twice and the transactions run
+// again, then checks the database: every header has its lines and journal
+// rows, the stock rows equal the journals, the monthly and daily statistics,
+// the goods totals, the staff counters and the cash account equal their
+// sums, and the supplier balances equal the recompute. Exits with 1 when
+// anything failed or disagrees, never for the time taken.
 //
 //   bench_concurrent_saves [--pg "host=/tmp port=5432 user=postgres"]
 //                          [--workers 4] [--receipts 150] [--lines 10]
+//                          [--maintenance]
 //
 // Without --pg it runs on SQLite in a temporary folder; with it, on a new
 // database of that server (dropped afterwards), as the tests take it.
 #include "engine/accounts/partnerbalances.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
+#include "engine/db/storedfigurerepair.h"
 #include "engine/documents/documentsave.h"
+#include "engine/documents/goodstotalsrebuild.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/session/session.h"
+#include "engine/shell/loginmaintenance.h"
 #include "engine/stock/stockrows.h"
 #include "testdb.h"
 
@@ -36,6 +45,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -55,6 +65,7 @@ struct Options
     int workers = 4;
     int receipts = 150;
     int lines = 10;
+    bool maintenance = false;
 };
 
 struct Shop
@@ -90,7 +101,8 @@ Shop buildShop(Database &db, int workers)
 struct WorkerResult
 {
     int saved = 0;
-    int failed = 0;
+    int failed = 0;     // saves refused or broken off
+    int failedPicks = 0; // receipts whose goods could not be picked
     int retries = 0;
     QStringList numbers;  // the numbers its saves were given
     QStringList failures; // message and cause of each failure
@@ -109,20 +121,20 @@ WorkerResult work(const ConnectionSettings &settings, int worker, const Session 
     questions.confirm = [] { return true; };
     for (int n = 0; n < options.receipts; ++n) {
         const QDate today = QDate::currentDate();
+        // The window shows the next number, the picker confirms the goods
+        // under it, the operator saves.
+        PurchaseReceipt r;
+        r.date = today;
+        Money payable;
+        ItemStaging staging(db, session.czyName, DocumentKind::PurchaseReceipt);
         try {
-            // The window shows the next number, the picker confirms the
-            // goods under it, the operator saves.
-            PurchaseReceipt r;
-            r.date = today;
             r.number = DocumentNumbering::next(db, NumberKind::CJ, today, session.czyCode);
-            ItemStaging staging(db, session.czyName, DocumentKind::PurchaseReceipt);
             QList<int> goods;
             while (goods.size() < options.lines) {
                 const int g = random.bounded(1, GoodsCount + 1);
                 if (!goods.contains(g))
                     goods << g;
             }
-            Money payable;
             for (int g : goods) {
                 const StagedItem item = StagedItem::priced(goodsId(g), Money(random.bounded(5, 50)),
                                                            Money(random.bounded(1, 20)));
@@ -133,6 +145,14 @@ WorkerResult work(const ConnectionSettings &settings, int worker, const Session 
             // Another workstation of the same operator may have saved under
             // the number shown meanwhile: the lines went under the next.
             r.number = staging.committedNumber();
+        } catch (const EngineError &e) {
+            ++result.failedPicks;
+            result.failures << QStringLiteral("pick: ") + e.message() + QStringLiteral(" (") + e.detail() + u')';
+            // The picker closes: what it staged goes back.
+            staging.discard();
+            continue;
+        }
+        try {
             const int w = random.bounded(WarehouseCount);
             r.warehouseId = shop.warehouses[w];
             r.warehouseName = shop.warehouseNames[w];
@@ -152,8 +172,67 @@ WorkerResult work(const ConnectionSettings &settings, int worker, const Session 
             }
         } catch (const EngineError &e) {
             ++result.failed;
-            result.failures << e.message() + QStringLiteral(" (") + e.detail() + u')';
+            result.failures << QStringLiteral("save: ") + e.message() + QStringLiteral(" (") + e.detail() + u')';
         }
+    }
+    result.retries = db.retriedTransactions();
+    return result;
+}
+
+// What the maintenance workstation did.
+struct MaintenanceResult
+{
+    int runs = 0;
+    int failed = 0;
+    int off = 0;        // figures that differed from their rows before a run
+    int wrongAfter = 0; // figures that differed from their rows right after a run
+    int retries = 0;
+    QStringList failures; // the last log rows of failed runs
+};
+
+// How many goods totals and supplier balances differ from their rows, each
+// kind read in one snapshot.
+int wrongFigures(Database &db)
+{
+    StoredFigureRepair goods(db, goodsTotalsColumn());
+    StoredFigureRepair suppliers(db, PartnerBalances::balanceColumn(PartnerKind::Supplier));
+    return goods.read() + suppliers.read();
+}
+
+// A workstation that logs in over and over: the login maintenance in a loop
+// until `done` is set. Before each run it puts a few goods totals and a
+// supplier balance off, as a crash may leave them, so that every run has
+// figures to lock and set again beside the saves; right after each run it
+// checks that no figure differs from its rows (the saves keep them in step
+// in every committed state, so one that differs was undone by the run).
+MaintenanceResult maintain(const ConnectionSettings &settings, const QString &operatorName,
+                           const std::atomic<bool> &done)
+{
+    MaintenanceResult result;
+    Database db(settings, QStringLiteral("maintenance"));
+    db.open();
+    QRandomGenerator random(7);
+    while (!done.load()) {
+        // One row per statement: nothing held while waiting for another.
+        for (int i = 0; i < 3; ++i)
+            db.exec(QStringLiteral("UPDATE spxx SET kc = kc + 1000 WHERE id = ?"),
+                    {goodsId(random.bounded(1, GoodsCount + 1))});
+        // A supplier without receipts keeps its balance as it stands.
+        db.exec(QStringLiteral("UPDATE ghsxx SET lwje = lwje + 1000 WHERE ghsmc = ? "
+                               "AND EXISTS (SELECT 1 FROM jhd h WHERE h.ghs = ghsxx.id)"),
+                {QStringLiteral("供货商%1").arg(random.bounded(1, SupplierCount + 1))});
+        ++result.runs;
+        const int before = wrongFigures(db);
+        if (!LoginMaintenance::run(db, operatorName).isEmpty()) {
+            ++result.failed;
+            result.failures << db.scalar(QStringLiteral("SELECT nr FROM rz WHERE czy = ? AND nr LIKE ? "
+                                                        "ORDER BY sj DESC LIMIT 1"),
+                                         {operatorName, QStringLiteral("登录维护失败%")})
+                                   .toString();
+            continue;
+        }
+        result.off += before;
+        result.wrongAfter += wrongFigures(db);
     }
     result.retries = db.retriedTransactions();
     return result;
@@ -278,19 +357,34 @@ bool run(const Options &options, bool sharedLogin)
             results[size_t(w)] = work(settings, w, sessions[size_t(w)], shop.staff.at(w), shop, options);
         });
     }
+    // The workstation that logs in over and over, under a login of its own.
+    std::atomic<bool> done = false;
+    MaintenanceResult maintenance;
+    std::thread maintainer;
+    if (options.maintenance) {
+        maintainer = std::thread([&] {
+            maintenance = maintain(settings, QStringLiteral("操作员%1").arg(options.workers + 2), done);
+        });
+    }
     for (std::thread &thread : threads)
         thread.join();
+    done = true;
+    if (maintainer.joinable())
+        maintainer.join();
     const qint64 elapsed = timer.elapsed();
 
-    int saved = 0, failed = 0, retries = 0;
+    int saved = 0, failed = 0, failedPicks = 0, retries = maintenance.retries;
     QStringList numbers, failures;
     for (const WorkerResult &r : results) {
         saved += r.saved;
         failed += r.failed;
+        failedPicks += r.failedPicks;
         retries += r.retries;
         numbers << r.numbers;
         failures << r.failures;
     }
+    for (const QString &f : maintenance.failures)
+        failures << QStringLiteral("maintenance: ") + f;
     const int distinct = int(QSet<QString>(numbers.begin(), numbers.end()).size());
     const int duplicates = int(numbers.size()) - distinct
                            + db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT id FROM jhd GROUP BY id HAVING count(*) > 1) d")).toInt();
@@ -300,16 +394,21 @@ bool run(const Options &options, bool sharedLogin)
     out << (sharedLogin ? "shared-login run" : "own-login run") << " (" << (db.isPostgres() ? "PostgreSQL" : "SQLite")
         << ", " << options.workers << " workers x " << options.receipts << " receipts of " << options.lines
         << " lines" << (sharedLogin ? ", workers 1 and 2 logged in as the same operator" : "") << ")\n";
-    out << "  saved " << saved << ", failed " << failed << ", duplicate numbers " << duplicates << ", receipts stored "
-        << headers << ", transactions run again " << retries << "\n";
+    out << "  saved " << saved << ", failed saves " << failed << ", failed picks " << failedPicks
+        << ", duplicate numbers " << duplicates << ", receipts stored " << headers << ", transactions run again "
+        << retries << "\n";
+    if (options.maintenance)
+        out << "  login maintenance: " << maintenance.runs << " runs, failed " << maintenance.failed << ", figures off before a run "
+            << maintenance.off << ", figures wrong right after a run " << maintenance.wrongAfter << "\n";
     out << "  " << elapsed << " ms, " << QString::number(saved * 1000.0 / std::max<qint64>(1, elapsed), 'f', 1)
         << " saves/s\n";
-    for (const QString &f : failures.mid(0, 5))
+    for (const QString &f : failures.mid(0, 8))
         out << "  failure: " << f << "\n";
     out << "  consistency: " << (problems.isEmpty() ? QStringLiteral("clean") : problems.join(QStringLiteral("; ")))
         << "\n";
     out.flush();
-    return failed == 0 && duplicates == 0 && headers == saved && problems.isEmpty();
+    return failed == 0 && failedPicks == 0 && maintenance.failed == 0 && maintenance.wrongAfter == 0 && duplicates == 0
+           && headers == saved && problems.isEmpty();
 }
 
 } // namespace
@@ -319,15 +418,21 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Options options;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--maintenance")) {
+            options.maintenance = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            break;
         if (args[i] == QLatin1String("--pg"))
-            options.pg = args[i + 1];
+            options.pg = args[++i];
         else if (args[i] == QLatin1String("--workers"))
-            options.workers = std::max(1, args[i + 1].toInt());
+            options.workers = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--receipts"))
-            options.receipts = std::max(1, args[i + 1].toInt());
+            options.receipts = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--lines"))
-            options.lines = std::clamp(args[i + 1].toInt(), 1, GoodsCount);
+            options.lines = std::clamp(args[++i].toInt(), 1, GoodsCount);
     }
     // The test database follows LCJXC_TEST_PG: a new database on that server,
     // or SQLite in a temporary folder.

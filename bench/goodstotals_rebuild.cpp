@@ -1,7 +1,8 @@
 // The login's rebuild of every goods total (rebuildGoodsTotals) on a
 // database of 100,000 saved purchase receipts and sales with their lines and
 // stock rows, plus open staged rows and pending lines; prints how long the
-// filling and the rebuild take. Argument: the number of documents.
+// filling and the rebuild take, first with every total to set, then again
+// with every total right. Argument: the number of documents.
 
 #include "engine/db/transaction.h"
 #include "engine/documents/goodstotalsrebuild.h"
@@ -61,9 +62,13 @@ int main(int argc, char **argv)
     }
     const qint64 filled = timer.restart();
     rebuildGoodsTotals(db);
-    const qint64 rebuilt = timer.elapsed();
+    const qint64 rebuilt = timer.restart();
+    // The usual login: every total already agrees, nothing is locked or set.
+    rebuildGoodsTotals(db);
+    const qint64 again = timer.elapsed();
     std::printf("backend %s: %d documents, %d goods, %d warehouses\n", db.isPostgres() ? "PostgreSQL" : "SQLite",
                 documents, goods, warehouses);
-    std::printf("filling: %lld ms\nrebuildAll: %lld ms\n", filled, rebuilt);
+    std::printf("filling: %lld ms\nrebuildAll: %lld ms\nrebuildAll again, every total right: %lld ms\n", filled,
+                rebuilt, again);
     return 0;
 }

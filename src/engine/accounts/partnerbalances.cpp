@@ -36,21 +36,6 @@ Money sign(Effect effect, Money amount)
     return effect == Effect::Save ? amount : -amount;
 }
 
-void recomputeKind(Database &db, PartnerKind kind)
-{
-    const QString work = QStringLiteral("partnerbalance_work");
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(work));
-    db.exec(db.ddl(QStringLiteral("CREATE TEMP TABLE %1 (pid INTEGER PRIMARY KEY, s @MONEY NOT NULL)").arg(work)));
-    // Customer 0 is a held point-of-sale sale, not a customer.
-    db.exec(QStringLiteral("INSERT INTO %1 (pid, s) SELECT u.pid, ROUND(sum(u.s), 4) FROM (%2) u "
-                           "WHERE u.pid IS NOT NULL AND u.pid <> 0 GROUP BY u.pid")
-                .arg(work, contributions(kind, {})));
-    db.exec(QStringLiteral("UPDATE %1 SET lwje = (SELECT w.s FROM %2 w WHERE w.pid = %1.id) "
-                           "WHERE id IN (SELECT pid FROM %2)")
-                .arg(partnerTable(kind), work));
-    db.exec(QStringLiteral("DROP TABLE %1").arg(work));
-}
-
 } // namespace
 
 void move(Database &db, PartnerKind kind, qint64 partnerId, Money delta)
@@ -100,12 +85,21 @@ Money computed(Database &db, PartnerKind kind, qint64 partnerId)
 
 void recomputeOne(Database &db, PartnerKind kind, qint64 partnerId)
 {
-    const Money value = computed(db, kind, partnerId);
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET lwje = ? WHERE id = ?").arg(partnerTable(kind)),
-                          {value, partnerId});
-    if (q.numRowsAffected() < 1)
+    // The partner's row locked first and its rows summed only then: a
+    // document saved meanwhile on another workstation is counted, or waits
+    // and moves the balance stored here.
+    Transaction tx(db);
+    const bool exists =
+        db.exec(QStringLiteral("SELECT id FROM %1 WHERE id = ?").arg(partnerTable(kind))
+                    + (db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                {partnerId})
+            .next();
+    if (!exists)
         throw EngineError(QStringLiteral("保存失败！"),
                           QStringLiteral("no %1 row with id %2").arg(partnerTable(kind)).arg(partnerId));
+    db.exec(QStringLiteral("UPDATE %1 SET lwje = ? WHERE id = ?").arg(partnerTable(kind)),
+            {computed(db, kind, partnerId), partnerId});
+    tx.commit();
 }
 
 Money stored(Database &db, PartnerKind kind, qint64 partnerId)
@@ -114,11 +108,29 @@ Money stored(Database &db, PartnerKind kind, qint64 partnerId)
         db.scalar(QStringLiteral("SELECT lwje FROM %1 WHERE id = ?").arg(partnerTable(kind)), {partnerId}));
 }
 
+StoredFigureRepair::Column balanceColumn(PartnerKind kind)
+{
+    StoredFigureRepair::Column column;
+    column.table = partnerTable(kind);
+    column.column = QStringLiteral("lwje");
+    // Customer 0 is a held point-of-sale sale, not a customer.
+    column.sums = QStringLiteral("SELECT u.pid AS k, ROUND(sum(u.s), 4) AS s FROM (%1) u "
+                                 "WHERE u.pid IS NOT NULL AND u.pid <> 0 GROUP BY u.pid")
+                      .arg(contributions(kind, {}));
+    return column;
+}
+
 void recomputeAll(Database &db)
 {
     Transaction tx(db);
-    recomputeKind(db, PartnerKind::Supplier);
-    recomputeKind(db, PartnerKind::Customer);
+    // Suppliers before customers, each in ascending id; both after the
+    // goods rows whenever a caller repairs those too.
+    StoredFigureRepair suppliers(db, balanceColumn(PartnerKind::Supplier));
+    StoredFigureRepair customers(db, balanceColumn(PartnerKind::Customer));
+    suppliers.read();
+    customers.read();
+    suppliers.write();
+    customers.write();
     tx.commit();
 }
 

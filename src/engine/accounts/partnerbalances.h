@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/db/money.h"
+#include "engine/db/storedfigurerepair.h"
 
 #include <QString>
 
@@ -54,7 +55,8 @@ void customerReceipt(Database &db, qint64 customerId, Money amount, Effect effec
 // What the rule gives for one partner from its rows (0 when it has none).
 Money computed(Database &db, PartnerKind kind, qint64 partnerId);
 // Stores the rule's value on one partner (used when an opening amount
-// changes, so carried-forward rows keep counting). Throws like move().
+// changes, so carried-forward rows keep counting), computed under the lock
+// of the partner's row. Throws like move().
 void recomputeOne(Database &db, PartnerKind kind, qint64 partnerId);
 // The stored balance.
 Money stored(Database &db, PartnerKind kind, qint64 partnerId);
@@ -63,8 +65,15 @@ Money stored(Database &db, PartnerKind kind, qint64 partnerId);
 // document or payment row, with set-based statements inside one transaction
 // (joined to the caller's, as at login or after a restore). Partners without
 // any row keep their stored value; rows of customer 0 (held point-of-sale
-// sales) update nothing.
+// sales) update nothing. Only balances that differ are written, each locked
+// first and computed under its lock (StoredFigureRepair), so a document or
+// payment saved meanwhile is kept.
 void recomputeAll(Database &db);
+
+// The balances of one kind of partner as a repairable column, for a caller
+// that reads several stored figures before it writes any (the login
+// maintenance).
+StoredFigureRepair::Column balanceColumn(PartnerKind kind);
 
 } // namespace PartnerBalances
 } // namespace lcjxc

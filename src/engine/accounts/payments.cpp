@@ -72,7 +72,9 @@ QString nextNumber(Database &db, PartnerKind kind, const QDate &date, const QStr
                                    operatorCode);
 }
 
-void writeVoucher(Database &db, PartnerKind kind, const Voucher &voucher)
+namespace {
+
+void writeVoucherOnce(Database &db, PartnerKind kind, const Voucher &voucher)
 {
     const bool settles = !voucher.settledDoc.trimmed().isEmpty();
     const QString doc = voucher.settledDoc.trimmed();
@@ -95,7 +97,7 @@ void writeVoucher(Database &db, PartnerKind kind, const Voucher &voucher)
     tx.commit();
 }
 
-bool removeRecord(Database &db, PartnerKind kind, const QString &number, const QString &settledNote)
+bool removeRecordOnce(Database &db, PartnerKind kind, const QString &number, const QString &settledNote)
 {
     Transaction tx(db);
     QSqlQuery q = db.exec(QStringLiteral("SELECT %1, fkje, %2, je FROM %3 WHERE id = ?")
@@ -125,6 +127,20 @@ bool removeRecord(Database &db, PartnerKind kind, const QString &number, const Q
     db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table(kind)), {number});
     tx.commit();
     return true;
+}
+
+} // namespace
+
+// A balance change meeting a save or the login maintenance on the partner's
+// row runs again after a deadlock, as the saves do.
+void writeVoucher(Database &db, PartnerKind kind, const Voucher &voucher)
+{
+    retryingTransient(db, [&] { writeVoucherOnce(db, kind, voucher); });
+}
+
+bool removeRecord(Database &db, PartnerKind kind, const QString &number, const QString &settledNote)
+{
+    return retryingTransient(db, [&] { return removeRecordOnce(db, kind, number, settledNote); });
 }
 
 std::optional<Opening> opening(Database &db, PartnerKind kind, qint64 partnerId)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QStringList>
+
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 namespace lcjxc {
 
@@ -41,5 +44,16 @@ private:
 // transaction can start again.
 inline constexpr int MaxRetries = 3;
 void retryingTransient(Database &db, const std::function<void()> &work);
+
+// The same for a `work` that returns a value: the value of the run that
+// committed.
+template <typename Work>
+    requires(!std::is_void_v<std::invoke_result_t<Work &>>)
+std::invoke_result_t<Work &> retryingTransient(Database &db, Work &&work)
+{
+    std::optional<std::invoke_result_t<Work &>> result;
+    retryingTransient(db, std::function<void()>([&] { result.emplace(work()); }));
+    return std::move(*result);
+}
 
 } // namespace lcjxc

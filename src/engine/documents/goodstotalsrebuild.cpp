@@ -43,7 +43,7 @@ QString pendingPart(DocumentKind kind)
 
 } // namespace
 
-void rebuildGoodsTotals(Database &db)
+StoredFigureRepair::Column goodsTotalsColumn()
 {
     QStringList parts;
     parts << QStringLiteral("SELECT k.spid AS spid, k.sl AS sl FROM kc k "
@@ -53,17 +53,22 @@ void rebuildGoodsTotals(Database &db)
         if (DocumentKinds::pickSign(kind) != 0)
             parts << pendingPart(kind);
     }
+    StoredFigureRepair::Column column;
+    column.table = QStringLiteral("spxx");
+    column.column = QStringLiteral("kc");
+    column.textKey = true;
+    column.sums = QStringLiteral("SELECT x.spid AS k, round(sum(x.sl), 4) AS s FROM (%1) x GROUP BY x.spid")
+                      .arg(parts.join(QStringLiteral(" UNION ALL ")));
+    column.zeroWithoutSums = true;
+    return column;
+}
 
+void rebuildGoodsTotals(Database &db)
+{
     Transaction tx(db);
-    // One aggregate per goods in a keyed work table, then one update that
-    // looks each goods up by key: a few passes over the tables, whatever the
-    // number of documents.
-    db.exec(db.ddl(QStringLiteral("CREATE TEMP TABLE goods_total_work (spid @DOCNO PRIMARY KEY, sl @MONEY NOT NULL)")));
-    db.exec(QStringLiteral("INSERT INTO goods_total_work (spid, sl) "
-                           "SELECT x.spid, round(sum(x.sl), 4) FROM (%1) x GROUP BY x.spid")
-                .arg(parts.join(QStringLiteral(" UNION ALL "))));
-    db.exec(QStringLiteral("UPDATE spxx SET kc = COALESCE((SELECT w.sl FROM goods_total_work w WHERE w.spid = spxx.id), 0)"));
-    db.exec(QStringLiteral("DROP TABLE goods_total_work"));
+    StoredFigureRepair totals(db, goodsTotalsColumn());
+    totals.read();
+    totals.write();
     tx.commit();
 }
 

@@ -104,7 +104,7 @@ QList<qint64> ItemStaging::claimLeftRows()
 int ItemStaging::adoptLeftRows()
 {
     QList<qint64> taken;
-    failWith(saveFailed(), [&] { retryingTransient(m_db, [&] { taken = claimLeftRows(); }); });
+    retryingFailWith(m_db, saveFailed(), [&] { taken = claimLeftRows(); });
     m_rows << taken;
     std::sort(m_rows.begin(), m_rows.end());
     return int(taken.size());
@@ -132,9 +132,26 @@ qint64 ItemStaging::insertRow(const StagedItem &item)
     return id;
 }
 
+template <typename Work>
+auto ItemStaging::write(const QString &message, Work &&work) -> decltype(work())
+{
+    // A run broken off and run again starts from the rows as they were, and
+    // a change that failed leaves them so.
+    const QList<qint64> rows = m_rows;
+    try {
+        return retryingFailWith(m_db, message, [&]() -> decltype(work()) {
+            m_rows = rows;
+            return work();
+        });
+    } catch (...) {
+        m_rows = rows;
+        throw;
+    }
+}
+
 qint64 ItemStaging::stage(const StagedItem &item)
 {
-    return failWith(saveFailed(), [&] {
+    return write(saveFailed(), [&] {
         Transaction tx(m_db);
         const qint64 id = insertRow(item);
         tx.commit();
@@ -144,7 +161,7 @@ qint64 ItemStaging::stage(const StagedItem &item)
 
 void ItemStaging::change(const StagedItem &item)
 {
-    failWith(saveFailed(), [&] {
+    write(saveFailed(), [&] {
         Transaction tx(m_db);
         const StagedItem old = read(item.id);
         m_db.exec(QStringLiteral("UPDATE tempspxf SET dj = ?, sl = ?, zje = ?, dzl = ?, bz = ? WHERE id = ?"),
@@ -156,7 +173,7 @@ void ItemStaging::change(const StagedItem &item)
 
 void ItemStaging::remove(qint64 id)
 {
-    failWith(deleteFailed(), [&] {
+    write(deleteFailed(), [&] {
         Transaction tx(m_db);
         const StagedItem old = read(id);
         GoodsTotals::move(m_db, old.goodsId, -(old.quantity * DocumentKinds::pickSign(m_kind)));
@@ -180,7 +197,7 @@ void ItemStaging::removeAllRows()
 
 void ItemStaging::removeAll()
 {
-    failWith(deleteFailed(), [&] {
+    write(deleteFailed(), [&] {
         Transaction tx(m_db);
         removeAllRows();
         tx.commit();
@@ -191,9 +208,11 @@ void ItemStaging::removeAll()
 bool ItemStaging::discard() noexcept
 {
     try {
-        Transaction tx(m_db);
-        removeAllRows();
-        tx.commit();
+        write(deleteFailed(), [&] {
+            Transaction tx(m_db);
+            removeAllRows();
+            tx.commit();
+        });
         m_rows.clear();
         return true;
     } catch (...) {
@@ -284,7 +303,7 @@ QList<qint64> ItemStaging::copyToLines(const QString &number, const QDate &date)
 
 QList<qint64> ItemStaging::commitTo(const QString &pendingNumber, const QDate &date)
 {
-    return failWith(saveFailed(), [&] {
+    return write(saveFailed(), [&] {
         Transaction tx(m_db);
         const QList<qint64> ids = copyToLines(freeNumber(pendingNumber), date);
         tx.commit();
@@ -295,7 +314,7 @@ QList<qint64> ItemStaging::commitTo(const QString &pendingNumber, const QDate &d
 
 QList<qint64> ItemStaging::stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date)
 {
-    return failWith(saveFailed(), [&] {
+    return write(saveFailed(), [&] {
         Transaction tx(m_db);
         // The number first: a save holds it before it locks goods rows.
         const QString number = freeNumber(pendingNumber);

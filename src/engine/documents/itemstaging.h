@@ -47,7 +47,8 @@ struct StagedItem
 //
 // Failures throw EngineError with the system's text: "保存失败！" for stage,
 // change and commit, "删除失败！" for remove and removeAll; nothing is
-// changed then.
+// changed then. A change that the database broke off for another
+// connection's sake (a deadlock) runs again first, as a save does.
 class ItemStaging
 {
 public:
@@ -102,6 +103,11 @@ public:
     QList<qint64> stageAndCommit(const StagedItem &item, const QString &pendingNumber, const QDate &date = {});
 
 private:
+    // Runs one change in its own transaction (joining the caller's), again
+    // from its start after a deadlock or a conflict (retryingFailWith); a
+    // failure becomes `message` and leaves this picker's rows as they were.
+    template <typename Work>
+    auto write(const QString &message, Work &&work) -> decltype(work());
     StagedItem read(qint64 id) const;
     qint64 insertRow(const StagedItem &item);
     // The pending number, or the next one when a saved document carries it;

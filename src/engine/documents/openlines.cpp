@@ -109,7 +109,7 @@ QString renumber(Database &db, DocumentKind kind, const Session &session, const 
     QString number;
     std::optional<NumberingError> numbering;
     try {
-        stock_detail::failWith(stock_detail::saveFailed(), [&] {
+        stock_detail::retryingFailWith(db, stock_detail::saveFailed(), [&] {
             Transaction tx(db);
             DocumentNumbering::holdPrefix(db, DocumentNumbering::prefix(*numberKind, date, session.czyCode));
             try {

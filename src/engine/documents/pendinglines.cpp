@@ -271,7 +271,7 @@ PendingLine PendingLines::read(qint64 lineId) const
 
 void PendingLines::change(const PendingLine &line)
 {
-    failWith(saveFailed(), [&] {
+    retryingFailWith(m_db, saveFailed(), [&] {
         Transaction tx(m_db);
         const PendingLine old = read(line.id);
         switch (m_kind) {
@@ -303,7 +303,7 @@ void PendingLines::change(const PendingLine &line)
 
 void PendingLines::remove(qint64 lineId)
 {
-    failWith(deleteFailed(), [&] {
+    retryingFailWith(m_db, deleteFailed(), [&] {
         Transaction tx(m_db);
         const PendingLine old = read(lineId);
         GoodsTotals::move(m_db, old.goodsId, -(old.quantity * DocumentKinds::pickSign(m_kind)));
@@ -349,7 +349,7 @@ void PendingLines::discard(const QList<qint64> &lineIds)
     QVariantList params{m_operator};
     for (qint64 id : lineIds)
         params << id;
-    failWith(deleteFailed(), [&] {
+    retryingFailWith(m_db, deleteFailed(), [&] {
         removeOpen(QStringLiteral("l.czy = ? AND l.id IN (%1)").arg(Database::marks(lineIds.size())), params);
     });
 }
@@ -357,7 +357,9 @@ void PendingLines::discard(const QList<qint64> &lineIds)
 bool PendingLines::discard(const QString &number) noexcept
 {
     try {
-        removeOpen(QStringLiteral("l.%1 = ?").arg(numberColumn(m_kind)), {number.trimmed()});
+        retryingTransient(m_db, [&] {
+            removeOpen(QStringLiteral("l.%1 = ?").arg(numberColumn(m_kind)), {number.trimmed()});
+        });
         return true;
     } catch (...) {
         return false;

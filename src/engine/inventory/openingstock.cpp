@@ -12,7 +12,7 @@
 
 namespace lcjxc {
 
-using stock_detail::failWith;
+using stock_detail::retryingFailWith;
 
 namespace {
 
@@ -69,7 +69,7 @@ std::optional<Quantity> OpeningStock::parseQuantity(const QString &text)
 void OpeningStock::add(const QString &goodsId, int warehouse, const QString &quantityText, Money cost,
                        const QDate &today)
 {
-    failWith(operationFailed(), [&] {
+    retryingFailWith(m_db, operationFailed(), [&] {
         const std::optional<Quantity> quantity = parseQuantity(quantityText);
         if (!quantity)
             throw EngineError(operationFailed(), QStringLiteral("quantity is not a number: ") + quantityText);
@@ -91,7 +91,7 @@ void OpeningStock::add(const QString &goodsId, int warehouse, const QString &qua
 
 void OpeningStock::modify(qint64 rowId, const QString &quantityText, Money cost, const QDate &today)
 {
-    failWith(operationFailed(), [&] {
+    retryingFailWith(m_db, operationFailed(), [&] {
         const std::optional<Quantity> quantity = parseQuantity(quantityText);
         if (!quantity)
             throw EngineError(operationFailed(), QStringLiteral("quantity is not a number: ") + quantityText);

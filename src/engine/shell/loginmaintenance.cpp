@@ -3,19 +3,23 @@
 #include "engine/accounts/partnerbalances.h"
 #include "engine/documents/goodstotalsrebuild.h"
 #include "engine/db/database.h"
+#include "engine/db/storedfigurerepair.h"
 #include "engine/db/transaction.h"
 #include "engine/documents/operationlog.h"
 #include "engine/stock/goodstotals.h"
 
+#include <array>
+
 namespace lcjxc::LoginMaintenance {
 
-QString run(Database &db, const QString &operatorName, const QDate &today)
+QString run(Database &db, const QString &operatorName, const QDate &today,
+           const std::function<void()> &betweenReadAndWrite)
 {
     const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
     try {
-        // The rebuild touches every goods row: a save on another workstation
-        // that holds some of them may make the database break one side off,
-        // and then the maintenance simply runs again.
+        // A save that meets the maintenance on a goods or partner row waits
+        // for it, or it for the save: both lock in the same order. Should the
+        // database still break one side off, this side runs again.
         retryingTransient(db, [&] {
             Transaction tx(db);
             // Held sales of earlier days: their lines first, then the headers.
@@ -25,8 +29,19 @@ QString run(Database &db, const QString &operatorName, const QDate &today)
                                    "(SELECT id FROM lsxsd WHERE bz = ? AND czy = ? AND xsrq < ?)"),
                     held);
             db.exec(QStringLiteral("DELETE FROM lsxsd WHERE bz = ? AND czy = ? AND xsrq < ?"), held);
-            PartnerBalances::recomputeAll(db);
-            rebuildGoodsTotals(db);
+            // Every figure is read before the first is written, and written
+            // in the saves' lock order: goods, then the partners.
+            std::array<StoredFigureRepair, 3> figures{
+                StoredFigureRepair(db, goodsTotalsColumn()),
+                StoredFigureRepair(db, PartnerBalances::balanceColumn(PartnerKind::Supplier)),
+                StoredFigureRepair(db, PartnerBalances::balanceColumn(PartnerKind::Customer)),
+            };
+            for (StoredFigureRepair &figure : figures)
+                figure.read();
+            if (betweenReadAndWrite)
+                betweenReadAndWrite();
+            for (StoredFigureRepair &figure : figures)
+                figure.write();
             // Another workstation may have added today's row already.
             db.exec(QStringLiteral("INSERT INTO tempyyfx (rq, czy) VALUES (?, ?) ON CONFLICT (rq) DO NOTHING"),
                     {day, operatorName});

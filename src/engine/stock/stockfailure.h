@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/db/transaction.h"
 #include "engine/errors.h"
 
 #include <QString>
@@ -25,6 +26,17 @@ auto failWith(const QString &message, Work &&work) -> decltype(work())
             detail += QStringLiteral(" | ") + e.detail();
         throw EngineError(message, detail);
     }
+}
+
+// failWith for a short change that runs in its own transaction (a pick, a
+// pending line's change): when the database broke the transaction off only
+// because of other connections (a deadlock, a serialization failure), it
+// runs again from its start, as a save does (retryingTransient). Inside a
+// caller's transaction it runs once.
+template <typename... Keep, typename Work>
+auto retryingFailWith(Database &db, const QString &message, Work &&work) -> decltype(work())
+{
+    return failWith<Keep...>(message, [&]() -> decltype(work()) { return retryingTransient(db, work); });
 }
 
 inline QString saveFailed() { return QStringLiteral("保存失败！"); }
