@@ -417,8 +417,9 @@ QWidget *PartnerDocumentWindow::fieldOf(DocumentField field) const
             return m_reference;
         break;
     case DocumentField::Partner:
-    case DocumentField::Kind:     // the stock documents' fields: a partner
-    case DocumentField::Quantity: // document points at its partner instead
+    case DocumentField::Kind:     // the stock documents' and the point of
+    case DocumentField::Quantity: // sale's fields: a partner document points
+    case DocumentField::Account:  // at its partner instead
         break;
     }
     return m_partner->field();

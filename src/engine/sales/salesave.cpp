@@ -62,7 +62,12 @@ qint64 checkHeader(Database &db, const Sale &sale)
         throw DocumentInputError(NoWarehouse, DocumentField::Warehouse);
     if (sale.handlerName.trimmed().isEmpty())
         throw DocumentInputError(NoHandler, DocumentField::Handler);
-    const QVariant id = db.scalar(QStringLiteral("SELECT id FROM khxx WHERE khmc = ?"), {customer});
+    return customerNamed(db, customer);
+}
+
+qint64 customerNamed(Database &db, const QString &name)
+{
+    const QVariant id = db.scalar(QStringLiteral("SELECT id FROM khxx WHERE khmc = ?"), {name.trimmed()});
     if (!id.isValid() || id.isNull())
         throw DocumentInputError(UnknownCustomer, DocumentField::Partner);
     return id.toLongLong();

@@ -61,6 +61,9 @@ const Fields &fields();
 // exact name), shared with printing. Returns the customer's id; throws
 // DocumentInputError.
 qint64 checkHeader(Database &db, const Sale &sale);
+// The customer of exactly that name (trimmed); throws DocumentInputError
+// UnknownCustomer when there is none.
+qint64 customerNamed(Database &db, const QString &name);
 // Every check before the questions: checkHeader(), at least one line; then
 // a paid amount below 0 while the amount due is not, the remark the login
 // maintenance takes for a held sale ("gd"), a reference number in the form of
