@@ -12,14 +12,19 @@
 #include "app/documents/documentheader.h"
 #include "app/documents/documentlines.h"
 #include "app/documents/documentpartner.h"
+#include "app/common/popupnotice.h"
 #include "app/pos/heldsalesdialog.h"
+#include "app/pos/pospaymentdialog.h"
+#include "app/pos/posprinting.h"
 #include "app/pos/poskeysdialog.h"
+#include "app/pos/receiptsettingsdialog.h"
 #include "engine/accounts/cashjournal.h"
 #include "engine/documents/openlines.h"
 #include "engine/pos/currentsale.h"
 #include "engine/pos/heldsales.h"
 #include "engine/pos/keycodes.h"
 #include "engine/pos/poskeys.h"
+#include "engine/sales/possalesave.h"
 #include "engine/shell/context.h"
 
 #include <QApplication>
@@ -141,10 +146,8 @@ void PointOfSaleWindow::buildMenu()
     m_settings->setObjectName(QStringLiteral("N1"));
     QAction *keys = m_settings->addAction(QStringLiteral("快捷键设置"), this, &PointOfSaleWindow::defineKeys);
     keys->setObjectName(QStringLiteral("N4"));
-    // The receipt settings come with the receipt printing.
-    QAction *printing = m_settings->addAction(QStringLiteral("打印设置"));
+    QAction *printing = m_settings->addAction(QStringLiteral("打印设置"), this, &PointOfSaleWindow::receiptSettings);
     printing->setObjectName(QStringLiteral("N5"));
-    printing->setEnabled(false);
 }
 
 QFrame *PointOfSaleWindow::buildHeader()
@@ -859,18 +862,136 @@ void PointOfSaleWindow::reject()
 }
 
 // --- Payment and cash drawer ------------------------------------------------
-// The payment window and the receipt printer's drawer pulse come with the
-// posting of point-of-sale sales; until then neither posts nor opens
-// anything, and the cashier is told so.
+
+QWidget *PointOfSaleWindow::fieldOf(DocumentField field) const
+{
+    switch (field) {
+    case DocumentField::Warehouse:
+        return m_header->warehouse();
+    case DocumentField::Handler:
+        return m_handler;
+    case DocumentField::Account:
+        return m_payment;
+    default:
+        return m_customer->field();
+    }
+}
 
 PointOfSaleWindow::PayResult PointOfSaleWindow::pay()
 {
     if (!isSelling())
         return PayResult::Nothing;
-    Messages::info(this, QStringLiteral("付款窗口尚未提供"));
-    return PayResult::Left;
+    qint64 customer = 0;
+    try {
+        customer = PosSaleSave::check(m_context.db(), {m_customer->name(), m_header->warehouse()->text(),
+                                                       m_handler->text(), m_payment->text()});
+    } catch (const DocumentInputError &e) {
+        Messages::info(this, e.message());
+        fieldOf(e.field())->setFocus(Qt::OtherFocusReason);
+        return PayResult::Refused;
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+        return PayResult::Refused;
+    }
+    m_customer->setId(customer);
+
+    const QString account = paymentMethod();
+    QString posted;
+    Money paid;
+    bool accepted = false;
+    {
+        std::unique_ptr<PosPaymentDialog> dialog;
+        {
+            BusyCursor busy;
+            dialog = std::make_unique<PosPaymentDialog>(
+                PosSaleSave::amountDue(total()),
+                [&](Money handed) {
+                    const PosPaymentDialog::Outcome outcome = post(dialog.get(), customer, account, handed, posted);
+                    paid = handed;
+                    return outcome;
+                },
+                this);
+        }
+        accepted = dialog->exec() == QDialog::Accepted;
+    }
+    // Whatever came of it, the next payment starts in cash.
+    m_payment->setCurrent(CashJournal::CashAccount, CashJournal::CashAccount);
+    if (!accepted)
+        return PayResult::Left;
+    afterPosting(posted, paid, account);
+    return PayResult::Posted;
 }
 
-void PointOfSaleWindow::openDrawer() { Messages::info(this, QStringLiteral("钱箱功能尚未提供")); }
+PosPaymentDialog::Outcome PointOfSaleWindow::post(QWidget *dialog, qint64 customer, const QString &account,
+                                                  Money paid, QString &posted)
+{
+    PosSale sale;
+    sale.number = number();
+    sale.lineIds = m_ownLines;
+    sale.customerId = customer;
+    sale.warehouseId = warehouseId();
+    sale.handlerId = handlerId();
+    sale.account = account;
+    sale.due = PosSaleSave::amountDue(total());
+    sale.paid = paid;
+    sale.date = QDate::currentDate();
+    BusyCursor busy;
+    try {
+        posted = PosSaleSave::save(m_context.db(), m_context.session(), sale);
+        return PosPaymentDialog::Outcome::Posted;
+    } catch (const LinesTakenError &e) {
+        // Another window posted or gave back lines of this sale: the window
+        // shows what is left of it, and the cashier pays that anew.
+        busy.release();
+        Messages::info(dialog, e.message());
+        reloadLines();
+        return PosPaymentDialog::Outcome::Abandoned;
+    } catch (const EngineError &e) {
+        busy.release();
+        Messages::info(dialog, e.message());
+        // Another sale may hold the number meanwhile: the lines move to the
+        // number the next payment gets.
+        try {
+            m_header->setNumber(OpenLines::renumber(m_context.db(), DocumentKind::Sale, m_context.session(), number(),
+                                                    QDate::currentDate(), m_ownLines));
+            reloadLines();
+        } catch (const EngineError &) {
+        }
+        return PosPaymentDialog::Outcome::Failed;
+    }
+}
+
+void PointOfSaleWindow::afterPosting(const QString &posted, Money paid, const QString &account)
+{
+    Database &db = m_context.db();
+    try {
+        const QString next = CurrentSale::nextNumber(db, m_context.session().czyCode);
+        showSale(next, CurrentSale::lineIds(db, m_op, next));
+        m_customer->takeDefault();
+        m_header->takeDefaultWarehouse();
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+    m_quantity->setValue(Money(1));
+    m_goods->clear();
+    m_goods->setFocus(Qt::OtherFocusReason);
+    PopupNotice::show(this);
+    PosPrinting::printReceipt(this, m_context, posted, paid, account);
+}
+
+void PointOfSaleWindow::openDrawer()
+{
+    PosPrinting::openDrawer(this, m_context);
+    m_goods->clear();
+}
+
+void PointOfSaleWindow::receiptSettings()
+{
+    {
+        ReceiptSettingsDialog dialog(m_context.ini(), this);
+        dialog.exec();
+    }
+    m_goods->setFocus(Qt::OtherFocusReason);
+}
 
 } // namespace lcjxc

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/pos/pospaymentdialog.h"
 #include "engine/db/money.h"
+#include "engine/documents/documentsave.h"
 
 #include <QDialog>
 #include <QList>
@@ -83,6 +85,8 @@ public:
     PayResult pay();
     // 钱箱: the cash-drawer key.
     void openDrawer();
+    // "设置" → "打印设置".
+    void receiptSettings();
 
     // Enter in the goods number field.
     void enterGoods();
@@ -122,6 +126,14 @@ private:
     void hideQuantityPanel();
     void showStatus();
     void moveArrow();
+    // The header field a refused payment points at.
+    QWidget *fieldOf(DocumentField field) const;
+    // The payment window's posting of the current sale; `posted` gets the
+    // number it was posted under.
+    PosPaymentDialog::Outcome post(QWidget *dialog, qint64 customer, const QString &account, Money paid,
+                                   QString &posted);
+    // The next sale with the defaults, the pop-up and the receipt.
+    void afterPosting(const QString &posted, Money paid, const QString &account);
 
     Context &m_context;
     QString m_op;
