@@ -86,6 +86,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void listsStagesAndConfirmsOnlyItsKind();
+    void leavesTheRowsOfAPickerOpenElsewhere();
 
 private:
     Database &db() { return m_t->db(); }
@@ -101,7 +102,7 @@ void TestGoodsPicker::init()
     m_boxes = std::make_unique<MessageRecorder>();
     m_warehouse = int(db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("一号仓"), true}));
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc) VALUES ('G1', '可乐', 'KL', '瓶', 10), "
-                             "('G2', '雪碧', 'XB', '瓶', 5)"));
+                             "('G2', '青柠', 'QN', '瓶', 5)"));
     db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES ('G1', ?, 10, 4)"), {m_warehouse});
 }
 
@@ -171,6 +172,28 @@ void TestGoodsPicker::listsStagesAndConfirmsOnlyItsKind()
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempspxf WHERE djlx = 'CJ'")).toInt(), 1);
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G1'")), Money(9));
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G2'")), Money(5));
+}
+
+void TestGoodsPicker::leavesTheRowsOfAPickerOpenElsewhere()
+{
+    // The same operator has a loss picker open on another workstation.
+    const std::unique_ptr<Database> other = m_t->openSecond(QStringLiteral("workstation_b"));
+    auto open = std::make_unique<ItemStaging>(*other, QStringLiteral("admin"), DocumentKind::Loss);
+    open->stage(StagedItem::priced(QStringLiteral("G1"), Money(), Money(1)));
+    {
+        GoodsPicker picker(ctx(), lossSetup(m_warehouse));
+        picker.setDocument(QStringLiteral("BS2405010100001"), m_warehouse);
+        QCOMPARE(child<DataGrid>(&picker, "dxDBGrid4")->rowCount(), 0);
+        QCOMPARE(picker.stagedCount(), 0);
+    }
+    QCOMPARE(open->count(), 1);
+
+    // Once that picker is gone without confirming, its row is listed here.
+    open.reset();
+    GoodsPicker picker(ctx(), lossSetup(m_warehouse));
+    picker.setDocument(QStringLiteral("BS2405010100001"), m_warehouse);
+    QCOMPARE(child<DataGrid>(&picker, "dxDBGrid4")->rowCount(), 1);
+    QCOMPARE(picker.stagedCount(), 1);
 }
 
 QTEST_MAIN(TestGoodsPicker)

@@ -206,7 +206,7 @@ void TestGoodsWindows::categoryDeleteRules()
     const int cola = category(QStringLiteral("可乐"), soda);
     const int juice = category(QStringLiteral("果汁"), drinks);
     const int tea = category(QStringLiteral("茶"), drinks);
-    goods(QStringLiteral("1"), cola, QStringLiteral("可口可乐"));
+    goods(QStringLiteral("1"), cola, QStringLiteral("禾风可乐"));
     GoodsListWindow list(ctx());
     CategoryTree *tree = list.categoryTree();
 
@@ -261,7 +261,7 @@ void TestGoodsWindows::goodsWithAutomaticNumbersInTwoCategories()
         QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), c + QStringLiteral("00001"));
         auto *unit = child<QComboBox>(d, "ComboBox2");
         QCOMPARE(unit->itemText(0), QStringLiteral("增加新单位..."));
-        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("可口可乐"));
+        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("禾风可乐"));
         unit->setCurrentIndex(unit->findText(QStringLiteral("瓶")));
         child<QLineEdit>(d, "Edit4")->setText(QStringLiteral("5"));
         QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
@@ -270,7 +270,7 @@ void TestGoodsWindows::goodsWithAutomaticNumbersInTwoCategories()
         QCOMPARE(child<QLineEdit>(d, "Edit4")->text(), QStringLiteral("0"));
         QCOMPARE(unit->currentText(), QStringLiteral("瓶"));
         QCOMPARE(d->savedGoodsGrid()->rowCount(), 1);
-        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("百事可乐"));
+        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("云朵可乐"));
         click(d, "Button1");
 
         // The second category, chosen in the pop-up tree.
@@ -297,7 +297,7 @@ void TestGoodsWindows::goodsWithAutomaticNumbersInTwoCategories()
     QVERIFY(done);
     QVERIFY(m_boxes->texts().isEmpty());
 
-    QCOMPARE(Goods::find(db(), c + QStringLiteral("00001"))->spmc, QStringLiteral("可口可乐"));
+    QCOMPARE(Goods::find(db(), c + QStringLiteral("00001"))->spmc, QStringLiteral("禾风可乐"));
     QCOMPARE(Goods::find(db(), c + QStringLiteral("00001"))->zdkc, 5);
     QCOMPARE(Goods::find(db(), c + QStringLiteral("00002"))->lbid, cola);
     QCOMPARE(Goods::find(db(), t + QStringLiteral("00001"))->lbid, tea);
@@ -313,7 +313,7 @@ void TestGoodsWindows::renamedGoodsFollowsInJournal()
     const int drinks = category(QStringLiteral("饮料"), 0);
     const int cola = category(QStringLiteral("可乐"), drinks);
     goods(QStringLiteral("100001"), cola, QStringLiteral("可乐"));
-    goods(QStringLiteral("100002"), cola, QStringLiteral("雪碧"));
+    goods(QStringLiteral("100002"), cola, QStringLiteral("青柠"));
     db().exec(QStringLiteral("INSERT INTO tempxsph (spid, spmc, jm) VALUES ('100001', '可乐', 'KL')"));
 
     GoodsListWindow list(ctx());
@@ -328,17 +328,17 @@ void TestGoodsWindows::renamedGoodsFollowsInJournal()
         QCOMPARE(child<QLineEdit>(d, "Edit5")->text(), QStringLiteral("可乐"));
         QCOMPARE(child<QComboBox>(d, "ComboBox2")->currentText(), QStringLiteral("瓶"));
         QVERIFY(!child<QGroupBox>(d, "GroupBox2")->isVisible());
-        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("百事可乐"));
+        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("云朵可乐"));
         done = true;
         QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
     });
     QTest::keyClick(list.grid()->view(), Qt::Key_Return); // Enter in the grid modifies
     QVERIFY(done);
     QVERIFY(m_boxes->texts().isEmpty());
-    QCOMPARE(db().scalar(QStringLiteral("SELECT spmc FROM tempxsph")).toString(), QStringLiteral("百事可乐"));
-    QCOMPARE(db().scalar(QStringLiteral("SELECT jm FROM tempxsph")).toString(), QStringLiteral("BSKL"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT spmc FROM tempxsph")).toString(), QStringLiteral("云朵可乐"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT jm FROM tempxsph")).toString(), QStringLiteral("YDKL"));
     QCOMPARE(list.currentGoodsId(), QStringLiteral("100001"));
-    QCOMPARE(list.goodsModel()->text(list.grid()->currentSourceRow(), QStringLiteral("spmc")), QStringLiteral("百事可乐"));
+    QCOMPARE(list.goodsModel()->text(list.grid()->currentSourceRow(), QStringLiteral("spmc")), QStringLiteral("云朵可乐"));
 }
 
 void TestGoodsWindows::fractionalMinimumStockRefused()
@@ -352,7 +352,7 @@ void TestGoodsWindows::fractionalMinimumStockRefused()
     add.show();
     QVERIFY(QTest::qWaitForWindowActive(&add));
     child<QLineEdit>(&add, "Edit1")->setText(QStringLiteral("200001"));
-    child<QLineEdit>(&add, "Edit2")->setText(QStringLiteral("雪碧"));
+    child<QLineEdit>(&add, "Edit2")->setText(QStringLiteral("青柠"));
     child<QComboBox>(&add, "ComboBox2")->setCurrentIndex(1);
     child<QLineEdit>(&add, "Edit4")->setText(QStringLiteral("1.5"));
     add.save();
@@ -420,7 +420,7 @@ void TestGoodsWindows::deleteGoodsWithStockRefused()
 {
     const int cola = category(QStringLiteral("可乐"), category(QStringLiteral("饮料"), 0));
     goods(QStringLiteral("100001"), cola, QStringLiteral("可乐"));
-    goods(QStringLiteral("100002"), cola, QStringLiteral("雪碧"));
+    goods(QStringLiteral("100002"), cola, QStringLiteral("青柠"));
     db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl) VALUES ('100001', 1, 0)"));
     GoodsListWindow list(ctx());
     list.showFirstGoods(500);
@@ -447,8 +447,8 @@ void TestGoodsWindows::searchByPinyinInitials_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("rows");
-    QTest::newRow("upper") << "KKKL" << 1;
-    QTest::newRow("lower") << "kkkl" << 1;
+    QTest::newRow("upper") << "HFKL" << 1;
+    QTest::newRow("lower") << "hfkl" << 1;
     QTest::newRow("mixed part") << "Kl" << 2;
     QTest::newRow("number") << "100002" << 1;
     QTest::newRow("none") << "qq" << 0;
@@ -459,9 +459,9 @@ void TestGoodsWindows::searchByPinyinInitials()
     QFETCH(QString, typed);
     QFETCH(int, rows);
     const int cola = category(QStringLiteral("可乐"), category(QStringLiteral("饮料"), 0));
-    goods(QStringLiteral("100001"), cola, QStringLiteral("可口可乐"));
-    goods(QStringLiteral("100002"), cola, QStringLiteral("百事可乐"));
-    goods(QStringLiteral("100003"), cola, QStringLiteral("雪碧"));
+    goods(QStringLiteral("100001"), cola, QStringLiteral("禾风可乐"));
+    goods(QStringLiteral("100002"), cola, QStringLiteral("云朵可乐"));
+    goods(QStringLiteral("100003"), cola, QStringLiteral("青柠"));
     GoodsListWindow list(ctx());
     list.showFirstGoods(500);
     list.show();
@@ -629,7 +629,7 @@ void TestGoodsWindows::newGoodsFromADocument()
         d->categoryTree()->setCurrentItem(CategoryTree::findNodeById(d->categoryTree(), cola));
         d->chooseCategory();
         child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("6901234567890"));
-        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("雪碧"));
+        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("青柠"));
         child<QComboBox>(d, "ComboBox2")->setCurrentIndex(2);
         QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
     });

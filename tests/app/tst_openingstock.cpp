@@ -7,6 +7,7 @@
 #include "app/stock/openingstockdialog.h"
 #include "app/stock/openingstockwindow.h"
 #include "app/stock/twochoicedialog.h"
+#include "dbchecks.h"
 #include "engine/db/database.h"
 #include "testdb.h"
 
@@ -332,9 +333,12 @@ void TestOpeningStock::addAndModifyRows()
     QCOMPARE(stock->rowCount(), 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM kc WHERE spid = 'A001'")).toInt(), 2);
     QCOMPARE(total("A001"), Money(5));
-    // No document, log or journal row.
-    for (const char *table : {"rz", "tempxsph", "tempspbd", "kcjs", "tempyyfx"})
+    // No document, log or journal row; the month's stock row of each
+    // warehouse holds its stock rows: 4 at 3 and -2 at 0, and 0.
+    for (const char *table : {"rz", "tempxsph", "tempspbd", "tempyyfx"})
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)).toInt(), 0);
+    QCOMPARE(lcjxc::test::queryRows(db(), QStringLiteral("SELECT sl, zje FROM kcjs ORDER BY ck")),
+             (QStringList{QStringLiteral("2|12"), QStringLiteral("0|0")}));
 }
 
 void TestOpeningStock::searchAndDrop()

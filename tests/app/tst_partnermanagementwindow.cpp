@@ -65,7 +65,7 @@ void TestPartnerManagementWindow::init()
     m_handler = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc, jm) VALUES ('张三', 'ZS')"));
     db().insert(QStringLiteral("INSERT INTO ygxx (ygmc, jm) VALUES ('李四', 'LS')"));
     db().exec(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('主仓库')"));
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw) VALUES ('A1', 1, '可口可乐', 'KKKL', '瓶')"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw) VALUES ('A1', 1, '禾风可乐', 'HFKL', '瓶')"));
 }
 
 void TestPartnerManagementWindow::cleanup()
@@ -147,7 +147,7 @@ void TestPartnerManagementWindow::advancePaymentAndLinesOfAPayment()
     QVERIFY(receipt >= 0 && payment >= 0);
     docs->selectSourceRow(receipt);
     QCOMPARE(lines->rowCount(), 1);
-    QCOMPARE(lines->cellText(0, lines->columnOf("spmc")), QStringLiteral("可口可乐"));
+    QCOMPARE(lines->cellText(0, lines->columnOf("spmc")), QStringLiteral("禾风可乐"));
     docs->selectSourceRow(payment);
     QCOMPARE(lines->rowCount(), 0);
     docs->selectSourceRow(receipt);
@@ -364,7 +364,7 @@ void TestPartnerManagementWindow::reprintOfAChosenDocument()
     const QString receipt = printed(QStringLiteral("CJ240501010009"));
     QVERIFY2(receipt.contains(QStringLiteral("玖佰伍拾元整")), qPrintable(receipt));
     QVERIFY(receipt.contains(QStringLiteral("此单优惠金额:50元")));
-    QVERIFY(receipt.contains(QStringLiteral("可口可乐")));
+    QVERIFY(receipt.contains(QStringLiteral("禾风可乐")));
     QVERIFY(receipt.contains(QStringLiteral("东方批发")));
     // The opening record prints the amount it stores.
     const QString opening = printed(Payments::opening(db(), PartnerKind::Supplier, id)->number);

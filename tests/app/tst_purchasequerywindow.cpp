@@ -158,7 +158,7 @@ void TestPurchaseQueryWindow::queryShowsReceiptsWithTheirFooters()
     QCOMPARE(receipts->footerValue(QStringLiteral("yhje")), Money(5));
     // Shown by supplier name whatever the query's order, on the list's colour.
     const QueryModel *list = w->lists()->documents();
-    QCOMPARE(list->text(receipts->sourceRowAt(0), QStringLiteral("ghsmc")), QStringLiteral("华联"));
+    QCOMPARE(list->text(receipts->sourceRowAt(0), QStringLiteral("ghsmc")), QStringLiteral("汇林"));
     QCOMPARE(receipts->rowColor(0), QColor(201, 208, 232));
 
     // The arrows move through the receipts and their items follow.
@@ -175,7 +175,7 @@ void TestPurchaseQueryWindow::queryShowsReceiptsWithTheirFooters()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(w.get(), "Edit1"));
-    child<QLineEdit>(w.get(), "Edit1")->setText(QStringLiteral("华联"));
+    child<QLineEdit>(w.get(), "Edit1")->setText(QStringLiteral("汇林"));
     QTest::keyClick(child<QLineEdit>(w.get(), "Edit1"), Qt::Key_Return);
     QCOMPARE(receipts->rowCount(), 1);
     DataGrid *summary = grid(w.get(), "dxDBGrid10");
@@ -426,7 +426,7 @@ void TestPurchaseQueryWindow::historyListsReturnsNegative()
                                                          Money(60));
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc) VALUES ('C', '商品C')"));
     db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, ywf, ck, czy) "
-                             "VALUES ('ct', ?, ?, 'C', '商品C', -1, -3, '华联', '仓_1', 'admin')"),
+                             "VALUES ('ct', ?, ?, 'C', '商品C', -1, -3, '汇林', '仓_1', 'admin')"),
               {ct, PurchaseQueryFixture::Today});
 
     PurchaseReturnHistoryPage page(ctx());
@@ -521,7 +521,7 @@ void TestPurchaseQueryWindow::returnModeFillsTheOpeningWindow()
 
     // "进货信息查询" with that line pending: line B goes in too.
     onQuery(ret, &PurchaseReturnWindow::documentQuery, [&](PurchaseQueryWindow *q) {
-        QCOMPARE(child<QLineEdit>(q, "Edit1")->text(), QStringLiteral("华联"));
+        QCOMPARE(child<QLineEdit>(q, "Edit1")->text(), QStringLiteral("汇林"));
         selectLine(*q, m_f.r1, QStringLiteral("B"));
         q->returnLine();
         QVERIFY(!q->isVisible());
@@ -613,7 +613,7 @@ void TestPurchaseQueryWindow::receiptWindowEntriesOpenTheQueries()
 {
     PurchaseReceiptWindow receipt(ctx());
     receipt.prepare();
-    child<QLineEdit>(&receipt, "Edit2")->setText(QStringLiteral("华联"));
+    child<QLineEdit>(&receipt, "Edit2")->setText(QStringLiteral("汇林"));
     receipt.show();
     QVERIFY(QTest::qWaitForWindowActive(&receipt));
     for (const char *name : {"N33", "N34"}) {
@@ -627,7 +627,7 @@ void TestPurchaseQueryWindow::receiptWindowEntriesOpenTheQueries()
         q->close();
     });
     receipt.receiptQuery();
-    QCOMPARE(searched, QStringLiteral("华联"));
+    QCOMPARE(searched, QStringLiteral("汇林"));
     activate(&receipt);
 
     bool history = false;
@@ -638,7 +638,7 @@ void TestPurchaseQueryWindow::receiptWindowEntriesOpenTheQueries()
     });
     receipt.returnQuery();
     QVERIFY(history);
-    QCOMPARE(searched, QStringLiteral("华联"));
+    QCOMPARE(searched, QStringLiteral("汇林"));
 
     ctx().session().czyRights.cggl = QStringLiteral("11101");
     receipt.receiptQuery();

@@ -106,9 +106,9 @@ void TestPurchaseReturnWindow::init()
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc, jj) VALUES (?, ?, ?, ?, ?, ?)"),
               {QStringLiteral("A"), QStringLiteral("可乐"), QStringLiteral("KL"), QStringLiteral("瓶"), Money(10), Money(5)});
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc, jj) VALUES (?, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("B"), QStringLiteral("雪碧"), QStringLiteral("XB"), QStringLiteral("瓶"), Money(), Money(7)});
+              {QStringLiteral("B"), QStringLiteral("青柠"), QStringLiteral("QN"), QStringLiteral("瓶"), Money(), Money(7)});
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc, jj) VALUES (?, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("C"), QStringLiteral("芬达"), QStringLiteral("FD"), QStringLiteral("瓶"), Money(), Money(3)});
+              {QStringLiteral("C"), QStringLiteral("甜橙"), QStringLiteral("TC"), QStringLiteral("瓶"), Money(), Money(3)});
     db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES (?, ?, ?, ?)"), {QStringLiteral("A"), m_warehouse, Money(10), Money(5)});
     db().exec(QStringLiteral("UPDATE gsxx SET gsmc = ?"), {QStringLiteral("岚川商店")});
 }

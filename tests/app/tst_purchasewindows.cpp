@@ -110,7 +110,7 @@ void TestPurchaseWindows::init()
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc, jj, scjj) VALUES (?, ?, ?, ?, ?, ?, ?)"),
               {QStringLiteral("G1"), QStringLiteral("可乐"), QStringLiteral("KL"), QStringLiteral("瓶"), Money(10), Money(4), Money(3)});
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc, jj) VALUES (?, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("G2"), QStringLiteral("雪碧"), QStringLiteral("XB"), QStringLiteral("瓶"), Money(5), Money(2)});
+              {QStringLiteral("G2"), QStringLiteral("青柠"), QStringLiteral("QN"), QStringLiteral("瓶"), Money(5), Money(2)});
     db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES (?, ?, ?, ?)"), {QStringLiteral("G1"), m_warehouse, Money(10), Money(4)});
     db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES (?, ?, ?, ?)"), {QStringLiteral("G2"), m_otherWarehouse, Money(5), Money(2)});
     db().exec(QStringLiteral("UPDATE gsxx SET gsmc = ?, lxdh = ?"), {QStringLiteral("岚川商店"), QStringLiteral("0571-99999")});
@@ -244,7 +244,7 @@ void TestPurchaseWindows::pickerSearchFilterAndDrop()
     // One Chinese character is searched on Enter only; a single match is
     // offered for staging at once.
     search->setFocus();
-    search->insert(QStringLiteral("碧"));
+    search->insert(QStringLiteral("柠"));
     Q_EMIT search->textEdited(search->text());
     QCOMPARE(goods->rowCount(), 2);
     answerItemDialog(QStringLiteral("1"));
@@ -614,7 +614,7 @@ void TestPurchaseWindows::printoutHoldsTheReceipt()
     QVERIFY(report->writePdf(pdf));
     const QString text = pdfText(pdf);
     for (const QString &expected : {QStringLiteral("东方批发"), QStringLiteral("王五"), QStringLiteral("0571-12345"),
-                                    QStringLiteral("岚川商店"), QStringLiteral("可乐"), QStringLiteral("雪碧"),
+                                    QStringLiteral("岚川商店"), QStringLiteral("可乐"), QStringLiteral("青柠"),
                                     QStringLiteral("50.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
                                     QStringLiteral("45.50"), w.number()})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));

@@ -68,7 +68,7 @@ private:
     Database &db() { return m_t->db(); }
     Context &ctx() { return m_t->context(); }
     void goods(const QString &id, Quantity total, int category);
-    void line(JournalKind kind, const QString &goods, Quantity quantity, const QString &partner = QStringLiteral("华联"));
+    void line(JournalKind kind, const QString &goods, Quantity quantity, const QString &partner = QStringLiteral("汇林"));
     Money quantityOn(const QString &goods, ReferenceList list);
     int rowsOn(ReferenceList list);
 
@@ -91,14 +91,14 @@ void TestReferenceWindows::init()
     goods(QStringLiteral("G2"), m("10"), m_soda);
     goods(QStringLiteral("G3"), m("1"), m_snacks);
     goods(QStringLiteral("G4"), m("5"), m_snacks);
-    line(JournalKind::Purchase, QStringLiteral("G1"), m("20"), QStringLiteral("华联"));
+    line(JournalKind::Purchase, QStringLiteral("G1"), m("20"), QStringLiteral("汇林"));
     line(JournalKind::Purchase, QStringLiteral("G3"), m("2"), QStringLiteral("东方批发"));
     line(JournalKind::Sale, QStringLiteral("G1"), m("5"));
     line(JournalKind::Sale, QStringLiteral("G2"), m("4"));
     line(JournalKind::Sale, QStringLiteral("G3"), m("3"));
     line(JournalKind::Sale, QStringLiteral("G4"), m("1"));
     db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr) VALUES (?, ?, ?)"),
-                {QStringLiteral("华联"), QStringLiteral("HL"), QStringLiteral("王五")});
+                {QStringLiteral("汇林"), QStringLiteral("HL"), QStringLiteral("王五")});
     db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr) VALUES (?, ?, ?)"),
                 {QStringLiteral("东方批发"), QStringLiteral("DFPF"), QStringLiteral("李四")});
 }
@@ -164,7 +164,7 @@ void TestReferenceWindows::quantityDialogAddsWhatIsTyped()
     });
     openReferenceQuantity(&parent, ctx(), QStringLiteral("G1"), ReferenceList::Purchase);
     QCOMPARE(quantityOn(QStringLiteral("G1"), ReferenceList::Purchase), m("3.5"));
-    QCOMPARE(db().scalar(QStringLiteral("SELECT ghs FROM ckjth WHERE spid = 'G1'")).toString(), QStringLiteral("华联"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT ghs FROM ckjth WHERE spid = 'G1'")).toString(), QStringLiteral("汇林"));
     QVERIFY(m_boxes->shown().isEmpty());
 
     // Already on the list: No writes nothing and closes, Yes adds.
@@ -286,7 +286,7 @@ void TestReferenceWindows::printEachPage()
                                                QStringLiteral("库存数量"), QStringLiteral("供货商")}));
     QCOMPARE(purchase.rowCount(), 2);
     QCOMPARE(purchase.text(1, 5), QStringLiteral("1.5"));
-    QCOMPARE(purchase.text(0, 7), QStringLiteral("华联"));
+    QCOMPARE(purchase.text(0, 7), QStringLiteral("汇林"));
     const QString purchaseText = purchase.report().render()->body().toPlainText();
     QVERIFY(purchaseText.contains(QStringLiteral("进货参考")));
     QVERIFY(purchaseText.contains(QStringLiteral("记录总数：2")));

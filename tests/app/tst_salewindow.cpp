@@ -108,7 +108,7 @@ void TestSaleWindow::init()
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc, jj, sj) VALUES (?, ?, ?, ?, ?, ?, ?)"),
               {QStringLiteral("G1"), QStringLiteral("可乐"), QStringLiteral("KL"), QStringLiteral("瓶"), Money(10), Money(4), Money(10)});
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, jm, dw, kc, jj, sj) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("G2"), QStringLiteral("雪碧"), QStringLiteral("XB"), QStringLiteral("瓶"), Money(5), Money(2), Money(3)});
+              {QStringLiteral("G2"), QStringLiteral("青柠"), QStringLiteral("QN"), QStringLiteral("瓶"), Money(5), Money(2), Money(3)});
     db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES (?, ?, ?, ?)"), {QStringLiteral("G1"), m_warehouse, Money(10), Money(4)});
     db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES (?, ?, ?, ?)"), {QStringLiteral("G2"), m_warehouse, Money(5), Money(2)});
     db().exec(QStringLiteral("UPDATE gsxx SET gsmc = ?, lxdh = ?"), {QStringLiteral("岚川商店"), QStringLiteral("0571-99999")});

@@ -67,7 +67,7 @@ void TestStaffManagementWindow::init()
         QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh) VALUES ('东方批发', 'DFPF', '王五', '0571-5550')"));
     m_customer = db().insert(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr) VALUES ('城东超市', 'CDCS', '赵六')"));
     db().exec(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('主仓库')"));
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw) VALUES ('A1', 1, '可口可乐', 'KKKL', '瓶')"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw) VALUES ('A1', 1, '禾风可乐', 'HFKL', '瓶')"));
 }
 
 void TestStaffManagementWindow::cleanup()
@@ -139,7 +139,7 @@ void TestStaffManagementWindow::totalsDocumentsAndLines()
     auto *model = static_cast<QueryModel *>(docs->model());
     docs->selectSourceRow(model->findRow("id", "CJ260701010001"));
     QCOMPARE(lines->rowCount(), 1);
-    QCOMPARE(lines->cellText(0, lines->columnOf("spmc")), QStringLiteral("可口可乐"));
+    QCOMPARE(lines->cellText(0, lines->columnOf("spmc")), QStringLiteral("禾风可乐"));
     // The supplier payment has no lines: the grid is emptied.
     docs->selectSourceRow(model->findRow("id", "GF260701010001"));
     QCOMPARE(lines->rowCount(), 0);
@@ -240,7 +240,7 @@ void TestStaffManagementWindow::reprintOfTheMembersDocuments()
     // The supplier's card, read by the name in the row.
     QVERIFY2(receiptText.contains(QStringLiteral("王五")) && receiptText.contains(QStringLiteral("0571-5550")),
              qPrintable(receiptText));
-    QVERIFY(receiptText.contains(QStringLiteral("可口可乐")));
+    QVERIFY(receiptText.contains(QStringLiteral("禾风可乐")));
     QVERIFY(receiptText.contains(QStringLiteral("伍拾元整")));
     const QString voucherText = printed(customerReceipt, false);
     QVERIFY2(voucherText.contains(QStringLiteral("张三")) && voucherText.contains(QStringLiteral("叁拾元整")),

@@ -25,7 +25,7 @@ qint64 LendingFixture::lend(Database &db, const QDate &day, qint64 customer, int
     staging.stage(StagedItem::priced(goods, Money(), quantity));
     const QList<qint64> lines = staging.commitTo(jh, day);
     Transaction tx(db);
-    LendingLedger(db).completeLending(jh, lines, {customer, warehouse, handler, QStringLiteral("借给客户试用")},
+    LendingLedger(db).completeLending(jh, day, lines, {customer, warehouse, handler, QStringLiteral("借给客户试用")},
                                       Operator);
     tx.commit();
     if (number)

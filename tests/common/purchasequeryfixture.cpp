@@ -61,7 +61,7 @@ PurchaseQueryFixture PurchaseQueryFixture::write(Database &db, const Session &se
 {
     PurchaseQueryFixture f;
     f.supplier1 = db.insert(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz) VALUES (?, ?, ?, ?, ?)"),
-                            {QStringLiteral("华联"), QStringLiteral("HL"), QStringLiteral("王经理"),
+                            {QStringLiteral("汇林"), QStringLiteral("HL"), QStringLiteral("王经理"),
                              QStringLiteral("0571-1234"), QStringLiteral("解放路1号")});
     f.supplier2 = db.insert(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm) VALUES (?, ?)"),
                             {QStringLiteral("百货站"), QStringLiteral("BHZ")});

@@ -14,7 +14,7 @@ namespace lcjxc::test {
 
 // Three purchase receipts saved through the receipt save by the session's
 // operator, for the purchase query tests:
-//   R1 2026-03-10, S1 "华联" (initials "HL"), warehouse "仓_1": A 10 @ 5 and
+//   R1 2026-03-10, S1 "汇林" (initials "HL"), warehouse "仓_1": A 10 @ 5 and
 //      B 4 @ 7.5, payable 80, paid 50 (30 owed);
 //   R2 2026-03-20, S2 "百货站", warehouse "仓A1": A 5 @ 6, paid 25 with a
 //      discount of 5 (payable 25);

@@ -33,8 +33,8 @@ private:
 void TestDocumentPrint::init()
 {
     m_t = std::make_unique<TestDb>();
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A1', 1, '可口可乐', 'KKKL', '瓶', 7)"));
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A2', 2, '百事可乐', 'BSKL', '听', 3)"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A1', 1, '禾风可乐', 'HFKL', '瓶', 7)"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A2', 2, '云朵可乐', 'YDKL', '听', 3)"));
 }
 
 void TestDocumentPrint::cleanup() { m_t.reset(); }
@@ -94,7 +94,7 @@ void TestDocumentPrint::printoutValues()
     QCOMPARE(r.datasets().size(), 1);
     const report::ReportDataset &rows = r.datasets().first();
     QCOMPARE(rows.rowCount(), 1);
-    QCOMPARE(rows.text(0, QStringLiteral("spmc")), QStringLiteral("可口可乐"));
+    QCOMPARE(rows.text(0, QStringLiteral("spmc")), QStringLiteral("禾风可乐"));
     QCOMPARE(rows.sum(QStringLiteral("zje")), Money(10));
 }
 

@@ -87,7 +87,7 @@ void TestDocumentReprint::receiptVariablesAndLines()
     QCOMPARE(r.templateName(), QStringLiteral("rmcgjh"));
     const QList<std::pair<const char *, QString>> expected{
         {"id", m_f.r1},           {"ck", QStringLiteral("仓_1")},      {"kdrq", QStringLiteral("2026-03-10")},
-        {"jbr", QStringLiteral("张三")}, {"czy", session().czyName},      {"ghsmc", QStringLiteral("华联")},
+        {"jbr", QStringLiteral("张三")}, {"czy", session().czyName},      {"ghsmc", QStringLiteral("汇林")},
         {"lxr", QStringLiteral("王经理")}, {"lxdh", QStringLiteral("0571-1234")}, {"lxdz", QStringLiteral("解放路1号")},
         {"dwmc", QStringLiteral("岚川商店")}, {"dwdh", QStringLiteral("88")}, {"dwdz", QStringLiteral("西湖路")},
     };
@@ -135,7 +135,7 @@ void TestDocumentReprint::returnPrintsPositiveAmounts()
     QCOMPARE(printed.templateName(), QStringLiteral("rmcgth"));
     QCOMPARE(printed.variable(QStringLiteral("yfje")), QStringLiteral("100.00"));
     QCOMPARE(printed.variable(QStringLiteral("sfje")), QStringLiteral("60.00"));
-    QCOMPARE(printed.variable(QStringLiteral("ghsmc")), QStringLiteral("华联"));
+    QCOMPARE(printed.variable(QStringLiteral("ghsmc")), QStringLiteral("汇林"));
     QCOMPARE(printed.variable(QStringLiteral("ck")), QStringLiteral("仓_1"));
     QCOMPARE(printed.datasets().first().rowCount(), 1);
     QCOMPARE(printed.datasets().first().sum(QStringLiteral("sl")), Money(20));

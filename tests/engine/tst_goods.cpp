@@ -159,18 +159,18 @@ void TestGoods::addRefusesBadInput()
 
 void TestGoods::addListsJustAddedGoods()
 {
-    GoodsInput in = input(QStringLiteral(" 100001 "), 1, QStringLiteral(" 可口可乐 "));
+    GoodsInput in = input(QStringLiteral(" 100001 "), 1, QStringLiteral(" 禾风可乐 "));
     in.jj = Money::of("2.5");
     in.sj = Money::of("3.1234");
     in.zdkc = QStringLiteral("12");
     in.ggxh = QStringLiteral("500ml");
     QCOMPARE(Goods::add(db(), in, QStringLiteral("admin")), QStringLiteral("100001"));
-    Goods::add(db(), input(QStringLiteral("100002"), 1, QStringLiteral("雪碧")), QStringLiteral("clerk"));
+    Goods::add(db(), input(QStringLiteral("100002"), 1, QStringLiteral("青柠")), QStringLiteral("clerk"));
 
     const auto stored = Goods::find(db(), QStringLiteral("100001"));
     QVERIFY(stored);
-    QCOMPARE(stored->spmc, QStringLiteral("可口可乐"));
-    QCOMPARE(stored->jm, QStringLiteral("KKKL"));
+    QCOMPARE(stored->spmc, QStringLiteral("禾风可乐"));
+    QCOMPARE(stored->jm, QStringLiteral("HFKL"));
     QCOMPARE(stored->zdkc, 12);
     QCOMPARE(stored->sj, Money::of("3.1234"));
     QCOMPARE(stored->ys, QString());
@@ -179,7 +179,7 @@ void TestGoods::addListsJustAddedGoods()
     const QList<JustAddedGoods> mine = Goods::justAdded(db(), QStringLiteral("admin"));
     QCOMPARE(mine.size(), 1);
     QCOMPARE(mine.first().id, QStringLiteral("100001"));
-    QCOMPARE(mine.first().spmc, QStringLiteral("可口可乐"));
+    QCOMPARE(mine.first().spmc, QStringLiteral("禾风可乐"));
     Goods::forgetJustAdded(db(), QStringLiteral("admin"));
     QVERIFY(Goods::justAdded(db(), QStringLiteral("admin")).isEmpty());
     QCOMPARE(Goods::justAdded(db(), QStringLiteral("clerk")).size(), 1);
@@ -190,7 +190,7 @@ void TestGoods::takenNumberIsRefused()
 {
     Goods::add(db(), input(QStringLiteral("100001"), 1, QStringLiteral("可乐")), QStringLiteral("admin"));
     try {
-        Goods::add(db(), input(QStringLiteral("100001 "), 1, QStringLiteral("雪碧")), QStringLiteral("admin"));
+        Goods::add(db(), input(QStringLiteral("100001 "), 1, QStringLiteral("青柠")), QStringLiteral("admin"));
         QFAIL("a taken number must be refused");
     } catch (const GoodsError &e) {
         QCOMPARE(e.message(), QStringLiteral("商品编号已经存在请重新输入！"));
@@ -227,11 +227,11 @@ void TestGoods::removeJustAddedGoods()
 void TestGoods::modifyRenamesJournalCopies()
 {
     Goods::add(db(), input(QStringLiteral("100001"), 1, QStringLiteral("可乐")), QStringLiteral("admin"));
-    addRaw(QStringLiteral("100002"), 1, QStringLiteral("雪碧"));
+    addRaw(QStringLiteral("100002"), 1, QStringLiteral("青柠"));
     const QString journal = QStringLiteral("INSERT INTO tempxsph (spid, spmc, jm) VALUES (?, ?, ?)");
     db().exec(journal, {QStringLiteral("100001"), QStringLiteral("可乐"), QStringLiteral("KL")});
     db().exec(journal, {QStringLiteral("100001"), QStringLiteral("可乐"), QStringLiteral("KL")});
-    db().exec(journal, {QStringLiteral("100002"), QStringLiteral("雪碧"), QStringLiteral("XB")});
+    db().exec(journal, {QStringLiteral("100002"), QStringLiteral("青柠"), QStringLiteral("QN")});
 
     // A price change leaves the journal alone.
     GoodsInput in = input(QStringLiteral("100001"), 1, QStringLiteral("可乐"));
@@ -241,13 +241,13 @@ void TestGoods::modifyRenamesJournalCopies()
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempxsph WHERE jm = 'OLD'")).toInt(), 2);
     QCOMPARE(Goods::find(db(), QStringLiteral("100001"))->sj, Money::of("9"));
 
-    in.spmc = QStringLiteral(" 百事可乐 ");
+    in.spmc = QStringLiteral(" 云朵可乐 ");
     Goods::modify(db(), in);
-    QCOMPARE(Goods::find(db(), QStringLiteral("100001"))->spmc, QStringLiteral("百事可乐"));
-    QCOMPARE(Goods::find(db(), QStringLiteral("100001"))->jm, QStringLiteral("BSKL"));
-    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempxsph WHERE spmc = ? AND jm = 'BSKL'"),
-                         {QStringLiteral("百事可乐")}).toInt(), 2);
-    QCOMPARE(db().scalar(QStringLiteral("SELECT spmc FROM tempxsph WHERE spid = '100002'")).toString(), QStringLiteral("雪碧"));
+    QCOMPARE(Goods::find(db(), QStringLiteral("100001"))->spmc, QStringLiteral("云朵可乐"));
+    QCOMPARE(Goods::find(db(), QStringLiteral("100001"))->jm, QStringLiteral("YDKL"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempxsph WHERE spmc = ? AND jm = 'YDKL'"),
+                         {QStringLiteral("云朵可乐")}).toInt(), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT spmc FROM tempxsph WHERE spid = '100002'")).toString(), QStringLiteral("青柠"));
 }
 
 void TestGoods::modifyFailureWritesNothing()
@@ -255,7 +255,7 @@ void TestGoods::modifyFailureWritesNothing()
     Goods::add(db(), input(QStringLiteral("100001"), 1, QStringLiteral("可乐")), QStringLiteral("admin"));
     // The journal cannot be written: the goods row must not change either.
     db().exec(QStringLiteral("ALTER TABLE tempxsph RENAME TO tempxsph_gone"));
-    GoodsInput in = input(QStringLiteral("100001"), 1, QStringLiteral("百事可乐"));
+    GoodsInput in = input(QStringLiteral("100001"), 1, QStringLiteral("云朵可乐"));
     try {
         Goods::modify(db(), in);
         QFAIL("the save must fail");
@@ -272,7 +272,7 @@ void TestGoods::modifyFailureWritesNothing()
 void TestGoods::modifyRefusesFractionalMinimum()
 {
     Goods::add(db(), input(QStringLiteral("100001"), 1, QStringLiteral("可乐")), QStringLiteral("admin"));
-    GoodsInput in = input(QStringLiteral("100001"), 1, QStringLiteral("雪碧"));
+    GoodsInput in = input(QStringLiteral("100001"), 1, QStringLiteral("青柠"));
     in.zdkc = QStringLiteral("2.5");
     try {
         Goods::modify(db(), in);
@@ -316,8 +316,8 @@ void TestGoods::searchIgnoresCase_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("initials upper") << "KKKL" << QStringList{QStringLiteral("100001")};
-    QTest::newRow("initials lower") << "kkkl" << QStringList{QStringLiteral("100001")};
+    QTest::newRow("initials upper") << "HFKL" << QStringList{QStringLiteral("100001")};
+    QTest::newRow("initials lower") << "hfkl" << QStringList{QStringLiteral("100001")};
     QTest::newRow("part of initials") << " kl " << QStringList{QStringLiteral("100001"), QStringLiteral("100003")};
     QTest::newRow("name") << "可乐" << QStringList{QStringLiteral("100001"), QStringLiteral("100003")};
     QTest::newRow("number") << "0002" << QStringList{QStringLiteral("100002")};
@@ -330,9 +330,9 @@ void TestGoods::searchIgnoresCase()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, found);
-    Goods::add(db(), input(QStringLiteral("100001"), 1, QStringLiteral("可口可乐")), QStringLiteral("admin"));
-    Goods::add(db(), input(QStringLiteral("100002"), 1, QStringLiteral("雪碧500ml")), QStringLiteral("admin"));
-    Goods::add(db(), input(QStringLiteral("100003"), 2, QStringLiteral("百事可乐")), QStringLiteral("admin"));
+    Goods::add(db(), input(QStringLiteral("100001"), 1, QStringLiteral("禾风可乐")), QStringLiteral("admin"));
+    Goods::add(db(), input(QStringLiteral("100002"), 1, QStringLiteral("青柠500ml")), QStringLiteral("admin"));
+    Goods::add(db(), input(QStringLiteral("100003"), 2, QStringLiteral("云朵可乐")), QStringLiteral("admin"));
     QStringList ids;
     for (const GoodsRecord &g : Goods::search(db(), text))
         ids << g.id;

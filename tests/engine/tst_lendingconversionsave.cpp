@@ -177,7 +177,9 @@ void TestLendingConversionSave::priceBecomesTheSalePrice()
 
 void TestLendingConversionSave::warehouseWithoutStockRow()
 {
+    // The stock rows gone, and with them the month's row they made.
     db().exec(QStringLiteral("DELETE FROM kc"));
+    db().exec(QStringLiteral("DELETE FROM kcjs"));
     QVERIFY(save(entry(30)).saved);
     // The stock falls a second time, at the purchase price.
     QCOMPARE(rows(QStringLiteral("SELECT sl, cbj, xssl FROM kc")), QStringList{"-3|6|3"});

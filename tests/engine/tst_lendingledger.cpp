@@ -115,7 +115,7 @@ void TestLendingLedger::numbersCountSavedRowsOfTheirKind()
     case 4: {
         const QList<qint64> lines = pickPending(Jh + QStringLiteral("0001"), before, QStringLiteral("G"), Money(1));
         Transaction tx(db());
-        LendingLedger(db()).completeLending(Jh + QStringLiteral("0001"), lines,
+        LendingLedger(db()).completeLending(Jh + QStringLiteral("0001"), Day, lines,
                                             {m_f.customerA, m_f.warehouse, m_f.handler, {}}, QStringLiteral("admin"));
         tx.commit();
         break;
@@ -153,7 +153,7 @@ void TestLendingLedger::savedLendingLeavesTheWarehouse()
     const QList<qint64> lines = staging.commitTo(number, Day);
     Transaction tx(db());
     const QList<LendingLine> saved =
-        LendingLedger(db()).completeLending(number, lines, {m_f.customerB, empty, m_f.handler, {}}, QStringLiteral("admin"));
+        LendingLedger(db()).completeLending(number, Day, lines, {m_f.customerB, empty, m_f.handler, {}}, QStringLiteral("admin"));
     tx.commit();
     QCOMPARE(saved.size(), 2);
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT spid, sl, cbj, xssl FROM kc WHERE ck = ? ORDER BY spid"), {empty}),
@@ -245,7 +245,7 @@ void TestLendingLedger::refusalsWriteNothing()
         else if (step == 3)
             ledger.recordReturn(settlement, Money(1));
         else
-            ledger.completeLending(m_f.lendingA, {m_f.lineA}, {m_f.customerA, m_f.warehouse, m_f.handler, {}},
+            ledger.completeLending(m_f.lendingA, Day, {m_f.lineA}, {m_f.customerA, m_f.warehouse, m_f.handler, {}},
                                    QStringLiteral("admin"));
         tx.commit();
     });

@@ -71,8 +71,8 @@ LendingReturn TestLendingReturnSave::entry(const QString &quantity) const
 void TestLendingReturnSave::partThenRest()
 {
     const QStringList untouched{QStringLiteral("khxx"), QStringLiteral("xjyh"), QStringLiteral("yhzh"),
-                                QStringLiteral("tempxsph"), QStringLiteral("tempspbd"), QStringLiteral("kcjs"),
-                                QStringLiteral("tempyyfx"), QStringLiteral("lsxsd")};
+                                QStringLiteral("tempxsph"), QStringLiteral("tempspbd"), QStringLiteral("tempyyfx"),
+                                QStringLiteral("lsxsd")};
     const QStringList before = tableRows(db(), untouched);
 
     LendingReturnResult r = save(entry(QStringLiteral(" 2 ")));
@@ -99,6 +99,8 @@ void TestLendingReturnSave::partThenRest()
     QSqlQuery open = LendingQuery::linesOfAllCustomers(db(), {m_f.day, m_f.day});
     QVERIFY(!open.next());
     QCOMPARE(tableRows(db(), untouched), before);
+    // The month's stock row, made by the lending, takes both returns.
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT rq, sl, zje, xssl FROM kcjs")), QStringList{"2026-03|20|80|0"});
 }
 
 void TestLendingReturnSave::refusedQuantities_data()

@@ -21,11 +21,11 @@ Q_DECLARE_METATYPE(lcjxc::DocumentField)
 
 namespace {
 
-// What a lending save must leave alone: no balance, journal, statistics or
-// cash row.
+// What a lending save must leave alone: no balance, journal, sales figure
+// or cash row (the month's stock statistics follow the stock rows).
 const QStringList UntouchedTables{QStringLiteral("khxx"),    QStringLiteral("tempxsph"), QStringLiteral("tempspbd"),
-                                  QStringLiteral("kcjs"),    QStringLiteral("tempyyfx"), QStringLiteral("xjyh"),
-                                  QStringLiteral("yhzh"),    QStringLiteral("lsxsd"),    QStringLiteral("ygxx")};
+                                  QStringLiteral("tempyyfx"), QStringLiteral("xjyh"),    QStringLiteral("yhzh"),
+                                  QStringLiteral("lsxsd"),    QStringLiteral("ygxx")};
 // Every table a lending touches from the pick to the save.
 const QStringList TouchedTables{QStringLiteral("jhgl"), QStringLiteral("spxx"), QStringLiteral("kc"),
                                 QStringLiteral("tempspxf"), QStringLiteral("rz")};
@@ -163,6 +163,12 @@ void TestLendingSave::pickConfirmChangeAndSave()
     QCOMPARE(db().scalar(QStringLiteral("SELECT nr FROM rz")).toString(),
              QStringLiteral("增加借货单%1,共1种商品").arg(number(1)));
     QCOMPARE(tableRows(db(), UntouchedTables), untouched);
+    // The month's first stock change makes the warehouse's row, without
+    // sales figures.
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT rq, ck, sl, zje, cgsl, xssl, xsje FROM kcjs")),
+             QStringList{QStringLiteral("%1|%2|17|68|0|0|0")
+                             .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM")))
+                             .arg(m_warehouse)});
     QCOMPARE(DocumentNumbering::next(db(), NumberKind::JH, QDate::currentDate(), QStringLiteral("01")), number(2));
 }
 
@@ -257,7 +263,7 @@ void TestLendingSave::otherKindsStagingIsNotTouched()
 
     ItemStaging staging(db(), Operator, DocumentKind::Lending);
     QCOMPARE(staging.adoptLeftRows(), 0);
-    QVERIFY(!PickerGoods::staged(db(), DocumentKind::Lending, Operator, sale.rows()).next());
+    QVERIFY(!PickerGoods::staged(db(), DocumentKind::Lending, Operator, sale.owner(), sale.rows()).next());
     staging.stage(StagedItem::priced(QStringLiteral("G"), Money(9), 1));
     QVERIFY(staging.discard());
     staging.stage(StagedItem::priced(QStringLiteral("G"), Money(9), 3));

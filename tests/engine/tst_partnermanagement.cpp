@@ -45,7 +45,7 @@ void TestPartnerManagement::init()
     m_t = std::make_unique<TestDb>();
     db().exec(QStringLiteral("INSERT INTO ygxx (ygmc, jm) VALUES ('张三', 'ZS')"));
     db().exec(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('主仓库')"));
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw) VALUES ('A1', 1, '可口可乐', 'KKKL', '瓶')"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw) VALUES ('A1', 1, '禾风可乐', 'HFKL', '瓶')"));
 }
 
 void TestPartnerManagement::cleanup() { m_t.reset(); }
@@ -171,7 +171,7 @@ void TestPartnerManagement::linesOfGoodsDocumentsOnly()
     QSqlQuery q = PartnerDocuments::lines(db(), PartnerKind::Supplier, "CJ240501010001");
     QVERIFY(q.next());
     QCOMPARE(q.value("spid").toString(), QStringLiteral("A1"));
-    QCOMPARE(q.value("spmc").toString(), QStringLiteral("可口可乐"));
+    QCOMPARE(q.value("spmc").toString(), QStringLiteral("禾风可乐"));
     QCOMPARE(q.value("dw").toString(), QStringLiteral("瓶"));
     QCOMPARE(Money::fromVariant(q.value("zje")), Money(10));
     QVERIFY(!q.next());

@@ -102,7 +102,7 @@ void TestPartnerReprint::printedValues_data()
     QTest::newRow("GF on account, 40")
         << "on account" << "rmghsfk"
         << QStringList{"dxje=肆拾元整", "xxje=40.00", "fkfs=现金", "jbr=张三", "bz=付款备注", "czy=admin",
-                       "rq=2026-03-31", "ghsmc=华联", "lxdh=0571-1234", "dwjc=岚川", "dwmc=岚川商店"};
+                       "rq=2026-03-31", "ghsmc=汇林", "lxdh=0571-1234", "dwjc=岚川", "dwmc=岚川商店"};
     QTest::newRow("GF settling a receipt with 40") << "settling" << "rmghsfk" << QStringList{"dxje=肆拾元整", "xxje=40.00"};
     QTest::newRow("opening record of 200")
         << "opening" << "rmghsfk" << QStringList{"xxje=-200.00", "dxje=负贰佰元整", "fkfs=期初应付"};
@@ -121,7 +121,7 @@ void TestPartnerReprint::printedValues()
     ReprintForm form;
     form.handlerName = header->handlerName;
     if (!number.startsWith(QLatin1String("GF"))) {
-        form.partnerName = QStringLiteral("华联");
+        form.partnerName = QStringLiteral("汇林");
         form.payable = header->payable;
         form.paid = header->paid;
     }

@@ -50,8 +50,8 @@ private:
 void TestPickerGoods::init()
 {
     m_t = std::make_unique<TestDb>();
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A1', 1, '可口可乐', 'KKKL', '瓶', 7)"));
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A2', 2, '百事可乐', 'BSKL', '听', 3)"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A1', 1, '禾风可乐', 'HFKL', '瓶', 7)"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('A2', 2, '云朵可乐', 'YDKL', '听', 3)"));
     db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, kc) VALUES ('B1', 2, '矿泉水', 'KQS', '瓶', 0)"));
     m_ck = addWarehouse(db(), QStringLiteral("主仓库"));
     setStockRow(db(), QStringLiteral("A2"), m_ck, Money(2), Money(1));
@@ -112,8 +112,8 @@ void TestPickerGoods::firstListOfAReturnHoldsEveryReceivedGoods()
 {
     QFETCH(int, from);
     QFETCH(int, count);
-    const qint64 supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES (?)"), {QStringLiteral("华联")});
-    const qint64 other = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES (?)"), {QStringLiteral("联华")});
+    const qint64 supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES (?)"), {QStringLiteral("汇林")});
+    const qint64 other = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES (?)"), {QStringLiteral("丰林")});
     db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                              "INSERT INTO spxx (id, spmc) SELECT CAST('X' AS VARCHAR(10)) || CAST(i AS VARCHAR(10)), "
                              "CAST('货' AS VARCHAR(10)) FROM n"),
@@ -177,23 +177,30 @@ void TestPickerGoods::stagedListHoldsOnlyItsKindAndOperator()
 {
     QFETCH(DocumentKind, kind);
     QFETCH(QString, goods);
-    auto stage = [this](const QString &op, DocumentKind k, const QString &id) {
+    ItemStaging mine(db(), QStringLiteral("admin"), kind);
+    auto stage = [&](const QString &op, DocumentKind k, const QString &id) {
         StagedItem item = StagedItem::priced(id, Money(2), Money(3));
         item.remark = QStringLiteral("破损");
+        if (op == mine.operatorName() && k == kind)
+            return mine.stage(item);
         return ItemStaging(db(), op, k).stage(item);
     };
-    // Ids of rows of another kind or operator do not list them.
     const QList<qint64> rows{stage(QStringLiteral("admin"), DocumentKind::PurchaseReceipt, QStringLiteral("A1")),
                              stage(QStringLiteral("admin"), DocumentKind::Sale, QStringLiteral("A2")),
                              stage(QStringLiteral("admin"), DocumentKind::Loss, QStringLiteral("B1")),
                              stage(QStringLiteral("other"), kind, goods)};
-    QSqlQuery q = PickerGoods::staged(db(), kind, QStringLiteral("admin"), rows);
+    // Ids of rows of another kind or operator do not list them, even under
+    // the picker's owner token.
+    db().exec(QStringLiteral("UPDATE tempspxf SET syz = ?"), {mine.owner()});
+    QSqlQuery q = PickerGoods::staged(db(), kind, QStringLiteral("admin"), mine.owner(), rows);
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toString(), goods);
     QCOMPARE(Money::fromVariant(q.value(6)), Money(6));
     QCOMPARE(q.value(10).toString(), QStringLiteral("破损"));
     QVERIFY(!q.next());
-    QVERIFY(!PickerGoods::staged(db(), kind, QStringLiteral("admin"), {}).next());
+    QVERIFY(!PickerGoods::staged(db(), kind, QStringLiteral("admin"), mine.owner(), {}).next());
+    // Nor does an id of another owner's row of the kind and operator.
+    QVERIFY(!PickerGoods::staged(db(), kind, QStringLiteral("admin"), mine.owner() - 1, rows).next());
 }
 
 QTEST_GUILESS_MAIN(TestPickerGoods)

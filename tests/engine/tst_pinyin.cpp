@@ -37,7 +37,7 @@ void TestPinyin::initials_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("goods info") << QStringLiteral("商品信息") << QStringLiteral("SPXX");
-    QTest::newRow("ascii kept") << QStringLiteral("可口可乐500ml") << QStringLiteral("KKKL500ml");
+    QTest::newRow("ascii kept") << QStringLiteral("禾风可乐500ml") << QStringLiteral("HFKL500ml");
     QTest::newRow("study") << QStringLiteral("学习") << QStringLiteral("XX");
     QTest::newRow("name") << QStringLiteral("张三") << QStringLiteral("ZS");
     QTest::newRow("level-2 hanzi") << QStringLiteral("鑫") << QStringLiteral(" ");

@@ -97,7 +97,7 @@ void TestPurchaseQuery::receiptSearch_data()
     QTest::addColumn<QString>("discount");
 
     QTest::newRow("empty: both of the period, newest first") << "" << QStringList{"r2", "r1"} << "105" << "75" << "30" << "5";
-    QTest::newRow("supplier name") << "华联" << QStringList{"r1"} << "80" << "50" << "30" << "0";
+    QTest::newRow("supplier name") << "汇林" << QStringList{"r1"} << "80" << "50" << "30" << "0";
     QTest::newRow("initials in lower case") << "bhz" << QStringList{"r2"} << "25" << "25" << "0" << "5";
     QTest::newRow("underscore matches itself") << "_" << QStringList{} << "0" << "0" << "0" << "0";
     QTest::newRow("nothing") << "NOTHING" << QStringList{} << "0" << "0" << "0" << "0";
@@ -119,7 +119,7 @@ void TestPurchaseQuery::receiptSearch()
     for (const QVariantMap &r : rows)
         QCOMPARE(r.value(QStringLiteral("lx")).toString(), QStringLiteral("采购进货"));
     if (found == QStringList{QStringLiteral("r1")}) {
-        QCOMPARE(rows[0].value(QStringLiteral("ghsmc")).toString(), QStringLiteral("华联"));
+        QCOMPARE(rows[0].value(QStringLiteral("ghsmc")).toString(), QStringLiteral("汇林"));
         QCOMPARE(rows[0].value(QStringLiteral("ckmc")).toString(), QStringLiteral("仓_1"));
         QCOMPARE(rows[0].value(QStringLiteral("ygmc")).toString(), QStringLiteral("张三"));
         QCOMPARE(rows[0].value(QStringLiteral("rq")).toString(), QStringLiteral("2026-03-10"));
@@ -128,9 +128,9 @@ void TestPurchaseQuery::receiptSearch()
 
 void TestPurchaseQuery::summaryChoosesGoodsBySupplier()
 {
-    // "华联" chooses A and B; every receipt line of them counts, R2's of the
+    // "汇林" chooses A and B; every receipt line of them counts, R2's of the
     // other supplier too, R3's not (before the period).
-    const auto rows = rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Receipts, {QStringLiteral("华联"), March, {}, {}}).all(db()));
+    const auto rows = rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Receipts, {QStringLiteral("汇林"), March, {}, {}}).all(db()));
     QCOMPARE(column(rows, QStringLiteral("spid")), (QStringList{"A", "B"}));
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("sl"))), Money(15));
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("je"))), Money(80));
@@ -140,7 +140,7 @@ void TestPurchaseQuery::summaryChoosesGoodsBySupplier()
     // The goods total: 10 + 5 + 1.
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("kc"))), Money(16));
 
-    const auto detail = rowsOf(PurchaseQuery::journalLines(db(), PurchaseJournal::Receipts, {QStringLiteral("华联"), March, {}, {}}).all(db()));
+    const auto detail = rowsOf(PurchaseQuery::journalLines(db(), PurchaseJournal::Receipts, {QStringLiteral("汇林"), March, {}, {}}).all(db()));
     QCOMPARE(detail.size(), 3);
     QCOMPARE(detail[0].value(QStringLiteral("djh")).toString(), m_f.r2); // newest first
     QCOMPARE(sum(detail, QStringLiteral("zje")), Money(110));
@@ -154,12 +154,12 @@ void TestPurchaseQuery::summaryChoosesGoodsBySupplier()
 
 void TestPurchaseQuery::goodsLinesFollowTheLinesSupplier()
 {
-    const auto rows = rowsOf(PurchaseQuery::goodsLines(db(), PurchaseJournal::Receipts, QStringLiteral("A"), QStringLiteral("华联"), March));
+    const auto rows = rowsOf(PurchaseQuery::goodsLines(db(), PurchaseJournal::Receipts, QStringLiteral("A"), QStringLiteral("汇林"), March));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value(QStringLiteral("djh")).toString(), m_f.r1);
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("sl"))), Money(10));
     QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("zje"))), Money(50));
-    QCOMPARE(rows[0].value(QStringLiteral("ywf")).toString(), QStringLiteral("华联"));
+    QCOMPARE(rows[0].value(QStringLiteral("ywf")).toString(), QStringLiteral("汇林"));
 
     const auto all = rowsOf(PurchaseQuery::goodsLines(db(), PurchaseJournal::Receipts, QStringLiteral("A"), QString(), March));
     QCOMPARE(column(all, QStringLiteral("djh")), (QStringList{m_f.r2, m_f.r1}));
@@ -237,7 +237,7 @@ void TestPurchaseQuery::returnHistory()
     // receipt, so no supplier text chooses it.
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc) VALUES ('C', '商品C')"));
     db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, ywf, ck, czy) "
-                             "VALUES ('ct', ?, '2026-03-31', 'C', '商品C', -1, -3, '华联', '仓_1', 'admin')"),
+                             "VALUES ('ct', ?, '2026-03-31', 'C', '商品C', -1, -3, '汇林', '仓_1', 'admin')"),
               {ct});
     const auto summary = rowsOf(PurchaseQuery::goodsSummary(db(), PurchaseJournal::Returns, {QString(), March, {}, {}}).all(db()));
     QCOMPARE(column(summary, QStringLiteral("spid")), (QStringList{"A", "B"}));
@@ -248,7 +248,7 @@ void TestPurchaseQuery::returnHistory()
 
     const DocumentFilter none{QStringLiteral("没有"), March, {}, {}};
     QVERIFY(rowsOf(PurchaseQuery::documents(db(), PurchaseJournal::Returns, none).all(db())).isEmpty());
-    const DocumentFilter bySupplier{QStringLiteral("华联"), March, QStringLiteral("仓_1"), {}};
+    const DocumentFilter bySupplier{QStringLiteral("汇林"), March, QStringLiteral("仓_1"), {}};
     QCOMPARE(column(rowsOf(PurchaseQuery::documents(db(), PurchaseJournal::Returns, bySupplier).all(db())), QStringLiteral("id")),
              QStringList{ct});
 }

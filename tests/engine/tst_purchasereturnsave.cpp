@@ -78,7 +78,7 @@ void TestPurchaseReturnSave::init()
     m_warehouse = addWarehouse(db(), QStringLiteral("一号仓"));
     m_staff = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES (?)"), {QStringLiteral("张三")});
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, dw, ggxh, ys, kc, jj) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("A"), QStringLiteral("可口可乐"), QStringLiteral("瓶"), QStringLiteral("500ml"),
+              {QStringLiteral("A"), QStringLiteral("禾风可乐"), QStringLiteral("瓶"), QStringLiteral("500ml"),
                QStringLiteral("红"), Money(10), Money(5)});
     setStockRow(db(), QStringLiteral("A"), m_warehouse, Money(10), Money(5));
     addGoods(db(), QStringLiteral("B"), {}, Money(7));
@@ -145,8 +145,8 @@ void TestPurchaseReturnSave::savesEveryEffect()
 
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT bz, djh, kdrq, spid, spmc, jm, dw, dj, sl, zje, jbr, czy, ck, ywf, "
                                             "ggxh, ys FROM tempxsph")),
-             QStringList{QStringLiteral("ct|%1|%2|A|可口可乐|%3|瓶|5|-2|-10|张三|admin|一号仓|东方批发|500ml|红")
-                             .arg(m_number, day, Getpy(QStringLiteral("可口可乐")))});
+             QStringList{QStringLiteral("ct|%1|%2|A|禾风可乐|%3|瓶|5|-2|-10|张三|admin|一号仓|东方批发|500ml|红")
+                             .arg(m_number, day, Getpy(QStringLiteral("禾风可乐")))});
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT spid, cg, ct, rq FROM tempspbd")),
              QStringList{QStringLiteral("A|0|2|%1").arg(day)});
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT sl, zje, cgsl, cgje FROM kcjs WHERE rq = ? AND ck = ?"),

@@ -102,7 +102,7 @@ void TestPurchaseSave::init()
     m_warehouse = addWarehouse(db(), QStringLiteral("一号仓"));
     m_staff = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES (?)"), {QStringLiteral("张三")});
     db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, dw, ggxh, ys) VALUES (?, ?, ?, ?, ?)"),
-              {QStringLiteral("G1"), QStringLiteral("可口可乐"), QStringLiteral("瓶"), QStringLiteral("500ml"),
+              {QStringLiteral("G1"), QStringLiteral("禾风可乐"), QStringLiteral("瓶"), QStringLiteral("500ml"),
                QStringLiteral("红")});
     for (const char *id : {"G2", "G3", "G4"})
         addGoods(db(), QString::fromLatin1(id));
@@ -235,8 +235,8 @@ void TestPurchaseSave::savesEveryEffect()
     QVERIFY(j.next());
     QCOMPARE(j.value(0).toString(), QStringLiteral("cj"));
     QCOMPARE(j.value(1).toString(), m_number);
-    QCOMPARE(j.value(2).toString(), QStringLiteral("可口可乐"));
-    QCOMPARE(j.value(3).toString(), Getpy(QStringLiteral("可口可乐")));
+    QCOMPARE(j.value(2).toString(), QStringLiteral("禾风可乐"));
+    QCOMPARE(j.value(3).toString(), Getpy(QStringLiteral("禾风可乐")));
     QCOMPARE(j.value(4).toString(), QStringLiteral("瓶"));
     QCOMPARE(j.value(5).toString(), QStringLiteral("500ml"));
     QCOMPARE(j.value(6).toString(), QStringLiteral("红"));
@@ -401,8 +401,11 @@ void TestPurchaseSave::purchasePriceAverage_data()
     QTest::newRow("S 10 at 4, 10 at 5 and 10 at 6") << false << "10" << "4" << L{{"5", "10"}, {"6", "10"}} << "5" << "6";
     QTest::newRow("last price") << true << "10" << "4" << L{{"5", "10"}, {"6", "10"}} << "6" << "6";
     QTest::newRow("no stock before") << false << "0" << "9" << L{{"5", "2"}, {"8", "2"}} << "6.5" << "8";
-    QTest::newRow("negative stock") << false << "-4" << "10" << L{{"12", "4"}, {"12", "4"}} << "34" << "12";
-    QTest::newRow("S + Q = 0 gives 0") << false << "-10" << "4" << L{{"5", "10"}} << "0" << "5";
+    QTest::newRow("negative stock takes the receipt's price") << false << "-4" << "10" << L{{"12", "4"}, {"12", "4"}}
+                                                              << "12" << "12";
+    QTest::newRow("negative stock to 0 takes the receipt's price") << false << "-10" << "4" << L{{"5", "10"}}
+                                                                   << "5" << "5";
+    QTest::newRow("S + Q = 0 gives 0") << false << "10" << "4" << L{{"5", "-10"}} << "0" << "5";
     QTest::newRow("negative line") << false << "10" << "4" << L{{"5", "-5"}} << "13" << "5";
 }
 

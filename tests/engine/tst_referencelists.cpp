@@ -62,7 +62,7 @@ private:
     void goods(const QString &id, Quantity total, int category = 0);
     // One line of the line journal.
     void line(JournalKind kind, const QString &goods, Quantity quantity, const QDate &date = Today,
-              const QString &partner = QStringLiteral("华联"));
+              const QString &partner = QStringLiteral("汇林"));
     ReferenceFinder::Conditions conditions(Quantity sales, Quantity stock) const;
     Money quantityOn(const QString &goods, ReferenceList list);
     QString supplierOn(const QString &goods, ReferenceList list);
@@ -123,7 +123,7 @@ void TestReferenceLists::addTakesTheLatestSupplierAndAccumulates()
     goods(QStringLiteral("A"), m("10"));
     goods(QStringLiteral("N"), m("2"));
     line(JournalKind::Purchase, QStringLiteral("A"), m("5"), Today, QStringLiteral("旧供货商"));
-    line(JournalKind::Purchase, QStringLiteral("A"), m("5"), Today, QStringLiteral("华联"));
+    line(JournalKind::Purchase, QStringLiteral("A"), m("5"), Today, QStringLiteral("汇林"));
     // Newer lines of other kinds name no supplier of the goods.
     line(JournalKind::PurchaseReturn, QStringLiteral("A"), m("-1"), Today, QStringLiteral("退货对象"));
     line(JournalKind::Sale, QStringLiteral("A"), m("1"), Today, QStringLiteral("顾客"));
@@ -140,17 +140,17 @@ void TestReferenceLists::addTakesTheLatestSupplierAndAccumulates()
     QCOMPARE(ReferenceLists::add(db(), QStringLiteral("A"), m("3"), ReferenceList::Purchase, answer(true)), Outcome::Added);
     QCOMPARE(asked, 0);
     QCOMPARE(quantityOn(QStringLiteral("A"), ReferenceList::Purchase), m("3"));
-    QCOMPARE(supplierOn(QStringLiteral("A"), ReferenceList::Purchase), QStringLiteral("华联"));
+    QCOMPARE(supplierOn(QStringLiteral("A"), ReferenceList::Purchase), QStringLiteral("汇林"));
 
     // A newer purchase from another supplier does not change the row's.
-    line(JournalKind::Purchase, QStringLiteral("A"), m("1"), Today, QStringLiteral("联华"));
+    line(JournalKind::Purchase, QStringLiteral("A"), m("1"), Today, QStringLiteral("丰林"));
     QCOMPARE(ReferenceLists::add(db(), QStringLiteral("A"), m("2"), ReferenceList::Purchase, answer(false)), Outcome::Declined);
     QCOMPARE(quantityOn(QStringLiteral("A"), ReferenceList::Purchase), m("3"));
     QCOMPARE(ReferenceLists::add(db(), QStringLiteral("A"), m("2.5"), ReferenceList::Purchase, answer(true)),
              Outcome::Accumulated);
     QCOMPARE(asked, 2);
     QCOMPARE(quantityOn(QStringLiteral("A"), ReferenceList::Purchase), m("5.5"));
-    QCOMPARE(supplierOn(QStringLiteral("A"), ReferenceList::Purchase), QStringLiteral("华联"));
+    QCOMPARE(supplierOn(QStringLiteral("A"), ReferenceList::Purchase), QStringLiteral("汇林"));
     QCOMPARE(count(db(), QStringLiteral("ckjth")), 1);
 
     // Never bought: no supplier. A quantity of 0 is kept as it is.
@@ -165,7 +165,7 @@ void TestReferenceLists::addTakesTheLatestSupplierAndAccumulates()
     QCOMPARE(q.value(QStringLiteral("spmc")).toString(), QStringLiteral("商品A"));
     QCOMPARE(Money::fromVariant(q.value(QStringLiteral("cksl"))), m("5.5"));
     QCOMPARE(Money::fromVariant(q.value(QStringLiteral("kc"))), m("10"));
-    QCOMPARE(q.value(QStringLiteral("ghs")).toString(), QStringLiteral("华联"));
+    QCOMPARE(q.value(QStringLiteral("ghs")).toString(), QStringLiteral("汇林"));
     QVERIFY(q.next());
     QCOMPARE(q.value(QStringLiteral("spid")).toString(), QStringLiteral("N"));
     QVERIFY(!q.next());
@@ -205,7 +205,7 @@ void TestReferenceLists::bulkAddSkipsListedGoods()
 {
     for (const char *id : {"A", "B", "C"})
         goods(QString::fromLatin1(id), m("1"));
-    line(JournalKind::Purchase, QStringLiteral("B"), m("4"), Today, QStringLiteral("华联"));
+    line(JournalKind::Purchase, QStringLiteral("B"), m("4"), Today, QStringLiteral("汇林"));
     ReferenceLists::add(db(), QStringLiteral("C"), m("6"), ReferenceList::Purchase);
 
     QCOMPARE(ReferenceLists::addAll(db(), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
@@ -215,7 +215,7 @@ void TestReferenceLists::bulkAddSkipsListedGoods()
     QCOMPARE(quantityOn(QStringLiteral("A"), ReferenceList::Purchase), m("0"));
     QCOMPARE(supplierOn(QStringLiteral("A"), ReferenceList::Purchase), QString());
     QCOMPARE(quantityOn(QStringLiteral("B"), ReferenceList::Purchase), m("0"));
-    QCOMPARE(supplierOn(QStringLiteral("B"), ReferenceList::Purchase), QStringLiteral("华联"));
+    QCOMPARE(supplierOn(QStringLiteral("B"), ReferenceList::Purchase), QStringLiteral("汇林"));
     QCOMPARE(quantityOn(QStringLiteral("C"), ReferenceList::Purchase), m("6"));
     // Every goods listed already: nothing added.
     QCOMPARE(ReferenceLists::addAll(db(), {QStringLiteral("A"), QStringLiteral("C")}, ReferenceList::Purchase), 0);
@@ -405,14 +405,14 @@ void TestReferenceLists::stockAlarmAndSuppliedGoods()
     QCOMPARE(alarm.value(QStringLiteral("name")).toString(), QString());
     QVERIFY(!alarm.next());
 
-    line(JournalKind::Purchase, QStringLiteral("A"), m("10"), Today.addYears(-2), QStringLiteral("华联"));
-    line(JournalKind::PurchaseReturn, QStringLiteral("A"), m("-3"), Today, QStringLiteral("华联"));
-    line(JournalKind::Purchase, QStringLiteral("B"), m("1"), Today, QStringLiteral("联华"));
-    line(JournalKind::Sale, QStringLiteral("C"), m("1"), Today, QStringLiteral("华联"));
-    const QMap<QString, Money> supplied = proposed(ReferenceFinder::suppliedGoods(db(), QStringLiteral("华联")));
+    line(JournalKind::Purchase, QStringLiteral("A"), m("10"), Today.addYears(-2), QStringLiteral("汇林"));
+    line(JournalKind::PurchaseReturn, QStringLiteral("A"), m("-3"), Today, QStringLiteral("汇林"));
+    line(JournalKind::Purchase, QStringLiteral("B"), m("1"), Today, QStringLiteral("丰林"));
+    line(JournalKind::Sale, QStringLiteral("C"), m("1"), Today, QStringLiteral("汇林"));
+    const QMap<QString, Money> supplied = proposed(ReferenceFinder::suppliedGoods(db(), QStringLiteral("汇林")));
     QCOMPARE(supplied.keys(), QStringList{QStringLiteral("A")});
     QCOMPARE(supplied.value(QStringLiteral("A")), m("7"));
-    QVERIFY(proposed(ReferenceFinder::suppliedGoods(db(), QStringLiteral("华%"))).isEmpty());
+    QVERIFY(proposed(ReferenceFinder::suppliedGoods(db(), QStringLiteral("汇%"))).isEmpty());
 }
 
 void TestReferenceLists::thresholdsInTheSettings()

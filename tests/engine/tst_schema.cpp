@@ -17,7 +17,7 @@ class TestSchema : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void everyTableAtVersion60();
+    void everyTableAtTheCurrentVersion();
     void reservedRows_data();
     void reservedRows();
     void functionKeysAndTips();
@@ -51,7 +51,7 @@ QStringList TestSchema::tablesInDatabase()
     return out;
 }
 
-void TestSchema::everyTableAtVersion60()
+void TestSchema::everyTableAtTheCurrentVersion()
 {
     Database &db = m_t->db();
     const QStringList tables = tablesInDatabase();
@@ -59,11 +59,12 @@ void TestSchema::everyTableAtVersion60()
     QStringList expected = schema::tableNames();
     expected.sort();
     QCOMPARE(tables, expected);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT max(ver) FROM ver")).toInt(), 60);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM ver")).toInt(), 60);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT max(ver) FROM ver")).toInt(), schema::CurrentVersion);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM ver")).toInt(), schema::CurrentVersion);
     QVERIFY(!schema::isEmpty(db));
     // The project's staging kind and the columns of the later versions.
     QVERIFY(db.columns(QStringLiteral("tempspxf")).contains(QStringLiteral("djlx")));
+    QVERIFY(db.columns(QStringLiteral("tempspxf")).contains(QStringLiteral("syz")));
     QCOMPARE(db.columns(QStringLiteral("ygxx")).mid(7), (QStringList{QStringLiteral("cgs"), QStringLiteral("xss")}));
     QCOMPARE(db.columns(QStringLiteral("ghsfk")).mid(8), (QStringList{QStringLiteral("jhid"), QStringLiteral("je")}));
 }

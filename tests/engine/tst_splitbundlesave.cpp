@@ -173,6 +173,10 @@ void TestSplitBundleSave::stockRowsAfterSave_data()
         << split << " B01 " << "B01 10@4" << "2" << "L1 2@4" << "" << "B01 8@4; L1 2@4";
     QTest::newRow("split: a goods on two lines, the second reads the first's row")
         << split << "A" << "A 10@6; L1 2@4" << "2" << "L1 2@6; L1 1@3" << "12" << "A 8@5.625; L1 5@4.6";
+    QTest::newRow("split: main row -9 @ 30, split 1 into lines worth 10, takes their 10")
+        << split << "A" << "A -9@30" << "1" << "L1 1@10" << "30" << "A -10@10; L1 1@10";
+    QTest::newRow("split: line goods row -9 @ 30, line 10 @ 10 takes its 10")
+        << split << "A" << "A 20@10; L1 -9@30" << "10" << "L1 10@10" << "" << "A 10@10; L1 1@10";
     QTest::newRow("bundle: main row 4 @ 10, bundle 2, components worth 30")
         << bundle << "A" << "A 4@10; L1 10@3" << "2" << "L1 10@3" << "20" << "A 6@11.6667; L1 0@0";
     QTest::newRow("bundle: no main row, bundle 4, components worth 10")
@@ -181,6 +185,10 @@ void TestSplitBundleSave::stockRowsAfterSave_data()
         << bundle << "A" << "A 2@6; L1 10@3" << "2" << "L1 4@3" << "" << "A 4@6; L1 6@3";
     QTest::newRow("bundle: component row 4 @ 3, line 4")
         << bundle << "A" << "A 2@6; L1 4@3" << "2" << "L1 4@3" << "" << "A 4@6; L1 0@0";
+    QTest::newRow("bundle: main row -9 @ 30, bundle 10 of components worth 100, takes their 10")
+        << bundle << "A" << "A -9@30; L1 20@10" << "10" << "L1 10@10" << "300" << "A 1@10; L1 10@10";
+    QTest::newRow("bundle: component row -9 @ 30, line 1 @ 10 takes its 10")
+        << bundle << "A" << "A 2@6; L1 -9@30" << "1" << "L1 1@10" << "6" << "A 3@7.3333; L1 -10@10";
     QTest::newRow("bundle: component row removed after it was picked, line 2 @ 3")
         << bundle << "A" << "A 1@6; L1 2@3" << "1" << "L1 2@3" << "" << "A 2@6; L1 -2@3";
 }

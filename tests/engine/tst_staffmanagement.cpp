@@ -48,7 +48,7 @@ void TestStaffManagement::init()
     m_supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr) VALUES ('东方批发', 'DFPF', '王五')"));
     m_customer = db().insert(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr) VALUES ('城东超市', 'CDCS', '赵六')"));
     db().exec(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('主仓库')"));
-    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw) VALUES ('A1', 1, '可口可乐', 'KKKL', '瓶')"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw) VALUES ('A1', 1, '禾风可乐', 'HFKL', '瓶')"));
 }
 
 void TestStaffManagement::cleanup() { m_t.reset(); }
@@ -181,8 +181,8 @@ void TestStaffManagement::documentsInSixParts()
         QVERIFY(PartnerDocuments::hasLines(QString::fromLatin1(number)));
     QVERIFY(!PartnerDocuments::hasLines(QStringLiteral("GF260701010001")));
     QVERIFY(!PartnerDocuments::hasLines(QStringLiteral("KF260701010001")));
-    for (const auto &[number, line] : {std::pair{"CJ260701010001", "A1|可口可乐|瓶|12.5|4|50"},
-                                       std::pair{"XS260701010001", "A1|可口可乐|瓶|25|4|100"}}) {
+    for (const auto &[number, line] : {std::pair{"CJ260701010001", "A1|禾风可乐|瓶|12.5|4|50"},
+                                       std::pair{"XS260701010001", "A1|禾风可乐|瓶|25|4|100"}}) {
         QSqlQuery l = PartnerDocuments::lines(db(), QString::fromLatin1(number));
         QVERIFY(l.next());
         QCOMPARE(QStringLiteral("%1|%2|%3|%4|%5|%6")

@@ -1,6 +1,7 @@
+#include "dbchecks.h"
 #include "engine/db/database.h"
 #include "engine/errors.h"
-#include "engine/stock/openingstock.h"
+#include "engine/inventory/openingstock.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
@@ -73,9 +74,16 @@ void TestStockOpening::addAndModify()
     QCOMPARE(row->cost, Money(6));
     QCOMPARE(opening.rows(m_ck).size(), 1);
     QVERIFY(opening.rows(m_ck + 1).isEmpty());
-    // No document, log or journal row.
-    for (const char *table : {"rz", "tempxsph", "tempspbd", "kcjs", "tempyyfx"})
+    // No document, log or journal row; the month's stock row of the
+    // warehouse holds the row's quantity and value.
+    for (const char *table : {"rz", "tempxsph", "tempspbd", "tempyyfx"})
         QCOMPARE(count(db(), QString::fromLatin1(table)), 0);
+    const Quantity quantity = OpeningStock::parseQuantity(modified).value();
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT rq, ck, sl, zje FROM kcjs")),
+             QStringList{QStringLiteral("%1|%2|%3|%4")
+                             .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM")))
+                             .arg(m_ck)
+                             .arg(quantity.toPlain(), (quantity * Money(6)).toPlain())});
 }
 
 void TestStockOpening::secondRowOfTheGoodsIsRefused()
@@ -90,6 +98,7 @@ void TestStockOpening::secondRowOfTheGoodsIsRefused()
     }
     QCOMPARE(count(db(), QStringLiteral("kc")), 1);
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Quantity(7));
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT sl, zje FROM kcjs")), QStringList{"5|5"});
 }
 
 void TestStockOpening::badQuantityWritesNothing()

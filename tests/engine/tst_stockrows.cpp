@@ -9,8 +9,8 @@
 using namespace lcjxc;
 using namespace lcjxc::test;
 
-// Stock rows `kc`: the receipt's moving-average cost, quantity moves that
-// keep the cost, negative stock and the warehouse totals.
+// Stock rows `kc`: the receipt's moving-average cost, the return's cost,
+// quantity moves that keep the cost, negative stock and the warehouse totals.
 class TestStockRows : public QObject
 {
     Q_OBJECT
@@ -19,6 +19,8 @@ private Q_SLOTS:
     void cleanup();
     void receiptCostFormula_data();
     void receiptCostFormula();
+    void returnCostFormula_data();
+    void returnCostFormula();
     void receiptSequence_data();
     void receiptSequence();
     void quantityMovesKeepCost_data();
@@ -48,7 +50,8 @@ void TestStockRows::receiptCostFormula_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("cost");
     QTest::newRow("second receipt 6 at 20 onto 4 at 10") << "4" << "10" << "6" << "120" << "16";
-    QTest::newRow("negative stock -4 at 10 receives 4 at 12") << "-4" << "10" << "4" << "48" << "11";
+    QTest::newRow("negative stock -4 at 10 receives 4 at 12, its own price") << "-4" << "10" << "4" << "48" << "12";
+    QTest::newRow("zero stock at 7 receives 5 at 4, its own price") << "0" << "7" << "5" << "20" << "4";
     QTest::newRow("zero stock and zero line") << "0" << "0" << "0" << "0" << "0";
     QTest::newRow("zero stock with cost and zero line") << "0" << "7" << "0" << "0" << "0";
     QTest::newRow("negative line into positive stock") << "5" << "8" << "-5" << "-40" << "8";
@@ -69,6 +72,33 @@ void TestStockRows::receiptCostFormula()
              *Money::parse(cost));
 }
 
+void TestStockRows::returnCostFormula_data()
+{
+    QTest::addColumn<QString>("oldQuantity");
+    QTest::addColumn<QString>("oldCost");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("cost");
+    QTest::newRow("2 at 8 out of 10 at 5 leave the rest at its worth") << "10" << "5" << "2" << "16" << "4.25";
+    QTest::newRow("given back dearer than the stock is worth keeps the cost") << "10" << "5" << "2" << "60" << "5";
+    QTest::newRow("the whole stock leaves cost 0") << "10" << "5" << "10" << "50" << "0";
+    QTest::newRow("out of zero stock takes the line's price") << "0" << "7" << "3" << "18" << "6";
+    QTest::newRow("out of negative stock takes the line's price") << "-9" << "10" << "8" << "40" << "5";
+    QTest::newRow("more than the stock takes the line's price") << "2" << "1" << "3" << "300" << "100";
+}
+
+void TestStockRows::returnCostFormula()
+{
+    QFETCH(QString, oldQuantity);
+    QFETCH(QString, oldCost);
+    QFETCH(QString, quantity);
+    QFETCH(QString, amount);
+    QFETCH(QString, cost);
+    QCOMPARE(StockRows::returnCost(*Money::parse(oldQuantity), *Money::parse(oldCost), *Money::parse(quantity),
+                                   *Money::parse(amount)),
+             *Money::parse(cost));
+}
+
 void TestStockRows::receiptSequence_data()
 {
     // start: the row before the receipts ("" = no row), as "quantity@cost";
@@ -79,11 +109,11 @@ void TestStockRows::receiptSequence_data()
     QTest::addColumn<QString>("cost");
     QTest::newRow("first receipt creates the row at its price") << "" << "4@10" << "4" << "10";
     QTest::newRow("second receipt averages to 16") << "" << "4@10;6@20" << "10" << "16";
-    QTest::newRow("negative stock back to zero at 11") << "-4@10" << "4@12" << "0" << "11";
+    QTest::newRow("negative stock back to zero at the receipt's 12") << "-4@10" << "4@12" << "0" << "12";
     QTest::newRow("zero row and zero line give cost 0") << "0@0" << "0@5" << "0" << "0";
     QTest::newRow("no row and zero line take the price") << "" << "0@5" << "0" << "5";
     QTest::newRow("fractions kept") << "" << "2.5@4;1.5@8" << "4" << "5.5";
-    QTest::newRow("negative line into negative stock stays positive") << "-4@10" << "-2@3" << "-6" << "7.6667";
+    QTest::newRow("negative line into negative stock takes its own price") << "-4@10" << "-2@3" << "-6" << "3";
     QTest::newRow("three receipts") << "" << "4@10;6@20;10@16" << "20" << "16";
 }
 

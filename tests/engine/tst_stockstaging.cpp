@@ -129,26 +129,29 @@ void TestStockStaging::pickerSeesOnlyItsOperatorAndKind()
 
 void TestStockStaging::twoPickersOfOneLoginKeepTheirRows()
 {
-    // The same operator picks on two workstations at once.
+    // The same operator has two pickers open at once.
     ItemStaging first(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
-    ItemStaging second(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
+    auto second = std::make_unique<ItemStaging>(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
     first.stage(StagedItem::priced(QStringLiteral("G1"), 1, 2));
-    const qint64 secondRow = second.stage(StagedItem::priced(QStringLiteral("G2"), 1, 3));
+    const qint64 secondRow = second->stage(StagedItem::priced(QStringLiteral("G2"), 1, 3));
     QCOMPARE(first.count(), 1);
-    QCOMPARE(second.items().value(0).id, secondRow);
+    QCOMPARE(second->items().value(0).id, secondRow);
 
     // The first confirms only its own row; the second's stays staged.
     const QList<qint64> lines = first.commitTo(QStringLiteral("CJ240105010001"));
     QCOMPARE(lines.size(), 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT spid FROM jhsp WHERE id = ?"), {lines[0]}).toString(), QStringLiteral("G1"));
-    QCOMPARE(second.count(), 1);
+    QCOMPARE(second->count(), 1);
     QVERIFY(first.isEmpty());
     QVERIFY(first.discard());
     QCOMPARE(goodsTotal(db(), QStringLiteral("G2")), Quantity(3));
 
-    // A picker opened after the second ended without confirming takes its
-    // row over, as a row left behind.
+    // A picker opened while the second is open leaves its row alone; once
+    // the second ended without confirming, a picker takes the row over as a
+    // row left behind.
     ItemStaging reopened(db(), QStringLiteral("admin"), DocumentKind::PurchaseReceipt);
+    QCOMPARE(reopened.adoptLeftRows(), 0);
+    second.reset();
     QCOMPARE(reopened.adoptLeftRows(), 1);
     QCOMPARE(reopened.rows(), QList<qint64>{secondRow});
     QVERIFY(reopened.discard());

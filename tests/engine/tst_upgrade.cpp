@@ -43,7 +43,7 @@ private Q_SLOTS:
     void retiredIndexIsDropped();
 
 private:
-    std::unique_ptr<TestDb> m_fresh; // a new database at version 60
+    std::unique_ptr<TestDb> m_fresh; // a new database at the current version
     std::unique_ptr<TestDb> m_old;   // the database being upgraded
     void addVersion30Rows(Database &db);
 };
@@ -97,7 +97,8 @@ void TestUpgrade::version30LacksWhatTheStepsAdd()
                                 "xjyh", "yhzh", "gdzc", "zcmx"};
     const QStringList newColumns{"ygxx.cgs", "ygxx.xss", "xtcs.shtc", "xtcs.xjyh", "yyfy.sc", "fylx.bz",
                                  "ghsfk.jhid", "ghsfk.je", "khfk.xsid", "khfk.je", "jhd.yhje", "lsxsd.yhje",
-                                 "bssp.dj", "bssp.zje", "bysp.dj", "bysp.zje", "tempspxf.djlx"};
+                                 "bssp.dj", "bssp.zje", "bysp.dj", "bysp.zje", "tempspxf.djlx",
+                                 "tempspxf.syz"};
     Database &fresh = m_fresh->db();
     QStringList missingTables, missingColumns;
     for (const QString &table : schema::tableNames()) {
@@ -122,9 +123,9 @@ void TestUpgrade::upgradeReachesTheNewSchema_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<QList<int>>("stepsRun"); // versions whose step runs
-    QTest::newRow("version 0") << 0 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60};
-    QTest::newRow("version 30") << 30 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60};
-    QTest::newRow("version 45") << 45 << QList<int>{46, 48, 49, 55, 58, 60};
+    QTest::newRow("version 0") << 0 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61};
+    QTest::newRow("version 30") << 30 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61};
+    QTest::newRow("version 45") << 45 << QList<int>{46, 48, 49, 55, 58, 60, 61};
 }
 
 void TestUpgrade::upgradeReachesTheNewSchema()
@@ -150,7 +151,7 @@ void TestUpgrade::upgradeReachesTheNewSchema()
     const Upgrade::Result r = Upgrade::run(db);
     QVERIFY2(r.ok, qPrintable(r.error + u' ' + r.detail));
     QCOMPARE(r.fromVersion, start);
-    QCOMPARE(r.version, 60);
+    QCOMPARE(r.version, schema::CurrentVersion);
     QCOMPARE(r.failedVersion, 0);
 
     // Exactly the tables, columns, types and indexes of a new database.
@@ -162,9 +163,11 @@ void TestUpgrade::upgradeReachesTheNewSchema()
     for (const QString &table : schema::tableNames())
         QCOMPARE(db.columns(table), m_fresh->db().columns(table));
 
-    // The versions: 1 to 60, each once.
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ver")), 60);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(DISTINCT ver) FROM ver WHERE ver BETWEEN 1 AND 60")), 60);
+    // The versions: 1 to the current one, each once.
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ver")), schema::CurrentVersion);
+    QCOMPARE(count(db, QStringLiteral("SELECT count(DISTINCT ver) FROM ver WHERE ver BETWEEN 1 AND ?"),
+                   {schema::CurrentVersion}),
+             schema::CurrentVersion);
     QCOMPARE(before, start);
 
     // Seed rows of the steps.
@@ -220,8 +223,8 @@ void TestUpgrade::upgradeReachesTheNewSchema()
     // Running it again changes nothing.
     const Upgrade::Result again = Upgrade::run(db);
     QVERIFY(again.ok);
-    QCOMPARE(again.fromVersion, 60);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ver")), 60);
+    QCOMPARE(again.fromVersion, schema::CurrentVersion);
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ver")), schema::CurrentVersion);
 }
 
 void TestUpgrade::currentDatabaseIsLeftAlone()
@@ -230,10 +233,10 @@ void TestUpgrade::currentDatabaseIsLeftAlone()
     const QStringList before = schemaOf(db);
     const Upgrade::Result r = Upgrade::run(db);
     QVERIFY(r.ok);
-    QCOMPARE(r.fromVersion, 60);
-    QCOMPARE(r.version, 60);
+    QCOMPARE(r.fromVersion, schema::CurrentVersion);
+    QCOMPARE(r.version, schema::CurrentVersion);
     QCOMPARE(schemaOf(db), before);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ver")), 60);
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ver")), schema::CurrentVersion);
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM fylx")), 2);
 }
 
@@ -273,9 +276,9 @@ void TestUpgrade::failingStepRollsBackAloneAndIsRetried()
     const Upgrade::Result done = Upgrade::run(db);
     QVERIFY2(done.ok, qPrintable(done.error));
     QCOMPARE(done.fromVersion, 54);
-    QCOMPARE(done.version, 60);
+    QCOMPARE(done.version, schema::CurrentVersion);
     QCOMPARE(schemaOf(db), schemaOf(m_fresh->db()));
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ver")), 60);
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ver")), schema::CurrentVersion);
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM gnb")), 11);
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM mryt")), 17);
     QCOMPARE(Money::fromVariant(db.scalar(QStringLiteral("SELECT je FROM yyfy WHERE lx = '房租'"))), Money(-100));
@@ -288,7 +291,7 @@ void TestUpgrade::emptyDatabaseGetsTheWholeSchema()
     QCOMPARE(Upgrade::currentVersion(db), 0);
     const Upgrade::Result r = Upgrade::run(db);
     QVERIFY(r.ok);
-    QCOMPARE(r.version, 60);
+    QCOMPARE(r.version, schema::CurrentVersion);
     QCOMPARE(schemaOf(db), schemaOf(m_fresh->db()));
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ghsxx WHERE id = 2")), 1);
 }
@@ -315,7 +318,7 @@ void TestUpgrade::retiredIndexIsDropped()
 
     const Upgrade::Result r = Upgrade::run(db);
     QVERIFY2(r.ok, qPrintable(r.error + u' ' + r.detail));
-    QCOMPARE(r.version, 60);
+    QCOMPARE(r.version, schema::CurrentVersion);
     QCOMPARE(schemaOf(db), current);
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM tempspbd WHERE spid = 'G1' AND cg = 5")), 1);
     // Nothing left to do the next time.

@@ -80,7 +80,8 @@ GoodsPicker::GoodsPicker(Context &context, GoodsPickerSetup setup, QWidget *pare
 {
     setObjectName(m_setup.name);
     setWindowTitle(m_setup.caption);
-    // Rows a picker of this kind left when the program ended are listed again.
+    // Rows a picker of this kind left when it or its program ended are
+    // listed again; rows of a picker still open elsewhere are not.
     try {
         m_staging->adoptLeftRows();
     } catch (const EngineError &) {
@@ -500,9 +501,10 @@ void GoodsPicker::reloadStaged(bool toLast)
     Database &db = m_context.db();
     const DocumentKind kind = m_setup.kind;
     const QString op = m_context.session().czyName;
+    const int owner = m_staging->owner();
     const QList<qint64> rows = m_staging->rows();
     try {
-        m_staged->load([&db, kind, op, rows] { return PickerGoods::staged(db, kind, op, rows); });
+        m_staged->load([&db, kind, op, owner, rows] { return PickerGoods::staged(db, kind, op, owner, rows); });
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
     }

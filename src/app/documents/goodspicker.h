@@ -150,9 +150,10 @@ void useNumberedButtons(GoodsPickerSetup &setup);
 // modifies and removes staged rows (or drags one back onto a goods list) and
 // confirms. Staged rows live in ItemStaging under the setup's kind: rows of
 // other kinds or operators are never listed, changed or committed, and rows
-// this operator's picker of the same kind left behind are taken over. The
-// confirm turns the rows into pending lines of the document; closing with
-// rows asks "所选商品还未保存是否保存?".
+// this operator's picker of the same kind left behind when it or its program
+// ended are taken over; rows of a picker still open, here or on another
+// workstation, stay with it. The confirm turns the rows into pending lines
+// of the document; closing with rows asks "所选商品还未保存是否保存?".
 //
 //   GoodsPickerSetup setup;
 //   setup.kind = DocumentKind::Loss;

@@ -6,8 +6,8 @@
 #include "app/masterdata/openers.h"
 #include "app/stock/openingstockwindow.h"
 #include "app/stock/twochoicedialog.h"
+#include "engine/inventory/openingstock.h"
 #include "engine/shell/context.h"
-#include "engine/stock/openingstock.h"
 
 namespace lcjxc {
 

@@ -6,10 +6,10 @@
 #include "app/common/querymodel.h"
 #include "app/common/shortcuts.h"
 #include "app/stock/openingstockdialog.h"
+#include "engine/inventory/openingstock.h"
 #include "engine/masterdata/goods.h"
 #include "engine/masterdata/warehouses.h"
 #include "engine/shell/context.h"
-#include "engine/stock/openingstock.h"
 
 #include <QApplication>
 #include <QComboBox>

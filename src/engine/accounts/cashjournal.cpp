@@ -1,12 +1,27 @@
 #include "cashjournal.h"
 
 #include "engine/db/database.h"
+#include "engine/db/runningsum.h"
 #include "engine/db/transaction.h"
 #include "engine/errors.h"
+
+#include <QMap>
 
 namespace lcjxc {
 
 namespace CashJournal {
+
+namespace {
+
+// Moves the balance of the account named `account`; false when there is none.
+bool moveAccount(Database &db, const QString &account, Money delta)
+{
+    return RunningSum(QStringLiteral("yhzh"))
+        .add(QStringLiteral("zje"), delta)
+        .update(db, QStringLiteral("kmmc = ?"), {account});
+}
+
+} // namespace
 
 bool isInflow(const QString &kind)
 {
@@ -23,9 +38,7 @@ void record(Database &db, const Entry &entry)
 {
     const QString account = entry.account.trimmed();
     Transaction tx(db);
-    QSqlQuery moved = db.exec(QStringLiteral("UPDATE yhzh SET zje = ROUND(zje + ?, 4) WHERE kmmc = ?"),
-                              {entry.amount, account});
-    if (moved.numRowsAffected() < 1)
+    if (!moveAccount(db, account, entry.amount))
         throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no account named %1").arg(account));
     db.exec(QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -41,11 +54,15 @@ int removeDocument(Database &db, const QString &docId, std::optional<Money> amou
     if (amount)
         params << *amount;
     Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE yhzh SET zje = ROUND(zje - (SELECT COALESCE(sum(x.je), 0) FROM xjyh x "
-                           "WHERE x.kmmc = yhzh.kmmc AND x.%1), 4) "
-                           "WHERE kmmc IN (SELECT kmmc FROM xjyh WHERE %2)")
-                .arg(QString(match).replace(QLatin1String(" AND "), QLatin1String(" AND x.")), match),
-            params + params);
+    // What the rows moved each account by, summed exactly; the accounts in
+    // the order of their names.
+    QMap<QString, Money> moved;
+    QSqlQuery rows = db.exec(QStringLiteral("SELECT kmmc, je FROM xjyh WHERE %1").arg(match), params);
+    while (rows.next())
+        moved[rows.value(0).toString()] += Money::fromVariant(rows.value(1));
+    rows.finish();
+    for (auto it = moved.cbegin(); it != moved.cend(); ++it)
+        moveAccount(db, it.key(), -it.value());
     QSqlQuery removed = db.exec(QStringLiteral("DELETE FROM xjyh WHERE %1").arg(match), params);
     const int count = removed.numRowsAffected();
     tx.commit();

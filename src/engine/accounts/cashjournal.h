@@ -61,13 +61,15 @@ struct Entry
 
 // Appends the row and moves the account's balance by its amount, inside the
 // caller's transaction. Throws EngineError("保存失败！") when no account has
-// that name, so the caller's whole save is rolled back.
+// that name and MoneyOverflow ("金额超出范围！") when the balance would leave
+// the range a balance keeps (RunningSum), so the caller's whole save is
+// rolled back.
 void record(Database &db, const Entry &entry);
 
 // Removes the journal rows of one document or voucher (only those of the
 // given amount when one is given) and moves each account back by their
 // amounts; for the deletion of documents and vouchers. Returns the number of
-// rows removed.
+// rows removed. Throws MoneyOverflow like record().
 int removeDocument(Database &db, const QString &docId, std::optional<Money> amount = std::nullopt);
 
 // Whether the cash and bank function is switched on (`xtcs.xjyh`); when it

@@ -1,6 +1,7 @@
 #include "partnerbalances.h"
 
 #include "engine/db/database.h"
+#include "engine/db/runningsum.h"
 #include "engine/db/transaction.h"
 #include "engine/errors.h"
 
@@ -54,9 +55,8 @@ void recomputeKind(Database &db, PartnerKind kind)
 
 void move(Database &db, PartnerKind kind, qint64 partnerId, Money delta)
 {
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET lwje = ROUND(lwje + ?, 4) WHERE id = ?").arg(partnerTable(kind)),
-                          {delta, partnerId});
-    if (q.numRowsAffected() < 1)
+    const RunningSum balance = RunningSum(partnerTable(kind)).add(QStringLiteral("lwje"), delta);
+    if (!balance.update(db, QStringLiteral("id = ?"), {partnerId}))
         throw EngineError(QStringLiteral("保存失败！"),
                           QStringLiteral("no %1 row with id %2").arg(partnerTable(kind)).arg(partnerId));
 }

@@ -32,7 +32,8 @@ enum class Effect { Save, Undo };
 
 // Moves one partner's balance by `delta`. Throws EngineError("保存失败！")
 // when no partner has that id, so a document never loses its balance effect
-// silently.
+// silently, and MoneyOverflow ("金额超出范围！") when the balance would leave
+// the range a balance keeps (RunningSum), with the balance unchanged.
 void move(Database &db, PartnerKind kind, qint64 partnerId, Money delta);
 
 // Purchase receipt "CJ": lwje += paid − due (amounts as typed, positive).

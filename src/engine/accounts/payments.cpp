@@ -2,6 +2,7 @@
 
 #include "engine/accounts/cashjournal.h"
 #include "engine/db/database.h"
+#include "engine/db/runningsum.h"
 #include "engine/db/transaction.h"
 #include "engine/errors.h"
 #include "engine/documents/numbering.h"
@@ -51,6 +52,13 @@ void movePartner(Database &db, PartnerKind kind, qint64 partnerId, Money amount,
         PartnerBalances::customerReceipt(db, partnerId, amount, effect);
 }
 
+// Appends to the remark of a document a voucher settles.
+void appendRemark(Database &db, PartnerKind kind, const QString &doc, const QString &note)
+{
+    db.exec(QStringLiteral("UPDATE %1 SET bz = bz || CAST(? AS VARCHAR(1000)) WHERE id = ?").arg(documentTable(kind)),
+            {note, doc});
+}
+
 QString money2(Money m)
 {
     return m.toString(2);
@@ -79,12 +87,10 @@ void writeVoucher(Database &db, PartnerKind kind, const Voucher &voucher)
     if (settles) {
         const QString note = QLocale::system().toString(voucher.date, QLocale::ShortFormat) + QStringLiteral("付款")
             + money2(voucher.amount) + QStringLiteral("元");
-        QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET sfje = ROUND(sfje + ?, 4), bz = bz || CAST(? AS VARCHAR(1000)) "
-                                             "WHERE id = ? AND %2 = ?")
-                                  .arg(documentTable(kind), partnerColumn(kind)),
-                              {voucher.amount, note, doc, voucher.partnerId});
-        if (q.numRowsAffected() < 1)
+        const RunningSum paid = RunningSum(documentTable(kind)).add(QStringLiteral("sfje"), voucher.amount);
+        if (!paid.update(db, QStringLiteral("id = ? AND %1 = ?").arg(partnerColumn(kind)), {doc, voucher.partnerId}))
             throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no document %1 of the partner").arg(doc));
+        appendRemark(db, kind, doc, note);
     }
     tx.commit();
 }
@@ -105,14 +111,13 @@ bool removeRecord(Database &db, PartnerKind kind, const QString &number, const Q
     const Money je = Money::fromVariant(q.value(3));
     q.finish();
     if (!doc.isEmpty()) {
-        QSqlQuery settled = db.exec(QStringLiteral("UPDATE %1 SET sfje = ROUND(sfje - ?, 4), bz = bz || CAST(? AS VARCHAR(1000)) "
-                                                   "WHERE id = ?")
-                                        .arg(documentTable(kind)),
-                                    {je, settledNote, doc});
         // The document's own term carried the money; without the document
         // there is nothing left to take back from the balance.
-        if (settled.numRowsAffected() > 0)
+        const RunningSum paid = RunningSum(documentTable(kind)).add(QStringLiteral("sfje"), -je);
+        if (paid.update(db, QStringLiteral("id = ?"), {doc})) {
+            appendRemark(db, kind, doc, settledNote);
             movePartner(db, kind, partner, je, PartnerBalances::Effect::Undo);
+        }
     } else {
         movePartner(db, kind, partner, fkje, PartnerBalances::Effect::Undo);
     }

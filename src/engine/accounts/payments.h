@@ -54,7 +54,9 @@ struct Voucher
 // −amount for a customer). A settling voucher stores the amount in `je`,
 // raises the document's `sfje` by it and appends to the document's remark the
 // date, "付款", the amount and "元". Throws EngineError("保存失败！") when
-// the partner or the settled document does not exist.
+// the partner or the settled document does not exist, and MoneyOverflow
+// ("金额超出范围！") when the balance, the account or the document's `sfje`
+// would leave the range a running sum keeps (RunningSum).
 void writeVoucher(Database &db, PartnerKind kind, const Voucher &voucher);
 
 // Deletes one record and takes back its effect: the balance moves back (by

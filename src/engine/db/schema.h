@@ -8,11 +8,11 @@ class Database;
 
 namespace schema {
 
-constexpr int CurrentVersion = 60;
+constexpr int CurrentVersion = 61;
 
 // Creates every table, index and reserved row of a new database at the
-// current version, with the `ver` rows 1 to 60, in one transaction; then
-// moves the identity sequences past the reserved ids.
+// current version, with the `ver` rows 1 to CurrentVersion, in one
+// transaction; then moves the identity sequences past the reserved ids.
 void create(Database &db);
 
 // True when the database has no tables of this system yet.

@@ -139,9 +139,12 @@ QList<TableDef> buildTables()
         {"thsp", 30, {c("id", ID), c("thid", DOC), c("spid", DOC), c("dj", MONEY), c("sl", MONEY),
                       c("zje", MONEY), c("czy", OPER)}},
         {"ckjth", 33, {c("id", ID), c("spid", DOC), c("cksl", MONEY), c("ghs", NAME), c("jt", txt(1))}},
-        // djlx: the kind of document the staged row was picked for.
+        // djlx: the kind of document the staged row was picked for; syz:
+        // the owner token of the picker staging it (StagingOwner), 0 on rows
+        // staged before the owners were kept.
         {"tempspxf", 30, {c("id", ID), c("spid", DOC), c("dj", MONEY), c("sl", MONEY), c("zje", MONEY),
-                          c("dzl", MONEY), c("czy", OPER), c("bz", NAME), added(60, "djlx", txt(2))}},
+                          c("dzl", MONEY), c("czy", OPER), c("bz", NAME), added(60, "djlx", txt(2)),
+                          added(61, "syz", INT)}},
         {"kc", 30, {c("id", ID), c("spid", DOC), c("sl", MONEY), c("cbj", MONEY), c("ck", INT),
                     c("xssl", MONEY)}},
         // The journal copies names; its pinyin column is as wide as the

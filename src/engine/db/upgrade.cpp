@@ -19,7 +19,8 @@ using schema::TableDef;
 // Data changes of a step beyond its tables, columns and seed rows. New
 // numeric columns need no filling: their default gives 0 on every
 // existing row (staff counters of 31, discounts of 48, loss and surplus
-// line costs of 60).
+// line costs of 60, and the staging owners of 61, where 0 marks a staged
+// row as left by a picker that is gone).
 void migrateData(Database &db, int version)
 {
     if (version == 37) {

@@ -34,19 +34,19 @@ const QString Columns = QStringLiteral("id, spid, dj, sl, zje, dzl, bz");
 } // namespace
 
 ItemStaging::ItemStaging(Database &db, QString operatorName, DocumentKind kind)
-    : m_db(db), m_operator(std::move(operatorName)), m_kind(kind)
+    : m_db(db), m_operator(std::move(operatorName)), m_kind(kind), m_owner(db)
 {
 }
 
 QString ItemStaging::ownRows() const
 {
-    return QStringLiteral("czy = ? AND djlx = ? AND %1")
+    return QStringLiteral("czy = ? AND djlx = ? AND syz = ? AND %1")
         .arg(m_rows.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("id IN (%1)").arg(Database::marks(m_rows.size())));
 }
 
 QVariantList ItemStaging::ownValues() const
 {
-    QVariantList values{m_operator, DocumentKinds::code(m_kind)};
+    QVariantList values{m_operator, DocumentKinds::code(m_kind), m_owner.current()};
     for (qint64 id : m_rows)
         values << id;
     return values;
@@ -67,26 +67,54 @@ int ItemStaging::count() const
     return m_db.scalar(QStringLiteral("SELECT count(*) FROM tempspxf WHERE %1").arg(ownRows()), ownValues()).toInt();
 }
 
+QList<qint64> ItemStaging::claimLeftRows()
+{
+    // The owners of the operator's other rows of the kind, and of those the
+    // ones that are gone.
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT DISTINCT syz FROM tempspxf WHERE czy = ? AND djlx = ?"),
+                            {m_operator, DocumentKinds::code(m_kind)});
+    QSet<int> owners;
+    while (q.next())
+        owners.insert(q.value(0).toInt());
+    if (m_owner.current())
+        owners.remove(m_owner.current());
+    const QSet<int> live = StagingOwner::live(m_db, owners);
+    QList<qint64> gone;
+    for (int owner : std::as_const(owners)) {
+        if (!live.contains(owner))
+            gone << owner;
+    }
+    if (gone.isEmpty())
+        return {};
+    // A gone owner's row another picker took over meanwhile carries that
+    // picker's token now and is passed over.
+    Transaction tx(m_db);
+    const int mine = m_owner.token();
+    QSqlQuery taken = m_db.exec(QStringLiteral("UPDATE tempspxf SET syz = ? WHERE czy = ? AND djlx = ? AND %1 RETURNING id")
+                                    .arg(m_db.inList(QStringLiteral("syz"))),
+                                {mine, m_operator, DocumentKinds::code(m_kind), m_db.listValue(gone)});
+    QList<qint64> ids;
+    while (taken.next())
+        ids << taken.value(0).toLongLong();
+    taken.finish();
+    tx.commit();
+    return ids;
+}
+
 int ItemStaging::adoptLeftRows()
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT id FROM tempspxf WHERE czy = ? AND djlx = ? ORDER BY id"),
-                            {m_operator, DocumentKinds::code(m_kind)});
-    int taken = 0;
-    while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        if (!m_rows.contains(id)) {
-            m_rows << id;
-            ++taken;
-        }
-    }
+    QList<qint64> taken;
+    failWith(saveFailed(), [&] { retryingTransient(m_db, [&] { taken = claimLeftRows(); }); });
+    m_rows << taken;
     std::sort(m_rows.begin(), m_rows.end());
-    return taken;
+    return int(taken.size());
 }
 
 StagedItem ItemStaging::read(qint64 id) const
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM tempspxf WHERE id = ? AND czy = ? AND djlx = ?").arg(Columns),
-                            {id, m_operator, DocumentKinds::code(m_kind)});
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM tempspxf WHERE id = ? AND czy = ? AND djlx = ? AND syz = ?")
+                                .arg(Columns),
+                            {id, m_operator, DocumentKinds::code(m_kind), m_owner.current()});
     if (!q.next())
         throw EngineError(QStringLiteral("staged row not found"), QString::number(id));
     return itemFrom(q);
@@ -94,10 +122,11 @@ StagedItem ItemStaging::read(qint64 id) const
 
 qint64 ItemStaging::insertRow(const StagedItem &item)
 {
-    const qint64 id = m_db.insert(QStringLiteral("INSERT INTO tempspxf (spid, dj, sl, zje, dzl, bz, czy, djlx) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+    const int owner = m_owner.token();
+    const qint64 id = m_db.insert(QStringLiteral("INSERT INTO tempspxf (spid, dj, sl, zje, dzl, bz, czy, djlx, syz) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                   {item.goodsId.trimmed(), item.price, item.quantity, item.amount, item.rate,
-                                   item.remark, m_operator, DocumentKinds::code(m_kind)});
+                                   item.remark, m_operator, DocumentKinds::code(m_kind), owner});
     GoodsTotals::move(m_db, item.goodsId.trimmed(), item.quantity * DocumentKinds::pickSign(m_kind));
     m_rows << id;
     return id;

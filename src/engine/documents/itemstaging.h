@@ -2,6 +2,7 @@
 
 #include "engine/db/money.h"
 #include "engine/documents/documentkind.h"
+#include "engine/documents/stagingowner.h"
 
 #include <QDate>
 #include <QList>
@@ -36,12 +37,13 @@ struct StagedItem
 };
 
 // The item staging of one picker: rows of its operator and kind that it
-// staged itself, or took over with adoptLeftRows(). A picker lists, changes,
-// confirms and discards only those, so a goods total is never moved twice by
-// two pickers, and two workstations logged in as the same operator never
-// confirm each other's rows. Every change runs in one transaction (joining
-// the caller's) together with its move of the goods total, signed by the
-// kind (DocumentKinds::pickSign).
+// staged itself, or took over with adoptLeftRows(), all carrying its owner
+// token (StagingOwner), which lives as long as this object. A picker lists,
+// changes, confirms and discards only those, so a goods total is never moved
+// twice by two pickers, and two workstations logged in as the same operator
+// never confirm or take over each other's rows. Every change runs in one
+// transaction (joining the caller's) together with its move of the goods
+// total, signed by the kind (DocumentKinds::pickSign).
 //
 // Failures throw EngineError with the system's text: "保存失败！" for stage,
 // change and commit, "删除失败！" for remove and removeAll; nothing is
@@ -60,10 +62,14 @@ public:
     bool isEmpty() const { return count() == 0; }
     // The ids of this picker's rows.
     const QList<qint64> &rows() const { return m_rows; }
+    // The owner token its rows carry in `syz` (0 while it has none).
+    int owner() const { return m_owner.current(); }
 
-    // Takes over every other row of this operator and kind: rows left behind
-    // when the program ended with a picker open, which a picker lists when it
-    // opens. Returns how many it took.
+    // Takes over the left rows of this operator and kind: rows whose picker
+    // is gone (it ended without confirming, or its program ended or
+    // crashed), which a picker lists when it opens. Rows of a live picker,
+    // on this workstation or another, stay with it. Returns how many it
+    // took; throws EngineError "保存失败！", taking none, when it fails.
     int adoptLeftRows();
 
     // Stages one goods and moves its goods total; returns the row id.
@@ -104,13 +110,17 @@ private:
     QList<qint64> copyToLines(const QString &number, const QDate &date);
     void removeAllRows();
 
-    // "czy = ? AND djlx = ? AND id IN (…)" over this picker's rows, and its values.
+    QList<qint64> claimLeftRows();
+
+    // "czy = ? AND djlx = ? AND syz = ? AND id IN (…)" over this picker's
+    // rows, and its values.
     QString ownRows() const;
     QVariantList ownValues() const;
 
     Database &m_db;
     QString m_operator;
     DocumentKind m_kind;
+    StagingOwner m_owner;
     QList<qint64> m_rows;
     QString m_committedNumber;
 };

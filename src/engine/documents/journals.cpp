@@ -1,6 +1,7 @@
 #include "journals.h"
 
 #include "engine/db/database.h"
+#include "engine/db/runningsum.h"
 #include "engine/stock/stockrows.h"
 
 namespace lcjxc {
@@ -17,6 +18,19 @@ QString day(const QDate &date)
         text = date.toString(Qt::ISODate);
     }
     return text;
+}
+
+// The figures of a document as the sums of its day's or month's row.
+RunningSum businessSums(const QString &table, const BusinessFigures &f)
+{
+    RunningSum sums(table);
+    sums.add(QStringLiteral("cgsl"), f.purchasedQuantity)
+        .add(QStringLiteral("cgje"), f.purchasedAmount)
+        .add(QStringLiteral("xssl"), f.soldQuantity)
+        .add(QStringLiteral("xsje"), f.salesAmount)
+        .add(QStringLiteral("xslr"), f.salesProfit)
+        .add(QStringLiteral("xscb"), f.salesCost);
+    return sums;
 }
 
 } // namespace
@@ -71,40 +85,33 @@ QString MonthlyStock::month(const QDate &date) { return date.toString(QStringLit
 
 void MonthlyStock::record(const QDate &date, int warehouse, const WarehouseStock &change, const BusinessFigures &f)
 {
+    RunningSum sums = businessSums(QStringLiteral("kcjs"), f);
+    sums.add(QStringLiteral("sl"), change.quantity).add(QStringLiteral("zje"), change.value);
     // The month's row is there for every document but the month's first.
-    const QVariantList deltas{change.quantity, change.value, f.purchasedQuantity, f.purchasedAmount,
-                              f.soldQuantity, f.salesAmount, f.salesProfit, f.salesCost};
-    const QString added = QStringLiteral(
-        "sl = round(kcjs.sl + ?, 4), zje = round(kcjs.zje + ?, 4), cgsl = round(kcjs.cgsl + ?, 4), "
-        "cgje = round(kcjs.cgje + ?, 4), xssl = round(kcjs.xssl + ?, 4), xsje = round(kcjs.xsje + ?, 4), "
-        "xslr = round(kcjs.xslr + ?, 4), xscb = round(kcjs.xscb + ?, 4)");
-    if (m_db.exec(QStringLiteral("UPDATE kcjs SET ") + added + QStringLiteral(" WHERE rq = ? AND ck = ?"),
-                  deltas + QVariantList{month(date), warehouse})
-            .numRowsAffected()
-        > 0)
+    if (sums.update(m_db, QStringLiteral("rq = ? AND ck = ?"), {month(date), warehouse}))
         return;
     // The first: the warehouse's totals, with this document's change in
     // them. Should another workstation create the row meanwhile, its row
     // holds its own totals and takes this document's change instead.
     const WarehouseStock totals = StockRows(m_db).warehouseTotals(warehouse);
-    m_db.exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xslr, xscb) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (rq, ck) DO UPDATE SET ")
-                  + added,
-              QVariantList{month(date), warehouse, totals.quantity, totals.value, f.purchasedQuantity,
-                           f.purchasedAmount, f.soldQuantity, f.salesAmount, f.salesProfit, f.salesCost}
-                  + deltas);
+    sums.insertOrAdd(m_db,
+                     {QStringLiteral("rq"), QStringLiteral("ck"), QStringLiteral("sl"), QStringLiteral("zje"),
+                      QStringLiteral("cgsl"), QStringLiteral("cgje"), QStringLiteral("xssl"), QStringLiteral("xsje"),
+                      QStringLiteral("xslr"), QStringLiteral("xscb")},
+                     {month(date), warehouse, totals.quantity, totals.value, f.purchasedQuantity, f.purchasedAmount,
+                      f.soldQuantity, f.salesAmount, f.salesProfit, f.salesCost},
+                     QStringLiteral("rq, ck"));
 }
 
 void DailySummary::record(const QDate &date, const QString &operatorName, const BusinessFigures &f)
 {
-    m_db.exec(QStringLiteral("INSERT INTO tempyyfx (rq, czy, cgsl, cgje, xssl, xsje, xscb, xslr) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
-                             "ON CONFLICT (rq) DO UPDATE SET "
-                             "cgsl = round(tempyyfx.cgsl + excluded.cgsl, 4), cgje = round(tempyyfx.cgje + excluded.cgje, 4), "
-                             "xssl = round(tempyyfx.xssl + excluded.xssl, 4), xsje = round(tempyyfx.xsje + excluded.xsje, 4), "
-                             "xscb = round(tempyyfx.xscb + excluded.xscb, 4), xslr = round(tempyyfx.xslr + excluded.xslr, 4)"),
-              {day(date), operatorName, f.purchasedQuantity, f.purchasedAmount, f.soldQuantity, f.salesAmount,
-               f.salesCost, f.salesProfit});
+    businessSums(QStringLiteral("tempyyfx"), f)
+        .insertOrAdd(m_db,
+                     {QStringLiteral("rq"), QStringLiteral("czy"), QStringLiteral("cgsl"), QStringLiteral("cgje"),
+                      QStringLiteral("xssl"), QStringLiteral("xsje"), QStringLiteral("xscb"), QStringLiteral("xslr")},
+                     {day(date), operatorName, f.purchasedQuantity, f.purchasedAmount, f.soldQuantity, f.salesAmount,
+                      f.salesCost, f.salesProfit},
+                     QStringLiteral("rq"));
 }
 
 void DailySummary::ensureDay(const QDate &date, const QString &operatorName)

@@ -87,6 +87,11 @@ struct BusinessFigures
 // stock rows and its figures to the row; the first document of the month
 // creates the row from the warehouse's totals, which already hold its own
 // change. The cost of a save thus does not grow with the number of goods.
+// Every writer of stock rows records its change here (the documents, the
+// lendings and their returns, the opening stock, the stock correction), so
+// the month's row of a warehouse holds the sum of its stock rows.
+// A change that would carry a sum of the row out of range throws
+// MoneyOverflow (RunningSum) with the row unchanged.
 class MonthlyStock
 {
 public:
@@ -103,7 +108,8 @@ private:
 
 // Daily business summary `tempyyfx`: one row per day, created with the
 // operator who first wrote it, accumulating the day's figures. Written as
-// one upsert on rq.
+// one upsert on rq; a change that would carry a figure out of range throws
+// MoneyOverflow (RunningSum) with the row unchanged.
 class DailySummary
 {
 public:

@@ -135,13 +135,13 @@ QSqlQuery recentPurchases(Database &db)
                    params);
 }
 
-QSqlQuery staged(Database &db, DocumentKind kind, const QString &operatorName, const QList<qint64> &rows)
+QSqlQuery staged(Database &db, DocumentKind kind, const QString &operatorName, int owner, const QList<qint64> &rows)
 {
-    QVariantList params{operatorName, DocumentKinds::code(kind)};
+    QVariantList params{operatorName, DocumentKinds::code(kind), owner};
     for (qint64 id : rows)
         params << id;
     return db.exec(QStringLiteral("SELECT t.id, t.spid, s.spmc, s.dw, t.dj, t.sl, t.zje, s.ggxh, s.ys, t.dzl, t.bz "
-                                  "FROM tempspxf t JOIN spxx s ON s.id = t.spid WHERE t.czy = ? AND t.djlx = ? AND %1 "
+                                  "FROM tempspxf t JOIN spxx s ON s.id = t.spid WHERE t.czy = ? AND t.djlx = ? AND t.syz = ? AND %1 "
                                   "ORDER BY t.id")
                        .arg(rows.isEmpty() ? QStringLiteral("1 = 0")
                                            : QStringLiteral("t.id IN (%1)").arg(Database::marks(rows.size()))),

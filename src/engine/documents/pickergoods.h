@@ -62,9 +62,10 @@ QSqlQuery one(Database &db, const QString &goodsId);
 // first.
 QSqlQuery recentPurchases(Database &db);
 // A picker's staged rows (ItemStaging::rows()) of the operator and `kind`
-// with the goods texts: id, spid, spmc, dw, dj, sl, zje, ggxh, ys, dzl, bz.
-// Rows of another kind or operator are never listed, whatever their ids.
-QSqlQuery staged(Database &db, DocumentKind kind, const QString &operatorName, const QList<qint64> &rows);
+// that carry its owner token (ItemStaging::owner()), with the goods texts:
+// id, spid, spmc, dw, dj, sl, zje, ggxh, ys, dzl, bz. Rows of another kind,
+// operator or owner are never listed, whatever their ids.
+QSqlQuery staged(Database &db, DocumentKind kind, const QString &operatorName, int owner, const QList<qint64> &rows);
 
 // Typing searches at once only when the trimmed text is longer than two
 // bytes in GBK (two Chinese characters, or three letters or digits); a

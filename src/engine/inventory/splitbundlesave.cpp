@@ -244,6 +244,11 @@ StockFigures mainRowAfter(SplitBundleKind kind, const std::optional<StockFigures
     const bool split = isSplit(kind);
     if (!before)
         return {split ? -quantity : quantity, linesTotal / quantity};
+    // Goods that meet no stock to average with take their own unit cost.
+    const bool noStock = split ? StockRows::takenBeyondStock(before->quantity, quantity)
+                               : !StockRows::hasStockToAverage(before->quantity);
+    if (noStock)
+        return {split ? before->quantity - quantity : before->quantity + quantity, linesTotal / quantity};
     const Money value = (before->quantity * before->cost).abs();
     const Quantity divisor = split ? before->quantity.abs() - quantity : quantity + before->quantity.abs();
     const Money cost = divisor.isZero() ? Money() : (split ? value - linesTotal : value + linesTotal) / divisor;
@@ -260,6 +265,8 @@ StockFigures lineRowAfter(SplitBundleKind kind, const std::optional<StockFigures
     }
     if (!before)
         return {-quantity, price};
+    if (StockRows::takenBeyondStock(before->quantity, quantity))
+        return {before->quantity - quantity, StockRows::unitCost(quantity, amount)};
     const Quantity divisor = before->quantity.abs() - quantity.abs();
     const Money cost = divisor.isZero() ? Money() : ((before->quantity * before->cost).abs() - amount.abs()) / divisor;
     return {before->quantity - quantity, cost};

@@ -165,7 +165,9 @@ SplitBundleReview review(Database &db, const Session &session, const SplitBundle
 // The main goods' new stock row from the row before (quantity and cost; no
 // row: nothing) and the lines' amounts. Split: sl − q at (|sl × cbj| − T) ÷
 // (|sl| − q), a new row −q at T ÷ q. Bundle: sl + q at (|sl × cbj| + T) ÷
-// (q + |sl|), a new row q at T ÷ q. A divisor of 0 gives cost 0.
+// (q + |sl|), a new row q at T ÷ q. A divisor of 0 gives cost 0. Goods
+// that meet no stock to average with (bundled into zero or negative stock,
+// split beyond the stock) take T ÷ q, as a new row does.
 struct StockFigures
 {
     Quantity quantity;
@@ -175,7 +177,9 @@ StockFigures mainRowAfter(SplitBundleKind kind, const std::optional<StockFigures
                           Money linesTotal);
 // A line's new stock row. Split: sl + ql at (|zl| + |sl × cbj|) ÷ (|ql| +
 // |sl|), a new row ql at the line's price. Bundle: sl − ql at (|sl × cbj| −
-// |zl|) ÷ (|sl| − |ql|), a new row −ql at the line's price.
+// |zl|) ÷ (|sl| − |ql|), a new row −ql at the line's price. Goods that meet
+// no stock to average with (StockRows::receiptCost, takenBeyondStock) take
+// the line's own unit cost |zl| ÷ |ql|.
 StockFigures lineRowAfter(SplitBundleKind kind, const std::optional<StockFigures> &before, Quantity quantity,
                           Money price, Money amount);
 

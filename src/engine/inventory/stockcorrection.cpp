@@ -12,6 +12,7 @@
 #include "engine/session/session.h"
 #include "engine/stock/stockrows.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace lcjxc::StockCorrection {
@@ -117,6 +118,23 @@ void lockRows(Database &db, int warehouse)
             {warehouse});
 }
 
+// The stock value moves at each row's cost as it stands under the lock. A
+// receipt saved elsewhere since the counts were read may have changed a
+// cost: those rows count at their own cost, not at the one read.
+Money valueMovedByCostsChanged(Database &db, int warehouse)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT w.sl, w.dj, k.cbj FROM %1 w JOIN kc k ON k.spid = w.spid AND k.ck = ? "
+                                         "WHERE w.sl <> 0 AND k.cbj <> w.dj")
+                              .arg(WorkTable),
+                          {warehouse});
+    Money moved;
+    while (q.next()) {
+        const Quantity difference = Money::fromVariant(q.value(0));
+        moved += difference * Money::fromVariant(q.value(2)) - difference * Money::fromVariant(q.value(1));
+    }
+    return moved;
+}
+
 // Each goods total and stock row moves by its difference; the cost stays. A
 // stock row gone since the counts were read is made again at the cost read.
 void moveStock(Database &db, int warehouse)
@@ -161,6 +179,7 @@ StockCorrectionResult correctOnce(Database &db, const Session &session, int ware
         result.lossNumber = takeNumber(db, session, Loss, date);
     fillWorkTable(db, rows);
     lockRows(db, warehouse);
+    change.value += valueMovedByCostsChanged(db, warehouse);
     if (gains)
         writeReport(db, session, Surplus, result.surplusNumber, warehouse, date, result.surplusTotal);
     if (losses)

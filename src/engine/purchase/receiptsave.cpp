@@ -79,11 +79,16 @@ QMap<QString, GoodsPrices> pricesOf(const QList<Line> &lines)
 }
 
 // The new reference purchase price: the last price, or the moving average
-// (jj × |S| + A) ÷ |S + Q| (0 when S + Q is 0).
+// (jj × S + A) ÷ |S + Q| (0 when S + Q is 0). A receipt into zero or
+// negative stock has no stock to average with and takes its own unit price
+// A ÷ |Q| (0 when Q is 0): averaging with the goods owed would carry the
+// price further from what was paid with every receipt.
 Money newPurchasePrice(const GoodsPrices &p, bool lastPriceMode)
 {
     if (lastPriceMode)
         return p.lastPrice;
+    if (!StockRows::hasStockToAverage(p.stock))
+        return StockRows::unitCost(p.quantity, p.value);
     const Quantity divisor = (p.stock + p.quantity).abs();
     if (divisor.isZero())
         return {};

@@ -2,11 +2,14 @@
 
 #include "engine/db/database.h"
 #include "engine/documents/documentsave.h"
+#include "engine/documents/journals.h"
 #include "engine/documents/pendinglines.h"
+#include "engine/documents/rowlocks.h"
 #include "engine/stock/goodstotals.h"
 #include "engine/stock/stockrows.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace lcjxc {
 
@@ -31,6 +34,14 @@ LendingLine lineFrom(const QSqlQuery &q)
 }
 
 QString saveFailed() { return QStringLiteral("保存失败！"); }
+
+// The stock row of `key` as locked (or as an earlier line left it), or
+// nothing when the goods has no row in the warehouse.
+std::optional<StockRow> rowOf(const QMap<RowLocks::StockKey, StockRow> &rows, const RowLocks::StockKey &key)
+{
+    const auto found = rows.constFind(key);
+    return found == rows.constEnd() ? std::nullopt : std::optional<StockRow>(*found);
+}
 
 } // namespace
 
@@ -61,8 +72,9 @@ LendingLine LendingLedger::lockLine(qint64 id) const
     return lineFrom(q);
 }
 
-QList<LendingLine> LendingLedger::completeLending(const QString &number, const QList<qint64> &lineIds,
-                                                  const LendingParty &party, const QString &operatorName)
+QList<LendingLine> LendingLedger::completeLending(const QString &number, const QDate &date,
+                                                  const QList<qint64> &lineIds, const LendingParty &party,
+                                                  const QString &operatorName)
 {
     const QString trimmed = number.trimmed();
     // The goods rows locked in ascending goods id: the order every save keeps.
@@ -73,23 +85,36 @@ QList<LendingLine> LendingLedger::completeLending(const QString &number, const Q
                                   .arg(trimmed)
                                   .arg(pending.size())
                                   .arg(lineIds.size()));
-    completeLending(trimmed, pending, party);
+    completeLending(trimmed, date, pending, party);
     QList<LendingLine> saved;
     for (const LineWithGoods &l : pending)
         saved.append(lockLine(l.line.id));
     return saved;
 }
 
-void LendingLedger::completeLending(const QString &number, const QList<LineWithGoods> &locked,
+void LendingLedger::completeLending(const QString &number, const QDate &date, const QList<LineWithGoods> &locked,
                                     const LendingParty &party)
 {
+    // The stock rows after the goods rows, in ascending goods id: the lines
+    // come in that order, and a second line of a goods meets the row as the
+    // first left it.
+    QStringList goodsIds;
+    for (const LineWithGoods &l : locked)
+        goodsIds << l.line.goodsId;
+    QMap<RowLocks::StockKey, StockRow> rows = RowLocks::stock(m_db, goodsIds, {party.warehouse});
     StockRows stock(m_db);
+    WarehouseStock change;
     for (const LineWithGoods &l : locked) {
-        stock.add(l.line.goodsId, party.warehouse, -l.line.quantity, Quantity(), Money());
+        const RowLocks::StockKey key{l.line.goodsId, party.warehouse};
+        const std::optional<StockRow> before = rowOf(rows, key);
+        const StockRow after = stock.add(before, l.line.goodsId, party.warehouse, -l.line.quantity, Quantity(), Money());
+        change += WarehouseStock::change(before, after);
+        rows.insert(key, after);
         m_db.exec(QStringLiteral("UPDATE jhgl SET khid = ?, ckid = ?, jbr = ?, bz = ?, jh = 'j' "
                                  "WHERE id = ? AND jhid = ? AND COALESCE(jh, '') = ''"),
                   {party.customer, party.warehouse, party.handler, party.remark, l.line.id, number});
     }
+    MonthlyStock(m_db).record(date, party.warehouse, change);
 }
 
 void LendingLedger::insertSettlement(const LendingSettlement &s, const LendingLine &line, Quantity quantity,
@@ -116,7 +141,10 @@ LendingLine LendingLedger::recordReturn(const LendingSettlement &s, Quantity qua
         throw EngineError(QStringLiteral("还货数量不能大于借货数量！"),
                           QStringLiteral("line %1 holds %2").arg(line.id).arg(line.outstanding.toString()));
     GoodsTotals::move(m_db, line.goodsId, quantity);
-    StockRows(m_db).add(line.goodsId, line.warehouse, quantity, Quantity(), Money());
+    const std::optional<StockRow> before =
+        rowOf(RowLocks::stock(m_db, {line.goodsId}, {line.warehouse}), {line.goodsId, line.warehouse});
+    const StockRow after = StockRows(m_db).add(before, line.goodsId, line.warehouse, quantity, Quantity(), Money());
+    MonthlyStock(m_db).record(s.date, line.warehouse, WarehouseStock::change(before, after));
     insertSettlement(s, line, quantity, Money(), s.remark);
     lower(line, quantity);
     line.outstanding -= quantity;

@@ -74,21 +74,26 @@ public:
     // Σ sl of the customer's lending lines of one goods.
     Quantity stillOut(qint64 customer, const QString &goodsId) const;
 
-    // The lending saved: the listed pending lines of `number` made by
-    // `operatorName` become lending lines of the party; each line's
+    // The lending of `date` saved: the listed pending lines of `number` made
+    // by `operatorName` become lending lines of the party; each line's
     // quantity leaves the party's warehouse (a goods without a stock row
-    // there gets one at −q with cost 0). The goods totals moved at picking.
-    // Refused with "保存失败！" when a listed line is no longer pending
-    // (saved or deleted by another window). Returns the lines saved.
-    QList<LendingLine> completeLending(const QString &number, const QList<qint64> &lineIds, const LendingParty &party,
-                                       const QString &operatorName);
+    // there gets one at −q with cost 0), and the warehouse's stock
+    // statistics of the month of `date` follow (MonthlyStock). The goods
+    // totals moved at picking. Refused with "保存失败！" when a listed line
+    // is no longer pending (saved or deleted by another window). Returns the
+    // lines saved.
+    QList<LendingLine> completeLending(const QString &number, const QDate &date, const QList<qint64> &lineIds,
+                                       const LendingParty &party, const QString &operatorName);
     // The same for lines the save has already taken and locked
     // (DocumentSave::takeNumber), in their order.
-    void completeLending(const QString &number, const QList<LineWithGoods> &locked, const LendingParty &party);
+    void completeLending(const QString &number, const QDate &date, const QList<LineWithGoods> &locked,
+                         const LendingParty &party);
 
     // The customer gives `quantity` of a line back: the goods return to the
     // line's warehouse (a missing stock row is made with q and cost 0) and
-    // to the goods total, a return row is written and the line lowered.
+    // to the goods total, the warehouse's stock statistics of the month of
+    // the settlement's date follow, a return row is written and the line
+    // lowered.
     // Refusals: a quantity that is not positive "数量不能为0！", larger than
     // the line's quantity still out "还货数量不能大于借货数量！", a line that is
     // not a lending line "保存失败！". Returns the line afterwards.

@@ -39,7 +39,8 @@ struct LendingReturnResult
 
 // The save of a return of lent goods: the checks in the system's order, the
 // confirmation, then one transaction in which the goods go back to the
-// line's warehouse and to the goods total, the return row is written under
+// line's warehouse, to the goods total and to the month's stock statistics
+// of the warehouse (`kcjs` `sl`, `zje`), the return row is written under
 // the next HH number and the line is lowered (LendingLedger::recordReturn),
 // and the log names the number. The line is read again under its lock: a
 // return larger than what is still out then is refused and writes nothing.

@@ -19,7 +19,7 @@ QString writeOnce(Database &db, const Session &session, const DocumentEntry &len
     // A warehouse or handler deleted since the window chose it fails the save.
     DocumentSave::names(db, DocumentKind::Lending, customerId, lending.handlerId, lending.warehouseId);
     const LendingParty party{customerId, lending.warehouseId, int(lending.handlerId), lending.remark};
-    LendingLedger(db).completeLending(taken.number, taken.lines, party);
+    LendingLedger(db).completeLending(taken.number, lending.date, taken.lines, party);
     OperationLog::write(db, session.czyName,
                         QStringLiteral("增加借货单%1,共%2种商品").arg(taken.number).arg(taken.lines.size()));
     tx.commit();

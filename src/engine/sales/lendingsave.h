@@ -14,9 +14,10 @@ struct Session;
 // The save of a new lending ("JH"): the checks in the system's order, the
 // confirmation, then one transaction that completes the pending lines the
 // window lists into lending lines of the customer (ledger `jhgl`), takes
-// each line's quantity out of the warehouse's stock row and writes the
-// operation log. No balance, journal, statistics or cash row is written;
-// the goods totals moved when the lines were picked.
+// each line's quantity out of the warehouse's stock row, keeps the month's
+// stock statistics of the warehouse (`kcjs` `sl`, `zje`) in step and writes
+// the operation log. No balance, journal, sales figure or cash row is
+// written; the goods totals moved when the lines were picked.
 //
 // The window passes a DocumentEntry: number, listed line ids, customer,
 // warehouse and handler names and ids, date and remark (amounts and

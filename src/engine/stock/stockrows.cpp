@@ -54,6 +54,8 @@ StockRow StockRows::require(const QString &goodsId, int warehouse) const
 
 Money StockRows::receiptCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount)
 {
+    if (!hasStockToAverage(oldQuantity))
+        return unitCost(quantity, amount);
     const Quantity divisor = oldQuantity.abs() + quantity.abs();
     if (divisor.isZero())
         return {};
@@ -106,6 +108,8 @@ StockRow StockRows::receive(const std::optional<StockRow> &locked, const QString
 
 Money StockRows::returnCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount)
 {
+    if (takenBeyondStock(oldQuantity, quantity))
+        return unitCost(quantity, amount);
     const Quantity divisor = oldQuantity.abs() - quantity.abs();
     if (divisor.isZero())
         return {};

@@ -106,15 +106,31 @@ public:
 
     // The receipt's moving-average cost: (|sl × cbj| + |amount|) ÷ (|sl| + |q|)
     // with sl and cbj the row before the line; 0 when the divisor is 0. The
-    // absolute values keep the cost positive also for negative stock or a
-    // negative line.
+    // absolute values keep the cost positive also for a negative line. Into
+    // zero or negative stock the cost is the line's own unitCost(): there is
+    // no stock to average with, and averaging with the goods owed would take
+    // the cost further from the prices paid with every receipt.
     static Money receiptCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount);
 
     // The purchase return's cost: (|sl × cbj| − |amount|) ÷ (|sl| − |q|) with sl
     // and cbj the row before the line; 0 when the divisor is 0. A result
     // below 0 (goods given back dearer than the stock is worth) keeps
-    // `oldCost`.
+    // `oldCost`. Goods taken beyond the stock (takenBeyondStock()) leave the
+    // row at the line's own unitCost().
     static Money returnCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount);
+
+    // Whether goods coming into a row holding `oldQuantity` meet stock to
+    // average their cost with: only a positive quantity is.
+    static bool hasStockToAverage(Quantity oldQuantity) { return oldQuantity > Quantity(); }
+    // Whether goods of `quantity` taken out of a row holding `oldQuantity`
+    // go beyond its stock: the row held none, or less than them.
+    static bool takenBeyondStock(Quantity oldQuantity, Quantity quantity)
+    {
+        return !hasStockToAverage(oldQuantity) || oldQuantity < quantity;
+    }
+    // The unit cost of a line itself, |amount| ÷ |q| (0 for no quantity): the
+    // cost a row takes when the line meets no stock to average with.
+    static Money unitCost(Quantity quantity, Money amount) { return amount.abs() / quantity.abs(); }
 
 private:
     // The row read for an update: locked until the transaction ends.

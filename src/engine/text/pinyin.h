@@ -6,8 +6,8 @@
 namespace lcjxc {
 
 // Pinyin initials of a name, the short code (`jm`) by which goods, partners
-// and staff are searched: "商品信息" gives "SPXX", "可口可乐500ml" gives
-// "KKKL500ml". ASCII characters are kept as typed; every other character
+// and staff are searched: "商品信息" gives "SPXX", "禾风可乐500ml" gives
+// "HFKL500ml". ASCII characters are kept as typed; every other character
 // becomes one capital letter when it is a level-1 hanzi of GB2312, else one
 // blank (level-2 hanzi, full-width signs, characters GBK cannot encode). The
 // result has one character per input character.

@@ -2,6 +2,7 @@
 
 #include "engine/db/money.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -26,10 +27,11 @@ struct OpeningStockRow
 
 // Opening stock: the stock a shop holds when it starts with the system,
 // entered per warehouse as stock rows with quantity and cost, keeping the
-// goods totals in step. No document, log, journal or statistics row is
-// written. Failures (a quantity that is not a number, a row the warehouse
-// already holds, any database error) throw EngineError "操作失败！" with
-// nothing written.
+// goods totals and the month's stock statistics of the warehouse (`kcjs`,
+// MonthlyStock) in step. No document, log or journal row is written.
+// Failures (a quantity that is not a number, a row the warehouse already
+// holds, any database error) throw EngineError "操作失败！" with nothing
+// written.
 class OpeningStock
 {
 public:
@@ -44,10 +46,14 @@ public:
 
     // Inserts the warehouse's stock row of `goodsId` with the quantity as
     // typed (empty means 0) and the cost, and raises the goods total by it.
-    void add(const QString &goodsId, int warehouse, const QString &quantityText, Money cost);
+    // The warehouse's row of the month of `today` takes the row's quantity
+    // and value.
+    void add(const QString &goodsId, int warehouse, const QString &quantityText, Money cost,
+             const QDate &today = QDate::currentDate());
     // Sets quantity and cost of the stock row `rowId` outright; the goods
-    // total moves by the change of quantity only.
-    void modify(qint64 rowId, const QString &quantityText, Money cost);
+    // total moves by the change of quantity only, the month's row by the
+    // change of quantity and value.
+    void modify(qint64 rowId, const QString &quantityText, Money cost, const QDate &today = QDate::currentDate());
 
     // The quantity as the dialog gives it: empty is 0; nothing when it is
     // not a number.

@@ -2,9 +2,11 @@
 
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
+#include "engine/documents/journals.h"
 #include "engine/masterdata/goods.h"
 #include "engine/stock/goodstotals.h"
 #include "engine/stock/stockfailure.h"
+#include "engine/stock/stockrows.h"
 
 #include <QSqlQuery>
 
@@ -64,38 +66,56 @@ std::optional<Quantity> OpeningStock::parseQuantity(const QString &text)
     return Money::parse(text);
 }
 
-void OpeningStock::add(const QString &goodsId, int warehouse, const QString &quantityText, Money cost)
+void OpeningStock::add(const QString &goodsId, int warehouse, const QString &quantityText, Money cost,
+                       const QDate &today)
 {
     failWith(operationFailed(), [&] {
         const std::optional<Quantity> quantity = parseQuantity(quantityText);
         if (!quantity)
             throw EngineError(operationFailed(), QStringLiteral("quantity is not a number: ") + quantityText);
+        StockRow added;
+        added.goodsId = goodsId.trimmed();
+        added.warehouse = warehouse;
+        added.quantity = *quantity;
+        added.cost = cost;
         Transaction tx(m_db);
+        // The goods row before the stock row, the order every save locks them in.
+        GoodsTotals::move(m_db, added.goodsId, added.quantity);
         // The unique key on (spid, ck) refuses a second row of the goods.
         m_db.exec(QStringLiteral("INSERT INTO kc (spid, sl, cbj, ck) VALUES (?, ?, ?, ?)"),
-                  {goodsId.trimmed(), *quantity, cost, warehouse});
-        GoodsTotals::move(m_db, goodsId.trimmed(), *quantity);
+                  {added.goodsId, added.quantity, added.cost, warehouse});
+        MonthlyStock(m_db).record(today, warehouse, WarehouseStock::of(added));
         tx.commit();
     });
 }
 
-void OpeningStock::modify(qint64 rowId, const QString &quantityText, Money cost)
+void OpeningStock::modify(qint64 rowId, const QString &quantityText, Money cost, const QDate &today)
 {
     failWith(operationFailed(), [&] {
         const std::optional<Quantity> quantity = parseQuantity(quantityText);
         if (!quantity)
             throw EngineError(operationFailed(), QStringLiteral("quantity is not a number: ") + quantityText);
         Transaction tx(m_db);
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT spid, sl FROM kc WHERE id = ?")
+        // The goods row before the stock row, the order every save locks
+        // them in; a row never changes its goods.
+        const QString goodsId = m_db.scalar(QStringLiteral("SELECT spid FROM kc WHERE id = ?"), {rowId}).toString();
+        if (goodsId.isEmpty())
+            throw EngineError(operationFailed(), QStringLiteral("stock row %1 not found").arg(rowId));
+        if (m_db.isPostgres())
+            m_db.exec(QStringLiteral("SELECT id FROM spxx WHERE id = ? FOR UPDATE"), {goodsId});
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT id, spid, ck, sl, cbj, xssl FROM kc WHERE id = ?")
                                     + (m_db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
                                 {rowId});
         if (!q.next())
             throw EngineError(operationFailed(), QStringLiteral("stock row %1 not found").arg(rowId));
-        const QString goodsId = q.value(0).toString();
-        const Quantity old = Money::fromVariant(q.value(1));
+        const StockRow before = StockRows::rowFrom(q);
         q.finish();
-        GoodsTotals::move(m_db, goodsId, *quantity - old);
-        m_db.exec(QStringLiteral("UPDATE kc SET sl = ?, cbj = ? WHERE id = ?"), {*quantity, cost, rowId});
+        StockRow after = before;
+        after.quantity = *quantity;
+        after.cost = cost;
+        GoodsTotals::move(m_db, goodsId, after.quantity - before.quantity);
+        m_db.exec(QStringLiteral("UPDATE kc SET sl = ?, cbj = ? WHERE id = ?"), {after.quantity, after.cost, rowId});
+        MonthlyStock(m_db).record(today, before.warehouse, WarehouseStock::change(before, after));
         tx.commit();
     });
 }
