@@ -55,6 +55,8 @@ private Q_SLOTS:
     void lineGoneMeanwhileIsRefused();
     void failureLeavesNothing_data();
     void failureLeavesNothing();
+    void linesAfterAFailure_data();
+    void linesAfterAFailure();
     void checks_data();
     void checks();
 
@@ -336,6 +338,45 @@ void TestPosSaleSave::failureLeavesNothing()
     }
     QCOMPARE(snapshot(), before);
     QCOMPARE(OpenLines::ids(db(), DocumentKind::Sale, session().czyName, number), lines);
+}
+
+void TestPosSaleSave::linesAfterAFailure_data()
+{
+    QTest::addColumn<QString>("header"); // the header under the shown number
+    QTest::addColumn<bool>("movesOn");
+    QTest::newRow("a new sale keeps its free number") << "none" << false;
+    // The next free number counts the held header: a renumbering would
+    // leave it empty.
+    QTest::newRow("a resumed held sale keeps its number") << "held" << false;
+    QTest::newRow("a sale posted elsewhere under the number: the next one") << "posted" << true;
+}
+
+void TestPosSaleSave::linesAfterAFailure()
+{
+    QFETCH(QString, header);
+    QFETCH(bool, movesOn);
+    const QString shown = nextNumber();
+    const QList<qint64> lines = enter(shown, QStringLiteral("A01"), 3);
+    if (header == QLatin1String("held"))
+        db().exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq, czy) VALUES (?, ?, ?)"),
+                  {shown, day(QDate::currentDate()), session().czyName});
+    else if (header == QLatin1String("posted"))
+        db().exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, czy) VALUES (?, 11, ?, ?, 4, 4, ?)"),
+                  {shown, m_w1, day(QDate::currentDate()), session().czyName});
+    PosSale s = sale(shown, lines, v("7.5"));
+    s.account = QStringLiteral("工商银行");
+    QCOMPARE(engineFailure([&] { PosSaleSave::save(db(), session(), s); }), QStringLiteral("保存失败！"));
+
+    const QString at = PosSaleSave::numberAfterFailure(db(), session(), shown, lines, QDate::currentDate());
+    QCOMPARE(at, movesOn ? DocumentNumbering::after(DocumentNumbering::prefixOf(shown), shown) : shown);
+    QCOMPARE(OpenLines::ids(db(), DocumentKind::Sale, session().czyName, at), lines);
+
+    // The next payment posts there, and leaves no empty held header behind.
+    s = sale(at, lines, v("7.5"));
+    QCOMPARE(PosSaleSave::save(db(), session(), s), at);
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT kh, yfje FROM lsxsd WHERE id = ?"), {at}),
+             QStringList{QStringLiteral("%1|7.5").arg(GeneralCustomer)});
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxsd")).toInt(), movesOn ? 2 : 1);
 }
 
 void TestPosSaleSave::checks_data()

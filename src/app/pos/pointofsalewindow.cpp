@@ -950,12 +950,14 @@ PosPaymentDialog::Outcome PointOfSaleWindow::post(QWidget *dialog, qint64 custom
         busy.release();
         Messages::info(dialog, e.message());
         // Another sale may hold the number meanwhile: the lines move to the
-        // number the next payment gets.
+        // number the next payment gets (a resumed held sale keeps its own).
         try {
-            m_header->setNumber(OpenLines::renumber(m_context.db(), DocumentKind::Sale, m_context.session(), number(),
-                                                    QDate::currentDate(), m_ownLines));
+            m_header->setNumber(PosSaleSave::numberAfterFailure(m_context.db(), m_context.session(), number(),
+                                                                m_ownLines, QDate::currentDate()));
             reloadLines();
         } catch (const EngineError &) {
+            // The lines stay where they are; the next payment takes its
+            // number inside its own transaction all the same.
         }
         return PosPaymentDialog::Outcome::Failed;
     }

@@ -5,7 +5,7 @@
 #include "engine/db/transaction.h"
 #include "engine/documents/documentsave.h"
 #include "engine/documents/numbering.h"
-#include "engine/documents/operationlog.h"
+#include "engine/documents/openlines.h"
 #include "engine/documents/pendinglines.h"
 #include "engine/sales/saleposting.h"
 #include "engine/sales/salesave.h"
@@ -98,18 +98,21 @@ QString writeOnce(Database &db, const Session &session, const PosSale &sale, Mon
         if (completed != 1)
             throw DbError(QStringLiteral("the held sale %1 is no longer held").arg(number));
     } else {
-        db.exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {number, sale.customerId, sale.warehouseId, dayText(sale.date), sale.due, received, sale.handlerId,
-                 QString(), session.czyName, QString(), Money()});
+        SaleSave::insertHeader(db, {.number = number,
+                                    .customerId = sale.customerId,
+                                    .warehouseId = sale.warehouseId,
+                                    .date = sale.date,
+                                    .payable = sale.due,
+                                    .received = received,
+                                    .handlerId = sale.handlerId,
+                                    .operatorName = session.czyName});
     }
     PartnerBalances::sale(db, sale.customerId, sale.due, received);
 
     SalePosting posting(db, session.czyName, number, sale.date, sale.warehouseId,
                         {names.partner, names.handler, names.warehouse});
     posting.postLines(taken.lines, taken.stock);
-    OperationLog::write(db, session.czyName,
-                        QStringLiteral("增加销售单%1,共%2种商品").arg(number).arg(posting.lineCount()));
+    SaleSave::logSaved(db, session.czyName, number, posting.lineCount());
     // The statistics count what the lines came to, before the rounding of
     // the amount due.
     Money lineSum;
@@ -146,6 +149,15 @@ QString save(Database &db, const Session &session, const PosSale &sale)
     QString number;
     DocumentSave::run(db, [&] { number = writeOnce(db, session, sale, kept); });
     return number;
+}
+
+QString numberAfterFailure(Database &db, const Session &session, const QString &number,
+                           const QList<qint64> &lineIds, const QDate &date)
+{
+    const QString shown = number.trimmed();
+    if (heldByOperator(db, shown, session.czyName))
+        return shown;
+    return OpenLines::renumber(db, DocumentKind::Sale, session, shown, date, lineIds);
 }
 
 } // namespace lcjxc::PosSaleSave

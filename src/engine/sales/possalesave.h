@@ -78,5 +78,14 @@ Money received(Money due, Money paid);
 // the sale remains then.
 QString save(Database &db, const Session &session, const PosSale &sale);
 
+// Where the sale's lines wait after a posting that failed, so that the next
+// payment posts: a resumed held sale of this operator keeps its number (the
+// next payment completes its header); any other sale's lines move to the
+// next free number of `date` (OpenLines::renumber), past a sale posted
+// meanwhile under the shown one. Returns the number the lines lie under.
+// Throws EngineError("保存失败！") and NumberingError, with nothing moved.
+QString numberAfterFailure(Database &db, const Session &session, const QString &number,
+                           const QList<qint64> &lineIds, const QDate &date);
+
 } // namespace PosSaleSave
 } // namespace lcjxc
