@@ -29,6 +29,9 @@ EnteredGoods enterGoods(Database &db, const QString &operatorName, const GoodsEn
     if (entry.warehouse <= 0)
         throw SaleEntryRefused(SaleEntryRefused::NoWarehouse, QStringLiteral("仓库名称不能为空！"));
     return failWith<SaleEntryRefused, NumberingError>(saveFailed(), [&] {
+        // Made before the transaction, so that its owner token is let go
+        // after a rollback, on a connection that takes statements again.
+        ItemStaging staging(db, operatorName, DocumentKind::Sale);
         Transaction tx(db);
         // Any stock row admits the goods, even one without stock: the sale
         // may take the row below zero when it is posted.
@@ -36,7 +39,6 @@ EnteredGoods enterGoods(Database &db, const QString &operatorName, const GoodsEn
             throw SaleEntryRefused(SaleEntryRefused::NotStocked, QStringLiteral("库存中没有所查询的商品"));
         const Money price = Money::fromVariant(
             db.scalar(QStringLiteral("SELECT sj FROM spxx WHERE id = ?"), {entry.goodsId.trimmed()}));
-        ItemStaging staging(db, operatorName, DocumentKind::Sale);
         EnteredGoods entered;
         entered.lineIds = staging.stageAndCommit(StagedItem::priced(entry.goodsId, price, entry.quantity), entry.number);
         entered.number = staging.committedNumber();
