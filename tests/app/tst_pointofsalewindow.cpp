@@ -67,6 +67,7 @@ private Q_SLOTS:
     void refusedGoodsLeaveNoTrace();
     void closeWithLinesAnsweredNo();
     void saleByKeysAlone();
+    void customerPanelKeys();
     void keysDefinedThenHoldAndResume();
 
 private:
@@ -324,6 +325,45 @@ void TestPointOfSaleWindow::saleByKeysAlone()
     QVERIFY(m_boxes->shown().isEmpty());
 }
 
+void TestPointOfSaleWindow::customerPanelKeys()
+{
+    // F2 given to 钱箱: with the panel shown F2 only goes to the search field
+    // (no printer is set, so the drawer would say so).
+    db().exec(QStringLiteral("UPDATE gnb SET jz = 113 WHERE id = 4"));
+    auto w = openWindow();
+    ringUp(QStringLiteral("A01"));
+    const auto toCustomer = [] {
+        for (int i = 0; i < 4; ++i)
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(), QStringLiteral("Edit2"));
+        type(QStringLiteral("C"));
+    };
+
+    // F4 leaves the panel, then runs 已选商品数量, which F4 holds.
+    toCustomer();
+    QVERIFY(child<QWidget>(w.get(), "Panel5")->isVisible());
+    press(Qt::Key_F4);
+    QVERIFY(!child<QWidget>(w.get(), "Panel5")->isVisible());
+    QVERIFY(child<QWidget>(w.get(), "Panel6")->isVisible());
+    QCOMPARE(focusedName(), QStringLiteral("dxCurrencyEdit3"));
+    press(Qt::Key_Return);
+    QCOMPARE(focusedName(), QStringLiteral("Edit1"));
+
+    toCustomer();
+    press(Qt::Key_F2);
+    QCOMPARE(focusedName(), QStringLiteral("Edit7"));
+    QVERIFY(m_boxes->shown().isEmpty());
+    // Enter in the search field takes its single match.
+    type(QStringLiteral("CDCS"));
+    press(Qt::Key_Return);
+    QCOMPARE(w->customerId(), m_customer);
+    QCOMPARE(child<QLineEdit>(w.get(), "Edit2")->text(), QStringLiteral("城东超市"));
+    QVERIFY(!child<QWidget>(w.get(), "Panel5")->isVisible());
+    QCOMPARE(focusedName(), QStringLiteral("ComboBox2"));
+    QVERIFY(m_boxes->shown().isEmpty());
+    QCOMPARE(goodsTotal("A01"), Money(9));
+}
+
 void TestPointOfSaleWindow::keysDefinedThenHoldAndResume()
 {
     auto w = openWindow();
@@ -370,6 +410,8 @@ void TestPointOfSaleWindow::keysDefinedThenHoldAndResume()
         QCOMPARE(focusedName(), QStringLiteral("Edit1"));
         QCOMPARE(tableRows(db(), {QStringLiteral("gnb")}), keysBefore);
         moveTo("Edit5");
+        // Enter only moved on.
+        QCOMPARE(tableRows(db(), {QStringLiteral("gnb")}), keysBefore);
         press(Qt::Key_F7);
         QCOMPARE(child<QLineEdit>(QApplication::activeModalWidget(), "Edit5")->text(), QStringLiteral("F7"));
     });

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void noSettingsShowAndSaveTheDefaults();
+    void keysAloneSetTheBoxes_data();
     void keysAloneSetTheBoxes();
     void printerNamesAreKeptWhole_data();
     void printerNamesAreKeptWhole();
@@ -86,8 +87,16 @@ void TestReceiptSettingsDialog::noSettingsShowAndSaveTheDefaults()
         QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + text));
 }
 
+void TestReceiptSettingsDialog::keysAloneSetTheBoxes_data()
+{
+    QTest::addColumn<int>("saveKey");
+    QTest::newRow("F5") << int(Qt::Key_F5);
+    QTest::newRow("Enter in the last footer") << int(Qt::Key_Return);
+}
+
 void TestReceiptSettingsDialog::keysAloneSetTheBoxes()
 {
+    QFETCH(int, saveKey);
     ReceiptSettingsDialog dlg(*m_ini);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -108,7 +117,7 @@ void TestReceiptSettingsDialog::keysAloneSetTheBoxes()
         key(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&dlg, next));
     }
-    key(Qt::Key_Return);
+    key(saveKey);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存成功！")});
 
