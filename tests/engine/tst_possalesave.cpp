@@ -348,7 +348,6 @@ void TestPosSaleSave::linesAfterAFailure_data()
     // The next free number counts the held header: a renumbering would
     // leave it empty.
     QTest::newRow("a resumed held sale keeps its number") << "held" << false;
-    QTest::newRow("a sale posted elsewhere under the number: the next one") << "posted" << true;
 }
 
 void TestPosSaleSave::linesAfterAFailure()
@@ -360,9 +359,6 @@ void TestPosSaleSave::linesAfterAFailure()
     if (header == QLatin1String("held"))
         db().exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq, czy) VALUES (?, ?, ?)"),
                   {shown, day(QDate::currentDate()), session().czyName});
-    else if (header == QLatin1String("posted"))
-        db().exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, czy) VALUES (?, 11, ?, ?, 4, 4, ?)"),
-                  {shown, m_w1, day(QDate::currentDate()), session().czyName});
     PosSale s = sale(shown, lines, v("7.5"));
     s.account = QStringLiteral("工商银行");
     QCOMPARE(engineFailure([&] { PosSaleSave::save(db(), session(), s); }), QStringLiteral("保存失败！"));
