@@ -69,6 +69,7 @@ private Q_SLOTS:
     void sortingKeepsFootersAndRows();
     void sortingSurvivesReload();
     void rowFilterCountsRowsShown();
+    void rowNumbersAreThePositionsShown();
     void rowColoursAndCheckBoxes();
     void selectedColouredRowShowsRedText();
     void editableCheckBoxReachesModel();
@@ -223,6 +224,31 @@ void TestKitGrid::rowFilterCountsRowsShown()
     QCOMPARE(grid->footerValue(2), Money(19));
     grid->setRowFilter({});
     QCOMPARE(grid->footerText(1), QStringLiteral("记录数：3"));
+}
+
+void TestKitGrid::rowNumbersAreThePositionsShown()
+{
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    grid->setColumns(QList<GridColumn>{GridColumn(QString(), QStringLiteral("序号"), 40).rowNumber()} + goodsColumns());
+    auto *model = smallModel(&window);
+    grid->setModel(model);
+    const auto shown = [grid] {
+        QStringList numbers;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString painted = grid->view()->model()->index(r, 0).data().toString();
+            numbers << (painted == grid->cellText(r, 0) ? painted : painted + u'/' + grid->cellText(r, 0));
+        }
+        return numbers;
+    };
+    QCOMPARE(shown(), (QStringList{"1", "2", "3"}));
+    // Sorted and filtered, the numbers stay the positions on screen.
+    grid->sortBy(3, Qt::DescendingOrder);
+    QCOMPARE(grid->cellText(0, 2), QStringLiteral("香蕉"));
+    QCOMPARE(shown(), (QStringList{"1", "2", "3"}));
+    grid->setRowFilter([model](int row) { return model->money(row, QStringLiteral("sl")) > Money(0); });
+    QCOMPARE(shown(), (QStringList{"1", "2"}));
+    QCOMPARE(grid->footerText(0), QString());
 }
 
 void TestKitGrid::rowColoursAndCheckBoxes()

@@ -219,6 +219,7 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
         {QStringLiteral("SpeedButton36"), QStringLiteral("LendingQueryWindow")},
         {QStringLiteral("SpeedButton27"), QStringLiteral("LossAndSurplusWindow")},
         {QStringLiteral("SpeedButton15"), QStringLiteral("PurchaseReturnWindow")},
+        {QStringLiteral("TransparentButton2"), QStringLiteral("PointOfSaleWindow")},
     };
     for (const auto &[control, window] : entries) {
         QAbstractButton *entry = w.navigator()->entry(control);

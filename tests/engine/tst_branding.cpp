@@ -78,16 +78,18 @@ void TestBranding::captionsAndPanes()
     const Branding prefixed = Branding::fromBytes(
         BF::write({QStringLiteral("标题"), QStringLiteral("某某公司"), {}, QStringLiteral("电话 1"), QStringLiteral("某某")}));
     QCOMPARE(prefixed.mainTitle(product), QStringLiteral("某某商业进销存管理系统"));
-    QCOMPARE(prefixed.posTitle(QStringLiteral("岚川")), QStringLiteral("某某商业进销存零售销售POS端"));
+    QCOMPARE(none.posTitle(QStringLiteral("岚川商业进销存零售销售POS端")), QStringLiteral("岚川商业进销存零售销售POS端"));
+    QCOMPARE(prefixed.posTitle(QStringLiteral("岚川商业进销存零售销售POS端")), QStringLiteral("某某商业进销存零售销售POS端"));
     QCOMPARE(prefixed.makerPaneText(QStringLiteral("岚川软件")), QStringLiteral("某某公司"));
     QCOMPARE(prefixed.helpPaneText(QStringLiteral("http://a")), QStringLiteral("按F1查看帮助文档  电话 1"));
     QVERIFY(!prefixed.showsMakerEntries());
 
-    // An empty prefix: the captions are the title alone.
+    // An empty prefix: the main caption is the title alone, the point of
+    // sale's the title + "零售销售POS端".
     const Branding titled = Branding::fromBytes(BF::write({QStringLiteral("金牛管理"), {}, {}, {}, {}}));
     QVERIFY(titled.oemOn);
     QCOMPARE(titled.mainTitle(product), QStringLiteral("金牛管理"));
-    QCOMPARE(titled.posTitle(QStringLiteral("岚川")), QStringLiteral("金牛管理"));
+    QCOMPARE(titled.posTitle(QStringLiteral("岚川商业进销存零售销售POS端")), QStringLiteral("金牛管理零售销售POS端"));
     QCOMPARE(titled.makerPaneText(QStringLiteral("岚川软件")), QString());
 }
 

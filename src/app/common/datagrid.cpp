@@ -373,6 +373,8 @@ QVariant DataGrid::cellValue(int visualRow, int column) const
 QString DataGrid::cellText(int visualRow, int column) const
 {
     const int row = sourceRowAt(visualRow);
+    if (row >= 0 && column >= 0 && column < columnCount() && this->column(column).isRowNumber)
+        return QString::number(visualRow + 1);
     return row < 0 ? QString() : m_columnsModel->displayText(row, column);
 }
 

@@ -32,6 +32,7 @@ struct GridFooter
 //   GridColumn("sl", "数量").quantity().sum()                 // 2.5, footer sum
 //   GridColumn("zje", "总金额").amount().sum("合计：0.00")    // 1234.50
 //   GridColumn("tjsp", "特价商品").checkBox()
+//   GridColumn({}, "序号", 40).rowNumber()                    // 1, 2, 3 as shown
 //
 // `field` names a column of the model: for a QueryModel the SQL column name,
 // for any other model the text of its horizontal header (both matched without
@@ -50,6 +51,8 @@ struct GridColumn
     bool isCheckBox = false;    // shows a check box, ticked for true / non-zero / "True"
     bool checkEditable = false; // the operator may tick it (DataGrid::checkToggled)
     bool visible = true;
+    // Shows the row's position in the list, 1 for the first row ("序号").
+    bool isRowNumber = false;
     GridFooter footer;
     int sourceColumn = -1;
     // Custom cell text, for values that need a word instead of a code.
@@ -73,6 +76,8 @@ struct GridColumn
         return *this;
     }
     GridColumn &hidden() { visible = false; return *this; }
+    // A column of row positions: needs no field.
+    GridColumn &rowNumber() { isRowNumber = true; return *this; }
     GridColumn &displayedAs(std::function<QString(const QVariant &)> fn) { display = std::move(fn); return *this; }
 
     // Footers.

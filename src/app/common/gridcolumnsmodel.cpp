@@ -204,6 +204,8 @@ QString GridColumnsModel::displayText(int row, int column) const
     if (column < 0 || column >= m_columns.size())
         return {};
     const GridColumn &col = m_columns.at(column);
+    if (col.isRowNumber)
+        return QString::number(row + 1);
     if (col.isCheckBox)
         return isChecked(row, column) ? QStringLiteral("True") : QStringLiteral("False");
     const QVariant raw = rawValue(row, column);
@@ -368,6 +370,17 @@ void GridSortProxy::sort(int column, Qt::SortOrder order)
         return;
     }
     QSortFilterProxyModel::sort(column, order);
+}
+
+QVariant GridSortProxy::data(const QModelIndex &index, int role) const
+{
+    // The position on screen, whatever the sort and the filter.
+    if (role == Qt::DisplayRole && index.isValid()) {
+        const auto *columns = static_cast<const GridColumnsModel *>(sourceModel());
+        if (columns && index.column() < columns->columns().size() && columns->columns().at(index.column()).isRowNumber)
+            return QString::number(index.row() + 1);
+    }
+    return QSortFilterProxyModel::data(index, role);
 }
 
 bool GridSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const

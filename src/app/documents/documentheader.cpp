@@ -129,6 +129,19 @@ void HandlerField::fill(const QList<ChoiceField::Choice> &staff, const StaffLook
         setCurrent(h->text, h->id);
 }
 
+void HandlerField::fillStaff(StaffCounter counter)
+{
+    Database &db = m_context.db();
+    QList<ChoiceField::Choice> staff;
+    for (const DocumentDefaults::Choice &c : DocumentDefaults::handlers(db, counter))
+        staff.append({c.name, c.id});
+    fill(staff, [&db](qint64 id) -> std::optional<ChoiceField::Choice> {
+        if (const auto h = DocumentDefaults::handler(db, id))
+            return ChoiceField::Choice{h->name, h->id};
+        return std::nullopt;
+    });
+}
+
 void HandlerField::remember(const QString &name, const QVariant &id)
 {
     // The handler of the next document too.

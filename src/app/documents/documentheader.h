@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/choicefield.h"
+#include "engine/documents/documentdefaults.h"
 
 #include <QDate>
 #include <QObject>
@@ -87,7 +88,7 @@ private:
 // (`jbr_id`, `jbr_name`) and offered again by the next document.
 //
 //   m_handler = new HandlerField(context, QStringLiteral("cgjh"), "Edit5", "ComboBox3", this);
-//   m_handler->fill(staff, [&db](qint64 id) { return lookUp(db, id); });
+//   m_handler->fillStaff(StaffCounter::Purchases);
 class HandlerField : public ChoiceField
 {
     Q_OBJECT
@@ -106,6 +107,9 @@ public:
     // The staff to choose from, and the handler remembered in sysint.ini
     // (looked up through `find`) as the current one.
     void fill(const QList<ChoiceField::Choice> &staff, const StaffLookup &find);
+    // fill() with the staff a document may name (DocumentDefaults::handlers,
+    // most `counter` first). Throws EngineError.
+    void fillStaff(StaffCounter counter);
 
 private:
     void remember(const QString &name, const QVariant &id);

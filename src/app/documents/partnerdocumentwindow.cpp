@@ -260,14 +260,7 @@ void PartnerDocumentWindow::prepare()
     m_header->setNumber(DocumentNumbering::next(db, m_setup.numberKind, today, m_context.session().czyCode));
     m_partner->takeDefault();
     m_header->fillWarehouses();
-    QList<ChoiceField::Choice> staff;
-    for (const DocumentDefaults::Choice &c : DocumentDefaults::handlers(db, m_setup.counter))
-        staff.append({c.name, c.id});
-    m_handler->fill(staff, [&db](qint64 id) -> std::optional<ChoiceField::Choice> {
-        if (const auto h = DocumentDefaults::handler(db, id))
-            return ChoiceField::Choice{h->name, h->id};
-        return std::nullopt;
-    });
+    m_handler->fillStaff(m_setup.counter);
     m_header->setDate(today);
     m_ownLines = OpenLines::ids(db, m_setup.kind, m_context.session().czyName, number());
     reloadLines();
@@ -417,8 +410,9 @@ QWidget *PartnerDocumentWindow::fieldOf(DocumentField field) const
             return m_reference;
         break;
     case DocumentField::Partner:
-    case DocumentField::Kind:     // the stock documents' fields: a partner
-    case DocumentField::Quantity: // document points at its partner instead
+    case DocumentField::Kind:     // the stock documents' and the point of
+    case DocumentField::Quantity: // sale's fields: a partner document points
+    case DocumentField::Account:  // at its partner instead
         break;
     }
     return m_partner->field();

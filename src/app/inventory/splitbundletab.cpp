@@ -378,14 +378,7 @@ void SplitBundleTab::prepare()
     m_header->setNumber(DocumentNumbering::next(db, numberKind(m_kind), today, m_context.session().czyCode));
     m_header->fillWarehouses();
     m_shownWarehouse = m_header->warehouse()->currentId();
-    QList<ChoiceField::Choice> staff;
-    for (const DocumentDefaults::Choice &c : DocumentDefaults::handlers(db, StaffCounter::Purchases))
-        staff.append({c.name, c.id});
-    m_handler->fill(staff, [&db](qint64 id) -> std::optional<ChoiceField::Choice> {
-        if (const auto h = DocumentDefaults::handler(db, id))
-            return ChoiceField::Choice{h->name, h->id};
-        return std::nullopt;
-    });
+    m_handler->fillStaff(StaffCounter::Purchases);
     m_header->setDate(today);
     m_quantity->setValue(Money(1));
     clearGoods();

@@ -173,14 +173,7 @@ bool LendingSettlementWindow::prepare(qint64 lineId)
         const QDate today = QDate::currentDate();
         m_date->setDate(today);
         renumber(today);
-        QList<ChoiceField::Choice> staff;
-        for (const DocumentDefaults::Choice &c : DocumentDefaults::handlers(db, StaffCounter::Sales))
-            staff.append({c.name, c.id});
-        m_handler->fill(staff, [&db](qint64 id) -> std::optional<ChoiceField::Choice> {
-            if (const auto h = DocumentDefaults::handler(db, id))
-                return ChoiceField::Choice{h->name, h->id};
-            return std::nullopt;
-        });
+        m_handler->fillStaff(StaffCounter::Sales);
         m_goodsName->setText(m_view.goodsName);
         m_goodsId->setText(m_view.line.goodsId);
         m_lending->setText(m_view.line.number);

@@ -3,6 +3,7 @@
 #include "app/common/rightscheck.h"
 #include "app/inventory/openers.h"
 #include "app/masterdata/openers.h"
+#include "app/pos/openers.h"
 #include "app/purchase/openers.h"
 #include "app/sales/openers.h"
 #include "app/shell/openers.h"
@@ -35,7 +36,7 @@ constexpr MainEntry kEntries[] = {
     {u"SpeedButton19", u"往来帐务", u"账", 2, P::Button, &xsgl_wlzw, nullptr},
     {u"SpeedButton21", u"销售查询", u"查", 2, P::Button, &xsgl_xsthcx, openSalesQuery},
     {u"SpeedButton23", u"库存查询", u"库", 2, P::Button, &xsgl_kccx, nullptr},
-    {u"TransparentButton2", u"POS销售", u"收", 2, P::Button, &xsgl_pos, nullptr},
+    {u"TransparentButton2", u"POS销售", u"收", 2, P::Button, &xsgl_pos, openPointOfSale},
     {u"Image19", u"当前库存", u"存", 2, P::Corner, &xsgl_kccx, nullptr},
     {u"Image46", u"商品信息", u"", 2, P::Link, &qtcz_spxx, openGoodsList},
     {u"Image47", u"客户信息", u"", 2, P::Link, &qtcz_khxx, openCustomerList},

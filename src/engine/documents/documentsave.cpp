@@ -15,20 +15,16 @@ LinesTakenError::LinesTakenError(QString detail) : EngineError(DocumentSave::Lin
 
 namespace DocumentSave {
 
-namespace {
-
-// How many open lines lie under `number`, whoever made them.
-int pendingUnder(Database &db, DocumentKind kind, const QString &number)
+int openLinesUnder(Database &db, DocumentKind kind, const QString &number)
 {
     const DocumentKindInfo &k = DocumentKinds::info(kind);
+    const QString n = number.trimmed();
     return db.scalar(QStringLiteral("SELECT count(*) FROM %1 l WHERE l.%2 = ? AND %3")
                          .arg(QLatin1String(k.lineTable), QLatin1String(k.numberColumn),
                               DocumentKinds::openNumberCondition(kind)),
-                     {number, number})
+                     {n, n})
         .toInt();
 }
-
-} // namespace
 
 TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, const QString &shownNumber,
                        const QDate &date, const QList<qint64> &lineIds, const QList<int> &warehouses,
@@ -50,7 +46,7 @@ TakenNumber takeNumber(Database &db, DocumentKind kind, const Session &session, 
     // took some: then the lines read below are too few and nothing is kept).
     TakenNumber taken;
     taken.number = DocumentNumbering::next(db, *numberKind, date, session.czyCode);
-    while (pendingUnder(db, kind, taken.number) > (taken.number == shown ? listed : 0))
+    while (openLinesUnder(db, kind, taken.number) > (taken.number == shown ? listed : 0))
         taken.number = DocumentNumbering::after(prefix, taken.number);
 
     PendingLines pending(db, kind, session.czyName);

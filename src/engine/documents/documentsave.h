@@ -36,6 +36,7 @@ enum class DocumentField {
     Reference, // the partner's own document number (bid)
     Kind,      // the kind of document (loss or surplus) and its lines
     Quantity,  // the quantity of a document of one line
+    Account,   // the payment method: the account the money goes to
 };
 
 // A document refused before anything was written: the system's message and
@@ -115,6 +116,9 @@ struct Names
 // Throws DbError when the partner (for kinds with one), the staff member or
 // the warehouse does not exist.
 Names names(Database &db, DocumentKind kind, qint64 partnerId, qint64 handlerId, int warehouseId);
+
+// How many open lines lie under `number`, whoever made them.
+int openLinesUnder(Database &db, DocumentKind kind, const QString &number);
 
 // Raises the handler's counter by one: the first row a save writes, so that
 // on PostgreSQL it leads the save's lock order. Throws DbError when there is

@@ -181,6 +181,7 @@ QList<TemplateInfo> buildCatalog()
                      {QStringLiteral("yfje"), QStringLiteral("应收金额")},
                      {QStringLiteral("sfje"), QStringLiteral("实收金额")},
                      {QStringLiteral("zl"), QStringLiteral("找零")},
+                     {QStringLiteral("fkfs"), QStringLiteral("付款方式")},
                      {QStringLiteral("jbr"), QStringLiteral("经办人")},
                      {QStringLiteral("czy"), QStringLiteral("收银员")},
                      {QStringLiteral("dwmc"), QStringLiteral("本单位名称")},

@@ -10,6 +10,7 @@
 #include "engine/sales/lendingledger.h"
 #include "engine/sales/lendingsettlement.h"
 #include "engine/sales/saleposting.h"
+#include "engine/sales/salesave.h"
 #include "engine/session/session.h"
 
 namespace lcjxc::LendingConversionSave {
@@ -57,11 +58,16 @@ LendingConversionResult writeOnce(Database &db, const Session &session, const Le
     if (lines.size() != 1)
         throw DbError(QStringLiteral("the goods %1 no longer exists").arg(line.goodsId));
 
-    const QString date = c.date.toString(QStringLiteral("yyyy-MM-dd"));
-    db.exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-            {result.saleNumber, line.customer, line.warehouse, date, due, c.paid, c.handlerId, c.remark + SaleRemark,
-             session.czyName, line.number});
+    SaleSave::insertHeader(db, {.number = result.saleNumber,
+                                .customerId = line.customer,
+                                .warehouseId = line.warehouse,
+                                .date = c.date,
+                                .payable = due,
+                                .received = c.paid,
+                                .handlerId = c.handlerId,
+                                .remark = c.remark + SaleRemark,
+                                .operatorName = session.czyName,
+                                .reference = line.number});
     PartnerBalances::sale(db, line.customer, due, c.paid);
     db.exec(QStringLiteral("UPDATE spxx SET sj = ? WHERE id = ? AND EXISTS (SELECT 1 FROM xtcs WHERE xsdj = 1)"),
             {c.price, line.goodsId});

@@ -119,9 +119,9 @@ void SalePosting::record(const BusinessFigures &figures)
     DailySummary(m_db).record(m_date, m_operator, figures);
 }
 
-void SalePosting::recordCash(Money paid, const QString &account, const QString &remark)
+void SalePosting::recordCash(Money paid, const QString &account, const QString &remark, ZeroCash zero)
 {
-    if (paid.isZero())
+    if (paid.isZero() && zero == ZeroCash::Skipped)
         return;
     const bool sale = m_direction == Direction::Sale;
     CashJournal::Entry cash;

@@ -76,11 +76,16 @@ public:
     // −Σ (zje − q × cost) and −cost, in `kcjs` and `tempyyfx`.
     void recordReturnFigures();
 
-    // The money received, when it is not 0: one `xjyh` row "商品销售" of
-    // `paid` (positive: money in) on `account`, which moves that account's
-    // balance; for a return "顾客退货" of −paid. An account that does not
-    // exist fails (EngineError).
-    void recordCash(Money paid, const QString &account, const QString &remark);
+    // Whether a payment of 0 leaves a journal row.
+    enum class ZeroCash {
+        Skipped,  // the document saves: nothing moved, nothing written
+        Recorded, // the point of sale: every sale has its row
+    };
+    // The money received: one `xjyh` row "商品销售" of `paid` (positive:
+    // money in) on `account`, which moves that account's balance; for a
+    // return "顾客退货" of −paid. A payment of 0 as `zero` says. An account
+    // that does not exist fails (EngineError).
+    void recordCash(Money paid, const QString &account, const QString &remark, ZeroCash zero = ZeroCash::Skipped);
 
     Quantity quantity() const { return m_quantity; }
     Money cost() const { return m_cost; }

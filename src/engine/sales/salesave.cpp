@@ -27,17 +27,23 @@ QString writeOnce(Database &db, const Session &session, const Sale &sale, qint64
     const DocumentSave::Names names =
         DocumentSave::names(db, DocumentKind::Sale, customerId, sale.handlerId, sale.warehouseId);
 
-    db.exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {number, customerId, sale.warehouseId, sale.date.toString(QStringLiteral("yyyy-MM-dd")), payable, sale.paid,
-             sale.handlerId, sale.remark, session.czyName, referenceOf(sale), discount});
+    insertHeader(db, {.number = number,
+                      .customerId = customerId,
+                      .warehouseId = sale.warehouseId,
+                      .date = sale.date,
+                      .payable = payable,
+                      .received = sale.paid,
+                      .handlerId = sale.handlerId,
+                      .remark = sale.remark,
+                      .operatorName = session.czyName,
+                      .reference = referenceOf(sale),
+                      .discount = discount});
     PartnerBalances::sale(db, customerId, payable, sale.paid);
 
     SalePosting posting(db, session.czyName, number, sale.date, sale.warehouseId,
                         {names.partner, names.handler, names.warehouse});
     posting.postLines(taken.lines, taken.stock);
-    OperationLog::write(db, session.czyName,
-                        QStringLiteral("增加销售单%1,共%2种商品").arg(number).arg(posting.lineCount()));
+    logSaved(db, session.czyName, number, posting.lineCount());
     posting.recordFigures(payable, discount);
     posting.recordCash(sale.paid, sale.account, sale.remark);
     tx.commit();
@@ -53,6 +59,19 @@ const Fields &fields()
     return f;
 }
 
+void insertHeader(Database &db, const Header &h)
+{
+    db.exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, jbr, bz, czy, bid, yhje) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {h.number, h.customerId, h.warehouseId, h.date.toString(QStringLiteral("yyyy-MM-dd")), h.payable,
+             h.received, h.handlerId, h.remark, h.operatorName, h.reference, h.discount});
+}
+
+void logSaved(Database &db, const QString &operatorName, const QString &number, int lines)
+{
+    OperationLog::write(db, operatorName, QStringLiteral("增加销售单%1,共%2种商品").arg(number).arg(lines));
+}
+
 qint64 checkHeader(Database &db, const Sale &sale)
 {
     const QString customer = sale.partnerName.trimmed();
@@ -62,7 +81,12 @@ qint64 checkHeader(Database &db, const Sale &sale)
         throw DocumentInputError(NoWarehouse, DocumentField::Warehouse);
     if (sale.handlerName.trimmed().isEmpty())
         throw DocumentInputError(NoHandler, DocumentField::Handler);
-    const QVariant id = db.scalar(QStringLiteral("SELECT id FROM khxx WHERE khmc = ?"), {customer});
+    return customerNamed(db, customer);
+}
+
+qint64 customerNamed(Database &db, const QString &name)
+{
+    const QVariant id = db.scalar(QStringLiteral("SELECT id FROM khxx WHERE khmc = ?"), {name.trimmed()});
     if (!id.isValid() || id.isNull())
         throw DocumentInputError(UnknownCustomer, DocumentField::Partner);
     return id.toLongLong();

@@ -6,6 +6,7 @@
 #include "engine/documents/documententry.h"
 #include "engine/documents/documentsave.h"
 
+#include <QDate>
 #include <QString>
 
 namespace lcjxc {
@@ -61,6 +62,9 @@ const Fields &fields();
 // exact name), shared with printing. Returns the customer's id; throws
 // DocumentInputError.
 qint64 checkHeader(Database &db, const Sale &sale);
+// The customer of exactly that name (trimmed); throws DocumentInputError
+// UnknownCustomer when there is none.
+qint64 customerNamed(Database &db, const QString &name);
 // Every check before the questions: checkHeader(), at least one line; then
 // a paid amount below 0 while the amount due is not, the remark the login
 // maintenance takes for a held sale ("gd"), a reference number in the form of
@@ -81,6 +85,28 @@ bool closesAfterSave(Database &db);
 // EngineError("保存失败！") when the transaction failed. Nothing of it remains
 // then; after "保存失败！" the window may renumber and save again.
 SaveResult save(Database &db, const Session &session, const Sale &sale, const SaveQuestions &questions);
+
+// The header row `lsxsd` of a sale, as every road that saves one writes it
+// (the sale window, the point of sale, a lending converted to a sale).
+struct Header
+{
+    QString number;
+    qint64 customerId = 0;
+    int warehouseId = 0;
+    QDate date;
+    Money payable;  // yfje
+    Money received; // sfje
+    qint64 handlerId = 0;
+    QString remark;    // bz
+    QString operatorName;
+    QString reference; // bid
+    Money discount;    // yhje
+};
+// Inserts the header, inside the caller's transaction. Throws DbError.
+void insertHeader(Database &db, const Header &header);
+// The operation log's line of a saved sale: "增加销售单" + number + ",共" +
+// lines + "种商品".
+void logSaved(Database &db, const QString &operatorName, const QString &number, int lines);
 
 // The transaction alone, for a sale already checked and settled: `payable`
 // and `discount` as the difference dialog left them. The number is taken

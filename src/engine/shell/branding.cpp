@@ -24,6 +24,7 @@ constexpr char Marker[] = "LCJXC-OEM-V1.0#7"; // 16 characters
 
 const QString TitleSuffix = QStringLiteral("商业进销存管理系统");
 const QString PosSuffix = QStringLiteral("商业进销存零售销售POS端");
+const QString PosTitleSuffix = QStringLiteral("零售销售POS端");
 const QString HelpHint = QStringLiteral("按F1查看帮助文档  ");
 
 void chopControlTail(QByteArray &bytes)
@@ -191,11 +192,11 @@ QString Branding::mainTitle(const QString &productTitle) const
     return oemInfo.titlePrefix.isEmpty() ? oemInfo.title : oemInfo.titlePrefix + TitleSuffix;
 }
 
-QString Branding::posTitle(const QString &productPrefix) const
+QString Branding::posTitle(const QString &productCaption) const
 {
     if (!oemOn)
-        return productPrefix;
-    return oemInfo.titlePrefix.isEmpty() ? oemInfo.title : oemInfo.titlePrefix + PosSuffix;
+        return productCaption;
+    return oemInfo.titlePrefix.isEmpty() ? oemInfo.title + PosTitleSuffix : oemInfo.titlePrefix + PosSuffix;
 }
 
 QString Branding::makerPaneText(const QString &productMaker) const

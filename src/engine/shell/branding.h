@@ -40,8 +40,10 @@ struct Branding
     // The application title and main window caption (before the company
     // suffix): `productTitle` unless branded.
     QString mainTitle(const QString &productTitle) const;
-    // The point-of-sale window caption prefix: `productPrefix` unless branded.
-    QString posTitle(const QString &productPrefix) const;
+    // The point-of-sale window caption: `productCaption` unless branded;
+    // branded, the title prefix + "商业进销存零售销售POS端", or without a
+    // prefix the title + "零售销售POS端".
+    QString posTitle(const QString &productCaption) const;
     // Status bar: the maker pane and the help pane after the fixed hint.
     QString makerPaneText(const QString &productMaker) const;
     QString helpPaneText(const QString &productWebAddress) const;
