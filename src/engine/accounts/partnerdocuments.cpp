@@ -37,7 +37,7 @@ QSqlQuery linesOf(Database &db, std::optional<DocumentKind> kind, const QString 
     if (!kind)
         throw EngineError(QStringLiteral("查询失败！"), QStringLiteral("no lines for %1").arg(number));
     const DocumentKindInfo &info = DocumentKinds::info(*kind);
-    return db.exec(QStringLiteral("SELECT l.id, l.spid, g.spmc, g.dw, l.dj, l.sl, l.zje FROM %1 l "
+    return db.exec(QStringLiteral("SELECT l.id, l.spid, g.spmc, g.dw, l.dj, l.sl, l.zje, g.ggxh, g.ys FROM %1 l "
                                   "LEFT JOIN spxx g ON g.id = l.spid WHERE l.%2 = ? ORDER BY l.id")
                        .arg(QString::fromLatin1(info.lineTable), QString::fromLatin1(info.numberColumn)),
                    {number});

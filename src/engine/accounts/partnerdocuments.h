@@ -25,7 +25,7 @@ QSqlQuery list(Database &db, PartnerKind kind, qint64 partnerId);
 bool hasLines(PartnerKind kind, const QString &number);
 
 // The saved lines of such a document joined with the goods: `id`, `spid`,
-// `spmc`, `dw`, `dj`, `sl`, `zje`. Throws EngineError for a number that has
+// `spmc`, `dw`, `dj`, `sl`, `zje`, `ggxh`, `ys`. Throws EngineError for a number that has
 // no lines of the kind (a payment).
 QSqlQuery lines(Database &db, PartnerKind kind, const QString &number);
 
