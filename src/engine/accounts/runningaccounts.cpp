@@ -228,4 +228,9 @@ std::optional<QDate> readStart(const QString &stored)
     return date;
 }
 
+void discardSummaryRows(Database &db, const QString &operatorName)
+{
+    db.exec(QStringLiteral("DELETE FROM tempghs WHERE czy = ?"), {operatorName});
+}
+
 } // namespace lcjxc::RunningAccounts

@@ -87,5 +87,9 @@ QDate defaultStart(const QDate &today);
 // cannot be read as a date.
 std::optional<QDate> readStart(const QString &stored);
 
+// Deletes the operator's rows of the supplier summary work table
+// (`tempghs`), as the supplier window does when it closes.
+void discardSummaryRows(Database &db, const QString &operatorName);
+
 } // namespace RunningAccounts
 } // namespace lcjxc
