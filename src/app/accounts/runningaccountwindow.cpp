@@ -22,6 +22,7 @@
 #include "engine/shell/context.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -485,7 +486,10 @@ void RunningAccountWindow::printList()
     r.setVariable(QStringLiteral("rq1"), locale.toString(m_from->date(), QLocale::ShortFormat));
     r.setVariable(QStringLiteral("rq2"), locale.toString(m_to->date(), QLocale::ShortFormat));
     r.setVariable(QStringLiteral("ce"), m_debt->text());
-    r.addDataset(report::ReportDataset::fromModel(QStringLiteral("rows"), *m_rows, m_rows->fields()));
+    r.setVariable(QStringLiteral("dysj"), locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    const QHash<QString, report::Format> money{{QStringLiteral("yf"), report::Format::Money},
+                                               {QStringLiteral("sf"), report::Format::Money}};
+    r.addDataset(report::ReportDataset::fromModel(QStringLiteral("rows"), *m_rows, m_rows->fields(), money));
     busy.release();
     const DataGrid *grid = m_list;
     ReportPreview::preview(this, r, [grid, this](const QString &path) { exportGridToXlsx(*grid, path, windowTitle()); });
