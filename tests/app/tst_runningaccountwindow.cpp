@@ -199,7 +199,7 @@ void TestRunningAccountWindow::settlingVoucherPrintsTheAmountInWords()
     ProgramFolder(m_t->folder()).prepare();
     PaymentVoucherWindow voucher(ctx(), PartnerKind::Supplier);
     db().exec(QStringLiteral("INSERT INTO fkfs (fkfs) VALUES ('现金')"));
-    voucher.prepareSettling(QStringLiteral("顺达"), m_receipt, Money(40), m_handler, QStringLiteral("张三"));
+    voucher.prepareSettling(QStringLiteral("顺达"), m_receipt, Money(40), m_handler);
     child<MoneyEdit>(&voucher, "dxCurrencyEdit1")->setValue(Money(40));
     const report::Report r = voucher.printout();
     QCOMPARE(r.variable(QStringLiteral("xxje")), QStringLiteral("40.00"));

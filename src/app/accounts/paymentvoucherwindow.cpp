@@ -162,12 +162,12 @@ void PaymentVoucherWindow::prepare(const QString &partner, Money debt)
 void PaymentVoucherWindow::prepareOnAccount(const QString &partner, Money debt) { prepare(partner, debt); }
 
 void PaymentVoucherWindow::prepareSettling(const QString &partner, const QString &document, Money debt,
-                                           qint64 handlerId, const QString &handlerName)
+                                           qint64 handlerId)
 {
     prepare(partner, debt);
+    // The document's handler; none when it is the system handler or gone.
     if (!m_handler->setCurrentId(handlerId))
         m_handler->setCurrent(QString(), QVariant());
-    Q_UNUSED(handlerName);
     m_document->setText(document);
     m_documentCaption->show();
     m_document->show();

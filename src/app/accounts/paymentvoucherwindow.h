@@ -31,8 +31,7 @@ public:
     // A voucher on account for `partner`; `debt` the text's figure.
     void prepareOnAccount(const QString &partner, Money debt);
     // A voucher settling `document`, whose handler is offered.
-    void prepareSettling(const QString &partner, const QString &document, Money debt, qint64 handlerId,
-                         const QString &handlerName);
+    void prepareSettling(const QString &partner, const QString &document, Money debt, qint64 handlerId);
 
     QString number() const;
     QString savedNumber() const { return m_saved; }

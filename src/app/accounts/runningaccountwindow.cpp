@@ -334,7 +334,8 @@ void RunningAccountWindow::showPartner(qint64 id, const QString &name)
     m_partner->setPartner(id, name);
     Database &db = m_context.db();
     const PartnerKind kind = m_kind;
-    load([this, &db, kind, id] { return RunningAccounts::ofPartner(db, kind, id, period()); }, true);
+    const RunningAccounts::Period p = period();
+    load([&db, kind, id, p] { return RunningAccounts::ofPartner(db, kind, id, p); }, true);
 }
 
 void RunningAccountWindow::query()
@@ -350,7 +351,8 @@ void RunningAccountWindow::query()
     } else {
         Database &db = m_context.db();
         const PartnerKind kind = m_kind;
-        load([this, &db, kind, text] { return RunningAccounts::byName(db, kind, text, period()); }, true);
+        const RunningAccounts::Period p = period();
+        load([&db, kind, text, p] { return RunningAccounts::byName(db, kind, text, p); }, true);
     }
     if (m_rows->rowCount() == 0)
         Messages::info(this, RunningAccounts::emptyResultMessage(m_kind, period(), m_field->text()),
@@ -361,7 +363,8 @@ void RunningAccountWindow::showAllPartners()
 {
     Database &db = m_context.db();
     const PartnerKind kind = m_kind;
-    load([this, &db, kind] { return RunningAccounts::allPartners(db, kind, period()); }, true);
+    const RunningAccounts::Period p = period();
+    load([&db, kind, p] { return RunningAccounts::allPartners(db, kind, p); }, true);
     setFieldText(allText());
 }
 
@@ -379,7 +382,8 @@ void RunningAccountWindow::applyFilter(RunningAccounts::Filter filter)
     const QString text = m_all->isChecked() ? QString() : m_field->text();
     Database &db = m_context.db();
     const PartnerKind kind = m_kind;
-    load([this, &db, kind, filter, text] { return RunningAccounts::filtered(db, kind, filter, text, period()); },
+    const RunningAccounts::Period p = period();
+    load([&db, kind, filter, text, p] { return RunningAccounts::filtered(db, kind, filter, text, p); },
          filter == RunningAccounts::Filter::All);
     const QString caption = RunningAccounts::filterCaption(m_kind, filter);
     if (!caption.isEmpty())
@@ -456,8 +460,7 @@ void RunningAccountWindow::pay()
         }
         if (settle)
             voucher.prepareSettling(m_rows->text(row, partnerField), number, due - paid,
-                                    m_rows->value(row, QStringLiteral("jbrid")).toLongLong(),
-                                    m_rows->text(row, QStringLiteral("ygmc")));
+                                    m_rows->value(row, QStringLiteral("jbrid")).toLongLong());
         else
             voucher.prepareOnAccount(m_rows->text(row, partnerField),
                                      m_rows->total(QStringLiteral("yf")) - m_rows->total(QStringLiteral("sf")));
