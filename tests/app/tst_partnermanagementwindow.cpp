@@ -1,3 +1,5 @@
+#include "app/accounts/openers.h"
+#include "app/accounts/runningaccountwindow.h"
 #include "app/common/datagrid.h"
 #include "app/common/desktoplinks.h"
 #include "app/common/itemlistview.h"
@@ -112,8 +114,19 @@ void TestPartnerManagementWindow::openingPayableOnTheCard()
     QCOMPARE(docs->cellText(0, docs->columnOf("lx")), QStringLiteral("期初应付"));
     QCOMPARE(docs->cellText(0, docs->columnOf("yfje")), QStringLiteral("200.00"));
     QCOMPARE(docs->column(docs->columnOf("yfje")).caption, QStringLiteral("应付金额"));
-    // The running account is not reachable from here yet.
-    QVERIFY(!child<QPushButton>(&w, "Button9")->isEnabled());
+    // After the running account ("供货商帐务") the list is read again with
+    // every payment row as paid, the opening record included.
+    installRunningAccountOpener();
+    bool opened = false;
+    whenModal<SupplierAccountWindow>([&opened](SupplierAccountWindow *account) {
+        opened = true;
+        account->reject();
+    });
+    click(&w, "Button9");
+    setRunningAccountOpener({});
+    QVERIFY(opened);
+    QCOMPARE(docs->cellText(0, docs->columnOf("yfje")), QStringLiteral("0.00"));
+    QCOMPARE(docs->cellText(0, docs->columnOf("sfje")), QStringLiteral("-200.00"));
 }
 
 void TestPartnerManagementWindow::advancePaymentAndLinesOfAPayment()

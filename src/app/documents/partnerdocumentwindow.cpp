@@ -6,12 +6,14 @@
 #include "app/common/numberedit.h"
 #include "app/common/popupnotice.h"
 #include "app/common/reportpreview.h"
+#include "app/common/runningaccountopener.h"
 #include "app/common/shortcuts.h"
 #include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
 #include "app/documents/documentcommands.h"
 #include "app/documents/documentlines.h"
 #include "app/documents/goodspicker.h"
+#include "engine/documents/documentlists.h"
 #include "engine/documents/documentreturnfill.h"
 #include "engine/documents/openlines.h"
 #include "engine/shell/context.h"
@@ -615,6 +617,37 @@ void PartnerDocumentWindow::reject()
         }
     }
     QDialog::reject();
+}
+
+void PartnerDocumentWindow::enableRunningAccount(bool previousMonth)
+{
+    if (m_setup.laterEntries.isEmpty())
+        return;
+    for (const char *name : {m_setup.laterEntries.first().name, m_setup.menus.partnerSubAccount}) {
+        QAction *entry = name ? findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
+        if (!entry)
+            continue;
+        entry->setEnabled(true);
+        entry->setToolTip(QString());
+        connect(entry, &QAction::triggered, this, [this, previousMonth] { openPartnerAccount(previousMonth); });
+    }
+}
+
+void PartnerDocumentWindow::openPartnerAccount(bool previousMonth)
+{
+    const QString refusal = runningAccountRefusal();
+    if (!refusal.isEmpty()) {
+        Messages::info(this, refusal);
+        return;
+    }
+    RunningAccountRequest request;
+    request.kind = m_setup.partnerKind;
+    request.partnerId = m_partner->id();
+    request.partnerName = m_partner->name().trimmed();
+    request.fromDocument = true;
+    if (previousMonth)
+        request.from = ListPeriod::endingOn(QDate::currentDate()).from;
+    openRunningAccount(this, m_context, request);
 }
 
 void enableLaterEntry(QMenu *menu, const char *name, QObject *receiver, std::function<void()> run)

@@ -245,6 +245,17 @@ protected:
     virtual void saved();
     // The window's F9 while the partner panel is hidden.
     virtual void keyF9() {}
+    // The refusal of the running account's entry (a return window opened
+    // from the running account); empty: the entry opens it.
+    virtual QString runningAccountRefusal() const { return {}; }
+
+    // The first later entry of the partner menu and of the line menu's
+    // partner submenu ("供货商往来帐务" / "客户往来帐务") opens the running
+    // account of the window's partner (openRunningAccount()), its period
+    // starting on the same day of the previous month when `previousMonth`.
+    void enableRunningAccount(bool previousMonth = false);
+    // Opens it now.
+    void openPartnerAccount(bool previousMonth);
 
     // Where a window's own button stands in the bar.
     enum class BarPlace { AfterPick, End };

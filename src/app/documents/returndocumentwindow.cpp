@@ -71,9 +71,17 @@ bool ReturnDocumentWindow::returnDocumentLine(qint64 lineId, const QString &list
 
 // --- The queries and the second page -------------------------------------------
 
+QString ReturnDocumentWindow::runningAccountRefusal() const
+{
+    if (!m_fromRunningAccount)
+        return {};
+    return QStringLiteral("\"往来帐务\"已经打开,请先关闭\"") + m_formTitle + QStringLiteral("\"窗口再查看！");
+}
+
 void ReturnDocumentWindow::enableQueries(const ReturnQueries &queries, ReturnHistoryPage *page,
                                          const QString &formTitle)
 {
+    m_formTitle = formTitle;
     m_queries = queries;
     enableWholeDocument([this] { wholeDocumentFromQuery(); });
     enableLaterEntry(partnerMenu(), queries.documentsEntry, this, [this] { documentQuery(); });

@@ -95,6 +95,9 @@ protected:
     void declined() override;
     // F9 changes the partner chosen in the search panel.
     void keyF9() override;
+    // Opened from the running account: "\"往来帐务\"已经打开,请先关闭\"<form
+    // title>\"窗口再查看！".
+    QString runningAccountRefusal() const override;
     // "整单退货(F7)" and F7 run `chooseDocument`.
     void enableWholeDocument(const std::function<void()> &chooseDocument);
     // The queries: F7, the two partner menu entries, and `page` as the
@@ -111,6 +114,7 @@ private:
 
     QPushButton *m_wholeDocument = nullptr;
     ReturnQueries m_queries{};
+    QString m_formTitle;
     QTabWidget *m_pages = nullptr;
     ReturnHistoryPage *m_history = nullptr;
     Rights::Guard m_right;

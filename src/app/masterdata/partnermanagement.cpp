@@ -7,6 +7,7 @@
 #include "app/common/querymodel.h"
 #include "app/common/reportpreview.h"
 #include "app/common/rightscheck.h"
+#include "app/common/runningaccountopener.h"
 #include "app/common/shortcuts.h"
 #include "app/common/textlimits.h"
 #include "app/common/windowparts.h"
@@ -99,7 +100,7 @@ PartnerManagementWindow::PartnerManagementWindow(Context &context, PartnerKind k
     QPushButton *all = addPushButton(top, topRow, "Button1", QStringLiteral("查询"));
     QPushButton *list = addPushButton(top, topRow, "Button8", t.caption);
     QPushButton *account = addPushButton(top, topRow, "Button9", t.accountButton);
-    account->setEnabled(false); // the running account is not part of this program yet
+    connect(account, &QPushButton::clicked, this, &PartnerManagementWindow::openAccount);
     QPushButton *quit = addPushButton(top, topRow, "Button10", QStringLiteral("退出"));
     layout->addWidget(top);
     connect(all, &QPushButton::clicked, this, &PartnerManagementWindow::listAll);
@@ -150,7 +151,7 @@ PartnerManagementWindow::PartnerManagementWindow(Context &context, PartnerKind k
     m_accountLink = new QToolButton(card);
     m_accountLink->setObjectName(QStringLiteral("SpeedButton1"));
     m_accountLink->setText(QStringLiteral("查看帐务情况"));
-    m_accountLink->setEnabled(false); // as "帐务" above
+    connect(m_accountLink, &QToolButton::clicked, this, &PartnerManagementWindow::openAccount);
     m_accountLink->hide();
     cardGrid->addWidget(m_accountLink, 3, 3);
     layout->addWidget(card);
@@ -316,6 +317,30 @@ void PartnerManagementWindow::choosePartner(qint64 id)
         m_popup->dismiss();
         m_search->setFocus();
         m_search->selectAll();
+    } catch (const EngineError &e) {
+        Messages::info(this, e.message());
+    }
+}
+
+void PartnerManagementWindow::openAccount()
+{
+    if (m_partnerId == 0)
+        return;
+    RunningAccountRequest request;
+    request.kind = m_kind;
+    request.mode = RunningAccountRequest::Mode::ByName;
+    request.partnerId = m_partnerId;
+    request.partnerName = m_name->text();
+    openRunningAccount(this, m_context, request);
+    try {
+        Database &db = m_context.db();
+        const PartnerKind kind = m_kind;
+        const qint64 id = m_partnerId;
+        m_lines->clear();
+        m_documentsModel->load([&db, kind, id] {
+            return PartnerDocuments::list(db, kind, id, PartnerDocuments::OpeningRow::AsPaid);
+        });
+        loadContacts();
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
     }

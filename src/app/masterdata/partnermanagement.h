@@ -41,6 +41,10 @@ public:
     void choosePartner(qint64 id);
     // "查看单据": the print preview of the selected document.
     void showDocument();
+    // "供货商帐务" / "客户帐务", "查看帐务情况": the running account of the
+    // chosen partner by its name (F2); afterwards the documents list (every
+    // payment row as paid) and the contact log are read again.
+    void openAccount();
     // "保存" of the remark.
     void saveRemark();
     // The contact log's "增加", "修改", "删除".

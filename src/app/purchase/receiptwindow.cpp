@@ -80,6 +80,7 @@ PurchaseReceiptWindow::PurchaseReceiptWindow(Context &context, QWidget *parent)
     newGoods->setToolTip(QStringLiteral("添加库存中没有的商品"));
     addBarButton(newGoods);
     connect(newGoods, &QPushButton::clicked, this, &PurchaseReceiptWindow::addNewGoods);
+    enableRunningAccount();
     enableLaterEntry(partnerMenu(), "N33", this, [this] { receiptQuery(); });
     enableLaterEntry(partnerMenu(), "N34", this, [this] { returnQuery(); });
 }

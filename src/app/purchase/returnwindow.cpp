@@ -68,6 +68,7 @@ PurchaseReturnWindow::PurchaseReturnWindow(Context &context, QWidget *parent)
     QPushButton *supplierButton = addPushButton(this, nullptr, "Button8", QStringLiteral("供货商信息"));
     supplierButton->hide();
     addBarButton(supplierButton, BarPlace::End);
+    enableRunningAccount(true);
     enableQueries({Rights::cggl_cgthcx_jh, Rights::cggl_cgthcx_th,
                    QStringLiteral("\"采购单据查询\"已经打开,请先关闭\"采购退货\"窗口再查看！"), "N14", "N15"},
                   new PurchaseReturnHistoryPage(context), QStringLiteral("采购退货"));

@@ -45,6 +45,7 @@ CustomerReturnWindow::CustomerReturnWindow(Context &context, QWidget *parent)
     : ReturnDocumentWindow(context, returnSetup(), Rights::xsgl_gkth, parent)
 {
     s_current = this;
+    enableRunningAccount();
     enableQueries({Rights::xsgl_xsthcx_xs, Rights::xsgl_xsthcx_th,
                    QStringLiteral("\"销售单据查询\"已经打开,请先关闭\"顾客退货\"窗口再查看！"), "N33", "N34"},
                   new CustomerReturnHistoryPage(context), QStringLiteral("顾客退货"));

@@ -50,6 +50,7 @@ LendingWindow::LendingWindow(Context &context, QWidget *parent) : PartnerDocumen
     // the customer's card.
     partner()->strip()->setPlainDifference(QStringLiteral("未收金额:"));
     partner()->setPlainDifference(true);
+    enableRunningAccount();
     enableLaterEntry(partnerMenu(), "N33", this, [this] { salesQuery(); });
     enableLaterEntry(partnerMenu(), "N34", this, [this] { returnQuery(); });
 }

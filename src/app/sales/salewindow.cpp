@@ -43,6 +43,7 @@ PartnerDocumentSetup saleDocumentSetup()
 
 SaleWindow::SaleWindow(Context &context, QWidget *parent) : PartnerDocumentWindow(context, saleDocumentSetup(), parent)
 {
+    enableRunningAccount();
     enableLaterEntry(partnerMenu(), "N33", this, [this] { salesQuery(); });
     enableLaterEntry(partnerMenu(), "N34", this, [this] { returnQuery(); });
 }

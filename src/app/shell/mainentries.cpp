@@ -1,5 +1,6 @@
 #include "mainentries.h"
 
+#include "app/accounts/openers.h"
 #include "app/common/rightscheck.h"
 #include "app/inventory/openers.h"
 #include "app/masterdata/openers.h"
@@ -21,7 +22,7 @@ constexpr MainEntry kEntries[] = {
     // Page 1, purchasing
     {u"SpeedButton13", u"采购进货", u"进", 1, P::Button, &cggl_cgjh, openPurchaseReceipt},
     {u"SpeedButton15", u"采购退货", u"退", 1, P::Button, &cggl_cgth, openPurchaseReturn},
-    {u"SpeedButton14", u"往来帐务", u"账", 1, P::Button, &cggl_wlzw, nullptr},
+    {u"SpeedButton14", u"往来帐务", u"账", 1, P::Button, &cggl_wlzw, openSupplierAccount},
     {u"SpeedButton16", u"采购查询", u"查", 1, P::Button, &cggl_cgthcx, openPurchaseQuery},
     {u"SpeedButton17", u"库存查询", u"库", 1, P::Button, &cggl_kccx, nullptr},
     {u"Image14", u"当前库存", u"存", 1, P::Corner, &xsgl_kccx, nullptr},
@@ -33,7 +34,7 @@ constexpr MainEntry kEntries[] = {
     // Page 2, sales
     {u"SpeedButton20", u"商品销售", u"销", 2, P::Button, &xsgl_spxs, openSale},
     {u"SpeedButton22", u"顾客退货", u"退", 2, P::Button, &xsgl_gkth, openCustomerReturn},
-    {u"SpeedButton19", u"往来帐务", u"账", 2, P::Button, &xsgl_wlzw, nullptr},
+    {u"SpeedButton19", u"往来帐务", u"账", 2, P::Button, &xsgl_wlzw, openCustomerAccount},
     {u"SpeedButton21", u"销售查询", u"查", 2, P::Button, &xsgl_xsthcx, openSalesQuery},
     {u"SpeedButton23", u"库存查询", u"库", 2, P::Button, &xsgl_kccx, nullptr},
     {u"TransparentButton2", u"POS销售", u"收", 2, P::Button, &xsgl_pos, openPointOfSale},
@@ -56,14 +57,14 @@ constexpr MainEntry kEntries[] = {
     {u"Image55", u"库存成本", u"", 3, P::Link, &tjbb_kccbtj, nullptr},
 
     // Page 4, statistics
-    {u"SpeedButton3", u"供货商供货统计", u"供", 4, P::Button, &tjbb_ghsghtj, nullptr},
+    {u"SpeedButton3", u"供货商供货统计", u"供", 4, P::Button, &tjbb_ghsghtj, openSupplierSupplyStatistics},
     {u"SpeedButton4", u"商品采购统计", u"购", 4, P::Button, &tjbb_spcgtj, nullptr},
     {u"SpeedButton29", u"业务员采购统计", u"员", 4, P::Button, &tjbb_ywycgtj, nullptr},
     {u"SpeedButton32", u"库存变动", u"变", 4, P::Button, &tjbb_kcspbdcx, nullptr},
     {u"SpeedButton33", u"库存成本", u"本", 4, P::Button, &tjbb_kccbtj, nullptr},
     {u"SpeedButton31", u"业务员销售统计", u"绩", 4, P::Button, &tjbb_ywyxstj, nullptr},
     {u"SpeedButton2", u"商品销售统计", u"销", 4, P::Button, &tjbb_spxstj, nullptr},
-    {u"SpeedButton30", u"客户销售统计", u"客", 4, P::Button, &tjbb_khxstj, nullptr},
+    {u"SpeedButton30", u"客户销售统计", u"客", 4, P::Button, &tjbb_khxstj, openCustomerSalesStatistics},
     {u"SpeedButton35", u"销售排行", u"排", 4, P::Button, &tjbb_spxsph, nullptr},
     {u"SpeedButton34", u"营业分析", u"析", 4, P::Button, &tjbb_yyfx, nullptr},
     {u"Image24", u"当前库存", u"存", 4, P::Corner, &xsgl_kccx, nullptr},

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "app/accounts/openers.h"
 #include "app/common/messages.h"
 #include "app/shell/backuptimer.h"
 #include "app/shell/helpmenu.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(Context &context, QWidget *parent)
     setCentralWidget(central);
     buildStatusBar();
     installOpeningStockOffers();
+    installRunningAccountOpener();
     m_backupTimer = new BackupTimer(m_context, this);
     m_navigator = new Navigator(*this, m_context);
     m_helpMenu = installHelpMenu(toolButton(QStringLiteral("SpeedButton5")), m_context, m_context.branding());

@@ -37,7 +37,7 @@ QSqlQuery linesOf(Database &db, std::optional<DocumentKind> kind, const QString 
     if (!kind)
         throw EngineError(QStringLiteral("查询失败！"), QStringLiteral("no lines for %1").arg(number));
     const DocumentKindInfo &info = DocumentKinds::info(*kind);
-    return db.exec(QStringLiteral("SELECT l.id, l.spid, g.spmc, g.dw, l.dj, l.sl, l.zje FROM %1 l "
+    return db.exec(QStringLiteral("SELECT l.id, l.spid, g.spmc, g.dw, l.dj, l.sl, l.zje, g.ggxh, g.ys FROM %1 l "
                                   "LEFT JOIN spxx g ON g.id = l.spid WHERE l.%2 = ? ORDER BY l.id")
                        .arg(QString::fromLatin1(info.lineTable), QString::fromLatin1(info.numberColumn)),
                    {number});
@@ -45,7 +45,7 @@ QSqlQuery linesOf(Database &db, std::optional<DocumentKind> kind, const QString 
 
 } // namespace
 
-QSqlQuery list(Database &db, PartnerKind kind, qint64 partnerId)
+QSqlQuery list(Database &db, PartnerKind kind, qint64 partnerId, OpeningRow openingRow)
 {
     const bool supplier = kind == PartnerKind::Supplier;
     const QString column = Payments::partnerColumn(kind);
@@ -59,6 +59,13 @@ QSqlQuery list(Database &db, PartnerKind kind, qint64 partnerId)
         "SELECT f.id, CAST('' AS VARCHAR(20)), %1, %2, y.ygmc, f.fkfs FROM %3 f LEFT JOIN ygxx y ON y.id = f.jbr "
         "WHERE f.%4 = ? AND %5");
     const QString opening = Payments::openingMethod(kind);
+    if (openingRow == OpeningRow::AsPaid) {
+        const QString sql = header.arg(documents, column) + QStringLiteral(" UNION ALL ") + header.arg(returns, column)
+            + QStringLiteral(" UNION ALL ")
+            + payment.arg(QStringLiteral("0"), QStringLiteral("f.fkje"), payments, column, QStringLiteral("1 = 1"));
+        return db.exec(sql, {supplier ? QStringLiteral("进货单") : QStringLiteral("销售单"), partnerId,
+                             QStringLiteral("退货单"), partnerId, partnerId});
+    }
     const QString sql = header.arg(documents, column) + QStringLiteral(" UNION ALL ") + header.arg(returns, column)
         + QStringLiteral(" UNION ALL ")
         + payment.arg(QStringLiteral("-f.fkje"), QStringLiteral("0"), payments, column, QStringLiteral("f.fkfs = ?"))

@@ -18,14 +18,18 @@ namespace PartnerDocuments {
 // `yfje`, `sfje`, `ygmc` and `lx`. The opening record shows its amount owed
 // (−fkje) as due; every other payment row shows fkje as paid. `lx` is
 // "进货单"/"销售单", "退货单", or the payment method.
-QSqlQuery list(Database &db, PartnerKind kind, qint64 partnerId);
+// With `OpeningRow::AsPaid` every payment row, the opening record included,
+// shows fkje as paid, as the management window lists them again after the
+// running account was opened from it.
+enum class OpeningRow { AsDue, AsPaid };
+QSqlQuery list(Database &db, PartnerKind kind, qint64 partnerId, OpeningRow opening = OpeningRow::AsDue);
 
 // Whether a number is one of the kind's goods documents (CJ, CT / XS, XT),
 // whose lines can be listed.
 bool hasLines(PartnerKind kind, const QString &number);
 
 // The saved lines of such a document joined with the goods: `id`, `spid`,
-// `spmc`, `dw`, `dj`, `sl`, `zje`. Throws EngineError for a number that has
+// `spmc`, `dw`, `dj`, `sl`, `zje`, `ggxh`, `ys`. Throws EngineError for a number that has
 // no lines of the kind (a payment).
 QSqlQuery lines(Database &db, PartnerKind kind, const QString &number);
 

@@ -55,7 +55,11 @@ void movePartner(Database &db, PartnerKind kind, qint64 partnerId, Money amount,
 // Appends to the remark of a document a voucher settles.
 void appendRemark(Database &db, PartnerKind kind, const QString &doc, const QString &note)
 {
-    db.exec(QStringLiteral("UPDATE %1 SET bz = bz || CAST(? AS VARCHAR(1000)) WHERE id = ?").arg(documentTable(kind)),
+    // The joined text is cut to the 1000 characters the remark takes, so a
+    // long remark never breaks the save on PostgreSQL.
+    db.exec(QStringLiteral("UPDATE %1 SET bz = substr(COALESCE(bz, '') || CAST(? AS VARCHAR(1000)), 1, 1000) "
+                           "WHERE id = ?")
+                .arg(documentTable(kind)),
             {note, doc});
 }
 

@@ -83,7 +83,11 @@ void voucherStep(Database &db, const ReprintHeader &h, report::Report &r, const 
     r.setVariable(QStringLiteral("xxje"), h.paid);
     r.setVariable(QStringLiteral("fkfs"),
                   db.scalar(QStringLiteral("SELECT fkfs FROM %1 WHERE id = ?").arg(table), {h.number}).toString());
-    r.setVariable(QStringLiteral("rq"), h.dateText);
+    const QDate date = QDate::fromString(h.dateText, QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid())
+        r.setVariable(QStringLiteral("rq"), date);
+    else
+        r.setVariable(QStringLiteral("rq"), h.dateText);
     r.setVariable(QStringLiteral("dwjc"), OwnCompany::read(db).shortName);
 }
 
@@ -371,6 +375,18 @@ report::Report build(Database &db, const ProgramFolder &folder, const QString &n
         partnerPrintout(db, *k, h, r);
     for (auto it = form.variables.cbegin(); it != form.variables.cend(); ++it)
         r.setVariable(it.key(), it.value());
+    return r;
+}
+
+report::Report buildVoucher(Database &db, const ProgramFolder &folder, const ReprintHeader &header,
+                            const QString &method)
+{
+    const KindSource *k = sourceOf(header.number);
+    if (!k || (k->kind != NumberKind::GF && k->kind != NumberKind::KF))
+        throw EngineError(QStringLiteral("找不到单据") + header.number + QStringLiteral("！"));
+    report::Report r(folder, QString::fromLatin1(k->templateName));
+    partnerPrintout(db, *k, header, r);
+    r.setVariable(QStringLiteral("fkfs"), method);
     return r;
 }
 

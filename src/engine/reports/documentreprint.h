@@ -102,5 +102,12 @@ std::optional<ReprintHeader> header(Database &db, const QString &number);
 // when no document of a printable kind has the number.
 report::Report build(Database &db, const ProgramFolder &folder, const QString &number, const ReprintForm &form = {});
 
+// A payment voucher (GF / KF) as its window shows it before it is saved,
+// printed with the variables a saved one prints: `header` gives number,
+// date, remark, the amount as `paid`, operator, partner and handler. Throws
+// EngineError for a number that is not a voucher's.
+report::Report buildVoucher(Database &db, const ProgramFolder &folder, const ReprintHeader &header,
+                            const QString &method);
+
 } // namespace DocumentReprint
 } // namespace lcjxc

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/common/runningaccountopener.h"
+
+class QWidget;
+
+namespace lcjxc {
+
+class Context;
+
+// The openers of the running accounts. Each prepares its window, shows it
+// modally and frees it; the main window's entries check the right first.
+
+// 往来帐务 of the purchase and sales pages: the list closed.
+void openSupplierAccount(QWidget *parent, Context &context);
+void openCustomerAccount(QWidget *parent, Context &context);
+// 供货商供货统计 / 客户销售统计: the same windows under the captions
+// "供应商供货统计" and "客户销售统计".
+void openSupplierSupplyStatistics(QWidget *parent, Context &context);
+void openCustomerSalesStatistics(QWidget *parent, Context &context);
+// The running account of a document window or a partner management window
+// (the right checked by openRunningAccount()).
+void openRunningAccountFor(QWidget *parent, Context &context, const RunningAccountRequest &request);
+
+// Installs openRunningAccountFor() as the opener of the windows below.
+void installRunningAccountOpener();
+
+} // namespace lcjxc
