@@ -3,6 +3,8 @@
 #include "app/common/messages.h"
 #include "app/common/choicefield.h"
 #include "app/common/datagrid.h"
+#include "app/common/dateedit.h"
+#include "app/common/entermovesfocus.h"
 #include "app/common/querymodel.h"
 #include "app/common/reportpreview.h"
 #include "app/documents/documentpartner.h"
@@ -297,7 +299,7 @@ void TestReportKit::choiceListsStartWithAll()
     QCOMPARE(warehouses.text(), QStringLiteral("所有仓库"));
     QVERIFY(!ReportChoices::chosen(&warehouses));
     QVERIFY(warehouses.setCurrentId(QStringLiteral("二号仓")));
-    QCOMPARE(ReportChoices::chosen(&warehouses), std::optional<QString>(QStringLiteral("二号仓")));
+    QCOMPARE(ReportChoices::chosen(&warehouses).value_or(QString()), QStringLiteral("二号仓"));
 
     ChoiceField staff(ChoiceField::List);
     ReportChoices::fillStaff(&staff, db());

@@ -255,7 +255,7 @@ void TestDocumentReprint::storedDocumentsPrintAgain()
         f.trade(QStringLiteral("CJ240301010001"), f.supplier, f.warehouse1, QStringLiteral("2024-03-01"), m(5), m(5),
                 {{a, m(1), m(5)}});
         number = QStringLiteral(" CJ240301010001 ");
-        QCOMPARE(DocumentReprint::kindOf(number), std::optional<NumberKind>(NumberKind::CJ));
+        QVERIFY(DocumentReprint::kindOf(number) == NumberKind::CJ);
     }
 
     const report::Report r = DocumentReprint::build(t.db(), t.context().folder(), number, form);

@@ -111,7 +111,7 @@ DocumentSearchWindow::DocumentSearchWindow(Context &context, QWidget *parent)
     m_views->setWithoutLines([](const QString &number) { return !DocumentSearch::lines(number); });
     body()->addWidget(m_views, 1);
 
-    addQuery(this, [this] { search(); });
+    // The search has no function keys: F2 runs nothing here.
     enter()->setAction(m_search, [this] { search(); });
     connect(m_query, &QPushButton::clicked, this, &DocumentSearchWindow::search);
     connect(m_remarks, &QCheckBox::toggled, this, [this](bool remarks) {
