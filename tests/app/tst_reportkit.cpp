@@ -98,7 +98,7 @@ public:
         connect(category, &CategoryPicker::taken, this, [this] { queryFirst(); });
         period->routeEnter(enter(), goods);
         enter()->setAction(goods, [this] { queryFirst(); });
-        partner->addKeys(this, {});
+        addPartnerSearch(partner);
     }
 
     void queryFirst()
@@ -203,7 +203,9 @@ void TestReportKit::categoryPickerTakesLeavesAndTheRoot()
     // A leaf is, by a double click: the field shows it and the query runs.
     QTreeWidgetItem *node = CategoryTree::findNodeById(tree, leaf);
     tree->setCurrentItem(node);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    const QPoint at = tree->visualItemRect(node).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     QVERIFY(!picker->isShown());
     QCOMPARE(picker->categoryId(), leaf);
     QCOMPARE(picker->field()->text(), QStringLiteral("铅笔"));

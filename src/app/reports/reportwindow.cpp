@@ -4,6 +4,7 @@
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
 #include "app/common/shortcuts.h"
+#include "app/documents/documentpartner.h"
 #include "app/reports/reporttoolbar.h"
 
 #include <QLineEdit>
@@ -43,6 +44,22 @@ bool ReportWindow::runShownQuery()
         }
     }
     return false;
+}
+
+void ReportWindow::addPartnerSearch(DocumentPartner *partner)
+{
+    partner->keepEnter(m_enter);
+    if (m_partners.isEmpty()) {
+        for (const int key : {int(Qt::Key_F5), int(Qt::Key_F4)}) {
+            addShortcut(this, key, [this, key] {
+                for (const QPointer<DocumentPartner> &p : std::as_const(m_partners)) {
+                    if (p && p->handleKey(key))
+                        return;
+                }
+            });
+        }
+    }
+    m_partners.append(partner);
 }
 
 bool ReportWindow::runQuery(const Query &query)

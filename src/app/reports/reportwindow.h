@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace lcjxc {
 
 class Context;
+class DocumentPartner;
 class EnterMovesFocus;
 class ReportToolBar;
 
@@ -56,6 +57,11 @@ public:
         // Gets the focus back with its text selected (null: none).
         QLineEdit *goodsText = nullptr;
     };
+    // A partner field with its search panel (Algorithm of the partner
+    // search): Enter in the field takes the only row or goes to the list,
+    // F5 takes the current row and F4 leaves while its panel is shown.
+    void addPartnerSearch(DocumentPartner *partner);
+
     // The hourglass while it runs, the focus back in the goods text, and
     // the empty-result box when nothing was found. Returns what run gave.
     bool runQuery(const Query &query);
@@ -72,6 +78,7 @@ private:
     QVBoxLayout *m_body = nullptr;
     EnterMovesFocus *m_enter = nullptr;
     QList<PageQuery> m_queries;
+    QList<QPointer<DocumentPartner>> m_partners;
 };
 
 } // namespace lcjxc
