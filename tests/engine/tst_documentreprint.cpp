@@ -1,7 +1,9 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/reports/documentreprint.h"
+#include "engine/reports/documentsearch.h"
 #include "purchasequeryfixture.h"
+#include "storeddocuments.h"
 #include "testdb.h"
 
 #include <QTest>
@@ -24,6 +26,8 @@ private Q_SLOTS:
     void returnPrintsPositiveAmounts();
     void unknownNumbersAreRefused_data();
     void unknownNumbersAreRefused();
+    void storedDocumentsPrintAgain_data();
+    void storedDocumentsPrintAgain();
 
 private:
     Database &db() { return m_t->db(); }
@@ -165,6 +169,109 @@ void TestDocumentReprint::unknownNumbersAreRefused()
     } catch (const EngineError &e) {
         QCOMPARE(e.message(), QStringLiteral("找不到单据") + number + QStringLiteral("！"));
     }
+}
+
+using Expected = QMap<QString, QString>;
+
+// What the re-print adds: the wholesale kind, the remark line of a sale,
+// and the values the document search's row gives (its form). Each case
+// stores its document in a database of its own.
+void TestDocumentReprint::storedDocumentsPrintAgain_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<Expected>("expected");
+    QTest::addColumn<int>("rows"); // -1: no lines dataset
+
+    QTest::newRow("wholesale, stored amounts")
+        << "pf" << "rmpfxs"
+        << Expected{{"yfje", "50.00"}, {"sfje", "30.00"}, {"sm", ""}, {"ghsmc", "王五"}, {"lxr", "王五"},
+                    {"lxdh", "138"}, {"lxdz", "西湖路"}, {"dwmc", "岚川商店"}, {"ck", "一号仓"}, {"jbr", "张三"}}
+        << 2;
+    QTest::newRow("sale: debt on the lines' total") << "xs 200 200 150" << "rmlsxs"
+                                                    << Expected{{"sm", "此单欠款金额:50元"}, {"yfje", "贰佰元整"}} << 1;
+    QTest::newRow("sale paid in full") << "xs 200 200 200" << "rmlsxs" << Expected{{"sm", ""}} << 1;
+    QTest::newRow("sale due above its lines") << "xs 210 200 150" << "rmlsxs" << Expected{{"sm", ""}} << 1;
+    QTest::newRow("purchase return through the search form")
+        << "ct search" << "rmcgth" << Expected{{"yfje", "120.00"}, {"sfje", "120.00"}, {"ghsmc", "汇林"}} << 1;
+    QTest::newRow("transfer through the search form")
+        << "db search" << "rmkcdb" << Expected{{"ck1", "一号仓"}, {"ck2", "二号仓"}, {"rq", "2024-03-09"}} << 1;
+    QTest::newRow("customer receipt through the search form")
+        << "kf search" << "rmkhfk"
+        << Expected{{"xxje", "100.00"}, {"dxje", "壹佰元整"}, {"ghsmc", "王五"}, {"fkfs", "现金"}, {"dwjc", "岚川"}}
+        << -1;
+    QTest::newRow("a form naming no partner")
+        << "no partner" << "rmlsxs"
+        << Expected{{"ghsmc", ""}, {"lxr", ""}, {"lxdh", ""}, {"lxdz", ""}, {"dwmc", "岚川商店"}, {"dwdh", "88"}}
+        << 1;
+    QTest::newRow("a number with blanks") << "blanks" << "rmcgjh" << Expected{{"id", "CJ240301010001"}} << 1;
+}
+
+void TestDocumentReprint::storedDocumentsPrintAgain()
+{
+    QFETCH(QString, document);
+    TestDb t;
+    ProgramFolder(t.folder()).prepare();
+    const StoredDocuments f = StoredDocuments::write(t.db());
+    const auto m = [](int v) { return Money(v); };
+    const QString a = QStringLiteral("A"), b = QStringLiteral("B");
+    // The row of the document search that lists `number`, as its form.
+    const auto searchForm = [&t](const QString &number) {
+        const ListRows rows = DocumentSearch::documents(t.db(), number, false)->all(t.db());
+        const auto v = [&rows](const char *field) {
+            return rows.rows.at(0).at(rows.fields.indexOf(QString::fromLatin1(field))).toString();
+        };
+        return DocumentSearch::reprintForm({v("did"), v("kdrq"), v("bz"), v("gkmc"), v("ckmc"), v("ygmc"), v("czy")});
+    };
+
+    QString number;
+    ReprintForm form;
+    if (document == QLatin1String("pf")) {
+        number = QStringLiteral("PF202403010001");
+        f.trade(number, f.customer, f.warehouse1, QStringLiteral("2024-03-01"), m(50), m(30),
+                {{a, m(3), m(10)}, {b, m(2), m(10)}});
+    } else if (document.startsWith(QLatin1String("xs "))) {
+        const QStringList figures = document.split(u' ');
+        number = QStringLiteral("XS240305010001");
+        f.trade(number, f.customer, f.warehouse1, QStringLiteral("2024-03-05"), Money(figures[1].toInt()),
+                Money(figures[3].toInt()), {{a, m(1), Money(figures[2].toInt())}});
+    } else if (document == QLatin1String("ct search")) {
+        number = QStringLiteral("CT240303010001");
+        f.trade(number, f.supplier, f.warehouse1, QStringLiteral("2024-03-03"), m(-120), m(-120), {{a, m(24), m(5)}});
+        form = searchForm(number);
+    } else if (document == QLatin1String("db search")) {
+        number = QStringLiteral("DB240309010001");
+        f.stock(number, f.warehouse1, f.warehouse2, QStringLiteral("2024-03-09"), {{a, m(2), m(0)}});
+        form = searchForm(number);
+    } else if (document == QLatin1String("kf search")) {
+        number = QStringLiteral("KF240308010001");
+        f.voucher(number, f.customer, QStringLiteral("2024-03-08"), m(100), QStringLiteral("现金"));
+        form = searchForm(number);
+    } else if (document == QLatin1String("no partner")) {
+        number = QStringLiteral("XS240305010001");
+        f.trade(number, f.customer, f.warehouse1, QStringLiteral("2024-03-05"), m(20), m(20), {{a, m(1), m(20)}});
+        form.partnerName = QStringLiteral("无此客户");
+    } else {
+        f.trade(QStringLiteral("CJ240301010001"), f.supplier, f.warehouse1, QStringLiteral("2024-03-01"), m(5), m(5),
+                {{a, m(1), m(5)}});
+        number = QStringLiteral(" CJ240301010001 ");
+        QVERIFY(DocumentReprint::kindOf(number) == NumberKind::CJ);
+    }
+
+    const report::Report r = DocumentReprint::build(t.db(), t.context().folder(), number, form);
+    QFETCH(QString, templateName);
+    QCOMPARE(r.templateName(), templateName);
+    QFETCH(Expected, expected);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(r.variable(it.key()), it.value());
+    QFETCH(int, rows);
+    if (rows < 0) {
+        QVERIFY(r.datasets().isEmpty());
+    } else {
+        QCOMPARE(r.datasets().size(), 1);
+        QCOMPARE(r.datasets().first().rowCount(), rows);
+    }
+    QVERIFY(!r.renderHtml().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDocumentReprint)

@@ -69,12 +69,15 @@ void TestReportTemplates::rendersWithSampleData_data()
     QTest::addColumn<QString>("name");
     for (const TemplateInfo &info : documentTemplates())
         QTest::newRow(qPrintable(info.baseName)) << info.baseName;
+    // The report windows' own list templates too.
+    for (const TemplateInfo &info : windowTemplates())
+        QTest::newRow(qPrintable(info.baseName)) << info.baseName;
 }
 
 void TestReportTemplates::rendersWithSampleData()
 {
     QFETCH(QString, name);
-    const TemplateInfo *info = findDocumentTemplate(name);
+    const TemplateInfo *info = findTemplate(name);
     QVERIFY(info);
     Report report(ProgramFolder(m_home.path()), name);
     fillSampleData(report, *info, 20);

@@ -9,6 +9,8 @@
 #include <QPieSlice>
 #include <QXYSeries>
 
+#include <algorithm>
+
 namespace lcjxc::ChartHelper {
 
 QColor colorAt(int index)
@@ -44,6 +46,34 @@ void colorPie(QPieSeries *series, int first)
     for (int i = 0; i < slices.size(); ++i) {
         slices.at(i)->setColor(colorAt(first + i));
         slices.at(i)->setBorderColor(colorAt(first + i).darker(130));
+    }
+}
+
+QColor pointColor(int index, int cycle)
+{
+    const int n = std::clamp(cycle, 1, int(chartColors().size()));
+    return colorAt(((index % n) + n) % n);
+}
+
+void colorPoints(QAbstractBarSeries *series, int cycle)
+{
+    if (!series)
+        return;
+    const auto sets = series->barSets();
+    for (int i = 0; i < sets.size(); ++i) {
+        sets.at(i)->setColor(pointColor(i, cycle));
+        sets.at(i)->setBorderColor(pointColor(i, cycle).darker(130));
+    }
+}
+
+void colorPoints(QPieSeries *series, int cycle)
+{
+    if (!series)
+        return;
+    const auto slices = series->slices();
+    for (int i = 0; i < slices.size(); ++i) {
+        slices.at(i)->setColor(pointColor(i, cycle));
+        slices.at(i)->setBorderColor(pointColor(i, cycle).darker(130));
     }
 }
 

@@ -26,6 +26,14 @@ void colorBars(QAbstractBarSeries *series, int first = 0);
 void colorLine(QXYSeries *series, int index);
 // Pie: each slice its colour, from `first`.
 void colorPie(QPieSeries *series, int first = 0);
+// A chart whose points each take a colour, cycling through the first
+// `cycle` palette colours (a report window's Part says how many): point
+// `index`'s colour.
+QColor pointColor(int index, int cycle);
+// One colour per point: bar set i of a series that draws each point as a
+// set of its own, slice i of a pie, through the first `cycle` colours.
+void colorPoints(QAbstractBarSeries *series, int cycle);
+void colorPoints(QPieSeries *series, int cycle);
 // Every series of the chart in the order added: bar sets and pie slices
 // take the next colours, each line series one colour.
 void colorChart(QChart *chart);

@@ -1,6 +1,8 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QLocale>
 
 namespace lcjxc::Messages {
 
@@ -36,6 +38,21 @@ void setHandler(Handler h) { handler() = std::move(h); }
 void info(QWidget *parent, const QString &text, const QString &title)
 {
     show(parent, {Shown::Info, title, text, QMessageBox::Ok}, QMessageBox::Information, QMessageBox::Ok);
+}
+
+void noRecords(QWidget *parent, const QStringList &conditions)
+{
+    QString text = QStringLiteral("没有符合条件的记录，查询条件为：");
+    for (const QString &line : conditions)
+        text += u'\r' + line;
+    info(parent, text, QStringLiteral("系统提示"));
+}
+
+QString shortDate(const QDate &date) { return QLocale().toString(date, QLocale::ShortFormat); }
+
+QString periodCondition(const QString &caption, const QDate &from, const QDate &to)
+{
+    return caption + shortDate(from) + QStringLiteral(" 至 ") + shortDate(to);
 }
 
 bool question(QWidget *parent, const QString &text, const QString &title, bool defaultYes)

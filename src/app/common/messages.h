@@ -2,9 +2,11 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QDate;
 class QWidget;
 
 namespace lcjxc {
@@ -25,6 +27,17 @@ QMessageBox::StandardButton closeQuestion(QWidget *parent, const QString &text);
 bool confirm(QWidget *parent, const QString &text, const QString &title = QStringLiteral("确认"));
 // The document save confirmation: "系统信息", Yes as default.
 bool confirmSave(QWidget *parent, const QString &text);
+
+// The empty-result box of the query and report windows, titled "系统提示":
+// "没有符合条件的记录，查询条件为：" and each condition of the query on a line of
+// its own ("\r" before each):
+//   Messages::noRecords(this, {Messages::periodCondition("查询日期：", from, to), "仓库：" + warehouse});
+void noRecords(QWidget *parent, const QStringList &conditions);
+// A period as a condition line: the caption, the start, " 至 " and the end,
+// the dates in the workstation's short date format.
+QString periodCondition(const QString &caption, const QDate &from, const QDate &to);
+// A date in the workstation's short date format.
+QString shortDate(const QDate &date);
 
 // One box as shown: what tests see and answer.
 struct Shown

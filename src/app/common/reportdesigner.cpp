@@ -174,7 +174,7 @@ void ReportDesigner::fillFieldList()
         listed.insert(insertText);
     };
 
-    const report::TemplateInfo *info = report::findDocumentTemplate(m_report.templateName());
+    const report::TemplateInfo *info = report::findTemplate(m_report.templateName());
 
     QTreeWidgetItem *variables = group(QStringLiteral("变量"));
     if (info) {

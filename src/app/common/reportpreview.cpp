@@ -299,6 +299,20 @@ void ReportPreview::setReportFiles(ReportFiles files)
     m_saveFileButton->setVisible(files == ReportFiles::Offered);
 }
 
+void ReportPreview::setExcelExportOffered(bool offered) { m_excelButton->setVisible(offered && !m_fromFile); }
+
+void ReportPreview::setDesignOffered(bool offered)
+{
+    m_designButton->setVisible(offered && !m_fromFile && !m_report.templateName().isEmpty());
+}
+
+void ReportPreview::setOptions(const Options &options)
+{
+    setReportFiles(options.files);
+    setExcelExportOffered(options.excelExport);
+    setDesignOffered(options.design);
+}
+
 QString ReportPreview::title() const
 {
     if (m_fromFile)
@@ -538,6 +552,11 @@ bool ReportPreview::reload()
 
 void ReportPreview::preview(QWidget *parent, const report::Report &report, Exporter exporter, ReportFiles files)
 {
+    preview(parent, report, std::move(exporter), Options{.files = files});
+}
+
+void ReportPreview::preview(QWidget *parent, const report::Report &report, Exporter exporter, const Options &options)
+{
     std::unique_ptr<ReportPreview> dialog;
     try {
         dialog = std::make_unique<ReportPreview>(report, parent);
@@ -546,7 +565,7 @@ void ReportPreview::preview(QWidget *parent, const report::Report &report, Expor
         return;
     }
     dialog->setExporter(std::move(exporter));
-    dialog->setReportFiles(files);
+    dialog->setOptions(options);
     dialog->exec();
 }
 

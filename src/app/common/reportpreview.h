@@ -86,6 +86,16 @@ public:
     // Whether the preview offers saving and opening report files.
     enum class ReportFiles { NotOffered, Offered };
 
+    // What a preview offers besides zoom, find, page set-up, print and PDF.
+    // The report windows whose preview has no Excel export or no designer
+    // turn those off.
+    struct Options
+    {
+        ReportFiles files = ReportFiles::NotOffered;
+        bool excelExport = true; // "导出Excel"
+        bool design = true;      // "设计" (only for a report with a template)
+    };
+
     // Renders the report; throws EngineError for a missing or broken template.
     explicit ReportPreview(const report::Report &report, QWidget *parent = nullptr);
     ~ReportPreview() override;
@@ -94,6 +104,7 @@ public:
     // ("找不到报表模板文件：…") and nothing is shown.
     static void preview(QWidget *parent, const report::Report &report, Exporter exporter = {},
                         ReportFiles files = ReportFiles::NotOffered);
+    static void preview(QWidget *parent, const report::Report &report, Exporter exporter, const Options &options);
     // Builds a report under the busy cursor (a saved document read again,
     // say) and previews it; nothing when the build gives none. An engine
     // refusal of the build is shown.
@@ -106,6 +117,12 @@ public:
     void setExporter(Exporter exporter) { m_exporter = std::move(exporter); }
     // Shows the buttons "打开" and "保存" of report files.
     void setReportFiles(ReportFiles files);
+    // Shows or hides "导出Excel" and "设计" (the latter only ever for a
+    // report with a template).
+    void setExcelExportOffered(bool offered);
+    void setDesignOffered(bool offered);
+    // Applies all three.
+    void setOptions(const Options &options);
 
     // The report's name: its template's, or the title a list report carries;
     // for a report opened from a file, the title saved with it.

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,15 @@ QToolButton *addToolButton(QWidget *owner, QBoxLayout *bar, const char *name, co
     b->setAutoRaise(true);
     if (bar)
         bar->addWidget(b);
+    return b;
+}
+
+QToolButton *addToolButton(QWidget *owner, QBoxLayout *bar, const char *name, const QString &text, const QIcon &icon)
+{
+    QToolButton *b = addToolButton(owner, bar, name, text);
+    b->setIcon(icon);
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     return b;
 }
 

@@ -8,6 +8,7 @@
 class QBoxLayout;
 class QDialog;
 class QGridLayout;
+class QIcon;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -24,6 +25,9 @@ void centreOnScreen(QWidget *window, int raise = 0);
 // A flat text button of a window's toolbar, appended to `bar` when one is
 // given.
 QToolButton *addToolButton(QWidget *owner, QBoxLayout *bar, const char *name, const QString &text);
+// A flat picture button of a report window's tool bar, its caption under
+// the picture.
+QToolButton *addToolButton(QWidget *owner, QBoxLayout *bar, const char *name, const QString &text, const QIcon &icon);
 
 // A push button that Enter in a field does not press by default, appended to
 // `row` when one is given.

@@ -253,7 +253,7 @@ void DocumentLists::setSearchText(const QString &text) { m_search->setText(text.
 
 QString DocumentLists::dateText(const QDate &date) const
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return Messages::shortDate(date);
 }
 
 DocumentViews::PagedRead DocumentLists::searched(const QString &text) const
@@ -277,10 +277,8 @@ bool DocumentLists::query()
     if (found)
         return true;
     const ListPeriod p = filter.period;
-    Messages::info(this,
-                   QStringLiteral("没有符合条件的记录，查询条件为：\r查询日期：") + dateText(p.from) +
-                       QStringLiteral(" 至 ") + dateText(p.to) + QStringLiteral("\r") + m_source.searchName + m_search->text(),
-                   QStringLiteral("系统提示"));
+    Messages::noRecords(this, {Messages::periodCondition(QStringLiteral("查询日期："), p.from, p.to),
+                               m_source.searchName + m_search->text()});
     return false;
 }
 

@@ -154,6 +154,11 @@ void DocumentViews::setLinkedReads(LinkedRead lines, LinkedRead goodsLines)
     m_readGoodsLines = std::move(goodsLines);
 }
 
+void DocumentViews::setWithoutLines(std::function<bool(const QString &number)> withoutLines)
+{
+    m_withoutLines = std::move(withoutLines);
+}
+
 bool DocumentViews::load(PagedQueryModel *model, const PagedRead &read)
 {
     // A list without an engine call stays closed.
@@ -200,6 +205,8 @@ void DocumentViews::showDocumentLines()
         return;
     }
     const QString number = m_documents->text(row, m_layout.numberField);
+    if (m_withoutLines && m_withoutLines(number))
+        return;
     loadLinked(m_lines, [this, number] { return m_readLines(number); });
     m_number->setText(number);
     m_number->show();

@@ -88,6 +88,10 @@ public:
     // The engine calls of the lines of a document number and of the
     // documents or lines of a goods id; an empty call keeps its list closed.
     void setLinkedReads(LinkedRead lines, LinkedRead goodsLines);
+    // Documents without lines of their own (a payment voucher among the
+    // documents listed): selecting one of them leaves the lines, its number
+    // and partner shown as they were.
+    void setWithoutLines(std::function<bool(const QString &number)> withoutLines);
 
     // The documents read by `documents`; with rows, the summary and the
     // detail too (an empty call closes that list), then the goods lines of
@@ -146,6 +150,7 @@ private:
     DocumentViewLayout m_layout;
     LinkedRead m_readLines;
     LinkedRead m_readGoodsLines;
+    std::function<bool(const QString &)> m_withoutLines;
     QRadioButton *m_radios[3] = {};
     QWidget *m_panels[3] = {};
     PagedQueryModel *m_documents = nullptr;

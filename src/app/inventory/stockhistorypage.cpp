@@ -30,8 +30,6 @@ namespace {
 
 QString nameOf(const char *name) { return name ? QString::fromLatin1(name) : QString(); }
 
-QString shortDate(const QDate &date) { return QLocale().toString(date, QLocale::ShortFormat); }
-
 HistoryListLayout listLayout(const StockHistoryPage::Names &n, const StockHistoryPage::Kind &first)
 {
     HistoryListLayout l;
@@ -199,10 +197,7 @@ bool StockHistoryPage::query()
         m_goods->selectAll();
     }
     if (!found)
-        Messages::info(this,
-                       QStringLiteral("没有符合条件的记录，查询条件为：\r") + periodCaption() + QStringLiteral(":") +
-                           shortDate(from()) + QStringLiteral(" 至 ") + shortDate(to()),
-                       QStringLiteral("系统提示"));
+        Messages::noRecords(this, {Messages::periodCondition(periodCaption() + u':', from(), to())});
     return found;
 }
 
@@ -258,7 +253,7 @@ std::optional<ListReport> StockHistoryPage::listReport() const
     const QString &title = m_kinds.at(kind()).listTitles[int(view())];
     if (title.isEmpty())
         return std::nullopt;
-    return m_lists->listReport(title, periodCaption() + shortDate(from()) + QStringLiteral(" 至 ") + shortDate(to()));
+    return m_lists->listReport(title, Messages::periodCondition(periodCaption(), from(), to()));
 }
 
 void StockHistoryPage::printList()

@@ -45,8 +45,6 @@ struct LendingQueryWindow::CustomerTab
 
 namespace {
 
-QString emptyResult() { return QStringLiteral("没有符合条件的记录，查询条件为：\r查询时间："); }
-
 GridColumn text(const char *field, const char *caption, int width = 80)
 {
     return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
@@ -402,7 +400,7 @@ LendingPeriod LendingQueryWindow::period(Tab tab) const
 
 QString LendingQueryWindow::dateText(const QDate &date) const
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return Messages::shortDate(date);
 }
 
 void LendingQueryWindow::closeDetail(Tab tab)
@@ -445,8 +443,7 @@ bool LendingQueryWindow::load(QueryModel *model, const std::function<QSqlQuery()
 void LendingQueryWindow::reportEmpty(Tab tab, const QString &caption, const QString &text)
 {
     const LendingPeriod p = period(tab);
-    Messages::info(this, emptyResult() + dateText(p.from) + QStringLiteral(" 至 ") + dateText(p.to) + u'\r' + caption + text,
-                   QStringLiteral("系统提示"));
+    Messages::noRecords(this, {Messages::periodCondition(QStringLiteral("查询时间："), p.from, p.to), caption + text});
 }
 
 void LendingQueryWindow::allCustomersClicked(Tab tab)

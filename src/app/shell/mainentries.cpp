@@ -6,6 +6,7 @@
 #include "app/masterdata/openers.h"
 #include "app/pos/openers.h"
 #include "app/purchase/openers.h"
+#include "app/reports/openers.h"
 #include "app/sales/openers.h"
 #include "app/shell/openers.h"
 
@@ -90,7 +91,7 @@ constexpr MainEntry kEntries[] = {
 
     // The toolbar
     {u"SpeedButton6", u"更换操作员", u"换", 0, P::Toolbar, nullptr, openOperatorChange},
-    {u"ImgBtn1", u"单据查询", u"查", 0, P::Toolbar, nullptr, nullptr},
+    {u"ImgBtn1", u"单据查询", u"查", 0, P::Toolbar, nullptr, openDocumentSearch},
     {u"ImgBtn2", u"经营分析", u"析", 0, P::Toolbar, &tjbb_yyfx, nullptr},
 };
 

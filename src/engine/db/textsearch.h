@@ -27,4 +27,10 @@ struct TextSearch
 // every non-null value.
 TextSearch textSearch(const Database &db, const QString &typed);
 
+// The same match for the values that begin with `typed` (an external number,
+// a remark typed from its start): the pattern is the escaped trimmed text
+// followed by '%'.
+//   prefixSearch(db, "50%")   -> "50!%%": finds "50%1", not "5012"
+TextSearch prefixSearch(const Database &db, const QString &typed);
+
 } // namespace lcjxc

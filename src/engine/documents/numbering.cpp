@@ -38,6 +38,7 @@ QList<NumberKindInfo> makeKinds()
         k(NumberKind::KF, "KF", "khfk", "id", "fkrq"),
         k(NumberKind::JH, "JH", "jhgl", "jhid", "rq", "jh = 'j'"),
         k(NumberKind::HH, "HH", "jhgl", "jhid", "rq", "jh = 'h'"),
+        k(NumberKind::PF, "PF", "pfxsd", "id", "xsrq"),
     };
 }
 

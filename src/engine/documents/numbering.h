@@ -27,6 +27,7 @@ enum class NumberKind {
     KF, // customer receipt, khfk.id
     JH, // lending of goods, jhgl.jhid
     HH, // return of lent goods, jhgl.jhid (rows with jh = 'h')
+    PF, // wholesale document, pfxsd.id: only found stored (older databases), never numbered
 };
 
 // A number that cannot be given: an invalid date, or the day's sequence used

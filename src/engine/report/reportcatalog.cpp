@@ -383,6 +383,29 @@ const TemplateInfo *findDocumentTemplate(const QString &templateName)
     return nullptr;
 }
 
+const QList<TemplateInfo> &windowTemplates()
+{
+    static const QList<TemplateInfo> list;
+    return list;
+}
+
+const TemplateInfo *findWindowTemplate(const QString &templateName)
+{
+    const QString base = Report::baseNameOf(templateName);
+    for (const TemplateInfo &info : windowTemplates()) {
+        if (info.baseName.compare(base, Qt::CaseInsensitive) == 0)
+            return &info;
+    }
+    return nullptr;
+}
+
+const TemplateInfo *findTemplate(const QString &templateName)
+{
+    if (const TemplateInfo *info = findDocumentTemplate(templateName))
+        return info;
+    return findWindowTemplate(templateName);
+}
+
 QList<FieldInfo> commonFields()
 {
     return {

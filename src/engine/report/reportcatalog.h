@@ -34,6 +34,15 @@ struct TemplateInfo
 const QList<TemplateInfo> &documentTemplates();
 // The template of a name ("rmcgjh", "RMcgjh", "report\\RMcgjh.mtf"), or null.
 const TemplateInfo *findDocumentTemplate(const QString &templateName);
+// The list templates of the report windows (report/<baseName>.html, tag 0),
+// each with the variables and the fields of "rows" its window passes
+// (ReportListPrint: rq1 and rq2 the period, then the window's own). A
+// report window that prints its list adds its entry here with its template.
+const QList<TemplateInfo> &windowTemplates();
+const TemplateInfo *findWindowTemplate(const QString &templateName);
+// A document template or, failing that, a window template.
+const TemplateInfo *findTemplate(const QString &templateName);
+
 // Values every template may print besides its own: page number and count
 // (in the page header and footer), the print date, row numbers and sums.
 QList<FieldInfo> commonFields();

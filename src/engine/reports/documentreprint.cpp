@@ -235,6 +235,16 @@ const QList<KindSource> &kinds()
          "SELECT l.id, l.xsid, l.spid, s.spmc, l.dj, l.sl, l.zje, s.dw, s.ys, s.ggxh, s.kc, s.sccs, s.bz, l.zhje, l.dzl "
          "FROM lsxssp l LEFT JOIN spxx s ON s.id = l.spid WHERE l.xsid = ? ORDER BY l.id",
          saleStep},
+        // Wholesale documents: no window writes them any more; those of an
+        // older database print their stored amounts "0.00" and no remark line.
+        {NumberKind::PF, "rmpfxs",
+         "SELECT h.id, h.xsrq, h.bz, h.yfje, h.sfje, 0, h.czy, COALESCE(k.khmc, ''), "
+         "COALESCE(c.ckmc, ''), COALESCE(y.ygmc, '') FROM pfxsd h LEFT JOIN khxx k ON k.id = h.kh "
+         "LEFT JOIN ckxx c ON c.id = h.ck LEFT JOIN ygxx y ON y.id = h.jbr WHERE h.id = ?",
+         CustomerCard,
+         "SELECT l.id, l.xsid, l.spid, s.spmc, l.dj, l.sl, l.zje, s.dw, s.ys, s.ggxh, s.kc, s.sccs, s.bz, l.zhje, l.dzl "
+         "FROM pfxssp l LEFT JOIN spxx s ON s.id = l.spid WHERE l.xsid = ? ORDER BY l.id",
+         nullptr},
         {NumberKind::XT, "rmxsth",
          "SELECT h.id, h.xsrq, h.bz, h.yfje, h.sfje, 0, h.czy, COALESCE(k.khmc, ''), "
          "COALESCE(c.ckmc, ''), COALESCE(y.ygmc, '') FROM xsthd h LEFT JOIN khxx k ON k.id = h.kh "

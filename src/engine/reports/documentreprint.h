@@ -66,6 +66,9 @@ struct ReprintHeader
 //   "CT" (rmcgth): yfje and sfje "0.00", positive (the amount due back and
 //        the refund), as the return window's own print passes them.
 //   "XS" (rmlsxs), "XT" (rmxsth): as "CJ" and "CT", with the customer's card.
+//   "PF" (rmpfxs): a wholesale document of an older database, with the
+//        customer's card and lines as "XS"; yfje and sfje "0.00" as stored,
+//        sm empty.
 //   "GF" (rmghsfk), "KF" (rmkhfk): the voucher's amount actually paid (fkje +
 //        je, read by number) in capital money words (dxje) and "0.00"
 //        (xxje), its method fkfs, its date rq and the own company's short

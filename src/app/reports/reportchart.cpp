@@ -1,0 +1,150 @@
+#include "reportchart.h"
+
+#include "app/common/charthelper.h"
+#include "app/common/querymodel.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lcjxc::ReportChart {
+
+namespace {
+
+void clear(QChart *chart, const QString &title)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    chart->setTitle(title);
+}
+
+// A value axis from 0 (or the smallest value below it) to the largest
+// value, with about five labelled steps written as "#,##0.###".
+QCategoryAxis *valueAxis(const QList<ChartPoint> &points)
+{
+    double low = 0, high = 0;
+    for (const ChartPoint &p : points) {
+        low = std::min(low, p.value);
+        high = std::max(high, p.value);
+    }
+    if (high == low)
+        high = low + 1;
+    const double raw = (high - low) / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = magnitude;
+    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * magnitude;
+        if (step >= raw)
+            break;
+    }
+    low = std::floor(low / step) * step;
+    high = std::ceil(high / step) * step;
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setMin(low);
+    axis->setMax(high);
+    axis->setStartValue(low);
+    for (double v = low; v <= high + step / 2; v += step)
+        axis->append(axisText(v), v);
+    return axis;
+}
+
+QStringList labels(const QList<ChartPoint> &points)
+{
+    QStringList l;
+    for (const ChartPoint &p : points)
+        l.append(p.label);
+    return l;
+}
+
+} // namespace
+
+QList<ChartPoint> points(const QueryModel &model, const QString &labelField, const QString &valueField, int limit)
+{
+    const int rows = limit < 0 ? model.rowCount() : std::min(limit, model.rowCount());
+    QList<ChartPoint> result;
+    for (int r = 0; r < rows; ++r)
+        result.append({model.text(r, labelField), model.money(r, valueField).toDouble()});
+    return result;
+}
+
+void bars(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title)
+{
+    clear(chart, title);
+    // Each point is a bar set of its own with its value in its category
+    // alone, so that it takes a colour of its own.
+    auto *series = new QStackedBarSeries;
+    for (int i = 0; i < points.size(); ++i) {
+        auto *set = new QBarSet(points.at(i).label);
+        for (int j = 0; j < points.size(); ++j)
+            *set << (i == j ? points.at(i).value : 0.0);
+        series->append(set);
+    }
+    ChartHelper::colorPoints(series, cycle);
+    chart->addSeries(series);
+    auto *categories = new QBarCategoryAxis;
+    categories->append(labels(points));
+    chart->addAxis(categories, Qt::AlignBottom);
+    series->attachAxis(categories);
+    QCategoryAxis *values = valueAxis(points);
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+    chart->legend()->setVisible(false);
+}
+
+void pie(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title)
+{
+    clear(chart, title);
+    auto *series = new QPieSeries;
+    for (const ChartPoint &p : points)
+        series->append(p.label, p.value);
+    ChartHelper::colorPoints(series, cycle);
+    chart->addSeries(series);
+    chart->legend()->setVisible(true);
+}
+
+void line(QChart *chart, const QList<ChartPoint> &points, int color, const QString &title)
+{
+    clear(chart, title);
+    auto *series = new QLineSeries;
+    for (int i = 0; i < points.size(); ++i)
+        series->append(i, points.at(i).value);
+    series->setPointsVisible(true);
+    ChartHelper::colorLine(series, color);
+    chart->addSeries(series);
+    auto *categories = new QCategoryAxis;
+    categories->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    categories->setRange(0, std::max<qsizetype>(1, points.size() - 1));
+    for (int i = 0; i < points.size(); ++i)
+        categories->append(points.at(i).label, i);
+    chart->addAxis(categories, Qt::AlignBottom);
+    series->attachAxis(categories);
+    QCategoryAxis *values = valueAxis(points);
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+    chart->legend()->setVisible(false);
+}
+
+QString axisText(double value)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QString text = english.toString(value, 'f', 3);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+} // namespace lcjxc::ReportChart

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/common/reportpreview.h"
+#include "engine/documents/documentlists.h"
+#include "engine/report/report.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace lcjxc {
+
+class DataGrid;
+class ProgramFolder;
+
+// The list print of a report window: the window's own template under
+// report/ (listed in report::windowTemplates(), so the preview's "设计"
+// edits the copy in the program folder), rq1 and rq2 the period in the
+// short date format, further variables of the window, and the grid's rows
+// (every row: a paged list is read whole first) as the dataset "rows"; the
+// preview exports the grid to Excel.
+//
+//   ReportListPrint print{.templateName = "spcgtj", .title = "商品采购统计",
+//                         .period = m_period->period(), .fields = {"spid", "spmc", "sl", "zje"}};
+//   print.preview(this, context.folder(), *m_grid);
+struct ReportListPrint
+{
+    QString templateName;
+    QString title; // the workbook's title
+    ListPeriod period;
+    QStringList fields; // the dataset's fields, in the model's columns
+    QMap<QString, QString> variables;
+    ReportPreview::Options options;
+
+    // The report of the grid's rows.
+    report::Report build(const ProgramFolder &folder, const DataGrid &grid) const;
+    // Its preview; a missing template is reported there.
+    void preview(QWidget *parent, const ProgramFolder &folder, const DataGrid &grid) const;
+};
+
+} // namespace lcjxc

@@ -1,0 +1,36 @@
+#include "reportconditions.h"
+
+#include "engine/db/textsearch.h"
+
+namespace lcjxc {
+
+ListPeriod ReportConditions::monthToDate(const QDate &today) { return {QDate(today.year(), today.month(), 1), today}; }
+
+void addReportConditions(const Database &db, const ReportConditions &c, const ReportConditionColumns &columns,
+                         QString &where, QVariantList &params)
+{
+    const auto is = [&](const char *column, const QString &op, const QVariant &value) {
+        where += QStringLiteral(" AND %1 %2 ?").arg(QLatin1String(column), op);
+        params.append(value);
+    };
+    if (columns.date) {
+        is(columns.date, QStringLiteral(">="), c.period.from.toString(QStringLiteral("yyyy-MM-dd")));
+        is(columns.date, QStringLiteral("<="), c.period.to.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    if (columns.warehouse && c.warehouse)
+        is(columns.warehouse, QStringLiteral("="), *c.warehouse);
+    if (columns.handler && c.handler)
+        is(columns.handler, QStringLiteral("="), *c.handler);
+    if (columns.category && c.categoryId != 0)
+        is(columns.category, QStringLiteral("="), c.categoryId);
+    const QString text = c.goodsText.trimmed();
+    if (!text.isEmpty() && columns.goodsId && columns.goodsName && columns.initials) {
+        const TextSearch s = textSearch(db, text);
+        where += QStringLiteral(" AND (%1 %4 OR %2 %4 OR %3 %4)")
+                     .arg(QLatin1String(columns.goodsId), QLatin1String(columns.goodsName),
+                          QLatin1String(columns.initials), s.match);
+        params << s.pattern << s.pattern << s.pattern;
+    }
+}
+
+} // namespace lcjxc

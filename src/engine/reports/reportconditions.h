@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/documents/documentlists.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace lcjxc {
+
+class Database;
+
+// The conditions a report window's page gathers: the period, the warehouse
+// and handler chosen in their lists (nullopt: "所有仓库" / "所有员工"), the
+// goods category (0: "所有类别") and the goods text.
+struct ReportConditions
+{
+    ListPeriod period;
+    std::optional<QString> warehouse;
+    std::optional<QString> handler;
+    int categoryId = 0;
+    QString goodsText;
+
+    // The report windows' default period: the first of `today`'s month to `today`.
+    static ListPeriod monthToDate(const QDate &today);
+};
+
+// The columns of a report's row source the conditions apply to; a null
+// column takes no condition. Fixed SQL of the engine, never input.
+struct ReportConditionColumns
+{
+    const char *date = nullptr;      // "yyyy-MM-dd" text: kdrq
+    const char *warehouse = nullptr; // a name column (the journals store names): ck
+    const char *handler = nullptr;   // a name column: jbr
+    const char *category = nullptr;  // lbid
+    const char *goodsId = nullptr;   // spid
+    const char *goodsName = nullptr; // spmc
+    const char *initials = nullptr;  // jm
+};
+
+// Appends the conditions to `where` ("AND ..." each) with their parameters
+// in order: the period bound as "yyyy-MM-dd" text, both days included; a
+// chosen warehouse or handler name compared with "=" ("all" binds nothing);
+// a category id compared with "=" (0 binds nothing); the goods text found in
+// the goods id, name or initials through textSearch (an empty text binds
+// nothing).
+void addReportConditions(const Database &db, const ReportConditions &conditions, const ReportConditionColumns &columns,
+                         QString &where, QVariantList &params);
+
+} // namespace lcjxc

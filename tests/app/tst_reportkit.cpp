@@ -1,0 +1,432 @@
+#include "app/common/charthelper.h"
+#include "app/common/chartpalette.h"
+#include "app/common/messages.h"
+#include "app/common/choicefield.h"
+#include "app/common/datagrid.h"
+#include "app/common/dateedit.h"
+#include "app/common/entermovesfocus.h"
+#include "app/common/querymodel.h"
+#include "app/common/reportpreview.h"
+#include "app/documents/documentpartner.h"
+#include "app/masterdata/categorytree.h"
+#include "app/reports/categorypicker.h"
+#include "app/reports/reportchart.h"
+#include "app/reports/reportfields.h"
+#include "app/reports/reportlistprint.h"
+#include "app/reports/reporttoolbar.h"
+#include "app/reports/reportwindow.h"
+#include "engine/db/database.h"
+#include "engine/db/programfolder.h"
+#include "engine/masterdata/categories.h"
+#include "engine/report/reportcatalog.h"
+#include "engine/report/reportdocument.h"
+#include "testdb.h"
+#include "windowtest.h"
+
+#include <QBarSet>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QChart>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QStackedBarSeries>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace lcjxc;
+using namespace lcjxc::test;
+
+namespace {
+
+// A report window of two pages built from the kit: page 1 with the period,
+// the goods text, the warehouse list, the category picker and the customer
+// field, page 2 with a goods text of its own; each page counts its queries.
+class KitWindow : public ReportWindow
+{
+public:
+    explicit KitWindow(Context &context) : ReportWindow(context, QStringLiteral("测试报表"))
+    {
+        toolBar()->addButton("SpeedButton1", QStringLiteral("退出"), QStyle::SP_DialogCloseButton);
+        pages = new QStackedWidget(this);
+        body()->addWidget(pages);
+        first = new QWidget;
+        auto *form = new QVBoxLayout(first);
+        period = new ReportPeriod(QStringLiteral("查询日期："), "DateTimePicker1", "DateTimePicker2", first);
+        form->addWidget(period);
+        goods = new QLineEdit(first);
+        goods->setObjectName(QStringLiteral("Edit1"));
+        form->addWidget(goods);
+        warehouse = new ChoiceField(ChoiceField::List, first);
+        warehouse->setObjectName(QStringLiteral("Edit2"));
+        ReportChoices::fillWarehouses(warehouse, context.db());
+        form->addWidget(warehouse);
+        category = new CategoryPicker(context.db(),
+                                      {.field = "Edit3", .panel = "Panel2", .tree = "TreeView1", .take = "Button3",
+                                       .leave = "Button4"},
+                                      this);
+        form->addWidget(category->field());
+        partner = new DocumentPartner(context, PartnerKind::Customer,
+                                      {.caption = "Label5", .field = "Edit4", .listButton = "Button5",
+                                       .panel = {.panel = "Panel3",
+                                                 .list = {.grid = "dxDBGrid2", .take = "Button6", .leave = "Button7"}}},
+                                      this);
+        auto *row = new QHBoxLayout;
+        row->addWidget(partner->caption());
+        row->addLayout(partner->fieldRow());
+        form->addLayout(row);
+        pages->addWidget(first);
+        second = new QWidget;
+        auto *other = new QVBoxLayout(second);
+        otherGoods = new QLineEdit(second);
+        otherGoods->setObjectName(QStringLiteral("Edit9"));
+        other->addWidget(otherGoods);
+        pages->addWidget(second);
+        addQuery(first, [this] { queryFirst(); });
+        addQuery(second, [this] { ++secondQueries; });
+        connect(category, &CategoryPicker::taken, this, [this] { queryFirst(); });
+        period->routeEnter(enter(), goods);
+        enter()->setAction(goods, [this] { queryFirst(); });
+        addPartnerSearch(partner);
+    }
+
+    void queryFirst()
+    {
+        ++firstQueries;
+        runQuery({.run = [this] { return found; },
+                  .conditions = [this] { return QStringList{period->conditionLine(), QStringLiteral("仓库：") + warehouse->text()}; },
+                  .goodsText = goods});
+    }
+
+    QStackedWidget *pages = nullptr;
+    QWidget *first = nullptr, *second = nullptr;
+    ReportPeriod *period = nullptr;
+    QLineEdit *goods = nullptr, *otherGoods = nullptr;
+    ChoiceField *warehouse = nullptr;
+    CategoryPicker *category = nullptr;
+    DocumentPartner *partner = nullptr;
+    bool found = true;
+    int firstQueries = 0, secondQueries = 0;
+};
+
+} // namespace
+
+// The report window kit: the category picker, the partner panel, F2 and the
+// query runner with its empty-result box, chart colours, the preview's
+// options, and the window templates with the list print.
+class TestReportKit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void toolBarLooksAsReportWindowsDo();
+    void categoryPickerTakesLeavesAndTheRoot();
+    void partnerPanelTakesTheOnlyRowAndHides();
+    void f2RunsTheShownPagesQuery();
+    void emptyResultShowsTheConditions();
+    void choiceListsStartWithAll();
+    void chartPointsCycleThroughTheirColours();
+    void previewOptionsHideExcelAndDesign();
+    void listPrintPassesPeriodAndRows();
+    void windowTemplatesRenderWithSampleData();
+
+private:
+    Database &db() { return m_t->db(); }
+    Context &ctx() { return m_t->context(); }
+
+    std::unique_ptr<TestDb> m_t;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void TestReportKit::init()
+{
+    m_t = std::make_unique<TestDb>();
+    ProgramFolder(m_t->folder()).prepare();
+    m_messages = std::make_unique<MessageRecorder>();
+}
+
+void TestReportKit::cleanup()
+{
+    m_messages.reset();
+    m_t.reset();
+}
+
+void TestReportKit::toolBarLooksAsReportWindowsDo()
+{
+    KitWindow w(ctx());
+    ReportToolBar *bar = w.toolBar();
+    QCOMPARE(bar->height(), 59);
+    QCOMPARE(bar->palette().color(QPalette::Window), QColor(237, 242, 248));
+    auto *leave = child<QToolButton>(&w, "SpeedButton1");
+    QCOMPARE(leave->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QVERIFY(leave->autoRaise());
+    QVERIFY(!leave->icon().isNull());
+}
+
+void TestReportKit::categoryPickerTakesLeavesAndTheRoot()
+{
+    const int parent = Categories::create(db(), 0);
+    Categories::rename(db(), parent, QStringLiteral("文具"));
+    const int leaf = Categories::create(db(), parent);
+    Categories::rename(db(), leaf, QStringLiteral("铅笔"));
+    KitWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    CategoryPicker *picker = w.category;
+    QCOMPARE(picker->field()->text(), QStringLiteral("所有类别"));
+
+    // Entering the field shows the tree.
+    picker->field()->setFocus();
+    QVERIFY(picker->isShown());
+    QTreeWidget *tree = child<QTreeWidget>(&w, "TreeView1");
+    QVERIFY(tree->hasFocus());
+
+    // A node with children is not taken.
+    tree->setCurrentItem(CategoryTree::findNodeById(tree, parent));
+    click(&w, "Button3");
+    QVERIFY(picker->isShown());
+    QCOMPARE(picker->categoryId(), 0);
+    QCOMPARE(w.firstQueries, 0);
+
+    // A leaf is, by a double click: the field shows it and the query runs.
+    QTreeWidgetItem *node = CategoryTree::findNodeById(tree, leaf);
+    tree->setCurrentItem(node);
+    const QPoint at = tree->visualItemRect(node).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!picker->isShown());
+    QCOMPARE(picker->categoryId(), leaf);
+    QCOMPARE(picker->field()->text(), QStringLiteral("铅笔"));
+    QCOMPARE(w.firstQueries, 1);
+
+    // And so is the root: all categories again.
+    picker->showPanel();
+    tree->setCurrentItem(CategoryTree::findNodeById(tree, 0));
+    click(&w, "Button3");
+    QCOMPARE(picker->categoryId(), 0);
+    QCOMPARE(picker->field()->text(), QStringLiteral("所有类别"));
+    QCOMPARE(w.firstQueries, 2);
+
+    // "退出" hides the panel and takes nothing.
+    picker->showPanel();
+    click(&w, "Button4");
+    QVERIFY(!picker->isShown());
+    QCOMPARE(w.firstQueries, 2);
+}
+
+void TestReportKit::partnerPanelTakesTheOnlyRowAndHides()
+{
+    db().exec(QStringLiteral("INSERT INTO khxx (khmc, jm) VALUES ('华联超市', 'HLCS'), ('华润万家', 'HRWJ')"));
+    KitWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QLineEdit *field = w.partner->field();
+    typeInto(&w, "Edit4", QStringLiteral("HL"));
+    QVERIFY(w.partner->panel()->isShown());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), QStringLiteral("华联超市"));
+    QVERIFY(!w.partner->panel()->isShown());
+    QTest::qWait(20);
+    QVERIFY(!w.partner->panel()->isShown());
+}
+
+void TestReportKit::f2RunsTheShownPagesQuery()
+{
+    KitWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.goods->setFocus();
+    QTest::keyClick(w.goods, Qt::Key_F2);
+    QCOMPARE(w.firstQueries, 1);
+    QCOMPARE(w.secondQueries, 0);
+    w.pages->setCurrentIndex(1);
+    w.otherGoods->setFocus();
+    QTest::keyClick(w.otherGoods, Qt::Key_F2);
+    QCOMPARE(w.firstQueries, 1);
+    QCOMPARE(w.secondQueries, 1);
+    // The Enter chain: start date, end date, goods text, which queries.
+    w.pages->setCurrentIndex(0);
+    w.period->fromEdit()->setFocus();
+    QTest::keyClick(w.period->fromEdit(), Qt::Key_Return);
+    QVERIFY(w.period->toEdit()->hasFocus());
+    QTest::keyClick(w.period->toEdit(), Qt::Key_Return);
+    QVERIFY(w.goods->hasFocus());
+    QTest::keyClick(w.goods, Qt::Key_Return);
+    QCOMPARE(w.firstQueries, 2);
+}
+
+void TestReportKit::emptyResultShowsTheConditions()
+{
+    KitWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QDate today = QDate::currentDate();
+    QCOMPARE(w.period->period().from, QDate(today.year(), today.month(), 1));
+    QCOMPARE(w.period->period().to, today);
+    w.period->setPeriod({QDate(2024, 3, 5), QDate(2024, 3, 1)});
+    w.goods->setText(QStringLiteral("铅笔"));
+    w.found = false;
+    w.warehouse->setFocus();
+    QTest::keyClick(w.warehouse->comboBox(), Qt::Key_F2);
+    QCOMPARE(m_messages->shown().size(), 1);
+    const Messages::Shown box = m_messages->shown().first();
+    QCOMPARE(box.title, QStringLiteral("系统提示"));
+    const QLocale locale;
+    QCOMPARE(box.text, QStringLiteral("没有符合条件的记录，查询条件为：\r查询日期：") +
+                           locale.toString(QDate(2024, 3, 5), QLocale::ShortFormat) + QStringLiteral(" 至 ") +
+                           locale.toString(QDate(2024, 3, 1), QLocale::ShortFormat) + QStringLiteral("\r仓库：所有仓库"));
+    // The focus back in the goods text, its text selected.
+    QVERIFY(w.goods->hasFocus());
+    QCOMPARE(w.goods->selectedText(), QStringLiteral("铅笔"));
+}
+
+void TestReportKit::choiceListsStartWithAll()
+{
+    db().exec(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('一号仓'), ('二号仓')"));
+    db().exec(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES ('张三')"));
+    ChoiceField warehouses(ChoiceField::List);
+    ReportChoices::fillWarehouses(&warehouses, db());
+    QCOMPARE(warehouses.text(), QStringLiteral("所有仓库"));
+    QVERIFY(!ReportChoices::chosen(&warehouses));
+    QVERIFY(warehouses.setCurrentId(QStringLiteral("二号仓")));
+    QCOMPARE(ReportChoices::chosen(&warehouses).value_or(QString()), QStringLiteral("二号仓"));
+
+    ChoiceField staff(ChoiceField::List);
+    ReportChoices::fillStaff(&staff, db());
+    QStringList names;
+    for (int i = 0; i < staff.comboBox()->count(); ++i)
+        names << staff.comboBox()->itemText(i);
+    QCOMPARE(names.first(), QStringLiteral("所有员工"));
+    QVERIFY(names.contains(QStringLiteral("张三")));
+    const QString system = db().scalar(QStringLiteral("SELECT ygmc FROM ygxx WHERE id = 4")).toString();
+    QVERIFY(!names.contains(system));
+}
+
+void TestReportKit::chartPointsCycleThroughTheirColours()
+{
+    QList<ChartPoint> points;
+    for (int i = 0; i < 13; ++i)
+        points.append({QStringLiteral("P%1").arg(i + 1), double(1000 * (i + 1))});
+    QChart chart;
+    ReportChart::bars(&chart, points, 11, QStringLiteral("销售情况"));
+    // Refilled, never appended to.
+    ReportChart::bars(&chart, points, 11, QStringLiteral("销售情况"));
+    QCOMPARE(chart.series().size(), 1);
+    QCOMPARE(chart.title(), QStringLiteral("销售情况"));
+    auto *bars = qobject_cast<QStackedBarSeries *>(chart.series().first());
+    QVERIFY(bars);
+    QCOMPARE(bars->barSets().size(), 13);
+    QCOMPARE(bars->barSets().at(0)->color(), chartColors()[0]);
+    QCOMPARE(bars->barSets().at(10)->color(), chartColors()[10]);
+    QCOMPARE(bars->barSets().at(11)->color(), chartColors()[0]); // point 12
+    QCOMPARE(bars->barSets().at(12)->color(), chartColors()[1]);
+
+    ReportChart::pie(&chart, points, 12, QStringLiteral("饼图"));
+    auto *pie = qobject_cast<QPieSeries *>(chart.series().first());
+    QVERIFY(pie);
+    QCOMPARE(pie->slices().at(12)->color(), chartColors()[0]);
+
+    QCOMPARE(ReportChart::axisText(1234567.5), QStringLiteral("1,234,567.5"));
+    QCOMPARE(ReportChart::axisText(0.1234), QStringLiteral("0.123"));
+    QCOMPARE(ReportChart::axisText(-2000), QStringLiteral("-2,000"));
+}
+
+void TestReportKit::previewOptionsHideExcelAndDesign()
+{
+    report::Report r(ctx().folder(), QStringLiteral("rmcgjh"));
+    report::fillSampleData(r, *report::findDocumentTemplate(QStringLiteral("rmcgjh")), 2);
+    struct Seen
+    {
+        bool excel = false, design = false;
+    };
+    const auto seen = [&r](const ReportPreview::Options &options) {
+        Seen s;
+        whenModal<ReportPreview>([&s](ReportPreview *preview) {
+            s.excel = child<QPushButton>(preview, "ExcelButton")->isVisible();
+            s.design = child<QPushButton>(preview, "DesignButton")->isVisible();
+            preview->reject();
+        });
+        ReportPreview::preview(nullptr, r, {}, options);
+        return s;
+    };
+    Seen all = seen({});
+    QVERIFY(all.excel && all.design);
+    Seen none = seen({.excelExport = false, .design = false});
+    QVERIFY(!none.excel && !none.design);
+    Seen noExcel = seen({.excelExport = false});
+    QVERIFY(!noExcel.excel && noExcel.design);
+}
+
+void TestReportKit::listPrintPassesPeriodAndRows()
+{
+    // A window's own template as a report window ships one.
+    QFile file(QDir(ctx().folder().reportDir()).filePath(QStringLiteral("kittest.html")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><h1>测试统计</h1><p>统计日期{{rq1}}至{{rq2}} {{czy}}</p>"
+               "<table>{{#rows}}<tr><td>{{spmc}}</td><td>{{sl}}</td></tr>{{/rows}}</table></body></html>");
+    file.close();
+    QueryModel model;
+    model.setRows({QStringLiteral("spmc"), QStringLiteral("sl")},
+                  {{QStringLiteral("铅笔"), 5.0}, {QStringLiteral("橡皮"), -2.0}});
+    DataGrid grid;
+    grid.setColumns({GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称")),
+                     GridColumn(QStringLiteral("sl"), QStringLiteral("数量")).quantity().sum()});
+    grid.setModel(&model);
+    colorRowsBySign(&grid, [&model](int row) { return model.money(row, QStringLiteral("sl")); });
+    QCOMPARE(grid.rowColor(0), QColor(201, 208, 232));
+    QCOMPARE(grid.rowColor(1), QColor(211, 232, 207));
+
+    ReportListPrint print{.templateName = QStringLiteral("kittest"),
+                          .title = QStringLiteral("测试统计"),
+                          .period = {QDate(2024, 3, 1), QDate(2024, 3, 31)},
+                          .fields = {QStringLiteral("spmc"), QStringLiteral("sl")},
+                          .variables = {{QStringLiteral("czy"), QStringLiteral("admin")}},
+                          .options = {}};
+    const report::Report r = print.build(ctx().folder(), grid);
+    QCOMPARE(r.variable(QStringLiteral("rq1")), Messages::shortDate(QDate(2024, 3, 1)));
+    QCOMPARE(r.variable(QStringLiteral("rq2")), Messages::shortDate(QDate(2024, 3, 31)));
+    const QString text = r.render()->body().toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("铅笔")) && text.contains(QStringLiteral("橡皮")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("admin")));
+
+    // The preview exports the grid.
+    QTemporaryDir out;
+    const QString xlsx = out.filePath(QStringLiteral("list.xlsx"));
+    whenModal<ReportPreview>([&xlsx](ReportPreview *preview) {
+        preview->exportXlsx(xlsx);
+        preview->reject();
+    });
+    print.preview(nullptr, ctx().folder(), grid);
+    QVERIFY(QFileInfo(xlsx).size() > 0);
+}
+
+void TestReportKit::windowTemplatesRenderWithSampleData()
+{
+    for (const report::TemplateInfo &info : report::windowTemplates()) {
+        QVERIFY2(!ProgramFolder::findCaseInsensitive(ProgramFolder::shippedTemplatesDir(),
+                                                     report::Report::fileNameFor(info.baseName))
+                      .isEmpty(),
+                 qPrintable(info.baseName));
+        report::Report r(ctx().folder(), info.baseName);
+        report::fillSampleData(r, info, 5);
+        const QString html = r.renderHtml();
+        QVERIFY2(!html.contains(QStringLiteral("{{")), qPrintable(info.baseName));
+        QVERIFY(r.render()->pageCount() >= 1);
+        QVERIFY(report::findTemplate(info.baseName) == &info);
+    }
+}
+
+QTEST_MAIN(TestReportKit)
+#include "tst_reportkit.moc"
