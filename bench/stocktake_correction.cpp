@@ -142,7 +142,7 @@ void runOn(const QString &backend, int goods, int runs)
     // Counts entered one by one, as the window enters them.
     db.exec(QStringLiteral("DELETE FROM kcpd"));
     QList<double> adds;
-    for (int i = 1; i <= 200; ++i) {
+    for (int i = 1; i <= std::min(200, goods); ++i) {
         const QString id = QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0'));
         QElapsedTimer timer;
         timer.start();
