@@ -25,26 +25,6 @@ using namespace lcjxc::test;
 
 namespace {
 
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY2(focused, "no control has the focus");
-    QTest::keyClick(focused, key, modifiers);
-}
-
-void type(const QString &text)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY2(focused, "no control has the focus");
-    QTest::keyClicks(focused, text);
-}
-
-QString focusedName()
-{
-    const QWidget *w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
-}
-
 QByteArray gbk(const QString &text)
 {
     QStringEncoder encoder("GBK");

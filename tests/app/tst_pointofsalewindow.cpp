@@ -23,32 +23,6 @@
 using namespace lcjxc;
 using namespace lcjxc::test;
 
-namespace {
-
-// A key pressed as the cashier presses it: at the control with the focus.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY2(focused, "no control has the focus");
-    QTest::keyClick(focused, key, modifiers);
-}
-
-void type(const QString &text)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY2(focused, "no control has the focus");
-    QTest::keyClicks(focused, text);
-}
-
-// The control name of the control with the focus.
-QString focusedName()
-{
-    const QWidget *w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
-}
-
-} // namespace
-
 // The point-of-sale window driven from the keyboard alone, as the cashier
 // works it, with the database checked after each step: ringing goods up,
 // the quantity, the lines, the close question, the key definition reached

@@ -53,6 +53,26 @@ bool activate(QWidget *w)
     return QTest::qWaitForWindowActive(w);
 }
 
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY2(focused, "no control has the focus");
+    QTest::keyClick(focused, key, modifiers);
+}
+
+void type(const QString &text)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY2(focused, "no control has the focus");
+    QTest::keyClicks(focused, text);
+}
+
+QString focusedName()
+{
+    const QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
 void click(QWidget *w, const char *name)
 {
     QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);

@@ -68,6 +68,12 @@ bool activate(QWidget *w);
 
 // Clicks the button called `name`.
 void click(QWidget *w, const char *name);
+// A key pressed, or text typed, as the user does it: at the control with
+// the focus. The test fails when no control has it.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void type(const QString &text);
+// The control name of the control with the focus; empty when none has it.
+QString focusedName();
 
 // Puts `text` into the line edit called `name` in place of what it holds:
 // ASCII key by key, other text in one piece as an input method delivers it.
