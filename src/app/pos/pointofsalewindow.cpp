@@ -1,5 +1,7 @@
 #include "pointofsalewindow.h"
 
+#include "focusedkey.h"
+
 #include "app/common/busycursor.h"
 #include "app/common/choicefield.h"
 #include "app/common/datagrid.h"
@@ -462,17 +464,8 @@ void PointOfSaleWindow::showKeyHints()
 
 bool PointOfSaleWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto *receiver = qobject_cast<QWidget *>(watched);
-    if (!receiver || receiver->window() != this)
-        return false;
-    // Once per key: at the control it is sent to (a key a control ignores
-    // travels on to its parents).
-    const QWidget *focused = QApplication::focusWidget();
-    if (focused ? receiver != focused : receiver != this)
-        return false;
-    return handleKey(static_cast<QKeyEvent *>(event), receiver);
+    QWidget *receiver = focusedKeyReceiver(this, watched, event);
+    return receiver && handleKey(static_cast<QKeyEvent *>(event), receiver);
 }
 
 bool PointOfSaleWindow::handleKey(QKeyEvent *event, QWidget *receiver)

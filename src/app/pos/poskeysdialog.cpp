@@ -1,5 +1,7 @@
 #include "poskeysdialog.h"
 
+#include "focusedkey.h"
+
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
 #include "app/common/windowparts.h"
@@ -102,13 +104,8 @@ void PosKeysDialog::startSetting()
 
 bool PosKeysDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto *receiver = qobject_cast<QWidget *>(watched);
-    if (!receiver || receiver->window() != this)
-        return false;
-    const QWidget *focused = QApplication::focusWidget();
-    if (focused ? receiver != focused : receiver != this)
+    QWidget *receiver = focusedKeyReceiver(this, watched, event);
+    if (!receiver)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     const int code = KeyCodes::fromQt(key->key(), key->modifiers());
