@@ -41,6 +41,7 @@ private Q_SLOTS:
     void settlingVoucherFromTheList();
     void modifyPartnerChecksTheRight();
     void settlingVoucherPrintsTheAmountInWords();
+    void voucherRemarkTakesNoMoreThanItsColumn();
     void framePagesAndClosing();
 
 private:
@@ -209,6 +210,13 @@ void TestRunningAccountWindow::settlingVoucherPrintsTheAmountInWords()
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("肆拾元整")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("为采购单") + m_receipt));
+}
+
+void TestRunningAccountWindow::voucherRemarkTakesNoMoreThanItsColumn()
+{
+    PaymentVoucherWindow voucher(ctx(), PartnerKind::Supplier);
+    typeInto(&voucher, "Edit1", QString(201, QLatin1Char('x')));
+    QCOMPARE(child<QLineEdit>(&voucher, "Edit1")->text().size(), 200);
 }
 
 void TestRunningAccountWindow::framePagesAndClosing()
