@@ -10,6 +10,9 @@
 #include "engine/purchase/purchasedeletion.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/purchase/returnsave.h"
+#include "engine/sales/customerreturnsave.h"
+#include "engine/sales/salesave.h"
+#include "engine/sales/salesdeletion.h"
 #include "engine/session/rights.h"
 #include "dbchecks.h"
 #include "testdb.h"
@@ -33,7 +36,9 @@ using Lines = QList<std::tuple<QString, Quantity, Money>>;
 const QStringList Restored{QStringLiteral("ygxx"),  QStringLiteral("ghsxx"),    QStringLiteral("jhd"),
                            QStringLiteral("jhsp"),  QStringLiteral("thd"),      QStringLiteral("thsp"),
                            QStringLiteral("ghsfk"), QStringLiteral("tempxsph"), QStringLiteral("xjyh"),
-                           QStringLiteral("yhzh"),  QStringLiteral("tempspxf")};
+                           QStringLiteral("yhzh"),  QStringLiteral("tempspxf"), QStringLiteral("khxx"),
+                           QStringLiteral("lsxsd"), QStringLiteral("lsxssp"), QStringLiteral("xsthd"),
+                           QStringLiteral("xsthsp"), QStringLiteral("khfk")};
 
 } // namespace
 
@@ -53,6 +58,10 @@ private Q_SLOTS:
     void receiptWithPaymentsRestoresEverything();
     void returnRestoresEverything();
     void figuresGoToToday();
+    void salesFigures_data();
+    void salesFigures();
+    void saleWithSettlementRestoresEverything();
+    void heldAndConvertedSalesRefused();
     void paymentAlone_data();
     void paymentAlone();
     void refusalsChangeNothing_data();
@@ -63,9 +72,11 @@ private:
     Session &session() { return m_t->context().session(); }
     QString saveReceipt(const Lines &lines, Money paid, const QDate &date = QDate::currentDate());
     QString saveReturn(const Lines &lines, Money refund);
+    QString saveSale(DocumentKind kind, const Lines &lines, Money paid, bool discount = false);
     QString voucher(PartnerKind kind, qint64 partner, Money amount, const QString &account, const QString &settles);
     QString stockRow(const QString &goods);
     QStringList state();
+    static QString money(Database &d, const char *sql) { return Money::fromVariant(d.scalar(QString::fromUtf8(sql))).toPlain(); }
     Money scalar(const QString &sql, const QVariantList &params = {})
     {
         return Money::fromVariant(db().scalar(sql, params));
@@ -135,6 +146,36 @@ QString TestDocumentDeletion::saveReturn(const Lines &lines, Money refund)
     return saved.outcome == ReturnSaveResult::Saved ? saved.number : QString();
 }
 
+QString TestDocumentDeletion::saveSale(DocumentKind kind, const Lines &lines, Money paid, bool discount)
+{
+    const bool sale = kind == DocumentKind::Sale;
+    const QString shown = DocumentNumbering::next(db(), sale ? NumberKind::XS : NumberKind::XT, QDate::currentDate(),
+                                                  session().czyCode);
+    ItemStaging staging(db(), session().czyName, kind);
+    for (const auto &[goods, quantity, price] : lines)
+        staging.stage(StagedItem::priced(goods, price, quantity));
+    Sale s;
+    s.number = shown;
+    s.lineIds = staging.commitTo(shown);
+    s.partnerName = QStringLiteral("王五");
+    s.warehouseName = QStringLiteral("一号仓");
+    s.warehouseId = m_warehouse;
+    s.handlerName = QStringLiteral("张三");
+    s.handlerId = m_staff;
+    s.date = QDate::currentDate();
+    s.payable = PendingLines(db(), kind, session().czyName).total(shown);
+    s.paid = paid;
+    SaveResult saved;
+    if (sale) {
+        SaveQuestions questions;
+        questions.shortPayment = [&](Money) { return discount ? ShortPayment::Discount : ShortPayment::Debt; };
+        saved = SaleSave::save(db(), session(), s, questions);
+    } else {
+        saved = CustomerReturnSave::save(db(), session(), CustomerReturn(s), {});
+    }
+    return saved.outcome == SaveResult::Saved ? saved.number : QString();
+}
+
 QString TestDocumentDeletion::voucher(PartnerKind kind, qint64 partner, Money amount, const QString &account,
                                       const QString &settles)
 {
@@ -165,7 +206,7 @@ QString TestDocumentDeletion::stockRow(const QString &goods)
 QStringList TestDocumentDeletion::state()
 {
     QStringList rows = tableRows(db(), Restored);
-    rows << queryRows(db(), QStringLiteral("SELECT spid, ck, sl, cbj, xssl FROM kc WHERE sl <> 0 OR cbj <> 0 ORDER BY spid"));
+    rows << queryRows(db(), QStringLiteral("SELECT spid, ck, sl, cbj, xssl FROM kc WHERE sl <> 0 OR xssl <> 0 ORDER BY spid"));
     rows << queryRows(db(), QStringLiteral("SELECT id, kc FROM spxx ORDER BY id"));
     rows << queryRows(db(), QStringLiteral("SELECT rq, ck, cgsl, cgje FROM kcjs WHERE cgsl <> 0 OR cgje <> 0"));
     rows << queryRows(db(), QStringLiteral("SELECT rq, cgsl, cgje FROM tempyyfx WHERE cgsl <> 0 OR cgje <> 0"));
@@ -283,6 +324,85 @@ void TestDocumentDeletion::figuresGoToToday()
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT cgsl, cgje FROM tempyyfx WHERE rq = ?"),
                        {today.toString(QStringLiteral("yyyy-MM-dd"))}),
              QStringList{QStringLiteral("-10|-90")});
+}
+
+void TestDocumentDeletion::salesFigures_data()
+{
+    QTest::addColumn<bool>("sale");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<bool>("discount");
+    QTest::addColumn<bool>("receiptBetween"); // 10 @ 20 received after the save: cost 12 → 14
+    QTest::addColumn<QString>("figures");     // today's kcjs xssl|xsje|xscb|xslr moved by the deletion
+    QTest::addColumn<QString>("row");         // the stock row after the deletion: sl@cbj xssl
+
+    // Stock before: A 20 @ 12.
+    QTest::newRow("sale, cost moved since") << true << "200" << false << true << "-10|-200|-120|-80" << "30@14 0";
+    QTest::newRow("sale paid short as discount") << true << "180" << true << false << "-10|-180|-120|-60" << "20@12 0";
+    QTest::newRow("customer return") << false << "40" << false << false << "2|40|24|16" << "20@12 0";
+}
+
+void TestDocumentDeletion::salesFigures()
+{
+    QFETCH(bool, sale);
+    QFETCH(QString, paid);
+    QFETCH(bool, discount);
+    QFETCH(bool, receiptBetween);
+    QFETCH(QString, figures);
+    QFETCH(QString, row);
+
+    const QString a = QStringLiteral("A");
+    setStockRow(db(), a, m_warehouse, Money(20), Money(12));
+    const QString number = sale ? saveSale(DocumentKind::Sale, {{a, Money(10), Money(20)}}, *Money::parse(paid), discount)
+                                : saveSale(DocumentKind::CustomerReturn, {{a, Money(2), Money(20)}}, *Money::parse(paid));
+    QVERIFY(!number.isEmpty());
+    if (receiptBetween)
+        QVERIFY(!saveReceipt({{a, Money(10), Money(16)}}, {}).isEmpty());
+    const QString figuresSql = QStringLiteral("SELECT xssl, xsje, xscb, xslr FROM kcjs WHERE rq = ? AND ck = ?");
+    const QVariantList month{MonthlyStock::month(QDate::currentDate()), m_warehouse};
+    const QStringList before = queryRows(db(), figuresSql, month);
+    const QStringList dayBefore = queryRows(db(), QStringLiteral("SELECT xssl, xsje, xscb, xslr FROM tempyyfx"));
+    const Quantity total = goodsTotal(db(), a);
+
+    sale ? SalesDeletion::removeSale(db(), session(), number, QStringLiteral("x"))
+         : SalesDeletion::removeReturn(db(), session(), number, QStringLiteral("x"));
+    const auto delta = [](const QStringList &from, const QStringList &to) {
+        const QStringList f = from.value(0).split(u'|'), t = to.value(0).split(u'|');
+        QStringList d;
+        for (int i = 0; i < 4; ++i)
+            d << (*Money::parse(t[i]) - *Money::parse(f[i])).toPlain();
+        return d.join(u'|');
+    };
+    QCOMPARE(delta(before, queryRows(db(), figuresSql, month)), figures);
+    QCOMPARE(delta(dayBefore, queryRows(db(), QStringLiteral("SELECT xssl, xsje, xscb, xslr FROM tempyyfx"))), figures);
+    QCOMPARE(stockRow(a) + u' ' + money(db(), "SELECT xssl FROM kc WHERE spid = 'A'"), row);
+    QCOMPARE(goodsTotal(db(), a) - total, sale ? Money(10) : Money(-2));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempxsph WHERE djh = ?"), {number}).toInt(), 0);
+}
+
+void TestDocumentDeletion::saleWithSettlementRestoresEverything()
+{
+    setStockRow(db(), QStringLiteral("A"), m_warehouse, Money(10), Money(12));
+    db().exec(QStringLiteral("UPDATE yhzh SET zje = 1000"));
+    const QStringList before = state();
+    const QString number = saveSale(DocumentKind::Sale, {{QStringLiteral("A"), Money(3), Money(20)},
+                                                         {QStringLiteral("B"), Money(1), Money(50)}}, Money(30));
+    QVERIFY(!voucher(PartnerKind::Customer, m_customer, Money(40), QStringLiteral("工行"), number).isEmpty());
+    SalesDeletion::removeSale(db(), session(), number, QStringLiteral("x"));
+    QCOMPARE(state(), before);
+    // B had no row: the sale made it at the purchase price, the deletion left it empty.
+    QCOMPARE(stockRow(QStringLiteral("B")), QStringLiteral("0@7"));
+}
+
+void TestDocumentDeletion::heldAndConvertedSalesRefused()
+{
+    // A held point-of-sale sale: no customer, nothing received; its stock never moved.
+    db().exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, jbr, bz) "
+                             "VALUES ('XS20260101-01-0001', 0, ?, '2026-01-01', 50, 0, ?, 'gd')"),
+              {m_warehouse, m_staff});
+    const QStringList before = allRows(db());
+    QCOMPARE(engineFailure([&] { SalesDeletion::removeSale(db(), session(), QStringLiteral("XS20260101-01-0001"), QStringLiteral("x")); }),
+             DocumentDeletion::DeleteFailed);
+    QCOMPARE(allRows(db()), before);
 }
 
 void TestDocumentDeletion::paymentAlone_data()
