@@ -7,6 +7,7 @@
 #include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/rowlocks.h"
+#include "engine/sales/lendingledger.h"
 #include "engine/session/session.h"
 #include "engine/stock/goodstotals.h"
 #include "engine/stock/stockrows.h"
@@ -30,12 +31,14 @@ struct Header
     Money paid;     // sfje as stored
     Money discount; // yhje of a sale
     QString reference; // bid of a sale
+    QString date;      // xsrq
 };
 
 struct Line
 {
     QString goodsId;
     QString goodsName;
+    Money price;
     Quantity quantity;
     Money gross;         // zje, before the line's discount
     Money purchasePrice; // spxx.jj: the cost of a stock row made anew
@@ -46,29 +49,29 @@ std::optional<Header> headerOf(Database &db, DocumentKind kind, const QString &n
 {
     const bool sale = kind == DocumentKind::Sale;
     QSqlQuery q = db.exec(
-        sale ? QStringLiteral("SELECT h.kh, h.ck, h.jbr, h.yfje, h.sfje, h.yhje, h.bid FROM lsxsd h WHERE h.id = ? AND ")
+        sale ? QStringLiteral("SELECT h.kh, h.ck, h.jbr, h.yfje, h.sfje, h.yhje, h.bid, h.xsrq FROM lsxsd h WHERE h.id = ? AND ")
                 + DocumentKinds::savedSaleCondition()
-             : QStringLiteral("SELECT h.kh, h.ck, h.jbr, h.yfje, h.sfje, 0, '' FROM xsthd h WHERE h.id = ?"),
+             : QStringLiteral("SELECT h.kh, h.ck, h.jbr, h.yfje, h.sfje, 0, '', h.xsrq FROM xsthd h WHERE h.id = ?"),
         {number});
     if (!q.next())
         return std::nullopt;
     return Header{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toLongLong(),
                   Money::fromVariant(q.value(3)), Money::fromVariant(q.value(4)), Money::fromVariant(q.value(5)),
-                  q.value(6).toString().trimmed()};
+                  q.value(6).toString().trimmed(), q.value(7).toString()};
 }
 
 // The lines in ascending goods id, the lines of one goods in their order.
 QList<Line> linesOf(Database &db, DocumentKind kind, const QString &number)
 {
     const DocumentKindInfo &info = DocumentKinds::info(kind);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT l.spid, COALESCE(s.spmc, ''), l.sl, l.zje, COALESCE(s.jj, 0) FROM %1 l "
+    QSqlQuery q = db.exec(QStringLiteral("SELECT l.spid, COALESCE(s.spmc, ''), l.dj, l.sl, l.zje, COALESCE(s.jj, 0) FROM %1 l "
                                          "LEFT JOIN spxx s ON s.id = l.spid WHERE l.%2 = ? ORDER BY l.spid, l.id")
                               .arg(QLatin1String(info.lineTable), QLatin1String(info.numberColumn)),
                           {number});
     QList<Line> lines;
     while (q.next())
         lines << Line{q.value(0).toString(), q.value(1).toString(), Money::fromVariant(q.value(2)),
-                      Money::fromVariant(q.value(3)), Money::fromVariant(q.value(4))};
+                      Money::fromVariant(q.value(3)), Money::fromVariant(q.value(4)), Money::fromVariant(q.value(5))};
     return lines;
 }
 
@@ -117,18 +120,25 @@ void removeOnce(Database &db, const Session &session, DocumentKind kind, const Q
     const std::optional<Header> header = headerOf(db, kind, number);
     if (!header)
         throw EngineError(DocumentDeletion::DeleteFailed, QStringLiteral("no saved document %1").arg(number));
-    if (sale && DocumentNumbering::hasLendingForm(header->reference))
-        throw EngineError(DocumentDeletion::DeleteFailed,
-                          QStringLiteral("%1 was converted from lending %2").arg(number, header->reference));
+    // Only a lending converted to a sale carries a lending number.
+    const bool converted = sale && DocumentNumbering::hasLendingForm(header->reference);
     DocumentDeletion::uncountHandler(db, StaffCounter::Sales, header->handler);
 
     const QList<Line> lines = linesOf(db, kind, number);
+    if (converted) {
+        // The conversion's lock order: the lending line before the goods.
+        for (const Line &l : lines)
+            LendingLedger(db).undoConversion({header->reference, header->customer, header->warehouse, header->date,
+                                              l.goodsId, l.quantity, l.price});
+    }
     QMap<QString, Quantity> perGoods;
     for (const Line &l : lines)
         perGoods[l.goodsId] += l.quantity;
-    // A sale's goods come back into the totals, a return's leave them.
+    // A sale's goods come back into the totals, a return's leave them; a
+    // converted sale's goods are still with the customer, out of the totals
+    // since the lending (its goods rows are locked all the same).
     for (auto it = perGoods.cbegin(); it != perGoods.cend(); ++it)
-        GoodsTotals::move(db, it.key(), sale ? it.value() : -it.value());
+        GoodsTotals::move(db, it.key(), converted ? Quantity() : sale ? it.value() : -it.value());
     QMap<RowLocks::StockKey, StockRow> stockRows = RowLocks::stock(db, perGoods.keys(), {header->warehouse});
 
     if (sale)
@@ -148,8 +158,11 @@ void removeOnce(Database &db, const Session &session, DocumentKind kind, const Q
         const auto found = stockRows.constFind(key);
         const std::optional<StockRow> before =
             found == stockRows.constEnd() ? std::nullopt : std::optional<StockRow>(*found);
-        const StockRow after = stock.add(before, l.goodsId, header->warehouse, l.quantity * back,
-                                         -(l.quantity * back), l.purchasePrice);
+        // The goods of a converted sale left with the lending: only the
+        // sold quantity goes back.
+        const StockRow after = stock.add(before, l.goodsId, header->warehouse,
+                                         converted ? Quantity() : l.quantity * back, -(l.quantity * back),
+                                         l.purchasePrice);
         change += WarehouseStock::change(before, after);
         stockRows.insert(key, after);
         movements.append(l.goodsId, l.goodsName, journal, -l.quantity, session.czyName, today);
@@ -168,7 +181,8 @@ void remove(Database &db, const Session &session, DocumentKind kind, const QStri
 {
     DocumentDeletion::checkOperator(session);
     const QString trimmed = number.trimmed();
-    DocumentDeletion::run(db, [&] { removeOnce(db, session, kind, trimmed, reason); });
+    DocumentDeletion::run(db, [&] { removeOnce(db, session, kind, trimmed, reason); },
+                          {LendingLedger::ConvertedSaleKept});
 }
 
 } // namespace

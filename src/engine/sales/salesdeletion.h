@@ -15,7 +15,12 @@ struct Session;
 // give them up) at the cost they hold; the monthly and daily figures lose
 // exactly what the save booked, read from its own line journal rows before
 // they go; reversing rows go to the movement journal; the document goes
-// with its cash rows and the vouchers that settled it.
+// with its cash rows and the vouchers that settled it. A sale a lending was
+// converted to (a lending number in `bid`) is also the exact inverse of the
+// conversion (LendingLedger::undoConversion): its goods stay with the
+// customer, the stock row only sells less; when the lending line or the
+// conversion row is gone it is refused with
+// "该销售单由借货转换而来，不能删除！".
 // Throws DeletionRefusal ("只有用户:admin才能删除单据！") for any operator
 // but admin, and EngineError("删除失败！") when the document is gone, is a
 // held point-of-sale sale (which moved no stock), or the transaction
