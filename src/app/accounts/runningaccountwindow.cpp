@@ -1,6 +1,7 @@
 #include "runningaccountwindow.h"
 
 #include "app/accounts/paymentvoucherwindow.h"
+#include "app/accounts/runningaccountactions.h"
 #include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
@@ -87,6 +88,7 @@ RunningAccountWindow::RunningAccountWindow(Context &context, PartnerKind kind, Q
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     buildDocumentsPage();
+    new RunningAccountActions(*this);
     readStartDates();
 
     addShortcut(this, Qt::Key_F2, [this] {
@@ -119,10 +121,10 @@ void RunningAccountWindow::buildDocumentsPage()
     layout->addLayout(bar);
     m_payButton = addToolButton(this, bar, "SpeedButton1", supplier ? QStringLiteral("我方付款") : QStringLiteral("收款"));
     connect(m_payButton, &QToolButton::clicked, this, &RunningAccountWindow::pay);
-    // Viewing, deleting and returning a document come with their own actions.
+    // Viewing, deleting and returning a document: RunningAccountActions.
     for (const auto &[name, text] : {std::pair{"SpeedButton2", "查看单据"}, std::pair{"SpeedButton3", "删除单据"},
                                      std::pair{"SpeedButton4", "整单退货"}})
-        addToolButton(this, bar, name, QString::fromUtf8(text))->setEnabled(false);
+        addToolButton(this, bar, name, QString::fromUtf8(text));
     QToolButton *filterButton = addToolButton(this, bar, "SpeedButton5", QStringLiteral("单据过滤"));
     connect(addToolButton(this, bar, "SpeedButton6", QStringLiteral("打印")), &QToolButton::clicked, this,
             &RunningAccountWindow::printList);
@@ -264,8 +266,6 @@ void RunningAccountWindow::buildMenus(QToolButton *filterButton)
     for (const auto &[name, text] :
          {std::pair{"N2", "整单退货"}, std::pair{"N3", "删除单据"}, std::pair{"N4", "查看单据"}})
         listMenu->addAction(QString::fromUtf8(text))->setObjectName(QString::fromLatin1(name));
-    for (QAction *action : listMenu->actions())
-        action->setEnabled(action->objectName() == QLatin1String("N1"));
     listMenu->addSeparator();
     QMenu *sub = listMenu->addMenu(QStringLiteral("单据过滤"));
     sub->menuAction()->setObjectName(QStringLiteral("N5"));
@@ -395,9 +395,11 @@ void RunningAccountWindow::reloadList()
     if (!m_read)
         return;
     const bool withDebt = m_debt->isVisible();
+    closeLines();
     m_rows->load(m_context.db(), m_read());
     showDebt(withDebt);
-    showLines();
+    if (m_rows->rowCount() > 0)
+        m_list->selectSourceRow(0);
 }
 
 void RunningAccountWindow::closeLines()

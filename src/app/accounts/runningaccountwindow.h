@@ -29,8 +29,8 @@ class QueryModel;
 // remembered start dates, the partner field with its search panel) and the
 // documents page, with the list of documents and payments, its debt text,
 // the lines of the selected document, the filters, the list print and the
-// pay action. The goods and summary pages and the view, delete and return
-// actions come as pages and actions of their own (pages(),
+// pay action. The view, delete and return actions are RunningAccountActions;
+// the goods and summary pages come as pages of their own (pages(),
 // currentNumber(), partnerField(), reloadList()).
 class RunningAccountWindow : public QDialog
 {
@@ -40,6 +40,7 @@ public:
     ~RunningAccountWindow() override;
 
     PartnerKind kind() const { return m_kind; }
+    Context &context() const { return m_context; }
     // The entry state an opener sets: the partner by id (its documents in
     // source order) or by name (the F2 query), the start of the period and
     // whether a document window opened the window.

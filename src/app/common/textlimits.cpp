@@ -18,9 +18,10 @@ void limitLength(std::initializer_list<std::pair<QLineEdit *, TextField>> edits)
         edit->setMaxLength(field.maxLength());
 }
 
-void limitLength(QPlainTextEdit *edit, const TextField &field)
+void limitLength(QPlainTextEdit *edit, const TextField &field) { limitLength(edit, field.maxLength()); }
+
+void limitLength(QPlainTextEdit *edit, int limit)
 {
-    const int limit = field.maxLength();
     // Where the last change went in: its end is where the excess is cut.
     auto inserted = std::make_shared<std::pair<int, int>>(0, 0);
     QTextDocument *document = edit->document();

@@ -18,5 +18,7 @@ void limitLength(std::initializer_list<std::pair<QLineEdit *, TextField>> edits)
 // A multi-line edit has no maximum of its own: typed or pasted text beyond
 // the limit is cut off where it went in.
 void limitLength(QPlainTextEdit *edit, const TextField &field);
+// The same with the number of characters given.
+void limitLength(QPlainTextEdit *edit, int limit);
 
 } // namespace lcjxc

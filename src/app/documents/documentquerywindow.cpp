@@ -127,16 +127,7 @@ void DocumentQueryWindow::startReturn(const std::function<bool(ReturnDocumentWin
         return;
     // The return window opened from here refuses to open a query again.
     window->setOpenedFromQuery(true);
-    if (window->lineCount() > 0) {
-        // Lines left under the new return's number are settled there first.
-        Messages::info(this, DocumentReturnFill::EmptyFirst, DocumentReturnFill::PromptTitle);
-        window->exec();
-        return;
-    }
-    if (!fill(*window))
-        return;
-    window->exec();
-    if (requery)
+    if (showFilledReturn(this, *window, fill) && requery)
         query();
 }
 

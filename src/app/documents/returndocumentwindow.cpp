@@ -185,4 +185,18 @@ void ReturnDocumentWindow::returnQuery()
     m_history->query();
 }
 
+bool showFilledReturn(QWidget *parent, ReturnDocumentWindow &window,
+                      const std::function<bool(ReturnDocumentWindow &)> &fill)
+{
+    if (window.lineCount() > 0) {
+        Messages::info(parent, DocumentReturnFill::EmptyFirst, DocumentReturnFill::PromptTitle);
+        window.exec();
+        return false;
+    }
+    if (!fill(window))
+        return false;
+    window.exec();
+    return true;
+}
+
 } // namespace lcjxc

@@ -122,6 +122,14 @@ private:
     bool m_fromQuery = false;
 };
 
+// Shows a prepared return window filled by `fill` from a saved document
+// (a documents query's or a running account's "整单退货"): lines left under
+// the new return's number are settled there first, so the window shows
+// them unfilled after "请先保存本次的退货单据!". True when it was filled and
+// shown.
+bool showFilledReturn(QWidget *parent, ReturnDocumentWindow &window,
+                      const std::function<bool(ReturnDocumentWindow &)> &fill);
+
 // Opens a return window of type `Window` on its second page with the returns
 // whose texts contain `text` (a document window's "退货信息查询"), after the
 // right; prepared as the main window prepares it.

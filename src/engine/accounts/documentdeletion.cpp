@@ -10,6 +10,7 @@
 #include "engine/session/session.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QStringList>
@@ -45,15 +46,24 @@ void uncountHandler(Database &db, StaffCounter counter, qint64 handlerId)
             {handlerId});
 }
 
-void log(Database &db, const Session &session, const QString &action, const QString &number, const QString &reason)
+QString logAction(const QString &number)
 {
-    OperationLog::write(db, session.czyName, action + number + ReasonSeparator + reason);
+    static const QHash<QString, QString> actions{
+        {QStringLiteral("CJ"), QStringLiteral("删除进货单")},        {QStringLiteral("CT"), QStringLiteral("删除采购退货单")},
+        {QStringLiteral("XS"), QStringLiteral("删除销售单")},        {QStringLiteral("XT"), QStringLiteral("删除顾客退货单")},
+        {QStringLiteral("GF"), QStringLiteral("删除供货商付款单:")}, {QStringLiteral("KF"), QStringLiteral("删除客户付款单:")}};
+    return actions.value(number.trimmed().left(2));
 }
 
-int reasonLength(const QString &action, const QString &number)
+void log(Database &db, const Session &session, const QString &number, const QString &reason)
+{
+    OperationLog::write(db, session.czyName, logAction(number) + number + ReasonSeparator + reason);
+}
+
+int reasonLength(const QString &number)
 {
     static const TextField text{QString(), {QStringLiteral("rz.nr")}};
-    return std::max(0, text.maxLength() - int((action + number + ReasonSeparator).toUcs4().size()));
+    return std::max(0, text.maxLength() - int((logAction(number) + number + ReasonSeparator).toUcs4().size()));
 }
 
 void removeWithSettlements(Database &db, DocumentKind kind, const QString &number)
@@ -99,9 +109,7 @@ void removePayment(Database &db, const Session &session, PartnerKind kind, const
             + QStringLiteral("删除付款单共计") + Money::fromVariant(settled).toString(2) + QStringLiteral("元");
         if (!Payments::removeRecord(db, kind, trimmed, note))
             throw EngineError(DeleteFailed, QStringLiteral("no payment %1").arg(trimmed));
-        log(db, session,
-            kind == PartnerKind::Supplier ? QStringLiteral("删除供货商付款单:") : QStringLiteral("删除客户付款单:"),
-            trimmed, reason);
+        log(db, session, trimmed, reason);
         tx.commit();
     });
 }

@@ -50,12 +50,18 @@ void run(Database &db, const std::function<void()> &once, const QStringList &own
 // meanwhile has no counter left to lower.
 void uncountHandler(Database &db, StaffCounter counter, qint64 handlerId);
 
-// The log line: `action` + number + ",删除原因为：" + the reason as typed.
-void log(Database &db, const Session &session, const QString &action, const QString &number, const QString &reason);
+// What the log line of a deletion starts with, by the number's kind:
+// "删除进货单", "删除采购退货单", "删除销售单", "删除顾客退货单",
+// "删除供货商付款单:", "删除客户付款单:"; empty for any other kind.
+QString logAction(const QString &number);
+
+// The log line: the action of the number's kind + number + ",删除原因为："
+// + the reason as typed.
+void log(Database &db, const Session &session, const QString &number, const QString &reason);
 
 // How many characters `rz.nr` leaves the reason after the log text of
-// `action` and `number`.
-int reasonLength(const QString &action, const QString &number);
+// `number`.
+int reasonLength(const QString &number);
 
 // The document's own cash rows, then each voucher that settled it (its
 // cash rows, then the voucher row): the partner's balance is not moved for

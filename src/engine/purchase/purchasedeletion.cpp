@@ -124,8 +124,7 @@ void removeOnce(Database &db, const Session &session, DocumentKind kind, const Q
     MonthlyStock(db).record(today, header->warehouse, change, figures);
     DailySummary(db).record(today, session.czyName, figures);
 
-    DocumentDeletion::log(db, session, receipt ? QStringLiteral("删除进货单") : QStringLiteral("删除采购退货单"), number,
-                          reason);
+    DocumentDeletion::log(db, session, number, reason);
     DocumentDeletion::removeWithSettlements(db, kind, number);
     tx.commit();
 }

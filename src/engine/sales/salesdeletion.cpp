@@ -171,8 +171,7 @@ void removeOnce(Database &db, const Session &session, DocumentKind kind, const Q
     MonthlyStock(db).record(today, header->warehouse, change, figures);
     DailySummary(db).record(today, session.czyName, figures);
 
-    DocumentDeletion::log(db, session, sale ? QStringLiteral("删除销售单") : QStringLiteral("删除顾客退货单"), number,
-                          reason);
+    DocumentDeletion::log(db, session, number, reason);
     DocumentDeletion::removeWithSettlements(db, kind, number);
     tx.commit();
 }
