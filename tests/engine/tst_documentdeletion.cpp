@@ -3,6 +3,7 @@
 #include "engine/accounts/payments.h"
 #include "engine/accounts/vouchersave.h"
 #include "engine/db/database.h"
+#include "engine/db/transaction.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
@@ -11,6 +12,7 @@
 #include "engine/purchase/receiptsave.h"
 #include "engine/purchase/returnsave.h"
 #include "engine/sales/customerreturnsave.h"
+#include "engine/sales/possalesave.h"
 #include "engine/sales/salesave.h"
 #include "engine/sales/salesdeletion.h"
 #include "engine/session/rights.h"
@@ -19,8 +21,11 @@
 #include "tst_stockfixture.h"
 
 #include <QLocale>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <thread>
 
 using namespace lcjxc;
 using namespace lcjxc::test;
@@ -66,6 +71,10 @@ private Q_SLOTS:
     void paymentAlone();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
+    void pointOfSaleSalePaidNothing();
+    void operatorRenamedMeanwhile();
+    void twoWorkstationsDeleteOneReceipt();
+    void deadlockRunsTheDeletionAgain();
 
 private:
     Database &db() { return m_t->db(); }
@@ -498,6 +507,127 @@ void TestDocumentDeletion::refusalsChangeNothing()
     QCOMPARE(engineFailure([&] { PurchaseDeletion::removeReceipt(db(), deleting, number, QStringLiteral("x")); }),
              message);
     QCOMPARE(allRows(db()), before);
+}
+
+void TestDocumentDeletion::pointOfSaleSalePaidNothing()
+{
+    setStockRow(db(), QStringLiteral("A"), m_warehouse, Money(20), Money(6));
+    const QStringList before = state();
+    const QString shown = DocumentNumbering::next(db(), NumberKind::XS, QDate::currentDate(), session().czyCode);
+    ItemStaging staging(db(), session().czyName, DocumentKind::Sale);
+    PosSale sale;
+    sale.number = shown;
+    sale.lineIds = staging.stageAndCommit(StagedItem::priced(QStringLiteral("A"), Money(10), Money(5)), shown);
+    sale.customerId = m_customer;
+    sale.warehouseId = m_warehouse;
+    sale.handlerId = m_staff;
+    sale.account = QStringLiteral("工行");
+    sale.due = Money(50);
+    sale.date = QDate::currentDate();
+    const QString number = PosSaleSave::save(db(), session(), sale);
+    // The point of sale books its cash row whatever was received.
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM xjyh WHERE did = ? AND je = 0"), {number}).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT lwje FROM khxx WHERE id = ?"), {m_customer}), Money(50));
+
+    SalesDeletion::removeSale(db(), session(), number, QStringLiteral("x"));
+    QCOMPARE(state(), before);
+    QCOMPARE(stockRow(QStringLiteral("A")), QStringLiteral("20@6"));
+}
+
+void TestDocumentDeletion::operatorRenamedMeanwhile()
+{
+    const QStringList before = state();
+    const QString number = saveReceipt({{QStringLiteral("A"), Money(10), Money(9)}}, {});
+    // Renaming an operator renames the journal's operator column.
+    db().exec(QStringLiteral("UPDATE tempxsph SET czy = 'renamed' WHERE djh = ?"), {number});
+    PurchaseDeletion::removeReceipt(db(), session(), number, QStringLiteral("x"));
+    QCOMPARE(state(), before);
+}
+
+void TestDocumentDeletion::twoWorkstationsDeleteOneReceipt()
+{
+    setStockRow(db(), QStringLiteral("A"), m_warehouse, Money(5), Money(12));
+    const QString number = saveReceipt({{QStringLiteral("A"), Money(10), Money(9)}, {QStringLiteral("B"), Money(2), Money(7)}},
+                                       Money(30));
+    const ConnectionSettings settings = db().settings();
+    const Session deleting = session();
+    QSemaphore start;
+    QString otherResult;
+    std::thread other([&] {
+        Database b(settings, QStringLiteral("workstation_b"));
+        b.open();
+        start.acquire();
+        otherResult = engineFailure([&] { PurchaseDeletion::removeReceipt(b, deleting, number, QStringLiteral("b")); });
+    });
+    start.release();
+    const QString ownResult =
+        engineFailure([&] { PurchaseDeletion::removeReceipt(db(), session(), number, QStringLiteral("a")); });
+    other.join();
+
+    const QStringList results{ownResult, otherResult};
+    QCOMPARE(results.count(DocumentDeletion::DeleteFailed), 1);
+    QCOMPARE(results.count(QStringLiteral("(no error)")), 1);
+    QCOMPARE(stockRow(QStringLiteral("A")), QStringLiteral("5@12"));
+    QCOMPARE(stockRow(QStringLiteral("B")), QStringLiteral("0@0"));
+    QCOMPARE(scalar(QStringLiteral("SELECT kc FROM spxx WHERE id = 'A'")), Money(5));
+    QCOMPARE(scalar(QStringLiteral("SELECT lwje FROM ghsxx WHERE id = ?"), {m_supplier}), Money());
+    QCOMPARE(db().scalar(QStringLiteral("SELECT cgs FROM ygxx WHERE id = ?"), {m_staff}).toInt(), 3);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempspbd WHERE cg < 0")).toInt(), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM rz WHERE nr LIKE '删除进货单%'")).toInt(), 1);
+}
+
+void TestDocumentDeletion::deadlockRunsTheDeletionAgain()
+{
+    if (!db().isPostgres())
+        QSKIP("SQLite lets one connection write at a time: two transactions never hold rows against each other");
+    const QString number = saveReceipt({{QStringLiteral("A"), Money(10), Money(9)}, {QStringLiteral("B"), Money(2), Money(7)}},
+                                       {});
+    const ConnectionSettings settings = db().settings();
+    const qint64 deletingPid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+
+    // The other connection locks B's goods row, waits until the deletion
+    // (which locks A, then B) waits for it, then locks A: the server breaks
+    // one of the two off and it runs again.
+    QSemaphore holding;
+    int otherRuns = 0;
+    int otherRetries = -1;
+    QString otherFailure;
+    std::thread other([&] {
+        Database b(settings, QStringLiteral("workstation_b"));
+        b.open();
+        try {
+            retryingTransient(b, [&] {
+                Transaction tx(b);
+                b.exec(QStringLiteral("UPDATE spxx SET bz = 'other' WHERE id = 'B'"));
+                if (++otherRuns == 1) {
+                    holding.release();
+                    for (int i = 0; i < 1000; ++i) {
+                        if (b.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"),
+                                     {deletingPid}).toInt() > 0)
+                            break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                }
+                b.exec(QStringLiteral("UPDATE spxx SET bz = 'other' WHERE id = 'A'"));
+                tx.commit();
+            });
+        } catch (const EngineError &e) {
+            otherFailure = e.message();
+        }
+        otherRetries = b.retriedTransactions();
+    });
+    holding.acquire();
+    const QString result =
+        engineFailure([&] { PurchaseDeletion::removeReceipt(db(), session(), number, QStringLiteral("x")); });
+    other.join();
+
+    QCOMPARE(otherFailure, QString());
+    QCOMPARE(result, QStringLiteral("(no error)"));
+    QCOMPARE(db().retriedTransactions() + otherRetries, 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM jhd")).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT kc FROM spxx WHERE id = 'A'")), Money(5));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempspbd WHERE cg < 0")).toInt(), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT cgs FROM ygxx WHERE id = ?"), {m_staff}).toInt(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentDeletion)
