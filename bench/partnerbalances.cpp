@@ -1,5 +1,6 @@
 // Times the login's partner-balance recompute over a shop with 100,000
-// documents and 10,000 payment records. Set LCJXC_TEST_PG to run it on
+// documents and 10,000 payment records of each kind. Argument: the number of
+// documents (a tenth as many payments). Set LCJXC_TEST_PG to run it on
 // PostgreSQL.
 #include "engine/accounts/partnerbalances.h"
 #include "engine/db/database.h"
@@ -18,7 +19,9 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     test::TestDb t;
     Database &db = t.db();
-    const int suppliers = 1000, customers = 2000, documents = 100000, payments = 10000;
+    const int suppliers = 1000, customers = 2000;
+    const int documents = argc > 1 ? std::max(4, QByteArray(argv[1]).toInt()) : 100000;
+    const int payments = documents / 10;
 
     QElapsedTimer fill;
     fill.start();

@@ -2,15 +2,21 @@
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
 #include "engine/db/runningsum.h"
+#include "engine/db/transaction.h"
 #include "engine/documents/documentsave.h"
 #include "engine/documents/itemstaging.h"
+#include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
 #include "engine/purchase/receiptsave.h"
 #include "dbchecks.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 using namespace lcjxc;
 using namespace lcjxc::test;
@@ -34,6 +40,7 @@ private Q_SLOTS:
     void cleanup();
     void sumsStayInRange_data();
     void sumsStayInRange();
+    void rowMadeMeanwhileTakesTheChange();
 
 private:
     Database &db() { return m_t->db(); }
@@ -169,6 +176,46 @@ void TestRunningSumRange::sumsStayInRange()
         const Money reached = start.isNegative() ? -RunningSum::largest() : RunningSum::largest();
         QCOMPARE(Money::fromVariant(db().scalar(sum)), reached);
     }
+}
+
+// On PostgreSQL an update sees the rows committed before it began. When
+// another workstation creates the month's row of a warehouse after that (the
+// month's first documents saved at once), nothing is moved although the row
+// is there and in range: the change goes into that row, and the save is not
+// refused as out of range.
+void TestRunningSumRange::rowMadeMeanwhileTakesTheChange()
+{
+    if (!m_t->isPostgres())
+        QSKIP("SQLite lets one writer in at a time: no row appears during an update");
+    // The update's statement trigger waits for the other workstation, which
+    // creates the row and commits after the update took its snapshot.
+    db().exec(QStringLiteral("CREATE FUNCTION wait_for_b() RETURNS trigger LANGUAGE plpgsql AS "
+                             "$$ BEGIN PERFORM pg_advisory_lock(4242); PERFORM pg_advisory_unlock(4242); "
+                             "RETURN NULL; END $$"));
+    db().exec(QStringLiteral("CREATE TRIGGER wait_for_b BEFORE UPDATE ON kcjs "
+                             "FOR EACH STATEMENT EXECUTE FUNCTION wait_for_b()"));
+    QSemaphore created;
+    std::thread workstationB([&] {
+        const std::unique_ptr<Database> b = m_t->openSecond(QStringLiteral("workstation_b"));
+        Transaction tx(*b);
+        b->exec(QStringLiteral("SELECT pg_advisory_xact_lock(4242)"));
+        b->exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje) VALUES (?, ?, 5, 10)"),
+                {MonthlyStock::month(Day), m_warehouse});
+        created.release();
+        QThread::msleep(300);
+        tx.commit();
+    });
+    created.acquire();
+    bool refused = false;
+    try {
+        MonthlyStock(db()).record(Day, m_warehouse, {Quantity(1), Money(2)});
+    } catch (const MoneyOverflow &) {
+        refused = true;
+    }
+    workstationB.join();
+    QVERIFY(!refused);
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT sl, zje FROM kcjs")),
+             QStringList{QStringLiteral("6|12")});
 }
 
 QTEST_GUILESS_MAIN(TestRunningSumRange)

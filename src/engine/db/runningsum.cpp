@@ -63,8 +63,15 @@ bool RunningSum::update(Database &db, const QString &where, const QVariantList &
                 deltas() + whereValues + deltas());
     if (moved.numRowsAffected() > 0)
         return true;
-    // Nothing moved: either there is no such row, or a sum kept it back.
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(m_table, where), whereValues).toInt() == 0)
+    // Nothing moved: there is no such row, or a sum kept it back. Which one
+    // is asked again of the row as it stands now, not merely whether it is
+    // there: on PostgreSQL the update saw the rows committed before it
+    // began, and another workstation may have created the row since (the
+    // month's first documents saved at once). That row is in range and the
+    // caller's insert adds to it.
+    const QString beyond = QStringLiteral("SELECT count(*) FROM %1 WHERE (%2) AND NOT coalesce(%3, false)")
+                               .arg(m_table, where, withinRange());
+    if (db.scalar(beyond, whereValues + deltas()).toInt() == 0)
         return false;
     refuse();
 }
