@@ -1,12 +1,14 @@
 #pragma once
 
-// The statistics benchmark's queries of the business analysis window and of
-// what it leads to at this stage: the running accounts' lists and the
-// document search.
+// The statistics benchmark's queries of the business analysis window (the
+// summary of every warehouse and of one, the day and month tables) and of
+// the lists it stands beside: the running accounts' lists and the document
+// search.
 
 #include "statqueries.h"
 
 #include "engine/accounts/runningaccounts.h"
+#include "engine/reports/businessanalysis.h"
 #include "engine/reports/documentsearch.h"
 
 namespace lcjxc::bench {
@@ -26,6 +28,25 @@ inline qint64 medianSupplier(Database &db)
 inline void addAnalysisQueries(StatQueries &table, StatContext &c)
 {
     Database &db = c.db;
+    const auto listPeriod = [](const StatRange &r) { return ListPeriod{r.from, r.to}; };
+    addQuery(table, QStringLiteral("营业分析 summary"), {StatPeriod::Days30, StatPeriod::Days365},
+             [&db, listPeriod](const StatRange &r) {
+                 BusinessAnalysis::summary(db, listPeriod(r), std::nullopt);
+                 return qint64(1);
+             });
+    const qint64 warehouse = c.shop.warehouses.first();
+    addQuery(table, QStringLiteral("营业分析 summary of warehouse 1"), {StatPeriod::Days30, StatPeriod::Days365},
+             [&db, listPeriod, warehouse](const StatRange &r) {
+                 BusinessAnalysis::summary(db, listPeriod(r), warehouse);
+                 return qint64(1);
+             });
+    addQuery(table, QStringLiteral("营业分析 by day"), {StatPeriod::Days30, StatPeriod::Days365},
+             [&db, listPeriod](const StatRange &r) { return shownRows(db, BusinessAnalysis::byDay(listPeriod(r))); });
+    addQuery(table, QStringLiteral("营业分析 by month"), {StatPeriod::Month, StatPeriod::Months12},
+             [&db](const StatRange &r) {
+                 return shownRows(db, BusinessAnalysis::byMonth(r.from.toString(QStringLiteral("yyyy-MM")),
+                                                                r.to.toString(QStringLiteral("yyyy-MM"))));
+             });
     const auto period = [](const StatRange &r) { return RunningAccounts::Period{r.from, r.to}; };
     addQuery(table, QStringLiteral("往来帐务(供货商) all suppliers (F2)"), {StatPeriod::Days30, StatPeriod::Days365},
              [&db, period](const StatRange &r) {
