@@ -383,9 +383,33 @@ const TemplateInfo *findDocumentTemplate(const QString &templateName)
     return nullptr;
 }
 
+namespace {
+
+// The list templates' variables: the period of the list.
+Fields periodVariables()
+{
+    return {{QStringLiteral("rq1"), QStringLiteral("开始日期")}, {QStringLiteral("rq2"), QStringLiteral("结束日期")}};
+}
+
+Fields namedFields(std::initializer_list<std::pair<const char *, const char *>> fields)
+{
+    Fields out;
+    for (const auto &[name, caption] : fields)
+        out.append({QString::fromLatin1(name), QString::fromUtf8(caption)});
+    return out;
+}
+
+} // namespace
+
 const QList<TemplateInfo> &windowTemplates()
 {
-    static const QList<TemplateInfo> list;
+    static const QList<TemplateInfo> list{
+        {0, QStringLiteral("商品采购统计"), QStringLiteral("spcgtj"), periodVariables(),
+         {{QStringLiteral("rows"),
+           namedFields({{"djh", "单号"}, {"rq", "日期"}, {"ghsmc", "供货商"}, {"spmc", "商品名称"}, {"ckmc", "仓库"},
+                        {"dw", "单位"}, {"dj", "单价"}, {"sl", "数量"}, {"zje", "总金额"}, {"ggxh", "规格"},
+                        {"ys", "颜色"}, {"ygmc", "经办人"}})}}},
+    };
     return list;
 }
 
