@@ -1,7 +1,9 @@
 #include "openers.h"
 
+#include "app/masterdata/staffmanagement.h"
 #include "app/reports/documentsearchwindow.h"
 #include "app/reports/goodspurchasestatisticswindow.h"
+#include "app/reports/salesmanpurchasestatisticswindow.h"
 
 #include <QDate>
 
@@ -24,6 +26,27 @@ void openGoodsPurchaseStatisticsFor(QWidget *parent, Context &context, const QDa
     GoodsPurchaseStatisticsWindow window(context, parent);
     window.showPeriod({from, to});
     window.exec();
+}
+
+void openSalesmanPurchaseStatistics(QWidget *parent, Context &context)
+{
+    SalesmanPurchaseStatisticsWindow window(context, parent);
+    window.exec();
+}
+
+void openSalesmanPurchaseStatisticsFor(QWidget *parent, Context &context, const QString &salesman)
+{
+    SalesmanPurchaseStatisticsWindow window(context, parent);
+    if (!salesman.trimmed().isEmpty())
+        window.chooseSalesman(salesman.trimmed());
+    window.statistics();
+    window.exec();
+}
+
+void installStaffResultsOpeners()
+{
+    StaffManagementWindow::setResultsOpener(StaffManagementWindow::Results::Purchase,
+                                            {Rights::tjbb_ywycgtj, &openSalesmanPurchaseStatisticsFor});
 }
 
 } // namespace lcjxc

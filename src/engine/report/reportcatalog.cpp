@@ -409,6 +409,10 @@ const QList<TemplateInfo> &windowTemplates()
            namedFields({{"djh", "单号"}, {"rq", "日期"}, {"ghsmc", "供货商"}, {"spmc", "商品名称"}, {"ckmc", "仓库"},
                         {"dw", "单位"}, {"dj", "单价"}, {"sl", "数量"}, {"zje", "总金额"}, {"ggxh", "规格"},
                         {"ys", "颜色"}, {"ygmc", "经办人"}})}}},
+        {0, QStringLiteral("业务员采购统计"), QStringLiteral("ywycgtj"), periodVariables(),
+         {{QStringLiteral("rows"),
+           namedFields({{"rq", "开单日期"}, {"jbr", "业务员"}, {"lx", "业务类型"}, {"id", "单号"}, {"yfje", "应付金额"},
+                        {"sfje", "实付金额"}, {"ck", "仓库"}, {"ghs", "供货商"}, {"czy", "操作员"}, {"bz", "备注"}})}}},
     };
     return list;
 }
