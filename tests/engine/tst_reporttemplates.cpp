@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace lcjxc;
 using namespace lcjxc::report;
 
@@ -98,8 +100,14 @@ void TestReportTemplates::rendersWithSampleData()
     QVERIFY2(text.contains(report.variable(QStringLiteral("id"))) || info->tag == 14 || info->tag == 15
                  || info->tag == 17,
              qPrintable(name + QStringLiteral(": number missing")));
-    if (!info->datasets.isEmpty())
-        QVERIFY2(text.contains(QStringLiteral("复印纸")), qPrintable(name + QStringLiteral(": lines missing")));
+    // The lines reach the page: a goods line's name, or in a list of
+    // documents without goods the supplier of a line.
+    for (const DatasetInfo &set : info->datasets) {
+        const bool goods = std::any_of(set.fields.cbegin(), set.fields.cend(),
+                                       [](const FieldInfo &f) { return f.name == QLatin1String("spmc"); });
+        QVERIFY2(text.contains(goods ? QStringLiteral("复印纸") : QStringLiteral("岚川食品批发")),
+                 qPrintable(name + QStringLiteral(": lines missing")));
+    }
 
     const QString pdf = QDir(m_out).filePath(name + QStringLiteral(".pdf"));
     QVERIFY(document->writePdf(pdf));
@@ -120,7 +128,7 @@ void TestReportTemplates::fieldsAreThoseTheWindowsPass_data()
 void TestReportTemplates::fieldsAreThoseTheWindowsPass()
 {
     QFETCH(QString, name);
-    const TemplateInfo *info = findDocumentTemplate(name);
+    const TemplateInfo *info = findTemplate(name);
     QVERIFY(info);
     QFile file(ProgramFolder::findCaseInsensitive(ProgramFolder::shippedTemplatesDir(), Report::fileNameFor(name)));
     QVERIFY(file.open(QIODevice::ReadOnly));

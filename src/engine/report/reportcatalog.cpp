@@ -515,6 +515,14 @@ void fillSampleData(Report &report, const TemplateInfo &info, int rowCount)
                     v = QVariant::fromValue(Money(30 + (i * 13) % 70));
                 else if (f == QLatin1String("sccs"))
                     v = QStringLiteral("岚川日化厂");
+                else if (f == QLatin1String("ghs") || f == QLatin1String("ghsmc"))
+                    v = QStringLiteral("岚川食品批发");
+                else if (f == QLatin1String("jbr") || f == QLatin1String("ygmc"))
+                    v = QStringLiteral("张三");
+                else if (f == QLatin1String("ck") || f == QLatin1String("ckmc"))
+                    v = QStringLiteral("一号仓");
+                else if (f == QLatin1String("yfje") || f == QLatin1String("sfje"))
+                    v = QVariant::fromValue(amount);
                 else
                     v = QString();
                 values.insert(f, v);
