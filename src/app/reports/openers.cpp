@@ -1,6 +1,7 @@
 #include "openers.h"
 
 #include "app/masterdata/staffmanagement.h"
+#include "app/reports/businessanalysiswindow.h"
 #include "app/reports/documentsearchwindow.h"
 #include "app/reports/goodspurchasestatisticswindow.h"
 #include "app/reports/salesmanpurchasestatisticswindow.h"
@@ -12,6 +13,12 @@ namespace lcjxc {
 void openDocumentSearch(QWidget *parent, Context &context)
 {
     DocumentSearchWindow window(context, parent);
+    window.exec();
+}
+
+void openBusinessAnalysis(QWidget *parent, Context &context)
+{
+    BusinessAnalysisWindow window(context, parent);
     window.exec();
 }
 
