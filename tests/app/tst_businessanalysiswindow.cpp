@@ -5,12 +5,14 @@
 #include "app/inventory/transferwindow.h"
 #include "app/reports/analysischart.h"
 #include "app/reports/businessanalysiswindow.h"
+#include "app/reports/goodspurchasestatisticswindow.h"
 #include "app/reports/reportfields.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/navigator.h"
 #include "businessanalysisfixture.h"
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
+#include "engine/documents/journals.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void monthFieldsKeepTwoDigits();
     void linkWithoutTheRightKeepsTheFigures();
     void transferLinkOpensTheHistoryOfThePeriod();
+    void purchaseLinkOpensTheGoodsPurchaseListOfThePeriod();
     void linksWithoutTheirWindowAreDisabled();
     void entriesRefuseWithoutTheRight_data();
     void entriesRefuseWithoutTheRight();
@@ -195,10 +198,53 @@ void TestBusinessAnalysisWindow::transferLinkOpensTheHistoryOfThePeriod()
     QCOMPARE(w.figureText(QStringLiteral("mll")), QStringLiteral("73.85%"));
 }
 
+void TestBusinessAnalysisWindow::purchaseLinkOpensTheGoodsPurchaseListOfThePeriod()
+{
+    // The line journal's purchase lines: two in March, one in April, and a sale.
+    for (const auto &[kind, number, day] :
+         {std::tuple{JournalKind::Purchase, "CJ240301010001", QDate(2024, 3, 1)},
+          std::tuple{JournalKind::PurchaseReturn, "CT240315010001", QDate(2024, 3, 15)},
+          std::tuple{JournalKind::Purchase, "CJ240401010001", QDate(2024, 4, 1)},
+          std::tuple{JournalKind::Sale, "XS240310010001", QDate(2024, 3, 10)}}) {
+        LineJournalEntry e;
+        e.kind = kind;
+        e.number = QString::fromLatin1(number);
+        e.date = day;
+        e.goodsId = QStringLiteral("A");
+        e.goodsName = QStringLiteral("商品A");
+        e.quantity = Money(1);
+        e.amount = Money(5);
+        LineJournal(db()).append(e);
+    }
+    BusinessAnalysisWindow w(ctx());
+    runMarch(w);
+    ListPeriod period;
+    qint64 listed = -1;
+    QString goodsText = QStringLiteral("?");
+    whenModal<GoodsPurchaseStatisticsWindow>([&](GoodsPurchaseStatisticsWindow *g) {
+        period = g->period()->period();
+        listed = g->lines()->totalCount();
+        goodsText = g->goodsEdit()->text();
+        g->reject();
+    });
+    click(&w, "Label7");
+    QCOMPARE(period.from, QDate(2024, 3, 1));
+    QCOMPARE(period.to, QDate(2024, 3, 31));
+    QCOMPARE(goodsText, QString());
+    QCOMPARE(listed, 2);
+    QVERIFY(m_messages->shown().isEmpty());
+
+    // Refused without the goods purchase right.
+    ctx().session().czyRights.tjbb = QStringLiteral("1011111111");
+    click(&w, "Label7");
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("您没有权限统计商品采购！")});
+}
+
 void TestBusinessAnalysisWindow::linksWithoutTheirWindowAreDisabled()
 {
     BusinessAnalysisWindow w(ctx());
-    for (const char *name : {"Label7", "Label21", "Label71", "XP_Url5", "XP_Url6"}) {
+    QVERIFY(child<QPushButton>(&w, "Label7")->isEnabled());
+    for (const char *name : {"Label21", "Label71", "XP_Url5", "XP_Url6"}) {
         auto *link = child<QPushButton>(&w, name);
         QVERIFY2(!link->isEnabled(), name);
         QCOMPARE(link->toolTip(), QStringLiteral("该功能尚未提供"));

@@ -153,7 +153,7 @@ void TestStaffManagementWindow::totalsDocumentsAndLines()
         QCOMPARE(label(&w, name), QStringLiteral("0.00元"));
     QCOMPARE(docs->rowCount(), 0);
     QCOMPARE(lines->rowCount(), 0);
-    // The statistics are not reachable from here yet.
+    // No statistics window installed its opener in this program: "业务员业绩" stays off.
     QVERIFY(!child<QPushButton>(&w, "Button10")->isEnabled());
 }
 

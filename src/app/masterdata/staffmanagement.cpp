@@ -31,9 +31,27 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <array>
 #include <tuple>
 
 namespace lcjxc {
+
+namespace {
+
+std::array<StaffManagementWindow::ResultsOpener, 2> &resultsOpeners()
+{
+    static std::array<StaffManagementWindow::ResultsOpener, 2> openers{
+        StaffManagementWindow::ResultsOpener{Rights::tjbb_ywycgtj, {}},
+        StaffManagementWindow::ResultsOpener{Rights::tjbb_ywyxstj, {}}};
+    return openers;
+}
+
+} // namespace
+
+void StaffManagementWindow::setResultsOpener(Results which, ResultsOpener opener)
+{
+    resultsOpeners()[int(which)] = std::move(opener);
+}
 
 StaffManagementWindow::StaffManagementWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
@@ -55,14 +73,20 @@ StaffManagementWindow::StaffManagementWindow(Context &context, QWidget *parent) 
     QPushButton *quit = addPushButton(top, topRow, "Button4", QStringLiteral("退出"));
     QPushButton *list = addPushButton(top, topRow, "Button9", QStringLiteral("业务员管理"));
     QPushButton *results = addPushButton(top, topRow, "Button10", QStringLiteral("业务员业绩"));
-    // The staff purchase and sales statistics are not part of this program
-    // yet; the menu stays closed until they are.
     auto *resultsMenu = new QMenu(this);
     resultsMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    resultsMenu->addAction(QStringLiteral("采购业绩"))->setObjectName(QStringLiteral("N1"));
-    resultsMenu->addAction(QStringLiteral("销售业绩"))->setObjectName(QStringLiteral("N2"));
+    bool offered = false;
+    for (const auto &[which, caption, name] : {std::tuple{Results::Purchase, "采购业绩", "N1"},
+                                               std::tuple{Results::Sales, "销售业绩", "N2"}}) {
+        QAction *entry = resultsMenu->addAction(QString::fromUtf8(caption));
+        entry->setObjectName(QString::fromLatin1(name));
+        const bool installed = bool(resultsOpeners()[int(which)].open);
+        entry->setEnabled(installed);
+        offered = offered || installed;
+        connect(entry, &QAction::triggered, this, [this, which = which] { openResults(which); });
+    }
     results->setMenu(resultsMenu);
-    results->setEnabled(false);
+    results->setEnabled(offered);
     layout->addWidget(top);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(list, &QPushButton::clicked, this, &StaffManagementWindow::openStaffList);
@@ -144,6 +168,16 @@ StaffManagementWindow::StaffManagementWindow(Context &context, QWidget *parent) 
     m_tabs->setCurrentIndex(0);
     centreOnScreen(this);
     m_search->setFocus();
+}
+
+void StaffManagementWindow::openResults(Results which)
+{
+    const ResultsOpener opener = resultsOpeners()[int(which)];
+    if (!opener.open || !ensureRight(this, m_context, opener.guard))
+        return;
+    opener.open(this, m_context, m_name->text().trimmed());
+    if (m_staffId != 0)
+        chooseMember(m_staffId);
 }
 
 bool StaffManagementWindow::requireMember(const QString &message)

@@ -2,8 +2,11 @@
 
 #include "engine/masterdata/datedlog.h"
 #include "engine/reports/documentreprint.h"
+#include "engine/session/rights.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -27,6 +30,20 @@ class StaffManagementWindow : public QDialog
 {
     Q_OBJECT
 public:
+    // The entries of "业务员业绩": "采购业绩" (N1) and "销售业绩" (N2).
+    enum class Results { Purchase, Sales };
+    // How an entry opens its statistics window for the selected member's
+    // name (empty while none is selected), after its right is checked. The
+    // statistics windows sit above this one and install their openers when
+    // the main window is set up; an entry without one stays disabled, and so
+    // does the button while neither has one.
+    struct ResultsOpener
+    {
+        Rights::Guard guard;
+        std::function<void(QWidget *parent, Context &context, const QString &staffName)> open;
+    };
+    static void setResultsOpener(Results which, ResultsOpener opener);
+
     explicit StaffManagementWindow(Context &context, QWidget *parent = nullptr);
 
     // The selected member; 0 while none is selected.
@@ -45,6 +62,9 @@ public:
     void deleteDiaryEntry();
     // "业务员管理": the staff list, after the right check.
     void openStaffList();
+    // "采购业绩" / "销售业绩": the entry's right checked, its window opened for
+    // the selected member; the member's lists read again afterwards.
+    void openResults(Results which);
 
 private:
     bool requireMember(const QString &message = QStringLiteral("请先选择业务员！"));

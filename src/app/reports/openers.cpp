@@ -1,7 +1,12 @@
 #include "openers.h"
 
+#include "app/masterdata/staffmanagement.h"
 #include "app/reports/businessanalysiswindow.h"
 #include "app/reports/documentsearchwindow.h"
+#include "app/reports/goodspurchasestatisticswindow.h"
+#include "app/reports/salesmanpurchasestatisticswindow.h"
+
+#include <QDate>
 
 namespace lcjxc {
 
@@ -15,6 +20,40 @@ void openBusinessAnalysis(QWidget *parent, Context &context)
 {
     BusinessAnalysisWindow window(context, parent);
     window.exec();
+}
+
+void openGoodsPurchaseStatistics(QWidget *parent, Context &context)
+{
+    GoodsPurchaseStatisticsWindow window(context, parent);
+    window.exec();
+}
+
+void openGoodsPurchaseStatisticsFor(QWidget *parent, Context &context, const QDate &from, const QDate &to)
+{
+    GoodsPurchaseStatisticsWindow window(context, parent);
+    window.showPeriod({from, to});
+    window.exec();
+}
+
+void openSalesmanPurchaseStatistics(QWidget *parent, Context &context)
+{
+    SalesmanPurchaseStatisticsWindow window(context, parent);
+    window.exec();
+}
+
+void openSalesmanPurchaseStatisticsFor(QWidget *parent, Context &context, const QString &salesman)
+{
+    SalesmanPurchaseStatisticsWindow window(context, parent);
+    if (!salesman.trimmed().isEmpty())
+        window.chooseSalesman(salesman.trimmed());
+    window.statistics();
+    window.exec();
+}
+
+void installStaffResultsOpeners()
+{
+    StaffManagementWindow::setResultsOpener(StaffManagementWindow::Results::Purchase,
+                                            {Rights::tjbb_ywycgtj, &openSalesmanPurchaseStatisticsFor});
 }
 
 } // namespace lcjxc

@@ -1,5 +1,7 @@
 #pragma once
 
+class QDate;
+class QString;
 class QWidget;
 
 namespace lcjxc {
@@ -16,5 +18,27 @@ void openDocumentSearch(QWidget *parent, Context &context);
 // until a page's "统计(F2)". Shown modally and freed. Its main window
 // entries check `tjbb` 9 first ("您没有权限查看营业分析！").
 void openBusinessAnalysis(QWidget *parent, Context &context);
+
+// 商品采购统计: GoodsPurchaseStatisticsWindow on the first of the month to
+// today with an empty list. Its main window entry checks `tjbb` 2 first
+// ("您没有权限统计商品采购！").
+void openGoodsPurchaseStatistics(QWidget *parent, Context &context);
+// 采购情况 of the business analysis: the same window on the period given,
+// its list filled as "统计" fills it with an empty goods text. The caller
+// checks `tjbb` 2 first (ensureRight with Rights::tjbb_spcgtj).
+void openGoodsPurchaseStatisticsFor(QWidget *parent, Context &context, const QDate &from, const QDate &to);
+
+// 业务员采购统计: SalesmanPurchaseStatisticsWindow on the first of the month
+// to today, every salesman, the list empty until "统计". Its main window
+// entry checks `tjbb` 3 first ("您没有权限统计业务员采购情况！").
+void openSalesmanPurchaseStatistics(QWidget *parent, Context &context);
+// The same window for one salesman (exactly that entry of its list; a name
+// the list does not hold chooses none; an empty name keeps every
+// salesman), with "统计" run.
+void openSalesmanPurchaseStatisticsFor(QWidget *parent, Context &context, const QString &salesman);
+
+// Installs the statistics' openers into the staff management window's
+// "业务员业绩" (its "采购业绩"); the main window calls it when it is set up.
+void installStaffResultsOpeners();
 
 } // namespace lcjxc

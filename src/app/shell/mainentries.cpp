@@ -59,8 +59,8 @@ constexpr MainEntry kEntries[] = {
 
     // Page 4, statistics
     {u"SpeedButton3", u"供货商供货统计", u"供", 4, P::Button, &tjbb_ghsghtj, openSupplierSupplyStatistics},
-    {u"SpeedButton4", u"商品采购统计", u"购", 4, P::Button, &tjbb_spcgtj, nullptr},
-    {u"SpeedButton29", u"业务员采购统计", u"员", 4, P::Button, &tjbb_ywycgtj, nullptr},
+    {u"SpeedButton4", u"商品采购统计", u"购", 4, P::Button, &tjbb_spcgtj, openGoodsPurchaseStatistics},
+    {u"SpeedButton29", u"业务员采购统计", u"员", 4, P::Button, &tjbb_ywycgtj, openSalesmanPurchaseStatistics},
     {u"SpeedButton32", u"库存变动", u"变", 4, P::Button, &tjbb_kcspbdcx, nullptr},
     {u"SpeedButton33", u"库存成本", u"本", 4, P::Button, &tjbb_kccbtj, nullptr},
     {u"SpeedButton31", u"业务员销售统计", u"绩", 4, P::Button, &tjbb_ywyxstj, nullptr},

@@ -2,6 +2,7 @@
 
 #include "app/accounts/openers.h"
 #include "app/common/messages.h"
+#include "app/reports/openers.h"
 #include "app/shell/backuptimer.h"
 #include "app/shell/helpmenu.h"
 #include "app/shell/mainentries.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(Context &context, QWidget *parent)
     buildStatusBar();
     installOpeningStockOffers();
     installRunningAccountOpener();
+    installStaffResultsOpeners();
     m_backupTimer = new BackupTimer(m_context, this);
     m_navigator = new Navigator(*this, m_context);
     m_helpMenu = installHelpMenu(toolButton(QStringLiteral("SpeedButton5")), m_context, m_context.branding());

@@ -422,6 +422,17 @@ QList<TemplateInfo> buildWindowTemplates()
                    fieldsOf({{"rq", "统计月份"}, {"zsl", "库存数量"}, {"je", "库存总额"}, {"cgs", "采购数量"},
                              {"cgj", "采购金额"}, {"xss", "销售数量"}, {"xsj", "销售金额"}, {"cb", "销售成本"},
                              {"xsl", "销售利润"}, {"ll", "毛利率(%)"}})}}});
+    // The purchase statistics: the goods purchase lines and the salesman
+    // purchase documents.
+    list.append({0, QStringLiteral("商品采购统计"), QStringLiteral("spcgtj"), fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"djh", "单号"}, {"rq", "日期"}, {"ghsmc", "供货商"}, {"spmc", "商品名称"}, {"ckmc", "仓库"},
+                             {"dw", "单位"}, {"dj", "单价"}, {"sl", "数量"}, {"zje", "总金额"}, {"ggxh", "规格"},
+                             {"ys", "颜色"}, {"ygmc", "经办人"}})}}});
+    list.append({0, QStringLiteral("业务员采购统计"), QStringLiteral("ywycgtj"), fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "开单日期"}, {"jbr", "业务员"}, {"lx", "业务类型"}, {"id", "单号"}, {"yfje", "应付金额"},
+                             {"sfje", "实付金额"}, {"ck", "仓库"}, {"ghs", "供货商"}, {"czy", "操作员"}, {"bz", "备注"}})}}});
     return list;
 }
 
@@ -531,6 +542,14 @@ void fillSampleData(Report &report, const TemplateInfo &info, int rowCount)
                     v = QVariant::fromValue(Money(30 + (i * 13) % 70));
                 else if (f == QLatin1String("sccs"))
                     v = QStringLiteral("岚川日化厂");
+                else if (f == QLatin1String("ghs") || f == QLatin1String("ghsmc"))
+                    v = QStringLiteral("岚川食品批发");
+                else if (f == QLatin1String("jbr") || f == QLatin1String("ygmc"))
+                    v = QStringLiteral("张三");
+                else if (f == QLatin1String("ck") || f == QLatin1String("ckmc"))
+                    v = QStringLiteral("一号仓");
+                else if (f == QLatin1String("yfje") || f == QLatin1String("sfje"))
+                    v = QVariant::fromValue(amount);
                 else
                     v = QString();
                 values.insert(f, v);
