@@ -10,4 +10,9 @@ class Context;
 // guards it.
 void openDocumentSearch(QWidget *parent, Context &context);
 
+// 库存成本统计: StockCostWindow on January to the current month of this
+// year and "所有仓库", no query run; shown modally and freed. The entries
+// guard it with tjbb 8.
+void openStockCost(QWidget *parent, Context &context);
+
 } // namespace lcjxc

@@ -55,14 +55,14 @@ constexpr MainEntry kEntries[] = {
     {u"Image20", u"当前库存", u"存", 3, P::Corner, &xsgl_kccx, nullptr},
     {u"Image52", u"商品信息", u"", 3, P::Link, &qtcz_spxx, openGoodsList},
     {u"Image54", u"仓库设置", u"", 3, P::Link, &qtcz_cksz, openWarehouseList},
-    {u"Image55", u"库存成本", u"", 3, P::Link, &tjbb_kccbtj, nullptr},
+    {u"Image55", u"库存成本", u"", 3, P::Link, &tjbb_kccbtj, openStockCost},
 
     // Page 4, statistics
     {u"SpeedButton3", u"供货商供货统计", u"供", 4, P::Button, &tjbb_ghsghtj, openSupplierSupplyStatistics},
     {u"SpeedButton4", u"商品采购统计", u"购", 4, P::Button, &tjbb_spcgtj, nullptr},
     {u"SpeedButton29", u"业务员采购统计", u"员", 4, P::Button, &tjbb_ywycgtj, nullptr},
     {u"SpeedButton32", u"库存变动", u"变", 4, P::Button, &tjbb_kcspbdcx, nullptr},
-    {u"SpeedButton33", u"库存成本", u"本", 4, P::Button, &tjbb_kccbtj, nullptr},
+    {u"SpeedButton33", u"库存成本", u"本", 4, P::Button, &tjbb_kccbtj, openStockCost},
     {u"SpeedButton31", u"业务员销售统计", u"绩", 4, P::Button, &tjbb_ywyxstj, nullptr},
     {u"SpeedButton2", u"商品销售统计", u"销", 4, P::Button, &tjbb_spxstj, nullptr},
     {u"SpeedButton30", u"客户销售统计", u"客", 4, P::Button, &tjbb_khxstj, openCustomerSalesStatistics},

@@ -385,7 +385,35 @@ const TemplateInfo *findDocumentTemplate(const QString &templateName)
 
 const QList<TemplateInfo> &windowTemplates()
 {
-    static const QList<TemplateInfo> list;
+    static const QList<TemplateInfo> list = [] {
+        const auto f = [](const char *name, const char *caption) {
+            return FieldInfo{QString::fromLatin1(name), QString::fromUtf8(caption)};
+        };
+        QList<TemplateInfo> l;
+        // The stock reports.
+        l.append({0, QStringLiteral("库存商品统计"), QStringLiteral("kccx_kc"),
+                  {f("ck", "仓库名称"), f("ghs", "供货商"), f("czy", "操作员"), f("dysj", "打印时间"),
+                   f("c1", "显示库存数量"), f("c2", "显示销售总数"), f("c3", "显示成本均价"), f("c4", "显示库存总价"),
+                   f("c5", "显示预设售价")},
+                  {rows({f("spid", "商品编号"), f("spmc", "商品名称"), f("kcsl", "库存数量"), f("xs", "销售总数"),
+                         f("cb", "成本均价"), f("zcb", "库存总价"), f("sj", "预设售价"), f("dw", "单位"),
+                         f("ggxh", "规格型号"), f("ys", "颜色")})}});
+        l.append({0, QStringLiteral("商品变动统计"), QStringLiteral("kccx_bd"),
+                  {f("rq1", "开始日期"), f("rq2", "结束日期"), f("dysj", "统计时间")},
+                  {rows({f("spid", "商品编号"), f("spmc", "商品名称"), f("kc", "库存数量"), f("cg", "采购数量"),
+                         f("ct", "采购退货数量"), f("cj", "采购合计数量"), f("xs", "销售数量"),
+                         f("xt", "销售退货数量"), f("xj", "销售合计数量")})}});
+        l.append({0, QStringLiteral("库存成本统计"), QStringLiteral("kccb"),
+                  {f("rq1", "开始月份"), f("rq2", "结束月份"), f("dysj", "打印时间")},
+                  {rows({f("rq", "结算月份"), f("ckmc", "仓库名称"), f("zsl", "库存数量"), f("je", "库存总金额"),
+                         f("cgs", "进货数量"), f("cgj", "进货总金额"), f("xss", "销售数量"), f("xsj", "销售总金额"),
+                         f("xsl", "销售利润")})}});
+        l.append({0, QStringLiteral("库存报警商品"), QStringLiteral("kcbj"),
+                  {f("dysj", "打印日期")},
+                  {rows({f("id", "商品编号"), f("spmc", "商品名称"), f("dw", "单位"), f("ggxh", "规格型号"),
+                         f("ys", "颜色"), f("kc", "当前库存"), f("zdkc", "库存下限")})}});
+        return l;
+    }();
     return list;
 }
 

@@ -1,0 +1,177 @@
+#include "app/common/chartpalette.h"
+#include "app/common/charthelper.h"
+#include "app/common/choicefield.h"
+#include "app/common/datagrid.h"
+#include "app/common/querymodel.h"
+#include "app/common/reportpreview.h"
+#include "app/reports/stockcostwindow.h"
+#include "app/shell/mainentries.h"
+#include "engine/db/database.h"
+#include "engine/db/programfolder.h"
+#include "engine/shell/context.h"
+#include "storeddocuments.h"
+#include "testdb.h"
+#include "windowtest.h"
+
+#include <QAbstractButton>
+#include <QBarSet>
+#include <QChart>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QStackedBarSeries>
+#include <QTest>
+
+using namespace lcjxc;
+using namespace lcjxc::test;
+
+// The stock report windows driven as the operator does: their openers'
+// rights, the lists their conditions give, their prints and the windows
+// they open.
+class TestStockReportWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void openersRefuseWithoutTheirRight_data();
+    void openersRefuseWithoutTheirRight();
+    void stockCostChartHasEveryMonth();
+    void stockCostEmptyMonth();
+
+private:
+    Database &db() { return m_t->db(); }
+    Context &ctx() { return m_t->context(); }
+    static void setMonths(StockCostWindow &w, int y1, int m1, int y2, int m2)
+    {
+        w.yearField(0)->setValue(y1);
+        w.monthField(0)->setValue(m1);
+        w.yearField(1)->setValue(y2);
+        w.monthField(1)->setValue(m2);
+    }
+
+    std::unique_ptr<TestDb> m_t;
+    std::unique_ptr<MessageRecorder> m_boxes;
+    StoredDocuments m_f;
+};
+
+void TestStockReportWindows::init()
+{
+    m_t = std::make_unique<TestDb>();
+    ProgramFolder(m_t->folder()).prepare();
+    m_boxes = std::make_unique<MessageRecorder>();
+    m_f = StoredDocuments::write(db());
+}
+
+void TestStockReportWindows::cleanup()
+{
+    m_boxes.reset();
+    m_t.reset();
+}
+
+void TestStockReportWindows::openersRefuseWithoutTheirRight_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("stock cost button") << "SpeedButton33" << "tjbb" << "1111111011" << "您没有权限统计库存成本！";
+    QTest::newRow("stock cost link") << "Image55" << "tjbb" << "1111111011" << "您没有权限统计库存成本！";
+}
+
+void TestStockReportWindows::openersRefuseWithoutTheirRight()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, column);
+    QFETCH(QString, rights);
+    QFETCH(QString, message);
+    auto &r = ctx().session().czyRights;
+    (column == u"cggl" ? r.cggl : column == u"xsgl" ? r.xsgl : column == u"kcgl" ? r.kcgl : r.tjbb) = rights;
+    QWidget parent;
+    QVERIFY(!runEntry(control, &parent, ctx()));
+    QCOMPARE(m_boxes->texts(), QStringList{message});
+    QVERIFY(!parent.findChild<QDialog *>());
+}
+
+void TestStockReportWindows::stockCostChartHasEveryMonth()
+{
+    const auto month = [&](const char *rq, qint64 ck, int sl, int zje) {
+        db().exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xslr, xscb) "
+                                 "VALUES (?, ?, ?, ?, 1, 2, 3, 4, 5, 0)"),
+                  {QString::fromLatin1(rq), ck, sl, zje});
+    };
+    month("2004-03", m_f.warehouse1, 10, 100);
+    month("2004-03", m_f.warehouse2, 20, 200);
+    month("2005-02", m_f.warehouse1, 1, 10);
+
+    bool shown = false;
+    whenModal<StockCostWindow>([&](StockCostWindow *w) {
+        shown = true;
+        QCOMPARE(w->windowTitle(), QStringLiteral("库存成本统计"));
+        QCOMPARE(w->warehouseField()->text(), QStringLiteral("所有仓库"));
+        QCOMPARE(w->monthField(0)->text(), QStringLiteral("01"));
+        QCOMPARE(w->grid()->rowCount(), 0); // no query on opening
+        setMonths(*w, 2004, 3, 2005, 2);
+        w->warehouseField()->setFocus();
+        press(Qt::Key_F2);
+        QCOMPARE(w->grid()->rowCount(), 2); // no line for a month without rows
+        const auto *model = static_cast<const QueryModel *>(w->grid()->model());
+        QCOMPARE(model->text(0, QStringLiteral("rq")), QStringLiteral("2005-02"));
+        QCOMPARE(model->text(1, QStringLiteral("ckmc")), QStringLiteral("所有仓库"));
+        QCOMPARE(model->money(1, QStringLiteral("je")), Money(300));
+
+        QStackedBarSeries *bars = nullptr;
+        for (QAbstractSeries *s : w->chart()->series())
+            if (auto *b = qobject_cast<QStackedBarSeries *>(s))
+                bars = b;
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 12);
+        QCOMPARE(bars->barSets().at(0)->label(), QStringLiteral("2004-3"));
+        QCOMPARE(bars->barSets().at(1)->at(1), 0.0);
+        QCOMPARE(bars->barSets().at(11)->label(), QStringLiteral("2005-2"));
+        QCOMPARE(bars->barSets().at(11)->at(11), 10.0);
+        QCOMPARE(bars->barSets().at(11)->color(), ChartHelper::colorAt(0));
+        QCOMPARE(bars->barSets().at(10)->color(), ChartHelper::colorAt(10));
+        QCOMPARE(w->chart()->title(), QStringLiteral("库存成本统计"));
+        QCOMPARE(w->chart()->axes(Qt::Vertical).first()->titleText(), QStringLiteral("库存成本"));
+
+        w->statisticField()->setCurrentIndex(1);
+        for (QAbstractSeries *s : w->chart()->series())
+            if (auto *b = qobject_cast<QStackedBarSeries *>(s))
+                bars = b;
+        QCOMPARE(bars->barSets().at(0)->at(0), 30.0);
+        QCOMPARE(w->chart()->axes(Qt::Vertical).first()->titleText(), QStringLiteral("库存数量"));
+
+        // The print offers report files, and the period as months.
+        whenModal<ReportPreview>([](ReportPreview *p) {
+            QVERIFY(child<QAbstractButton>(p, "SaveReportButton")->isVisibleTo(p));
+            p->reject();
+        });
+        click(w, "SpeedButton1");
+        w->reject();
+    });
+    QVERIFY(runEntry(u"SpeedButton33", nullptr, ctx()));
+    QVERIFY(shown);
+    QVERIFY(m_boxes->texts().isEmpty());
+}
+
+void TestStockReportWindows::stockCostEmptyMonth()
+{
+    StockCostWindow w(ctx());
+    w.prepare(QDate(2005, 7, 20));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    setMonths(w, 2005, 7, 2005, 7);
+    click(&w, "Button1");
+    QCOMPARE(m_boxes->texts(),
+             QStringList{QStringLiteral("没有符合条件的记录，查询条件为：\r统计月份：2005年7月 至 2005年7月\r仓库名称：所有仓库")});
+    // The range ending before it begins: no bar.
+    m_boxes->clear();
+    setMonths(w, 2005, 7, 2005, 6);
+    click(&w, "Button1");
+    QCOMPARE(m_boxes->texts().size(), 1);
+    QVERIFY(w.chart()->series().isEmpty() || w.chart()->series().first()->property("count").toInt() == 0);
+}
+
+QTEST_MAIN(TestStockReportWindows)
+#include "tst_stockreportwindows.moc"
