@@ -4,6 +4,9 @@
 #include "app/common/datagrid.h"
 #include "app/common/querymodel.h"
 #include "app/common/reportpreview.h"
+#include "app/masterdata/goodsdialog.h"
+#include "app/reports/reportfields.h"
+#include "app/reports/stockalarmwindow.h"
 #include "app/reports/stockcostwindow.h"
 #include "app/shell/mainentries.h"
 #include "engine/db/database.h"
@@ -17,6 +20,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QSpinBox>
 #include <QStackedBarSeries>
 #include <QTest>
@@ -37,6 +43,8 @@ private Q_SLOTS:
     void openersRefuseWithoutTheirRight();
     void stockCostChartHasEveryMonth();
     void stockCostEmptyMonth();
+    void alarmMovementsFollowTheRow();
+    void alarmKeepsItsListAfterModify();
 
 private:
     Database &db() { return m_t->db(); }
@@ -48,6 +56,8 @@ private:
         w.yearField(1)->setValue(y2);
         w.monthField(1)->setValue(m2);
     }
+
+    void writeAlarm();
 
     std::unique_ptr<TestDb> m_t;
     std::unique_ptr<MessageRecorder> m_boxes;
@@ -77,6 +87,7 @@ void TestStockReportWindows::openersRefuseWithoutTheirRight_data()
 
     QTest::newRow("stock cost button") << "SpeedButton33" << "tjbb" << "1111111011" << "您没有权限统计库存成本！";
     QTest::newRow("stock cost link") << "Image55" << "tjbb" << "1111111011" << "您没有权限统计库存成本！";
+    QTest::newRow("stock alarm") << "SpeedButton28" << "kcgl" << "1110" << "您没有权限查询库存报警！";
 }
 
 void TestStockReportWindows::openersRefuseWithoutTheirRight()
@@ -171,6 +182,87 @@ void TestStockReportWindows::stockCostEmptyMonth()
     click(&w, "Button1");
     QCOMPARE(m_boxes->texts().size(), 1);
     QVERIFY(w.chart()->series().isEmpty() || w.chart()->series().first()->property("count").toInt() == 0);
+}
+
+// Two goods in alarm (A, B) with a receipt and a sale of A this month.
+void TestStockReportWindows::writeAlarm()
+{
+    const qint64 category = db().insert(QStringLiteral("INSERT INTO lb (parentid, name) VALUES (0, '食品')"));
+    db().exec(QStringLiteral("UPDATE spxx SET zdkc = 5, kc = 3, lbid = ?"), {category});
+    db().exec(QStringLiteral("INSERT INTO dw (dwmc) VALUES ('个')"));
+    db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES ('A', ?, 3, 1), ('B', ?, 3, 1)"),
+              {m_f.warehouse1, m_f.warehouse2});
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    using L = StoredDocuments::Line;
+    m_f.trade(QStringLiteral("CJ000001"), m_f.supplier, m_f.warehouse1, today, Money(10), Money(),
+              {L{QStringLiteral("A"), Money(5), Money(2)}});
+    m_f.trade(QStringLiteral("XS000001"), m_f.customer, m_f.warehouse2, today, Money(4), Money(4),
+              {L{QStringLiteral("A"), Money(2), Money(2)}});
+}
+
+void TestStockReportWindows::alarmMovementsFollowTheRow()
+{
+    writeAlarm();
+    StockAlarmWindow w(ctx());
+    w.prepare();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.alarmGrid()->rowCount(), 2);
+    QCOMPARE(w.movementGrid()->rowCount(), 0);
+    QTableView *view = w.alarmGrid()->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
+    QCOMPARE(w.goodsName()->text(), QStringLiteral("商品A"));
+    QCOMPARE(w.movementGrid()->rowCount(), 2);
+    QCOMPARE(w.movementGrid()->footerValue(QStringLiteral("js")), Money(5));
+    QCOMPARE(w.movementGrid()->footerValue(QStringLiteral("cs")), Money(2));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(w.goodsName()->text(), QStringLiteral("商品B"));
+    QCOMPARE(w.movementGrid()->rowCount(), 0);
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(w.movementGrid()->rowCount(), 2);
+    // No F2 here.
+    m_boxes->clear();
+    QTest::keyClick(view, Qt::Key_F2);
+    QVERIFY(m_boxes->texts().isEmpty());
+
+    // The print: no designer, no report files.
+    whenModal<ReportPreview>([](ReportPreview *p) {
+        QVERIFY(!child<QAbstractButton>(p, "DesignButton")->isVisibleTo(p));
+        QVERIFY(!child<QAbstractButton>(p, "SaveReportButton")->isVisibleTo(p));
+        p->reject();
+    });
+    click(&w, "SpeedButton4");
+}
+
+void TestStockReportWindows::alarmKeepsItsListAfterModify()
+{
+    writeAlarm();
+    bool shown = false;
+    whenModal<StockAlarmWindow>([&](StockAlarmWindow *w) {
+        shown = true;
+        QCOMPARE(w->windowTitle(), QStringLiteral("库存报警查询"));
+        whenModal<GoodsDialog>([](GoodsDialog *d) {
+            QVERIFY(!child<QLineEdit>(d, "Edit2")->isEnabled());
+            QLineEdit *minimum = child<QLineEdit>(d, "Edit4");
+            QVERIFY(minimum->isEnabled());
+            minimum->setText(QStringLiteral("1"));
+            d->save();
+            if (d->isVisible())
+                d->reject();
+        });
+        click(w, "SpeedButton1");
+        const auto *model = static_cast<const QueryModel *>(w->alarmGrid()->model());
+        QCOMPARE(model->text(0, QStringLiteral("zdkc")), QStringLiteral("5"));
+        QCOMPARE(w->alarmGrid()->rowCount(), 2);
+        w->reject();
+    });
+    // No qtcz right is asked for here: only the window's own.
+    ctx().session().czyRights.qtcz = QStringLiteral("0000000000");
+    QVERIFY(runEntry(u"SpeedButton28", nullptr, ctx()));
+    QVERIFY(shown);
+    QVERIFY2(m_boxes->texts().isEmpty(), qPrintable(m_boxes->texts().join(u'|')));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT zdkc FROM spxx WHERE id = 'A'")).toInt(), 1);
 }
 
 QTEST_MAIN(TestStockReportWindows)

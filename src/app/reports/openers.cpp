@@ -1,6 +1,7 @@
 #include "openers.h"
 
 #include "app/reports/documentsearchwindow.h"
+#include "app/reports/stockalarmwindow.h"
 #include "app/reports/stockcostwindow.h"
 
 #include <QDate>
@@ -17,6 +18,13 @@ void openStockCost(QWidget *parent, Context &context)
 {
     StockCostWindow window(context, parent);
     window.prepare(QDate::currentDate());
+    window.exec();
+}
+
+void openStockAlarm(QWidget *parent, Context &context)
+{
+    StockAlarmWindow window(context, parent);
+    window.prepare();
     window.exec();
 }
 

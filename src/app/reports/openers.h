@@ -15,4 +15,8 @@ void openDocumentSearch(QWidget *parent, Context &context);
 // guard it with tjbb 8.
 void openStockCost(QWidget *parent, Context &context);
 
+// 库存报警查询: StockAlarmWindow with its alarm list read once and the period
+// of this month, shown modally and freed. The entry guards it with kcgl 4.
+void openStockAlarm(QWidget *parent, Context &context);
+
 } // namespace lcjxc

@@ -49,7 +49,7 @@ constexpr MainEntry kEntries[] = {
     {u"SpeedButton24", u"库存调拨", u"调", 3, P::Button, &kcgl_kcdb, openStockTransfer},
     {u"SpeedButton27", u"报损报溢", u"损", 3, P::Button, &kcgl_kcbsby, openLossAndSurplus},
     {u"SpeedButton25", u"库存盘点", u"盘", 3, P::Button, &kcgl_kcpd, openStocktaking},
-    {u"SpeedButton28", u"库存报警", u"警", 3, P::Button, &kcgl_kcbjcx, nullptr},
+    {u"SpeedButton28", u"库存报警", u"警", 3, P::Button, &kcgl_kcbjcx, openStockAlarm},
     {u"TransparentButton1", u"库存变动", u"变", 3, P::Button, &tjbb_kcspbdcx, nullptr},
     {u"TransparentButton3", u"拆分捆绑", u"拆", 3, P::Button, nullptr, openSplitBundle},
     {u"Image20", u"当前库存", u"存", 3, P::Corner, &xsgl_kccx, nullptr},
