@@ -7,7 +7,15 @@
 #include "app/masterdata/goodsdialog.h"
 #include "app/reports/reportfields.h"
 #include "app/reports/stockalarmwindow.h"
+#include "app/reports/printcolumnsdialog.h"
 #include "app/reports/stockcostwindow.h"
+#include "app/reports/stockdetailwindow.h"
+#include "app/reports/stockfinddialog.h"
+#include "app/reports/stockquerywindow.h"
+#include "app/inventory/splitbundlewindow.h"
+#include "app/common/pagedquerymodel.h"
+#include "app/common/dateedit.h"
+#include "pdftext.h"
 #include "app/shell/mainentries.h"
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
@@ -19,7 +27,10 @@
 #include <QAbstractButton>
 #include <QBarSet>
 #include <QChart>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -44,6 +55,12 @@ private Q_SLOTS:
     void stockCostChartHasEveryMonth();
     void stockCostEmptyMonth();
     void alarmMovementsFollowTheRow();
+    void stockQueryWarehouseChoiceRerunsTheList();
+    void findWithSupplierPrintsItsName();
+    void printWithoutOptionalColumns();
+    void findRefusesWrongEntries();
+    void detailOfTheMovementPage();
+    void splitBundleAndMovementCaption();
     void alarmKeepsItsListAfterModify();
 
 private:
@@ -58,6 +75,9 @@ private:
     }
 
     void writeAlarm();
+    void writeStock();
+    static QStringList listedGoods(const StockQueryWindow &w);
+    QString printedStock(StockQueryWindow &w, const QList<int> &cleared);
 
     std::unique_ptr<TestDb> m_t;
     std::unique_ptr<MessageRecorder> m_boxes;
@@ -88,6 +108,12 @@ void TestStockReportWindows::openersRefuseWithoutTheirRight_data()
     QTest::newRow("stock cost button") << "SpeedButton33" << "tjbb" << "1111111011" << "您没有权限统计库存成本！";
     QTest::newRow("stock cost link") << "Image55" << "tjbb" << "1111111011" << "您没有权限统计库存成本！";
     QTest::newRow("stock alarm") << "SpeedButton28" << "kcgl" << "1110" << "您没有权限查询库存报警！";
+    QTest::newRow("stock query, purchasing") << "SpeedButton17" << "cggl" << "11110" << "您没有权限查看库存！";
+    QTest::newRow("stock query, sales") << "SpeedButton23" << "xsgl" << "111101" << "您没有权限查看库存！";
+    QTest::newRow("current stock picture") << "Image14" << "xsgl" << "111101" << "您没有权限查看库存！";
+    QTest::newRow("stock movements") << "SpeedButton32" << "tjbb" << "1111110111" << "您没有权限查看库存商品变动表！";
+    QTest::newRow("stock movements, stock page") << "TransparentButton1" << "tjbb" << "1111110111"
+                                                 << "您没有权限查看库存商品变动表！";
 }
 
 void TestStockReportWindows::openersRefuseWithoutTheirRight()
@@ -263,6 +289,189 @@ void TestStockReportWindows::alarmKeepsItsListAfterModify()
     QVERIFY(shown);
     QVERIFY2(m_boxes->texts().isEmpty(), qPrintable(m_boxes->texts().join(u'|')));
     QCOMPARE(db().scalar(QStringLiteral("SELECT zdkc FROM spxx WHERE id = 'A'")).toInt(), 1);
+}
+
+// Stock of A in W1 (4 at 2) and of B in W2 (3 at 1); A received from 汇林.
+void TestStockReportWindows::writeStock()
+{
+    const qint64 category = db().insert(QStringLiteral("INSERT INTO lb (parentid, name) VALUES (0, '食品')"));
+    db().exec(QStringLiteral("UPDATE spxx SET lbid = ?"), {category});
+    db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES ('A', ?, 4, 2, 1), ('B', ?, 3, 1, 0)"),
+              {m_f.warehouse1, m_f.warehouse2});
+    using L = StoredDocuments::Line;
+    m_f.trade(QStringLiteral("CJ240301010001"), m_f.supplier, m_f.warehouse1, QStringLiteral("2024-03-01"), Money(8),
+              Money(), {L{QStringLiteral("A"), Money(4), Money(2)}});
+}
+
+QStringList TestStockReportWindows::listedGoods(const StockQueryWindow &w)
+{
+    QStringList ids;
+    for (int r = 0; r < w.stock()->rowCount(); ++r)
+        ids << w.stock()->text(r, QStringLiteral("spid"));
+    ids.sort();
+    return ids;
+}
+
+QString TestStockReportWindows::printedStock(StockQueryWindow &w, const QList<int> &cleared)
+{
+    QString text;
+    const QString pdf = QDir(m_t->folder()).filePath(QStringLiteral("stock.pdf"));
+    whenModal<PrintColumnsDialog>([&](PrintColumnsDialog *d) {
+        for (const int i : cleared)
+            d->box(i)->setChecked(false);
+        whenModal<ReportPreview>([&](ReportPreview *p) {
+            p->savePdf(pdf);
+            text = pdfText(pdf);
+            p->reject();
+        });
+        click(d, "Button1");
+    });
+    click(&w, "SpeedButton1");
+    return text;
+}
+
+void TestStockReportWindows::stockQueryWarehouseChoiceRerunsTheList()
+{
+    writeStock();
+    StockQueryWindow w(ctx());
+    w.prepare(QStringLiteral("当前库存查询 "));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("当前库存查询 "));
+    QCOMPARE(listedGoods(w), (QStringList{"A", "B"}));
+    QCOMPARE(w.stockGrid()->footerValue(QStringLiteral("zcb")), Money(11));
+    w.warehouseField()->setFocus();
+    QTest::keyClick(w.warehouseField()->comboBox(), Qt::Key_Down);
+    QCOMPARE(w.warehouseField()->text(), QStringLiteral("一号仓"));
+    QCOMPARE(listedGoods(w), QStringList{"A"});
+    QTest::keyClick(w.warehouseField()->comboBox(), Qt::Key_Down);
+    QCOMPARE(listedGoods(w), QStringList{"B"});
+    QVERIFY(m_boxes->texts().isEmpty());
+    // A goods text that matches nothing there: the box names the conditions.
+    w.goodsText()->setText(QStringLiteral("无此货"));
+    click(&w, "Button2");
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("没有符合条件的记录，查询条件为：\r仓库：二号仓\r"
+                                                          "商品类别：所有类别\r商品名称或编号：无此货")});
+}
+
+void TestStockReportWindows::findWithSupplierPrintsItsName()
+{
+    writeStock();
+    StockQueryWindow w(ctx());
+    w.prepare(QStringLiteral("当前库存查询 "));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    whenModal<StockFindDialog>([](StockFindDialog *d) {
+        QCOMPARE(d->numberField()->text(), QStringLiteral("0"));
+        QCOMPARE(d->comparisonList()->currentIndex(), -1);
+        // Typed, not taken from the panel: found by its exact name.
+        d->supplierField()->setText(QStringLiteral("汇林"));
+        d->warehouseList()->setCurrentIndex(1);
+        click(d, "Button1");
+    });
+    click(&w, "SpeedButton4");
+    QCOMPARE(listedGoods(w), QStringList{"A"});
+    QCOMPARE(w.warehouseField()->text(), QStringLiteral("一号仓"));
+    QCOMPARE(w.supplierName(), QStringLiteral("汇林"));
+    QString text = printedStock(w, {});
+    QVERIFY2(text.contains(QStringLiteral("供货商:汇林")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("库存总数量：")), qPrintable(text));
+
+    click(&w, "SpeedButton5"); // 全部
+    QCOMPARE(listedGoods(w), (QStringList{"A", "B"}));
+    text = printedStock(w, {});
+    QVERIFY2(!text.contains(QStringLiteral("供货商")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("商品A")), qPrintable(text));
+}
+
+void TestStockReportWindows::printWithoutOptionalColumns()
+{
+    writeStock();
+    StockQueryWindow w(ctx());
+    w.prepare(QStringLiteral("当前库存查询 "));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString text = printedStock(w, {0, 1, 2, 3, 4});
+    for (const char *shown : {"商品编号", "商品名称", "单位", "规格型号", "颜色", "品种合计：2"})
+        QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(QString::fromUtf8(shown) + u'\n' + text));
+    for (const char *hidden : {"库存数量", "销售总数", "成本均价", "库存总价", "预设售价", "库存总数量", "库存总成本"})
+        QVERIFY2(!text.contains(QString::fromUtf8(hidden)), qPrintable(QString::fromUtf8(hidden) + u'\n' + text));
+}
+
+void TestStockReportWindows::findRefusesWrongEntries()
+{
+    writeStock();
+    StockQueryWindow w(ctx());
+    w.prepare(QStringLiteral("当前库存查询 "));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    whenModal<StockFindDialog>([this](StockFindDialog *d) {
+        d->comparisonList()->setCurrentIndex(1); // ">="
+        d->numberField()->setText(QStringLiteral("1.2.3"));
+        click(d, "Button1");
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("库存量必须为数字！")});
+        QCOMPARE(m_boxes->shown().first().title, QStringLiteral("系统信息"));
+        QVERIFY(d->isVisible());
+        QCOMPARE(focusedName(), QStringLiteral("Edit1"));
+        m_boxes->clear();
+        d->numberField()->setText(QStringLiteral("4"));
+        d->supplierField()->setText(QStringLiteral("汇"));
+        click(d, "Button1");
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("供货商名称不正确，请重新输入！")});
+        QVERIFY(d->isVisible());
+        d->supplierField()->clear();
+        click(d, "Button1");
+    });
+    click(&w, "SpeedButton4");
+    QCOMPARE(listedGoods(w), QStringList{"A"}); // kcsl >= 4
+}
+
+void TestStockReportWindows::detailOfTheMovementPage()
+{
+    writeStock();
+    db().exec(QStringLiteral("INSERT INTO tempspbd (spid, spmc, cg, ct, xs, xt, czy, rq) "
+                             "VALUES ('A', '商品A', 4, 0, 0, 0, 'admin', '2024-03-01')"));
+    StockQueryWindow w(ctx());
+    w.prepare(QStringLiteral("库存商品变动查询 "));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.pages()->setCurrentIndex(1);
+    w.period()->setPeriod({QDate(2024, 3, 1), QDate(2024, 3, 31)});
+    w.movementText()->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(w.movements()->rowCount(), 1);
+    QVERIFY(w.movementGrid()->selectSourceRow(0));
+    bool shown = false;
+    whenModal<StockDetailWindow>([&](StockDetailWindow *d) {
+        shown = true;
+        QCOMPARE(d->windowTitle(), QStringLiteral("商品明细表"));
+        QCOMPARE(d->period()->period().from, QDate(2024, 3, 1));
+        QCOMPARE(d->period()->period().to, QDate(2024, 3, 31));
+        QCOMPARE(d->goodsId(), QStringLiteral("A"));
+        QCOMPARE(d->grid()->rowCount(), 1); // the receipt
+        QCOMPARE(d->salesTotal()->text(), QStringLiteral("0元"));
+        QCOMPARE(d->salesProfit()->text(), QStringLiteral("0元"));
+        d->reject();
+    });
+    click(&w, "SpeedButton3");
+    QVERIFY(shown);
+    QVERIFY(m_boxes->texts().isEmpty());
+}
+
+void TestStockReportWindows::splitBundleAndMovementCaption()
+{
+    bool shown = false;
+    whenModal<StockQueryWindow>([&](StockQueryWindow *w) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("库存商品变动查询 "));
+        whenModal<SplitBundleWindow>([&](SplitBundleWindow *s) {
+            shown = true;
+            s->reject();
+        });
+        click(w, "SpeedButton11");
+        w->reject();
+    });
+    QVERIFY(runEntry(u"SpeedButton32", nullptr, ctx()));
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(TestStockReportWindows)

@@ -3,6 +3,7 @@
 #include "app/reports/documentsearchwindow.h"
 #include "app/reports/stockalarmwindow.h"
 #include "app/reports/stockcostwindow.h"
+#include "app/reports/stockquerywindow.h"
 
 #include <QDate>
 
@@ -26,6 +27,27 @@ void openStockAlarm(QWidget *parent, Context &context)
     StockAlarmWindow window(context, parent);
     window.prepare();
     window.exec();
+}
+
+namespace {
+
+void openStockQueryAs(QWidget *parent, Context &context, const QString &caption)
+{
+    StockQueryWindow window(context, parent);
+    window.prepare(caption);
+    window.exec();
+}
+
+} // namespace
+
+void openStockQuery(QWidget *parent, Context &context)
+{
+    openStockQueryAs(parent, context, QStringLiteral("当前库存查询 "));
+}
+
+void openStockMovementQuery(QWidget *parent, Context &context)
+{
+    openStockQueryAs(parent, context, QStringLiteral("库存商品变动查询 "));
 }
 
 } // namespace lcjxc

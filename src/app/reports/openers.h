@@ -19,4 +19,12 @@ void openStockCost(QWidget *parent, Context &context);
 // of this month, shown modally and freed. The entry guards it with kcgl 4.
 void openStockAlarm(QWidget *parent, Context &context);
 
+// 当前库存查询 / 库存商品变动查询: StockQueryWindow captioned "当前库存查询 " or
+// "库存商品变动查询 " (each ending in one space), its warehouse list on
+// "所有仓库" and the full stock list, shown modally and freed. Their entries
+// guard them (cggl 5 or xsgl 5; tjbb 7). The business analysis window's
+// link "库存状况" runs the second after its own tjbb 7 check.
+void openStockQuery(QWidget *parent, Context &context);
+void openStockMovementQuery(QWidget *parent, Context &context);
+
 } // namespace lcjxc
