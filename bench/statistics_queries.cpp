@@ -17,6 +17,7 @@
 // Each report area adds its queries in bench/statqueries_<area>.h.
 #include "statqueries.h"
 #include "statqueries_analysis.h"
+#include "statqueries_stock.h"
 
 #include "testdb.h"
 
@@ -34,6 +35,7 @@ namespace {
 // The areas' functions, in the order their lines are printed.
 const std::function<void(StatQueries &, StatContext &)> Areas[] = {
     addAnalysisQueries,
+    addStockQueries,
 };
 
 struct Options
