@@ -143,15 +143,18 @@ PagedQuery movements(Database &db, const ListPeriod &period, const QString &good
 {
     QVariantList params{dayText(period.from), dayText(period.to)};
     const QString text = goodsTextCondition(db, goodsText,
-                                            {QStringLiteral("b.spid"), QStringLiteral("b.spmc"),
+                                            {QStringLiteral("t.spid"), QStringLiteral("t.spmc"),
                                              QStringLiteral("g.jm"), QStringLiteral("g.dw"),
                                              QStringLiteral("g.ggxh"), QStringLiteral("g.ys")},
                                             params);
+    // The period's journal rows are summed per goods and name first, so
+    // that the goods row is joined once per result row, not per journal row.
     const QString sql =
-        QStringLiteral("SELECT b.spid, b.spmc, g.kc, SUM(b.cg) AS cg, SUM(b.ct) AS ct, SUM(b.xs) AS xs, "
-                       "SUM(b.xt) AS xt, SUM(b.cg) - SUM(b.ct) AS cj, SUM(b.xs) - SUM(b.xt) AS xj "
-                       "FROM tempspbd b JOIN spxx g ON g.id = b.spid WHERE b.rq BETWEEN ? AND ?") +
-        text + QStringLiteral(" GROUP BY b.spid, b.spmc, g.kc");
+        QStringLiteral("SELECT t.spid, t.spmc, g.kc, t.cg, t.ct, t.xs, t.xt, t.cg - t.ct AS cj, t.xs - t.xt AS xj "
+                       "FROM (SELECT spid, spmc, SUM(cg) AS cg, SUM(ct) AS ct, SUM(xs) AS xs, SUM(xt) AS xt "
+                       "FROM tempspbd WHERE rq BETWEEN ? AND ? GROUP BY spid, spmc) t "
+                       "JOIN spxx g ON g.id = t.spid WHERE 1 = 1") +
+        text;
     PagedQuery q(sql, params, {{QStringLiteral("spid"), false}, {QStringLiteral("spmc"), false}});
     q.summing({QStringLiteral("kc"), QStringLiteral("cg"), QStringLiteral("ct"), QStringLiteral("cj"),
                QStringLiteral("xs"), QStringLiteral("xt"), QStringLiteral("xj")});
