@@ -9,10 +9,12 @@
 // does. On SQLite in a temporary folder, then on PostgreSQL when --pg or
 // LCJXC_TEST_PG names a server. Build it as Release.
 //
-//   bench_statistics_queries [--rows N] [--runs R] [--pg KEYWORDS]
-//     --rows  trade document lines in the shop (default 1000000)
-//     --runs  timed runs per query (default 21)
-//     --pg    "host=... port=... user=..." of a PostgreSQL server
+//   bench_statistics_queries [--rows N] [--runs R] [--pg KEYWORDS] [--pause]
+//     --rows   trade document lines in the shop (default 1000000)
+//     --runs   timed runs per query (default 21)
+//     --pg     "host=... port=... user=..." of a PostgreSQL server
+//     --pause  after each shop is built, print where its database is and
+//              wait for a line on the standard input (to look at plans)
 //
 // Each report area adds its queries in bench/statqueries_<area>.h.
 #include "statqueries.h"
@@ -42,6 +44,7 @@ struct Options
 {
     StatisticsShopSize size;
     int runs = 21;
+    bool pause = false;
     QString pg = qEnvironmentVariable("LCJXC_TEST_PG");
 };
 
@@ -94,6 +97,13 @@ void run(const Options &o, bool postgres)
           << shop.lastDay.toString(Qt::ISODate) << ", " << shop.payments << " payments of each kind; generated in "
           << built << " ms; database " << f2(databaseSize(db) / 1048576.0) << " MB; " << o.runs << " runs per query\n";
     out().flush();
+    if (o.pause) {
+        out() << "database: "
+              << (db.isPostgres() ? db.scalar(QStringLiteral("SELECT current_database()")).toString() : t.folder())
+              << "; press Enter to go on\n";
+        out().flush();
+        QTextStream(stdin).readLine();
+    }
 
     StatContext context{db, t.context(), shop, today};
     StatQueries table;
@@ -117,11 +127,14 @@ int main(int argc, char **argv)
                                         QStringLiteral("R"), QStringLiteral("21"));
     const QCommandLineOption pgOption(QStringLiteral("pg"), QStringLiteral("Keywords of a PostgreSQL server."),
                                       QStringLiteral("KEYWORDS"));
-    parser.addOptions({rowsOption, runsOption, pgOption});
+    const QCommandLineOption pauseOption(QStringLiteral("pause"),
+                                         QStringLiteral("Wait after building each shop, to look at its database."));
+    parser.addOptions({rowsOption, runsOption, pgOption, pauseOption});
     parser.process(app);
     Options o;
     o.size.lines = std::max<qint64>(20, parser.value(rowsOption).toLongLong());
     o.runs = std::max(1, parser.value(runsOption).toInt());
+    o.pause = parser.isSet(pauseOption);
     if (parser.isSet(pgOption))
         o.pg = parser.value(pgOption);
     try {

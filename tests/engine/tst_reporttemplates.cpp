@@ -98,12 +98,13 @@ void TestReportTemplates::rendersWithSampleData()
     QVERIFY2(text.contains(report.variable(QStringLiteral("id"))) || info->tag == 14 || info->tag == 15
                  || info->tag == 17,
              qPrintable(name + QStringLiteral(": number missing")));
-    // The sample lines name their goods where the lines have a goods name.
-    bool goodsNames = false;
-    for (const DatasetInfo &set : info->datasets)
+    // Lines of goods show the sample goods' names.
+    bool goodsLines = false;
+    for (const DatasetInfo &set : info->datasets) {
         for (const FieldInfo &f : set.fields)
-            goodsNames = goodsNames || f.name == QLatin1String("spmc");
-    if (goodsNames)
+            goodsLines = goodsLines || f.name == QLatin1String("spmc");
+    }
+    if (goodsLines)
         QVERIFY2(text.contains(QStringLiteral("复印纸")), qPrintable(name + QStringLiteral(": lines missing")));
 
     const QString pdf = QDir(m_out).filePath(name + QStringLiteral(".pdf"));

@@ -1,5 +1,6 @@
 #include "openers.h"
 
+#include "app/reports/businessanalysiswindow.h"
 #include "app/reports/documentsearchwindow.h"
 #include "app/reports/stockalarmwindow.h"
 #include "app/reports/stockcostwindow.h"
@@ -12,6 +13,12 @@ namespace lcjxc {
 void openDocumentSearch(QWidget *parent, Context &context)
 {
     DocumentSearchWindow window(context, parent);
+    window.exec();
+}
+
+void openBusinessAnalysis(QWidget *parent, Context &context)
+{
+    BusinessAnalysisWindow window(context, parent);
     window.exec();
 }
 
@@ -48,6 +55,11 @@ void openStockQuery(QWidget *parent, Context &context)
 void openStockMovementQuery(QWidget *parent, Context &context)
 {
     openStockQueryAs(parent, context, QStringLiteral("库存商品变动查询 "));
+}
+
+void openStockMovementQuery(QWidget *parent, Context &context, const QDate &, const QDate &)
+{
+    openStockMovementQuery(parent, context);
 }
 
 } // namespace lcjxc

@@ -1,5 +1,6 @@
 #pragma once
 
+class QDate;
 class QWidget;
 
 namespace lcjxc {
@@ -9,6 +10,13 @@ class Context;
 // 单据查询: the document search window, shown modally and freed. No right
 // guards it.
 void openDocumentSearch(QWidget *parent, Context &context);
+
+// 营业分析: BusinessAnalysisWindow on its summary page (the month so far,
+// every warehouse), the day page on the last 30 days and the month page
+// from January to this month, charts of "销售金额"; nothing is computed
+// until a page's "统计(F2)". Shown modally and freed. Its main window
+// entries check `tjbb` 9 first ("您没有权限查看营业分析！").
+void openBusinessAnalysis(QWidget *parent, Context &context);
 
 // 库存成本统计: StockCostWindow on January to the current month of this
 // year and "所有仓库", no query run; shown modally and freed. The entries
@@ -26,5 +34,9 @@ void openStockAlarm(QWidget *parent, Context &context);
 // link "库存状况" runs the second after its own tjbb 7 check.
 void openStockQuery(QWidget *parent, Context &context);
 void openStockMovementQuery(QWidget *parent, Context &context);
+// The business analysis link's form (its links pass their period): the
+// link opens the window exactly as the main window does, so the period is
+// not used.
+void openStockMovementQuery(QWidget *parent, Context &context, const QDate &from, const QDate &to);
 
 } // namespace lcjxc

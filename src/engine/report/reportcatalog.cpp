@@ -383,37 +383,80 @@ const TemplateInfo *findDocumentTemplate(const QString &templateName)
     return nullptr;
 }
 
+namespace {
+
+// Fields from pairs of name and caption.
+QList<FieldInfo> fieldsOf(std::initializer_list<std::pair<const char *, const char *>> pairs)
+{
+    QList<FieldInfo> fields;
+    for (const auto &[name, caption] : pairs)
+        fields.append({QString::fromLatin1(name), QString::fromUtf8(caption)});
+    return fields;
+}
+
+QList<TemplateInfo> buildWindowTemplates()
+{
+    QList<TemplateInfo> list;
+    // The business analysis: its summary, and its day and month lists.
+    list.append({0, QStringLiteral("营业（综合）分析"), QStringLiteral("yyfx_zh"),
+                 fieldsOf({{"rq1", "统计时间"}, {"dysj", "当前时间"}, {"xq", "星期"}, {"cgds", "采购单数"},
+                           {"thds", "退货单数"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"}, {"thsl", "退货数量"},
+                           {"thje", "退货金额"}, {"cgzsl", "采购总数量"}, {"cgzje", "采购总金额"}, {"xsds", "销售单数"},
+                           {"xsthds", "销售退货单数"}, {"xssl", "销售数量"}, {"xsje", "销售金额"},
+                           {"xsthsl", "销售退货数量"}, {"xsthje", "销售退货金额"}, {"xszsl", "销售总数量"},
+                           {"xszje", "销售总金额"}, {"dbds", "调拔单数"}, {"dbsl", "调拔数量"}, {"bsds", "报损单数"},
+                           {"byds", "报溢单数"}, {"bssl", "报损数量"}, {"bsje", "报损金额"}, {"bysl", "报溢数量"},
+                           {"byje", "报溢金额"}, {"kczl", "库存总量"}, {"kczj", "库存总价"},
+                           {"ghsfkd", "供货商付款单数"}, {"khfkd", "客户付款单数"}, {"ghsys", "供货商应收"},
+                           {"ghsss", "供货商实收"}, {"khyf", "客户应付"}, {"khsf", "客户实付"}, {"xscb", "销售成本"},
+                           {"xslr", "销售利润"}, {"mll", "销售毛利率"}, {"czy", "操作员"}}),
+                 {}});
+    list.append({0, QStringLiteral("营业(每日)分析"), QStringLiteral("yyfx_day"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "日期"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"}, {"xssl", "销售数量"},
+                             {"xsje", "销售金额"}, {"xscb", "销售成本"}, {"lr", "销售利润"}, {"ll", "毛利率(%)"}})}}});
+    list.append({0, QStringLiteral("营业(每月)分析"), QStringLiteral("yyfx_month"),
+                 fieldsOf({{"rq1", "开始月份"}, {"rq2", "结束月份"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "统计月份"}, {"zsl", "库存数量"}, {"je", "库存总额"}, {"cgs", "采购数量"},
+                             {"cgj", "采购金额"}, {"xss", "销售数量"}, {"xsj", "销售金额"}, {"cb", "销售成本"},
+                             {"xsl", "销售利润"}, {"ll", "毛利率(%)"}})}}});
+    // The stock reports: the stock list (its five optional columns shown
+    // where c1 .. c5 are not empty), the goods movements, the stock cost and
+    // the stock alarm.
+    list.append({0, QStringLiteral("库存商品统计"), QStringLiteral("kccx_kc"),
+                 fieldsOf({{"ck", "仓库名称"}, {"ghs", "供货商"}, {"czy", "操作员"}, {"dysj", "打印时间"},
+                           {"c1", "显示库存数量"}, {"c2", "显示销售总数"}, {"c3", "显示成本均价"},
+                           {"c4", "显示库存总价"}, {"c5", "显示预设售价"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"spid", "商品编号"}, {"spmc", "商品名称"}, {"kcsl", "库存数量"}, {"xs", "销售总数"},
+                             {"cb", "成本均价"}, {"zcb", "库存总价"}, {"sj", "预设售价"}, {"dw", "单位"},
+                             {"ggxh", "规格型号"}, {"ys", "颜色"}})}}});
+    list.append({0, QStringLiteral("商品变动统计"), QStringLiteral("kccx_bd"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "统计时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"spid", "商品编号"}, {"spmc", "商品名称"}, {"kc", "库存数量"}, {"cg", "采购数量"},
+                             {"ct", "采购退货数量"}, {"cj", "采购合计数量"}, {"xs", "销售数量"},
+                             {"xt", "销售退货数量"}, {"xj", "销售合计数量"}})}}});
+    list.append({0, QStringLiteral("库存成本统计"), QStringLiteral("kccb"),
+                 fieldsOf({{"rq1", "开始月份"}, {"rq2", "结束月份"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "结算月份"}, {"ckmc", "仓库名称"}, {"zsl", "库存数量"}, {"je", "库存总金额"},
+                             {"cgs", "进货数量"}, {"cgj", "进货总金额"}, {"xss", "销售数量"}, {"xsj", "销售总金额"},
+                             {"xsl", "销售利润"}})}}});
+    list.append({0, QStringLiteral("库存报警商品"), QStringLiteral("kcbj"), fieldsOf({{"dysj", "打印日期"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"id", "商品编号"}, {"spmc", "商品名称"}, {"dw", "单位"}, {"ggxh", "规格型号"},
+                             {"ys", "颜色"}, {"kc", "当前库存"}, {"zdkc", "库存下限"}})}}});
+    return list;
+}
+
+} // namespace
+
 const QList<TemplateInfo> &windowTemplates()
 {
-    static const QList<TemplateInfo> list = [] {
-        const auto f = [](const char *name, const char *caption) {
-            return FieldInfo{QString::fromLatin1(name), QString::fromUtf8(caption)};
-        };
-        QList<TemplateInfo> l;
-        // The stock reports.
-        l.append({0, QStringLiteral("库存商品统计"), QStringLiteral("kccx_kc"),
-                  {f("ck", "仓库名称"), f("ghs", "供货商"), f("czy", "操作员"), f("dysj", "打印时间"),
-                   f("c1", "显示库存数量"), f("c2", "显示销售总数"), f("c3", "显示成本均价"), f("c4", "显示库存总价"),
-                   f("c5", "显示预设售价")},
-                  {rows({f("spid", "商品编号"), f("spmc", "商品名称"), f("kcsl", "库存数量"), f("xs", "销售总数"),
-                         f("cb", "成本均价"), f("zcb", "库存总价"), f("sj", "预设售价"), f("dw", "单位"),
-                         f("ggxh", "规格型号"), f("ys", "颜色")})}});
-        l.append({0, QStringLiteral("商品变动统计"), QStringLiteral("kccx_bd"),
-                  {f("rq1", "开始日期"), f("rq2", "结束日期"), f("dysj", "统计时间")},
-                  {rows({f("spid", "商品编号"), f("spmc", "商品名称"), f("kc", "库存数量"), f("cg", "采购数量"),
-                         f("ct", "采购退货数量"), f("cj", "采购合计数量"), f("xs", "销售数量"),
-                         f("xt", "销售退货数量"), f("xj", "销售合计数量")})}});
-        l.append({0, QStringLiteral("库存成本统计"), QStringLiteral("kccb"),
-                  {f("rq1", "开始月份"), f("rq2", "结束月份"), f("dysj", "打印时间")},
-                  {rows({f("rq", "结算月份"), f("ckmc", "仓库名称"), f("zsl", "库存数量"), f("je", "库存总金额"),
-                         f("cgs", "进货数量"), f("cgj", "进货总金额"), f("xss", "销售数量"), f("xsj", "销售总金额"),
-                         f("xsl", "销售利润")})}});
-        l.append({0, QStringLiteral("库存报警商品"), QStringLiteral("kcbj"),
-                  {f("dysj", "打印日期")},
-                  {rows({f("id", "商品编号"), f("spmc", "商品名称"), f("dw", "单位"), f("ggxh", "规格型号"),
-                         f("ys", "颜色"), f("kc", "当前库存"), f("zdkc", "库存下限")})}});
-        return l;
-    }();
+    static const QList<TemplateInfo> list = buildWindowTemplates();
     return list;
 }
 

@@ -230,13 +230,13 @@ QString format(Format format, const std::optional<Money> &value)
 QList<Figure> figures(const Summary &s)
 {
     const auto count = [](const char *variable, qint64 n) {
-        return Figure{QString::fromLatin1(variable), format(Format::Count, Money::fromWhole(n))};
+        return Figure{QString::fromLatin1(variable), Format::Count, format(Format::Count, Money::fromWhole(n))};
     };
     const auto number = [](const char *variable, Quantity q) {
-        return Figure{QString::fromLatin1(variable), format(Format::Number, q)};
+        return Figure{QString::fromLatin1(variable), Format::Number, format(Format::Number, q)};
     };
     const auto amount = [](const char *variable, Money m) {
-        return Figure{QString::fromLatin1(variable), format(Format::Amount, m)};
+        return Figure{QString::fromLatin1(variable), Format::Amount, format(Format::Amount, m)};
     };
     Figure transferIn = number("drsl", s.transferredIn);
     transferIn.printed = false;
@@ -274,9 +274,9 @@ QList<Figure> figures(const Summary &s)
         amount("ghsss", s.supplierPaid()),
         amount("khyf", s.salesTotal()),
         amount("khsf", s.customerPaid()),
-        Figure{QStringLiteral("xscb"), format(Format::Cost, s.cost())},
-        Figure{QStringLiteral("xslr"), format(Format::Cost, s.profit())},
-        Figure{QStringLiteral("mll"), format(Format::Margin, s.margin())},
+        Figure{QStringLiteral("xscb"), Format::Cost, format(Format::Cost, s.cost())},
+        Figure{QStringLiteral("xslr"), Format::Cost, format(Format::Cost, s.profit())},
+        Figure{QStringLiteral("mll"), Format::Margin, format(Format::Margin, s.margin())},
     };
 }
 

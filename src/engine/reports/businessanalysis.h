@@ -81,10 +81,11 @@ QString format(Format format, const std::optional<Money> &value);
 
 // One figure of the summary as the window and its print show it: the
 // report variable the print takes it as (the transfer-in quantity has none
-// there, `printed` false) and its text.
+// there, `printed` false), its format and its text.
 struct Figure
 {
     QString variable;
+    Format format = Format::Count;
     QString text;
     bool printed = true;
 };
