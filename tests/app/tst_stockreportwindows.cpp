@@ -7,6 +7,7 @@
 #include "app/masterdata/goodsdialog.h"
 #include "app/reports/reportfields.h"
 #include "app/reports/stockalarmwindow.h"
+#include "app/purchase/referencequantity.h"
 #include "app/reports/printcolumnsdialog.h"
 #include "app/reports/stockcostwindow.h"
 #include "app/reports/stockdetailwindow.h"
@@ -27,7 +28,10 @@
 #include <QAbstractButton>
 #include <QBarSet>
 #include <QChart>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QTabWidget>
@@ -61,6 +65,7 @@ private Q_SLOTS:
     void findRefusesWrongEntries();
     void detailOfTheMovementPage();
     void splitBundleAndMovementCaption();
+    void referenceTakesTheRowsStock();
     void alarmKeepsItsListAfterModify();
 
 private:
@@ -472,6 +477,35 @@ void TestStockReportWindows::splitBundleAndMovementCaption()
     });
     QVERIFY(runEntry(u"SpeedButton32", nullptr, ctx()));
     QVERIFY(shown);
+}
+
+void TestStockReportWindows::referenceTakesTheRowsStock()
+{
+    writeStock();
+    db().exec(QStringLiteral("UPDATE spxx SET kc = 99")); // the goods total is not what the row lists
+    StockQueryWindow w(ctx());
+    w.prepare(QStringLiteral("当前库存查询 "));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.stockGrid()->selectSourceRow(0));
+    const QString goods = w.stock()->text(0, QStringLiteral("spid"));
+    const QString expected = goods == u"A" ? QStringLiteral("4个") : QStringLiteral("3个");
+    QString stock, caption;
+    whenModal<ReferenceQuantityDialog>([&](ReferenceQuantityDialog *d) {
+        stock = child<QLabel>(d, "Label18")->text();
+        caption = child<QLabel>(d, "Label2")->text();
+        d->reject();
+    });
+    for (QAction *a : w.stockMenu()->actions())
+        if (a->objectName() == u"N6")
+            a->trigger();
+    QCOMPARE(stock, expected);
+    QCOMPARE(caption, QStringLiteral("参考退货数量："));
+    // The copies put the row's texts on the clipboard.
+    for (QAction *a : w.stockMenu()->actions())
+        if (a->objectName() == u"N3")
+            a->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), goods);
 }
 
 QTEST_MAIN(TestStockReportWindows)
