@@ -6,6 +6,7 @@
 #include "app/reports/analysischart.h"
 #include "app/reports/businessanalysiswindow.h"
 #include "app/reports/goodspurchasestatisticswindow.h"
+#include "app/reports/stockquerywindow.h"
 #include "app/reports/reportfields.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/navigator.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void transferLinkOpensTheHistoryOfThePeriod();
     void purchaseLinkOpensTheGoodsPurchaseListOfThePeriod();
     void linksWithoutTheirWindowAreDisabled();
+    void stockLinkOpensTheStockMovementQuery();
     void entriesRefuseWithoutTheRight_data();
     void entriesRefuseWithoutTheRight();
 
@@ -244,12 +246,33 @@ void TestBusinessAnalysisWindow::linksWithoutTheirWindowAreDisabled()
 {
     BusinessAnalysisWindow w(ctx());
     QVERIFY(child<QPushButton>(&w, "Label7")->isEnabled());
-    for (const char *name : {"Label21", "Label71", "XP_Url5", "XP_Url6"}) {
+    for (const char *name : {"Label21", "XP_Url5", "XP_Url6"}) {
         auto *link = child<QPushButton>(&w, name);
         QVERIFY2(!link->isEnabled(), name);
         QCOMPARE(link->toolTip(), QStringLiteral("该功能尚未提供"));
     }
     QVERIFY(child<QPushButton>(&w, "Label35")->isEnabled());
+    QVERIFY(child<QPushButton>(&w, "Label71")->isEnabled());
+}
+
+void TestBusinessAnalysisWindow::stockLinkOpensTheStockMovementQuery()
+{
+    BusinessAnalysisWindow w(ctx());
+    runMarch(w);
+    QString caption;
+    whenModal<StockQueryWindow>([&caption](StockQueryWindow *q) {
+        caption = q->windowTitle();
+        q->reject();
+    });
+    click(&w, "Label71");
+    QCOMPARE(caption, QStringLiteral("库存商品变动查询 "));
+    QVERIFY(m_messages->texts().isEmpty());
+
+    // Its right is the main window's: tjbb 7.
+    ctx().session().czyRights.tjbb = QStringLiteral("1111110111");
+    click(&w, "Label71");
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("您没有权限查看库存商品变动表！")});
+    QCOMPARE(w.figureText(QStringLiteral("mll")), QStringLiteral("73.85%"));
 }
 
 void TestBusinessAnalysisWindow::entriesRefuseWithoutTheRight_data()

@@ -39,7 +39,8 @@ void openPurchaseReference(QWidget *parent, Context &context, ReferenceList page
     window.exec();
 }
 
-void openReferenceQuantity(QWidget *parent, Context &context, const QString &goodsId, ReferenceList list)
+void openReferenceQuantity(QWidget *parent, Context &context, const QString &goodsId, ReferenceList list,
+                           std::optional<Quantity> stock)
 {
     std::optional<GoodsRecord> goods;
     try {
@@ -50,8 +51,11 @@ void openReferenceQuantity(QWidget *parent, Context &context, const QString &goo
     }
     if (!goods)
         return;
+    ItemEntryGoods shown = ItemEntryGoods::from(*goods);
+    if (stock)
+        shown.stock = *stock;
     ReferenceQuantityDialog dialog(context, parent);
-    dialog.setGoods(ItemEntryGoods::from(*goods));
+    dialog.setGoods(shown);
     dialog.setList(list);
     dialog.exec();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/db/money.h"
 #include "engine/purchase/referencelists.h"
 
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -32,7 +35,10 @@ void openPurchaseQuery(QWidget *parent, Context &context);
 // sales: PurchaseReferenceWindow on the page of `page`, shown modally.
 void openPurchaseReference(QWidget *parent, Context &context, ReferenceList page);
 // ReferenceQuantityDialog for one goods and one list, shown modally; it writes
-// the list itself. A goods that no longer exists opens nothing.
-void openReferenceQuantity(QWidget *parent, Context &context, const QString &goodsId, ReferenceList list);
+// the list itself. A goods that no longer exists opens nothing. Its stock
+// text is the goods total, or `stock` where the caller lists another one
+// (the stock of one warehouse).
+void openReferenceQuantity(QWidget *parent, Context &context, const QString &goodsId, ReferenceList list,
+                           std::optional<Quantity> stock = std::nullopt);
 
 } // namespace lcjxc

@@ -5,6 +5,9 @@
 #include "app/reports/documentsearchwindow.h"
 #include "app/reports/goodspurchasestatisticswindow.h"
 #include "app/reports/salesmanpurchasestatisticswindow.h"
+#include "app/reports/stockalarmwindow.h"
+#include "app/reports/stockcostwindow.h"
+#include "app/reports/stockquerywindow.h"
 
 #include <QDate>
 
@@ -54,6 +57,46 @@ void installStaffResultsOpeners()
 {
     StaffManagementWindow::setResultsOpener(StaffManagementWindow::Results::Purchase,
                                             {Rights::tjbb_ywycgtj, &openSalesmanPurchaseStatisticsFor});
+}
+
+void openStockCost(QWidget *parent, Context &context)
+{
+    StockCostWindow window(context, parent);
+    window.prepare(QDate::currentDate());
+    window.exec();
+}
+
+void openStockAlarm(QWidget *parent, Context &context)
+{
+    StockAlarmWindow window(context, parent);
+    window.prepare();
+    window.exec();
+}
+
+namespace {
+
+void openStockQueryAs(QWidget *parent, Context &context, const QString &caption)
+{
+    StockQueryWindow window(context, parent);
+    window.prepare(caption);
+    window.exec();
+}
+
+} // namespace
+
+void openStockQuery(QWidget *parent, Context &context)
+{
+    openStockQueryAs(parent, context, QStringLiteral("当前库存查询 "));
+}
+
+void openStockMovementQuery(QWidget *parent, Context &context)
+{
+    openStockQueryAs(parent, context, QStringLiteral("库存商品变动查询 "));
+}
+
+void openStockMovementQuery(QWidget *parent, Context &context, const QDate &, const QDate &)
+{
+    openStockMovementQuery(parent, context);
 }
 
 } // namespace lcjxc

@@ -40,5 +40,25 @@ void openSalesmanPurchaseStatisticsFor(QWidget *parent, Context &context, const 
 // Installs the statistics' openers into the staff management window's
 // "业务员业绩" (its "采购业绩"); the main window calls it when it is set up.
 void installStaffResultsOpeners();
+// 库存成本统计: StockCostWindow on January to the current month of this
+// year and "所有仓库", no query run; shown modally and freed. The entries
+// guard it with tjbb 8.
+void openStockCost(QWidget *parent, Context &context);
+
+// 库存报警查询: StockAlarmWindow with its alarm list read once and the period
+// of this month, shown modally and freed. The entry guards it with kcgl 4.
+void openStockAlarm(QWidget *parent, Context &context);
+
+// 当前库存查询 / 库存商品变动查询: StockQueryWindow captioned "当前库存查询 " or
+// "库存商品变动查询 " (each ending in one space), its warehouse list on
+// "所有仓库" and the full stock list, shown modally and freed. Their entries
+// guard them (cggl 5 or xsgl 5; tjbb 7). The business analysis window's
+// link "库存状况" runs the second after its own tjbb 7 check.
+void openStockQuery(QWidget *parent, Context &context);
+void openStockMovementQuery(QWidget *parent, Context &context);
+// The business analysis link's form (its links pass their period): the
+// link opens the window exactly as the main window does, so the period is
+// not used.
+void openStockMovementQuery(QWidget *parent, Context &context, const QDate &from, const QDate &to);
 
 } // namespace lcjxc

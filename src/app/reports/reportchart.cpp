@@ -4,6 +4,7 @@
 #include "app/common/querymodel.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
@@ -132,6 +133,36 @@ void line(QChart *chart, const QList<ChartPoint> &points, int color, const QStri
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
     chart->legend()->setVisible(false);
+}
+
+void barValues(QChart *chart, const QList<ChartPoint> &points)
+{
+    const QList<QAbstractAxis *> axes = chart->axes();
+    auto *series = new QBarSeries;
+    auto *set = new QBarSet(QString());
+    for (const ChartPoint &p : points)
+        *set << p.value;
+    set->setColor(Qt::transparent);
+    set->setBorderColor(Qt::transparent);
+    set->setLabelColor(Qt::black);
+    series->append(set);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    chart->addSeries(series);
+    for (QAbstractAxis *axis : axes)
+        series->attachAxis(axis);
+}
+
+void valueAxisTitle(QChart *chart, const QString &title, const QString &unit)
+{
+    for (QAbstractAxis *axis : chart->axes(Qt::Vertical)) {
+        axis->setTitleText(title);
+        if (auto *values = qobject_cast<QCategoryAxis *>(axis); values && !unit.isEmpty()) {
+            for (const QString &label : values->categoriesLabels())
+                values->replaceLabel(label, label + unit);
+        }
+    }
 }
 
 QString axisText(double value)

@@ -36,6 +36,11 @@ void pie(QChart *chart, const QList<ChartPoint> &points, int cycle, const QStrin
 // `color` is the palette index of the line's one colour.
 void line(QChart *chart, const QList<ChartPoint> &points, int color, const QString &title);
 
+// Each bar's value written above it: a transparent bar of every point over
+// the bars drawn by bars(), carrying the labels.
+void barValues(QChart *chart, const QList<ChartPoint> &points);
+// The value axis's title, and `unit` after each of its numbers ("元").
+void valueAxisTitle(QChart *chart, const QString &title, const QString &unit = QString());
 // A value as the value axis writes it: "#,##0.###".
 QString axisText(double value);
 

@@ -433,6 +433,33 @@ QList<TemplateInfo> buildWindowTemplates()
                  {{QStringLiteral("rows"),
                    fieldsOf({{"rq", "开单日期"}, {"jbr", "业务员"}, {"lx", "业务类型"}, {"id", "单号"}, {"yfje", "应付金额"},
                              {"sfje", "实付金额"}, {"ck", "仓库"}, {"ghs", "供货商"}, {"czy", "操作员"}, {"bz", "备注"}})}}});
+    // The stock reports: the stock list (its five optional columns shown
+    // where c1 .. c5 are not empty), the goods movements, the stock cost and
+    // the stock alarm.
+    list.append({0, QStringLiteral("库存商品统计"), QStringLiteral("kccx_kc"),
+                 fieldsOf({{"ck", "仓库名称"}, {"ghs", "供货商"}, {"czy", "操作员"}, {"dysj", "打印时间"},
+                           {"c1", "显示库存数量"}, {"c2", "显示销售总数"}, {"c3", "显示成本均价"},
+                           {"c4", "显示库存总价"}, {"c5", "显示预设售价"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"spid", "商品编号"}, {"spmc", "商品名称"}, {"kcsl", "库存数量"}, {"xs", "销售总数"},
+                             {"cb", "成本均价"}, {"zcb", "库存总价"}, {"sj", "预设售价"}, {"dw", "单位"},
+                             {"ggxh", "规格型号"}, {"ys", "颜色"}})}}});
+    list.append({0, QStringLiteral("商品变动统计"), QStringLiteral("kccx_bd"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "统计时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"spid", "商品编号"}, {"spmc", "商品名称"}, {"kc", "库存数量"}, {"cg", "采购数量"},
+                             {"ct", "采购退货数量"}, {"cj", "采购合计数量"}, {"xs", "销售数量"},
+                             {"xt", "销售退货数量"}, {"xj", "销售合计数量"}})}}});
+    list.append({0, QStringLiteral("库存成本统计"), QStringLiteral("kccb"),
+                 fieldsOf({{"rq1", "开始月份"}, {"rq2", "结束月份"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "结算月份"}, {"ckmc", "仓库名称"}, {"zsl", "库存数量"}, {"je", "库存总金额"},
+                             {"cgs", "进货数量"}, {"cgj", "进货总金额"}, {"xss", "销售数量"}, {"xsj", "销售总金额"},
+                             {"xsl", "销售利润"}})}}});
+    list.append({0, QStringLiteral("库存报警商品"), QStringLiteral("kcbj"), fieldsOf({{"dysj", "打印日期"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"id", "商品编号"}, {"spmc", "商品名称"}, {"dw", "单位"}, {"ggxh", "规格型号"},
+                             {"ys", "颜色"}, {"kc", "当前库存"}, {"zdkc", "库存下限"}})}}});
     return list;
 }
 
