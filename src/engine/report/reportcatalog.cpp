@@ -383,9 +383,42 @@ const TemplateInfo *findDocumentTemplate(const QString &templateName)
     return nullptr;
 }
 
+namespace {
+
+// A window's list template: its period, further variables and the fields of
+// its rows, each "name caption".
+TemplateInfo windowTemplate(const char *caption, const char *baseName, const QList<FieldInfo> &extra,
+                            const QList<FieldInfo> &fields)
+{
+    QList<FieldInfo> variables{{QStringLiteral("rq1"), QStringLiteral("统计开始日期")},
+                               {QStringLiteral("rq2"), QStringLiteral("统计结束日期")}};
+    variables << extra;
+    return {0, QString::fromUtf8(caption), QString::fromLatin1(baseName), variables,
+            {{QStringLiteral("rows"), fields}}};
+}
+
+FieldInfo f(const char *name, const char *caption) { return {QString::fromLatin1(name), QString::fromUtf8(caption)}; }
+
+} // namespace
+
 const QList<TemplateInfo> &windowTemplates()
 {
-    static const QList<TemplateInfo> list;
+    static const QList<TemplateInfo> list{
+        windowTemplate("销售统计报表", "xstj_list", {},
+                       {f("xsid", "单据号"), f("xsrq", "开单日期"), f("spid", "商品编号"), f("spmc", "商品名称"),
+                        f("dw", "单位"), f("dj", "销售单价"), f("sl", "数量"), f("zhje", "总金额"),
+                        f("ygmc", "经办人"), f("ckmc", "仓库名称"), f("khmc", "客户名称"), f("cb", "毛利率")}),
+        windowTemplate("供货商商品销售利润统计报表", "xstj_ghs", {},
+                       {f("ghsmc", "供货商名称"), f("cgsl", "采购数量"), f("cgje", "采购金额"), f("xssl", "销售数量"),
+                        f("xsje", "销售金额"), f("xsbl", "销售完成比率(%)"), f("lr", "销售利润"),
+                        f("lrl", "毛利率(%)")}),
+        windowTemplate("客户销售利润统计报表", "xstj_kh", {},
+                       {f("khmc", "客户名称"), f("sl", "销售数量"), f("zje", "销售金额"), f("lr", "销售利润"),
+                        f("lrl", "毛利率(%)")}),
+        windowTemplate("商品销售排行统计", "xsph", {f("ck", "仓库")},
+                       {f("spid", "商品编号"), f("spmc", "商品名称"), f("xssl", "销售数量"), f("xse", "总销售额"),
+                        f("lr", "利润"), f("lrl", "总利润率(%)")}),
+    };
     return list;
 }
 
