@@ -1,6 +1,7 @@
 #include "openers.h"
 
 #include "app/common/busycursor.h"
+#include "app/reports/businessanalysiswindow.h"
 #include "app/reports/documentsearchwindow.h"
 #include "app/reports/goodssalesstatisticswindow.h"
 #include "app/reports/reportfields.h"
@@ -44,6 +45,12 @@ void openSalesRankingFor(QWidget *parent, Context &context, const QDate &from, c
     SalesRankingWindow window(context, parent);
     window.period()->setPeriod({from, to});
     window.rank(false);
+    window.exec();
+}
+
+void openBusinessAnalysis(QWidget *parent, Context &context)
+{
+    BusinessAnalysisWindow window(context, parent);
     window.exec();
 }
 

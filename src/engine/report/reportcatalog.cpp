@@ -385,40 +385,73 @@ const TemplateInfo *findDocumentTemplate(const QString &templateName)
 
 namespace {
 
-// A window's list template: its period, further variables and the fields of
-// its rows, each "name caption".
-TemplateInfo windowTemplate(const char *caption, const char *baseName, const QList<FieldInfo> &extra,
-                            const QList<FieldInfo> &fields)
+// Fields from pairs of name and caption.
+QList<FieldInfo> fieldsOf(std::initializer_list<std::pair<const char *, const char *>> pairs)
 {
-    QList<FieldInfo> variables{{QStringLiteral("rq1"), QStringLiteral("统计开始日期")},
-                               {QStringLiteral("rq2"), QStringLiteral("统计结束日期")}};
-    variables << extra;
-    return {0, QString::fromUtf8(caption), QString::fromLatin1(baseName), variables,
-            {{QStringLiteral("rows"), fields}}};
+    QList<FieldInfo> fields;
+    for (const auto &[name, caption] : pairs)
+        fields.append({QString::fromLatin1(name), QString::fromUtf8(caption)});
+    return fields;
 }
 
-FieldInfo f(const char *name, const char *caption) { return {QString::fromLatin1(name), QString::fromUtf8(caption)}; }
+QList<TemplateInfo> buildWindowTemplates()
+{
+    QList<TemplateInfo> list;
+    // The business analysis: its summary, and its day and month lists.
+    list.append({0, QStringLiteral("营业（综合）分析"), QStringLiteral("yyfx_zh"),
+                 fieldsOf({{"rq1", "统计时间"}, {"dysj", "当前时间"}, {"xq", "星期"}, {"cgds", "采购单数"},
+                           {"thds", "退货单数"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"}, {"thsl", "退货数量"},
+                           {"thje", "退货金额"}, {"cgzsl", "采购总数量"}, {"cgzje", "采购总金额"}, {"xsds", "销售单数"},
+                           {"xsthds", "销售退货单数"}, {"xssl", "销售数量"}, {"xsje", "销售金额"},
+                           {"xsthsl", "销售退货数量"}, {"xsthje", "销售退货金额"}, {"xszsl", "销售总数量"},
+                           {"xszje", "销售总金额"}, {"dbds", "调拔单数"}, {"dbsl", "调拔数量"}, {"bsds", "报损单数"},
+                           {"byds", "报溢单数"}, {"bssl", "报损数量"}, {"bsje", "报损金额"}, {"bysl", "报溢数量"},
+                           {"byje", "报溢金额"}, {"kczl", "库存总量"}, {"kczj", "库存总价"},
+                           {"ghsfkd", "供货商付款单数"}, {"khfkd", "客户付款单数"}, {"ghsys", "供货商应收"},
+                           {"ghsss", "供货商实收"}, {"khyf", "客户应付"}, {"khsf", "客户实付"}, {"xscb", "销售成本"},
+                           {"xslr", "销售利润"}, {"mll", "销售毛利率"}, {"czy", "操作员"}}),
+                 {}});
+    list.append({0, QStringLiteral("营业(每日)分析"), QStringLiteral("yyfx_day"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "日期"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"}, {"xssl", "销售数量"},
+                             {"xsje", "销售金额"}, {"xscb", "销售成本"}, {"lr", "销售利润"}, {"ll", "毛利率(%)"}})}}});
+    list.append({0, QStringLiteral("营业(每月)分析"), QStringLiteral("yyfx_month"),
+                 fieldsOf({{"rq1", "开始月份"}, {"rq2", "结束月份"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "统计月份"}, {"zsl", "库存数量"}, {"je", "库存总额"}, {"cgs", "采购数量"},
+                             {"cgj", "采购金额"}, {"xss", "销售数量"}, {"xsj", "销售金额"}, {"cb", "销售成本"},
+                             {"xsl", "销售利润"}, {"ll", "毛利率(%)"}})}}});
+    // The goods sales statistics' three pages and the sales ranking.
+    const auto list2 = [](const char *caption, const char *baseName, QList<FieldInfo> variables,
+                          QList<FieldInfo> fields) {
+        QList<FieldInfo> all = fieldsOf({{"rq1", "统计开始日期"}, {"rq2", "统计结束日期"}});
+        all << variables;
+        return TemplateInfo{0, QString::fromUtf8(caption), QString::fromLatin1(baseName), all,
+                            {{QStringLiteral("rows"), fields}}};
+    };
+    list.append(list2("销售统计报表", "xstj_list", {},
+                      fieldsOf({{"xsid", "单据号"}, {"xsrq", "开单日期"}, {"spid", "商品编号"}, {"spmc", "商品名称"},
+                                {"dw", "单位"}, {"dj", "销售单价"}, {"sl", "数量"}, {"zhje", "总金额"},
+                                {"ygmc", "经办人"}, {"ckmc", "仓库名称"}, {"khmc", "客户名称"}, {"cb", "毛利率"}})));
+    list.append(list2("供货商商品销售利润统计报表", "xstj_ghs", {},
+                      fieldsOf({{"ghsmc", "供货商名称"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"},
+                                {"xssl", "销售数量"}, {"xsje", "销售金额"}, {"xsbl", "销售完成比率(%)"},
+                                {"lr", "销售利润"}, {"lrl", "毛利率(%)"}})));
+    list.append(list2("客户销售利润统计报表", "xstj_kh", {},
+                      fieldsOf({{"khmc", "客户名称"}, {"sl", "销售数量"}, {"zje", "销售金额"}, {"lr", "销售利润"},
+                                {"lrl", "毛利率(%)"}})));
+    list.append(list2("商品销售排行统计", "xsph", fieldsOf({{"ck", "仓库"}}),
+                      fieldsOf({{"spid", "商品编号"}, {"spmc", "商品名称"}, {"xssl", "销售数量"}, {"xse", "总销售额"},
+                                {"lr", "利润"}, {"lrl", "总利润率(%)"}})));
+    return list;
+}
 
 } // namespace
 
 const QList<TemplateInfo> &windowTemplates()
 {
-    static const QList<TemplateInfo> list{
-        windowTemplate("销售统计报表", "xstj_list", {},
-                       {f("xsid", "单据号"), f("xsrq", "开单日期"), f("spid", "商品编号"), f("spmc", "商品名称"),
-                        f("dw", "单位"), f("dj", "销售单价"), f("sl", "数量"), f("zhje", "总金额"),
-                        f("ygmc", "经办人"), f("ckmc", "仓库名称"), f("khmc", "客户名称"), f("cb", "毛利率")}),
-        windowTemplate("供货商商品销售利润统计报表", "xstj_ghs", {},
-                       {f("ghsmc", "供货商名称"), f("cgsl", "采购数量"), f("cgje", "采购金额"), f("xssl", "销售数量"),
-                        f("xsje", "销售金额"), f("xsbl", "销售完成比率(%)"), f("lr", "销售利润"),
-                        f("lrl", "毛利率(%)")}),
-        windowTemplate("客户销售利润统计报表", "xstj_kh", {},
-                       {f("khmc", "客户名称"), f("sl", "销售数量"), f("zje", "销售金额"), f("lr", "销售利润"),
-                        f("lrl", "毛利率(%)")}),
-        windowTemplate("商品销售排行统计", "xsph", {f("ck", "仓库")},
-                       {f("spid", "商品编号"), f("spmc", "商品名称"), f("xssl", "销售数量"), f("xse", "总销售额"),
-                        f("lr", "利润"), f("lrl", "总利润率(%)")}),
-    };
+    static const QList<TemplateInfo> list = buildWindowTemplates();
     return list;
 }
 

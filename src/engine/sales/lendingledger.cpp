@@ -163,4 +163,24 @@ LendingLine LendingLedger::recordConversion(const LendingSettlement &s, Money pr
     return line;
 }
 
+void LendingLedger::undoConversion(const ConvertedSale &sale)
+{
+    const QString lock = m_db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+    const QVariant line = m_db.scalar(QStringLiteral("SELECT id FROM jhgl WHERE jh = 'j' AND jhid = ? AND spid = ? AND khid = ? "
+                                                     "AND ckid = ? AND sl = 0 ORDER BY id LIMIT 1")
+                                          + lock,
+                                      {sale.lendingNumber, sale.goodsId, sale.customer, sale.warehouse});
+    const QVariant row = m_db.scalar(
+        QStringLiteral("SELECT id FROM jhgl WHERE jh = 'h' AND spid = ? AND khid = ? AND ckid = ? AND rq = ? "
+                       "AND round(sl + ?, 4) = 0 AND round(dj - ?, 4) = 0 AND bz LIKE ? ORDER BY id LIMIT 1")
+            + lock,
+        {sale.goodsId, sale.customer, sale.warehouse, sale.date, sale.quantity, sale.price,
+         QStringLiteral("%") + conversionRemark()});
+    if (!line.isValid() || line.isNull() || !row.isValid() || row.isNull())
+        throw EngineError(ConvertedSaleKept, QStringLiteral("the lending line or conversion row of %1 is gone")
+                                                 .arg(sale.lendingNumber));
+    m_db.exec(QStringLiteral("DELETE FROM jhgl WHERE id = ?"), {row});
+    m_db.exec(QStringLiteral("UPDATE jhgl SET sl = round(sl + ?, 4) WHERE id = ?"), {sale.quantity, line});
+}
+
 } // namespace lcjxc

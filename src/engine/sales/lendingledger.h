@@ -109,6 +109,29 @@ public:
     // Returns the line as it was before.
     LendingLine recordConversion(const LendingSettlement &settlement, Money price, Quantity quantity);
 
+    // The conversion of a lending line taken back, when the sale it wrote
+    // (`sale`: its customer, warehouse, date, the line's goods, quantity and
+    // price) is deleted: the settled lending line (`jh` "j", `jhid` the
+    // lending number, same goods, customer and warehouse, `sl` 0) is locked
+    // and gets `quantity` back, and the conversion row (`jh` "h", same
+    // goods, customer and warehouse, `rq` the sale's date, `sl` −q, `dj` the
+    // price, remark ending conversionRemark()) goes; the smallest id where
+    // several match. The stock rows move with the sale's deletion. Refused
+    // with ConvertedSaleKept, nothing changed, when the line or the row is
+    // gone.
+    struct ConvertedSale
+    {
+        QString lendingNumber;
+        qint64 customer = 0;
+        int warehouse = 0;
+        QString date; // xsrq
+        QString goodsId;
+        Quantity quantity;
+        Money price;
+    };
+    void undoConversion(const ConvertedSale &sale);
+    static inline const QString ConvertedSaleKept = QStringLiteral("该销售单由借货转换而来，不能删除！");
+
     // The suffix of a conversion row's remark.
     static QString conversionRemark() { return QStringLiteral("还货：借货转销售"); }
 
