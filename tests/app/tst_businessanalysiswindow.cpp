@@ -5,6 +5,8 @@
 #include "app/inventory/transferwindow.h"
 #include "app/reports/analysischart.h"
 #include "app/reports/businessanalysiswindow.h"
+#include "app/reports/goodssalesstatisticswindow.h"
+#include "app/reports/salesrankingwindow.h"
 #include "app/reports/reportfields.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/navigator.h"
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void monthFieldsKeepTwoDigits();
     void linkWithoutTheRightKeepsTheFigures();
     void transferLinkOpensTheHistoryOfThePeriod();
+    void salesLinksOpenTheirWindowsForThePeriod();
     void linksWithoutTheirWindowAreDisabled();
     void entriesRefuseWithoutTheRight_data();
     void entriesRefuseWithoutTheRight();
@@ -195,15 +198,63 @@ void TestBusinessAnalysisWindow::transferLinkOpensTheHistoryOfThePeriod()
     QCOMPARE(w.figureText(QStringLiteral("mll")), QStringLiteral("73.85%"));
 }
 
+// "销售情况" lists the period's sales lines in the goods sales statistics;
+// "财务分析" ranks the period's goods for every warehouse, without a box.
+void TestBusinessAnalysisWindow::salesLinksOpenTheirWindowsForThePeriod()
+{
+    const ListPeriod march{QDate(2024, 3, 1), QDate(2024, 3, 31)};
+    db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, lr, ywf) VALUES "
+                             "('xs', 'XS1', '2024-03-02', 'A', '甲', 2, 20, 5, '客户'), "
+                             "('xs', 'XS2', '2024-03-31', 'B', '乙', 1, 10, 4, '客户'), "
+                             "('xt', 'XT1', '2024-04-01', 'A', '甲', -1, -10, -2, '客户')"));
+    BusinessAnalysisWindow w(ctx());
+    runMarch(w);
+    m_messages->clear();
+    qint64 lines = -1;
+    ListPeriod shown;
+    whenModal<GoodsSalesStatisticsWindow>([&](GoodsSalesStatisticsWindow *s) {
+        lines = s->lines()->totalCount();
+        shown = s->period(GoodsSalesStatisticsWindow::LinesPage)->period();
+        s->reject();
+    });
+    click(&w, "Label21");
+    QCOMPARE(lines, 2);
+    QCOMPARE(shown.from, march.from);
+    QCOMPARE(shown.to, march.to);
+
+    QStringList ranked;
+    whenModal<SalesRankingWindow>([&](SalesRankingWindow *r) {
+        for (int row = 0; row < r->ranking()->rowCount(); ++row)
+            ranked << r->ranking()->text(row, QStringLiteral("spid"));
+        shown = r->period()->period();
+        r->reject();
+    });
+    click(&w, "XP_Url5");
+    QCOMPARE(ranked, (QStringList{"B", "A"}));
+    QCOMPARE(shown.from, march.from);
+    QVERIFY(m_messages->shown().isEmpty());
+
+    // Each link checks its right first.
+    QString rights(20, u'1');
+    rights[4] = u'0';
+    rights[9] = u'0';
+    ctx().session().czyRights.tjbb = rights;
+    click(&w, "Label21");
+    click(&w, "XP_Url5");
+    QCOMPARE(m_messages->texts(),
+             (QStringList{QStringLiteral("您没有权限统计商品销售统计！"), QStringLiteral("您没有权限查看商品销售排行！")}));
+}
+
 void TestBusinessAnalysisWindow::linksWithoutTheirWindowAreDisabled()
 {
     BusinessAnalysisWindow w(ctx());
-    for (const char *name : {"Label7", "Label21", "Label71", "XP_Url5", "XP_Url6"}) {
+    for (const char *name : {"Label7", "Label71", "XP_Url6"}) {
         auto *link = child<QPushButton>(&w, name);
         QVERIFY2(!link->isEnabled(), name);
         QCOMPARE(link->toolTip(), QStringLiteral("该功能尚未提供"));
     }
-    QVERIFY(child<QPushButton>(&w, "Label35")->isEnabled());
+    for (const char *name : {"Label21", "Label35", "XP_Url5"})
+        QVERIFY2(child<QPushButton>(&w, name)->isEnabled(), name);
 }
 
 void TestBusinessAnalysisWindow::entriesRefuseWithoutTheRight_data()

@@ -13,6 +13,7 @@
 #include "app/common/windowparts.h"
 #include "app/inventory/openers.h"
 #include "app/reports/analysischart.h"
+#include "app/reports/openers.h"
 #include "app/reports/reportfields.h"
 #include "app/reports/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"
@@ -135,9 +136,9 @@ struct Link
 };
 
 const Link Links[] = {
-    {"Label7", &Rights::tjbb_spcgtj, nullptr},      {"Label21", &Rights::tjbb_spxstj, nullptr},
+    {"Label7", &Rights::tjbb_spcgtj, nullptr},      {"Label21", &Rights::tjbb_spxstj, openGoodsSalesStatisticsFor},
     {"Label35", &Rights::kcgl_kcdb, openStockTransferHistory}, {"Label71", &Rights::tjbb_kcspbdcx, nullptr},
-    {"XP_Url5", &Rights::tjbb_spxsph, nullptr},     {"XP_Url6", &Rights::rcgl_cwbbgl, nullptr},
+    {"XP_Url5", &Rights::tjbb_spxsph, openSalesRankingFor},     {"XP_Url6", &Rights::rcgl_cwbbgl, nullptr},
 };
 
 } // namespace
