@@ -46,10 +46,9 @@ PagedQuery &withRate(PagedQuery &q, const QString &field, const QString &profit,
 PagedQuery salesLines(Database &db, const ReportConditions &c, const GoodsSalesFilter *filter)
 {
     QVariantList params;
-    QString sql = QStringLiteral("SELECT t.id, t.djh AS xsid, t.kdrq AS xsrq, t.spid, t.spmc, %1 AS ghsmc, t.dw, t.dj, "
+    QString sql = QStringLiteral("SELECT t.id, t.djh AS xsid, t.kdrq AS xsrq, t.spid, t.spmc, t.dw, t.dj, "
                                  "t.sl, t.zje AS zhje, t.lr, t.jbr AS ygmc, t.ck AS ckmc, t.ywf AS khmc, t.ggxh, t.ys "
-                                 "FROM tempxsph t")
-                      .arg(supplierColumn(QStringLiteral("t")));
+                                 "FROM tempxsph t");
     if (c.categoryId != 0)
         sql += QStringLiteral(" JOIN spxx p ON p.id = t.spid");
     QString where = QStringLiteral(" WHERE ") + QLatin1String(SalesKinds);
@@ -78,6 +77,12 @@ PagedQuery salesLines(Database &db, const ReportConditions &c, const GoodsSalesF
     }
     PagedQuery q(sql + where, params, {{QStringLiteral("xsrq"), true}, {QStringLiteral("id"), true}});
     q.summing({QStringLiteral("sl"), QStringLiteral("zhje"), QStringLiteral("lr")});
+    // The supplier is looked up for the rows read only (a page), not for
+    // every line of the period before the page is cut.
+    q.computing(QStringLiteral("ghsmc"), supplierColumn(QStringLiteral("q")),
+                [&db](const ListRows &page, const QVariantList &row) {
+                    return QVariant(supplierOf(db, row.at(page.fields.indexOf(QStringLiteral("spid"))).toString()));
+                });
     return withRate(q, QStringLiteral("cb"), QStringLiteral("lr"), QStringLiteral("zhje"));
 }
 
@@ -134,7 +139,10 @@ QList<CategorySales> categorySales(Database &db, const ListPeriod &p)
 
 PagedQuery supplierSummary(Database &db, const ListPeriod &p, int categoryId, qint64 supplierId)
 {
-    // The goods each supplier ever delivered (receipts and returns, any date).
+    Q_UNUSED(db);
+    // d: the goods each supplier ever delivered (receipts and returns, any
+    // date); s and c: the period's sales and purchases summed per goods
+    // first, so that each supplier adds up its goods' sums.
     QVariantList params;
     QString delivered = QStringLiteral("SELECT DISTINCT j.spid, g.id AS ghsid, g.ghsmc FROM tempxsph j "
                                        "JOIN ghsxx g ON g.ghsmc = j.ywf");
@@ -149,19 +157,19 @@ PagedQuery supplierSummary(Database &db, const ListPeriod &p, int categoryId, qi
         delivered += QStringLiteral(" AND g.id = ?");
         params << supplierId;
     }
-    const QVariantList deliveredParams = params;
-    QString sql = QStringLiteral("SELECT a.ghsid AS id, a.ghsmc, b.cgsl, b.cgje, a.xssl, a.xsje, a.lr FROM "
-                                 "(SELECT d.ghsid, d.ghsmc, SUM(t.sl) AS xssl, SUM(t.zje) AS xsje, SUM(t.lr) AS lr "
-                                 "FROM (%1) d JOIN tempxsph t ON t.spid = d.spid WHERE %2")
+    QString sql = QStringLiteral("WITH d AS (%1), s AS (SELECT t.spid, SUM(t.sl) AS xssl, SUM(t.zje) AS xsje, "
+                                 "SUM(t.lr) AS lr FROM tempxsph t WHERE %2")
                       .arg(delivered, QLatin1String(SalesKinds));
     sql += period(p, QStringLiteral("t.kdrq"), params);
-    sql += QStringLiteral(" GROUP BY d.ghsid, d.ghsmc) a LEFT JOIN "
-                          "(SELECT d.ghsid, SUM(y.sl) AS cgsl, SUM(y.zje) AS cgje FROM (%1) d "
-                          "JOIN tempxsph y ON y.spid = d.spid WHERE y.bz IN ('cj', 'ct')")
-               .arg(delivered);
-    params << deliveredParams;
+    sql += QStringLiteral(" GROUP BY t.spid), c AS (SELECT y.spid, SUM(y.sl) AS cgsl, SUM(y.zje) AS cgje "
+                          "FROM tempxsph y WHERE y.bz IN ('cj', 'ct')");
     sql += period(p, QStringLiteral("y.kdrq"), params);
-    sql += QStringLiteral(" GROUP BY d.ghsid) b ON b.ghsid = a.ghsid");
+    sql += QStringLiteral(" GROUP BY y.spid) "
+                          "SELECT a.ghsid AS id, a.ghsmc, b.cgsl, b.cgje, a.xssl, a.xsje, a.lr FROM "
+                          "(SELECT d.ghsid, d.ghsmc, SUM(s.xssl) AS xssl, SUM(s.xsje) AS xsje, SUM(s.lr) AS lr "
+                          "FROM d JOIN s ON s.spid = d.spid GROUP BY d.ghsid, d.ghsmc) a LEFT JOIN "
+                          "(SELECT d.ghsid, SUM(c.cgsl) AS cgsl, SUM(c.cgje) AS cgje FROM d JOIN c ON c.spid = d.spid "
+                          "GROUP BY d.ghsid) b ON b.ghsid = a.ghsid");
     PagedQuery q(sql, params, {{QStringLiteral("id"), false}});
     q.summing({QStringLiteral("cgsl"), QStringLiteral("cgje"), QStringLiteral("xssl"), QStringLiteral("xsje"),
                QStringLiteral("lr")});
