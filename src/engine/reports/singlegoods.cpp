@@ -29,41 +29,41 @@ struct Bounds
 };
 
 // The sums of one kind of document (sales or returns) over the three
-// periods, read in one statement over the year.
+// periods, one statement per level, each read over the year: the goods'
+// own lines (found by goods), its category's (found through the goods of
+// the category) and every line of the year.
 std::array<PeriodSums, 3> sums(Database &db, const QString &lines, const QString &headers, const QString &saved,
                                const QString &goodsId, const QVariant &categoryId, const std::array<Bounds, 3> &periods)
 {
-    QStringList columns;
-    QVariantList params;
-    for (const Bounds &b : periods) {
-        for (int level = 0; level < 3; ++level) {
-            QString when = QStringLiteral("h.xsrq >= ? AND h.xsrq <= ?");
-            QVariantList bound{b.from, b.to};
-            if (level == 0) {
-                when += QStringLiteral(" AND l.spid = ?");
-                bound << goodsId;
-            } else if (level == 1) {
-                when += QStringLiteral(" AND p.lbid = ?");
-                bound << categoryId;
-            }
+    std::array<PeriodSums, 3> out{};
+    for (int level = 0; level < 3; ++level) {
+        QStringList columns;
+        QVariantList params;
+        for (const Bounds &b : periods) {
             for (const char *column : {"sl", "zje"}) {
-                columns << QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN l.%2 ELSE 0 END), 0)")
-                               .arg(when, QLatin1String(column));
-                params << bound;
+                columns << QStringLiteral("COALESCE(SUM(CASE WHEN h.xsrq >= ? AND h.xsrq <= ? THEN l.%1 ELSE 0 END), 0)")
+                               .arg(QLatin1String(column));
+                params << b.from << b.to;
             }
         }
-    }
-    params << periods[0].from << periods[0].to;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 l JOIN %3 h ON h.id = l.xsid LEFT JOIN spxx p ON p.id = l.spid "
-                                         "WHERE %4 h.xsrq >= ? AND h.xsrq <= ?")
-                              .arg(columns.join(QStringLiteral(", ")), lines, headers, saved),
-                          params);
-    std::array<PeriodSums, 3> out{};
-    if (!q.next())
-        return out;
-    int at = 0;
-    for (PeriodSums &p : out) {
-        for (int level = 0; level < 3; ++level) {
+        QString from = QStringLiteral("%1 l JOIN %2 h ON h.id = l.xsid").arg(lines, headers);
+        QString where = QStringLiteral("h.xsrq >= ? AND h.xsrq <= ?");
+        params << periods[0].from << periods[0].to;
+        if (level == 0) {
+            where += QStringLiteral(" AND l.spid = ?");
+            params << goodsId;
+        } else if (level == 1) {
+            from = QStringLiteral("spxx p JOIN %1 l ON l.spid = p.id JOIN %2 h ON h.id = l.xsid").arg(lines, headers);
+            where += QStringLiteral(" AND p.lbid = ?");
+            params << categoryId;
+        }
+        QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4")
+                                  .arg(columns.join(QStringLiteral(", ")), from, saved, where),
+                              params);
+        if (!q.next())
+            continue;
+        int at = 0;
+        for (PeriodSums &p : out) {
             p.quantity[level] = Money::fromVariant(q.value(at++));
             p.amount[level] = Money::fromVariant(q.value(at++));
         }
