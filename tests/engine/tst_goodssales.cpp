@@ -166,6 +166,11 @@ void TestGoodsSales::supplierIsTheLatestReceipts()
                              "('ct', 'CT1', '2024-05-01', 'G', '苹果汁', -1, -10, 0, '丙供货商'), "
                              "('cj', 'CJ8', '2024-02-10', 'G', '苹果汁', 1, 10, 0, '丁供货商')"));
     QCOMPARE(GoodsSales::supplierOf(db(), QStringLiteral("G")), QStringLiteral("丁供货商"));
+    // The same read for several goods at once (the lists' pages).
+    const QHash<QString, QString> many = GoodsSales::suppliersOf(db(), {"G", "K", "H"});
+    QCOMPARE(many.value(QStringLiteral("G")), QStringLiteral("丁供货商"));
+    QCOMPARE(many.value(QStringLiteral("K")), QStringLiteral("甲供货商"));
+    QVERIFY(!many.contains(QStringLiteral("H")));
 }
 
 void TestGoodsSales::categoryChart()

@@ -4,7 +4,10 @@
 #include "engine/db/textsearch.h"
 #include "engine/sales/salesquery.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
+#include <memory>
 
 namespace lcjxc::GoodsSales {
 
@@ -77,11 +80,34 @@ PagedQuery salesLines(Database &db, const ReportConditions &c, const GoodsSalesF
     }
     PagedQuery q(sql + where, params, {{QStringLiteral("xsrq"), true}, {QStringLiteral("id"), true}});
     q.summing({QStringLiteral("sl"), QStringLiteral("zhje"), QStringLiteral("lr")});
-    // The supplier is looked up for the rows read only (a page), not for
-    // every line of the period before the page is cut.
+    // The suppliers are looked up for the rows read only (a page), in one
+    // read for the page's goods, not for every line of the period before
+    // the page is cut.
+    struct Suppliers
+    {
+        const ListRows *page = nullptr;
+        QVariant first;
+        QVariant last;
+        qsizetype rows = -1;
+        QHash<QString, QString> names;
+    };
+    auto known = std::make_shared<Suppliers>();
     q.computing(QStringLiteral("ghsmc"), supplierColumn(QStringLiteral("q")),
-                [&db](const ListRows &page, const QVariantList &row) {
-                    return QVariant(supplierOf(db, row.at(page.fields.indexOf(QStringLiteral("spid"))).toString()));
+                [&db, known](const ListRows &page, const QVariantList &row) {
+                    const qsizetype goods = page.fields.indexOf(QStringLiteral("spid"));
+                    if (known->page != &page || known->rows != page.rows.size() ||
+                        known->first != page.rows.first().first() || known->last != page.rows.last().first()) {
+                        QStringList ids;
+                        for (const QVariantList &r : page.rows)
+                            ids << r.at(goods).toString();
+                        ids.removeDuplicates();
+                        known->names = suppliersOf(db, ids);
+                        known->page = &page;
+                        known->rows = page.rows.size();
+                        known->first = page.rows.first().first();
+                        known->last = page.rows.last().first();
+                    }
+                    return QVariant(known->names.value(row.at(goods).toString()));
                 });
     return withRate(q, QStringLiteral("cb"), QStringLiteral("lr"), QStringLiteral("zhje"));
 }
@@ -113,6 +139,23 @@ QString supplierOf(Database &db, const QString &goodsId)
                                     "ORDER BY kdrq DESC, id DESC LIMIT 1"),
                      {goodsId})
         .toString();
+}
+
+QHash<QString, QString> suppliersOf(Database &db, const QStringList &goodsIds)
+{
+    QHash<QString, QString> names;
+    if (goodsIds.isEmpty())
+        return names;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT spid, ywf FROM tempxsph WHERE bz = 'cj' AND %1 "
+                                         "ORDER BY spid, kdrq DESC, id DESC")
+                              .arg(db.inList(QStringLiteral("spid"), true)),
+                          {db.listValue(goodsIds)});
+    while (q.next()) {
+        const QString goods = q.value(0).toString();
+        if (!names.contains(goods))
+            names.insert(goods, q.value(1).toString());
+    }
+    return names;
 }
 
 PagedQuery lines(Database &db, const ReportConditions &conditions) { return salesLines(db, conditions, nullptr); }
@@ -257,18 +300,23 @@ ListRows ranking(Database &db, const ReportConditions &conditions)
                         {.date = "t.kdrq", .warehouse = "t.ck", .goodsId = "t.spid", .goodsName = "t.spmc",
                          .initials = "t.jm"},
                         where, params);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT r.spid, r.spmc, %1 AS ghsmc, r.xssl, r.xse, r.lr FROM "
-                                         "(SELECT t.spid, MAX(t.spmc) AS spmc, SUM(t.sl) AS xssl, SUM(t.zje) AS xse, "
-                                         "SUM(t.lr) AS lr FROM tempxsph t%2 GROUP BY t.spid) r")
-                              .arg(supplierColumn(QStringLiteral("r")), where),
+    QSqlQuery q = db.exec(QStringLiteral("SELECT t.spid, MAX(t.spmc) AS spmc, SUM(t.sl) AS xssl, SUM(t.zje) AS xse, "
+                                         "SUM(t.lr) AS lr FROM tempxsph t%1 GROUP BY t.spid")
+                              .arg(where),
                           params);
     ListRows rows = ListRows::from(q);
     const qsizetype amount = rows.fields.indexOf(QStringLiteral("xse"));
     const qsizetype profit = rows.fields.indexOf(QStringLiteral("lr"));
     const qsizetype goods = rows.fields.indexOf(QStringLiteral("spid"));
-    for (QVariantList &row : rows.rows)
+    QStringList ids;
+    for (const QVariantList &row : std::as_const(rows.rows))
+        ids << row.at(goods).toString();
+    const QHash<QString, QString> suppliers = suppliersOf(db, ids);
+    for (QVariantList &row : rows.rows) {
+        row << suppliers.value(row.at(goods).toString());
         row << SalesQuery::profitRate(Money::fromVariant(row.at(profit)), Money::fromVariant(row.at(amount))).toDouble();
-    rows.fields << QStringLiteral("lrl");
+    }
+    rows.fields << QStringLiteral("ghsmc") << QStringLiteral("lrl");
     const qsizetype rate = rows.fields.size() - 1;
     std::stable_sort(rows.rows.begin(), rows.rows.end(), [rate, goods](const QVariantList &a, const QVariantList &b) {
         const Money ra = Money::fromVariant(a.at(rate));

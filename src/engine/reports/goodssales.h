@@ -5,7 +5,9 @@
 #include "engine/documents/documentlists.h"
 #include "engine/reports/reportconditions.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -58,6 +60,9 @@ namespace GoodsSales {
 
 // The supplier of a goods as defined above; empty when it was never received.
 QString supplierOf(Database &db, const QString &goodsId);
+// The suppliers of several goods in one read, by goods id (a goods never
+// received is absent).
+QHash<QString, QString> suppliersOf(Database &db, const QStringList &goodsIds);
 
 // The lines of the period whose goods matches the goods text and the
 // category (the page's "查询(F2)"); warehouse and handler are not used.
