@@ -21,6 +21,7 @@
 #include "statqueries_analysis.h"
 #include "statqueries_purchase.h"
 #include "statqueries_stock.h"
+#include "statqueries_goodssales.h"
 
 #include "testdb.h"
 
@@ -40,6 +41,7 @@ const std::function<void(StatQueries &, StatContext &)> Areas[] = {
     addAnalysisQueries,
     addPurchaseQueries,
     addStockQueries,
+    addGoodsSalesQueries,
 };
 
 struct Options

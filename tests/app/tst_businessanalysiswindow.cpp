@@ -7,6 +7,8 @@
 #include "app/reports/businessanalysiswindow.h"
 #include "app/reports/goodspurchasestatisticswindow.h"
 #include "app/reports/stockquerywindow.h"
+#include "app/reports/goodssalesstatisticswindow.h"
+#include "app/reports/salesrankingwindow.h"
 #include "app/reports/reportfields.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/navigator.h"
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void linkWithoutTheRightKeepsTheFigures();
     void transferLinkOpensTheHistoryOfThePeriod();
     void purchaseLinkOpensTheGoodsPurchaseListOfThePeriod();
+    void salesLinksOpenTheirWindowsForThePeriod();
     void linksWithoutTheirWindowAreDisabled();
     void stockLinkOpensTheStockMovementQuery();
     void entriesRefuseWithoutTheRight_data();
@@ -240,19 +243,61 @@ void TestBusinessAnalysisWindow::purchaseLinkOpensTheGoodsPurchaseListOfThePerio
     ctx().session().czyRights.tjbb = QStringLiteral("1011111111");
     click(&w, "Label7");
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("您没有权限统计商品采购！")});
+// "销售情况" lists the period's sales lines in the goods sales statistics;
+// "财务分析" ranks the period's goods for every warehouse, without a box.
+void TestBusinessAnalysisWindow::salesLinksOpenTheirWindowsForThePeriod()
+{
+    const ListPeriod march{QDate(2024, 3, 1), QDate(2024, 3, 31)};
+    db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, lr, ywf) VALUES "
+                             "('xs', 'XS1', '2024-03-02', 'A', '甲', 2, 20, 5, '客户'), "
+                             "('xs', 'XS2', '2024-03-31', 'B', '乙', 1, 10, 4, '客户'), "
+                             "('xt', 'XT1', '2024-04-01', 'A', '甲', -1, -10, -2, '客户')"));
+    BusinessAnalysisWindow w(ctx());
+    runMarch(w);
+    m_messages->clear();
+    qint64 lines = -1;
+    ListPeriod shown;
+    whenModal<GoodsSalesStatisticsWindow>([&](GoodsSalesStatisticsWindow *s) {
+        lines = s->lines()->totalCount();
+        shown = s->period(GoodsSalesStatisticsWindow::LinesPage)->period();
+        s->reject();
+    });
+    click(&w, "Label21");
+    QCOMPARE(lines, 2);
+    QCOMPARE(shown.from, march.from);
+    QCOMPARE(shown.to, march.to);
+
+    QStringList ranked;
+    whenModal<SalesRankingWindow>([&](SalesRankingWindow *r) {
+        for (int row = 0; row < r->ranking()->rowCount(); ++row)
+            ranked << r->ranking()->text(row, QStringLiteral("spid"));
+        shown = r->period()->period();
+        r->reject();
+    });
+    click(&w, "XP_Url5");
+    QCOMPARE(ranked, (QStringList{"B", "A"}));
+    QCOMPARE(shown.from, march.from);
+    QVERIFY(m_messages->shown().isEmpty());
+
+    // Each link checks its right first.
+    QString rights(20, u'1');
+    rights[4] = u'0';
+    rights[9] = u'0';
+    ctx().session().czyRights.tjbb = rights;
+    click(&w, "Label21");
+    click(&w, "XP_Url5");
+    QCOMPARE(m_messages->texts(),
+             (QStringList{QStringLiteral("您没有权限统计商品销售统计！"), QStringLiteral("您没有权限查看商品销售排行！")}));
 }
 
 void TestBusinessAnalysisWindow::linksWithoutTheirWindowAreDisabled()
 {
     BusinessAnalysisWindow w(ctx());
-    QVERIFY(child<QPushButton>(&w, "Label7")->isEnabled());
-    for (const char *name : {"Label21", "XP_Url5", "XP_Url6"}) {
-        auto *link = child<QPushButton>(&w, name);
-        QVERIFY2(!link->isEnabled(), name);
-        QCOMPARE(link->toolTip(), QStringLiteral("该功能尚未提供"));
-    }
-    QVERIFY(child<QPushButton>(&w, "Label35")->isEnabled());
-    QVERIFY(child<QPushButton>(&w, "Label71")->isEnabled());
+    auto *finance = child<QPushButton>(&w, "XP_Url6");
+    QVERIFY(!finance->isEnabled());
+    QCOMPARE(finance->toolTip(), QStringLiteral("该功能尚未提供"));
+    for (const char *name : {"Label7", "Label21", "Label35", "Label71", "XP_Url5"})
+        QVERIFY2(child<QPushButton>(&w, name)->isEnabled(), name);
 }
 
 void TestBusinessAnalysisWindow::stockLinkOpensTheStockMovementQuery()

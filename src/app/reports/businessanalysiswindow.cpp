@@ -136,9 +136,9 @@ struct Link
 };
 
 const Link Links[] = {
-    {"Label7", &Rights::tjbb_spcgtj, openGoodsPurchaseStatisticsFor}, {"Label21", &Rights::tjbb_spxstj, nullptr},
+    {"Label7", &Rights::tjbb_spcgtj, openGoodsPurchaseStatisticsFor}, {"Label21", &Rights::tjbb_spxstj, openGoodsSalesStatisticsFor},
     {"Label35", &Rights::kcgl_kcdb, openStockTransferHistory}, {"Label71", &Rights::tjbb_kcspbdcx, openStockMovementQuery},
-    {"XP_Url5", &Rights::tjbb_spxsph, nullptr},     {"XP_Url6", &Rights::rcgl_cwbbgl, nullptr},
+    {"XP_Url5", &Rights::tjbb_spxsph, openSalesRankingFor},     {"XP_Url6", &Rights::rcgl_cwbbgl, nullptr},
 };
 
 } // namespace

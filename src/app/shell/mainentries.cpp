@@ -64,9 +64,9 @@ constexpr MainEntry kEntries[] = {
     {u"SpeedButton32", u"库存变动", u"变", 4, P::Button, &tjbb_kcspbdcx, openStockMovementQuery},
     {u"SpeedButton33", u"库存成本", u"本", 4, P::Button, &tjbb_kccbtj, openStockCost},
     {u"SpeedButton31", u"业务员销售统计", u"绩", 4, P::Button, &tjbb_ywyxstj, nullptr},
-    {u"SpeedButton2", u"商品销售统计", u"销", 4, P::Button, &tjbb_spxstj, nullptr},
+    {u"SpeedButton2", u"商品销售统计", u"销", 4, P::Button, &tjbb_spxstj, openGoodsSalesStatistics},
     {u"SpeedButton30", u"客户销售统计", u"客", 4, P::Button, &tjbb_khxstj, openCustomerSalesStatistics},
-    {u"SpeedButton35", u"销售排行", u"排", 4, P::Button, &tjbb_spxsph, nullptr},
+    {u"SpeedButton35", u"销售排行", u"排", 4, P::Button, &tjbb_spxsph, openSalesRanking},
     {u"SpeedButton34", u"营业分析", u"析", 4, P::Button, &tjbb_yyfx, openBusinessAnalysis},
     {u"Image24", u"当前库存", u"存", 4, P::Corner, &xsgl_kccx, openStockQuery},
 

@@ -460,6 +460,28 @@ QList<TemplateInfo> buildWindowTemplates()
                  {{QStringLiteral("rows"),
                    fieldsOf({{"id", "商品编号"}, {"spmc", "商品名称"}, {"dw", "单位"}, {"ggxh", "规格型号"},
                              {"ys", "颜色"}, {"kc", "当前库存"}, {"zdkc", "库存下限"}})}}});
+    // The goods sales statistics' three pages and the sales ranking.
+    const auto list2 = [](const char *caption, const char *baseName, QList<FieldInfo> variables,
+                          QList<FieldInfo> fields) {
+        QList<FieldInfo> all = fieldsOf({{"rq1", "统计开始日期"}, {"rq2", "统计结束日期"}});
+        all << variables;
+        return TemplateInfo{0, QString::fromUtf8(caption), QString::fromLatin1(baseName), all,
+                            {{QStringLiteral("rows"), fields}}};
+    };
+    list.append(list2("销售统计报表", "xstj_list", {},
+                      fieldsOf({{"xsid", "单据号"}, {"xsrq", "开单日期"}, {"spid", "商品编号"}, {"spmc", "商品名称"},
+                                {"dw", "单位"}, {"dj", "销售单价"}, {"sl", "数量"}, {"zhje", "总金额"},
+                                {"ygmc", "经办人"}, {"ckmc", "仓库名称"}, {"khmc", "客户名称"}, {"cb", "毛利率"}})));
+    list.append(list2("供货商商品销售利润统计报表", "xstj_ghs", {},
+                      fieldsOf({{"ghsmc", "供货商名称"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"},
+                                {"xssl", "销售数量"}, {"xsje", "销售金额"}, {"xsbl", "销售完成比率(%)"},
+                                {"lr", "销售利润"}, {"lrl", "毛利率(%)"}})));
+    list.append(list2("客户销售利润统计报表", "xstj_kh", {},
+                      fieldsOf({{"khmc", "客户名称"}, {"sl", "销售数量"}, {"zje", "销售金额"}, {"lr", "销售利润"},
+                                {"lrl", "毛利率(%)"}})));
+    list.append(list2("商品销售排行统计", "xsph", fieldsOf({{"ck", "仓库"}}),
+                      fieldsOf({{"spid", "商品编号"}, {"spmc", "商品名称"}, {"xssl", "销售数量"}, {"xse", "总销售额"},
+                                {"lr", "利润"}, {"lrl", "总利润率(%)"}})));
     return list;
 }
 

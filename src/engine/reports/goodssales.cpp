@@ -1,0 +1,331 @@
+#include "goodssales.h"
+
+#include "engine/db/database.h"
+#include "engine/db/textsearch.h"
+#include "engine/sales/salesquery.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <memory>
+
+namespace lcjxc::GoodsSales {
+
+namespace {
+
+// The supplier of the goods of the row aliased `row`: the partner of its
+// latest receipt, empty when it was never received.
+QString supplierColumn(const QString &row)
+{
+    return QStringLiteral("COALESCE((SELECT s.ywf FROM tempxsph s WHERE s.spid = %1.spid AND s.bz = 'cj' "
+                          "ORDER BY s.kdrq DESC, s.id DESC LIMIT 1), '')")
+        .arg(row);
+}
+
+const char *const SalesKinds = "t.bz IN ('xs', 'xt')";
+
+QString period(const ListPeriod &p, const QString &column, QVariantList &params)
+{
+    params << p.from.toString(QStringLiteral("yyyy-MM-dd")) << p.to.toString(QStringLiteral("yyyy-MM-dd"));
+    return QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(column);
+}
+
+// A computed margin: `profit` ÷ `amount` × 100 rounded as SalesQuery::profitRate
+// rounds it; a sort by it orders by the unrounded rate.
+PagedQuery &withRate(PagedQuery &q, const QString &field, const QString &profit, const QString &amount)
+{
+    return q.computing(field,
+                       QStringLiteral("CASE WHEN q.%2 = 0 THEN 0 ELSE q.%1 * 100.0 / q.%2 END").arg(profit, amount),
+                       [profit, amount](const ListRows &page, const QVariantList &row) {
+                           const QVariant a = row.at(page.fields.indexOf(amount));
+                           if (a.isNull())
+                               return QVariant();
+                           return QVariant(SalesQuery::profitRate(Money::fromVariant(row.at(page.fields.indexOf(profit))),
+                                                                  Money::fromVariant(a))
+                                               .toDouble());
+                       });
+}
+
+PagedQuery salesLines(Database &db, const ReportConditions &c, const GoodsSalesFilter *filter)
+{
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT t.id, t.djh AS xsid, t.kdrq AS xsrq, t.spid, t.spmc, t.dw, t.dj, "
+                                 "t.sl, t.zje AS zhje, t.lr, t.jbr AS ygmc, t.ck AS ckmc, t.ywf AS khmc, t.ggxh, t.ys "
+                                 "FROM tempxsph t");
+    if (c.categoryId != 0)
+        sql += QStringLiteral(" JOIN spxx p ON p.id = t.spid");
+    QString where = QStringLiteral(" WHERE ") + QLatin1String(SalesKinds);
+    ReportConditions own = c;
+    if (!filter) {
+        own.warehouse.reset();
+        own.handler.reset();
+    } else {
+        own.warehouse = filter->warehouse;
+        own.handler = filter->handler;
+    }
+    addReportConditions(db, own,
+                        {.date = "t.kdrq", .warehouse = "t.ck", .handler = "t.jbr", .category = "p.lbid",
+                         .goodsId = "t.spid", .goodsName = "t.spmc", .initials = "t.jm"},
+                        where, params);
+    if (filter) {
+        if (!filter->customerText.trimmed().isEmpty()) {
+            const TextSearch s = textSearch(db, filter->customerText);
+            where += QStringLiteral(" AND t.ywf ") + s.match;
+            params << s.pattern;
+        }
+        if (filter->kind != SalesLineKind::All) {
+            where += QStringLiteral(" AND t.bz = ?");
+            params << (filter->kind == SalesLineKind::Sales ? QStringLiteral("xs") : QStringLiteral("xt"));
+        }
+    }
+    PagedQuery q(sql + where, params, {{QStringLiteral("xsrq"), true}, {QStringLiteral("id"), true}});
+    q.summing({QStringLiteral("sl"), QStringLiteral("zhje"), QStringLiteral("lr")});
+    // The suppliers are looked up for the rows read only (a page), in one
+    // read for the page's goods, not for every line of the period before
+    // the page is cut.
+    struct Suppliers
+    {
+        const ListRows *page = nullptr;
+        QVariant first;
+        QVariant last;
+        qsizetype rows = -1;
+        QHash<QString, QString> names;
+    };
+    auto known = std::make_shared<Suppliers>();
+    q.computing(QStringLiteral("ghsmc"), supplierColumn(QStringLiteral("q")),
+                [&db, known](const ListRows &page, const QVariantList &row) {
+                    const qsizetype goods = page.fields.indexOf(QStringLiteral("spid"));
+                    if (known->page != &page || known->rows != page.rows.size() ||
+                        known->first != page.rows.first().first() || known->last != page.rows.last().first()) {
+                        QStringList ids;
+                        for (const QVariantList &r : page.rows)
+                            ids << r.at(goods).toString();
+                        ids.removeDuplicates();
+                        known->names = suppliersOf(db, ids);
+                        known->page = &page;
+                        known->rows = page.rows.size();
+                        known->first = page.rows.first().first();
+                        known->last = page.rows.last().first();
+                    }
+                    return QVariant(known->names.value(row.at(goods).toString()));
+                });
+    return withRate(q, QStringLiteral("cb"), QStringLiteral("lr"), QStringLiteral("zhje"));
+}
+
+// The journal's sales lines with the columns the summary pages list.
+const char *const SummaryLineColumns = "SELECT t.id, t.djh, t.kdrq, t.spid, t.spmc, t.dw, t.dj, t.sl, t.zje, t.lr, "
+                                       "t.ggxh, t.ys, t.ck, t.jbr, t.ywf FROM tempxsph t";
+
+PagedQuery summaryLines(const QString &sql, const QVariantList &params)
+{
+    PagedQuery q(sql, params, {{QStringLiteral("kdrq"), false}, {QStringLiteral("id"), false}});
+    q.summing({QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
+    return withRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("zje"));
+}
+
+std::optional<qint64> idByName(Database &db, const QString &sql, const QString &name)
+{
+    const QVariant id = db.scalar(sql, {name});
+    if (id.isNull())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+} // namespace
+
+QString supplierOf(Database &db, const QString &goodsId)
+{
+    return db.scalar(QStringLiteral("SELECT ywf FROM tempxsph WHERE spid = ? AND bz = 'cj' "
+                                    "ORDER BY kdrq DESC, id DESC LIMIT 1"),
+                     {goodsId})
+        .toString();
+}
+
+QHash<QString, QString> suppliersOf(Database &db, const QStringList &goodsIds)
+{
+    QHash<QString, QString> names;
+    if (goodsIds.isEmpty())
+        return names;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT spid, ywf FROM tempxsph WHERE bz = 'cj' AND %1 "
+                                         "ORDER BY spid, kdrq DESC, id DESC")
+                              .arg(db.inList(QStringLiteral("spid"), true)),
+                          {db.listValue(goodsIds)});
+    while (q.next()) {
+        const QString goods = q.value(0).toString();
+        if (!names.contains(goods))
+            names.insert(goods, q.value(1).toString());
+    }
+    return names;
+}
+
+PagedQuery lines(Database &db, const ReportConditions &conditions) { return salesLines(db, conditions, nullptr); }
+
+PagedQuery filteredLines(Database &db, const ReportConditions &conditions, const GoodsSalesFilter &filter)
+{
+    return salesLines(db, conditions, &filter);
+}
+
+QList<CategorySales> categorySales(Database &db, const ListPeriod &p)
+{
+    QVariantList params;
+    const QString where = period(p, QStringLiteral("t.kdrq"), params);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT lb.name, s.je FROM lb JOIN (SELECT p.lbid, SUM(t.zje) AS je "
+                                         "FROM tempxsph t JOIN spxx p ON p.id = t.spid WHERE %1%2 GROUP BY p.lbid) s "
+                                         "ON s.lbid = lb.id ORDER BY lb.id")
+                              .arg(QLatin1String(SalesKinds), where),
+                          params);
+    QList<CategorySales> out;
+    while (q.next())
+        out.append({q.value(0).toString(), Money::fromVariant(q.value(1))});
+    return out;
+}
+
+PagedQuery supplierSummary(Database &db, const ListPeriod &p, int categoryId, qint64 supplierId)
+{
+    Q_UNUSED(db);
+    // d: the goods each supplier ever delivered (receipts and returns, any
+    // date); s and c: the period's sales and purchases summed per goods
+    // first, so that each supplier adds up its goods' sums.
+    QVariantList params;
+    QString delivered = QStringLiteral("SELECT DISTINCT j.spid, g.id AS ghsid, g.ghsmc FROM tempxsph j "
+                                       "JOIN ghsxx g ON g.ghsmc = j.ywf");
+    if (categoryId != 0)
+        delivered += QStringLiteral(" JOIN spxx p ON p.id = j.spid");
+    delivered += QStringLiteral(" WHERE j.bz IN ('cj', 'ct')");
+    if (categoryId != 0) {
+        delivered += QStringLiteral(" AND p.lbid = ?");
+        params << categoryId;
+    }
+    if (supplierId != 0) {
+        delivered += QStringLiteral(" AND g.id = ?");
+        params << supplierId;
+    }
+    QString sql = QStringLiteral("WITH d AS (%1), s AS (SELECT t.spid, SUM(t.sl) AS xssl, SUM(t.zje) AS xsje, "
+                                 "SUM(t.lr) AS lr FROM tempxsph t WHERE %2")
+                      .arg(delivered, QLatin1String(SalesKinds));
+    sql += period(p, QStringLiteral("t.kdrq"), params);
+    sql += QStringLiteral(" GROUP BY t.spid), c AS (SELECT y.spid, SUM(y.sl) AS cgsl, SUM(y.zje) AS cgje "
+                          "FROM tempxsph y WHERE y.bz IN ('cj', 'ct')");
+    sql += period(p, QStringLiteral("y.kdrq"), params);
+    sql += QStringLiteral(" GROUP BY y.spid) "
+                          "SELECT a.ghsid AS id, a.ghsmc, b.cgsl, b.cgje, a.xssl, a.xsje, a.lr FROM "
+                          "(SELECT d.ghsid, d.ghsmc, SUM(s.xssl) AS xssl, SUM(s.xsje) AS xsje, SUM(s.lr) AS lr "
+                          "FROM d JOIN s ON s.spid = d.spid GROUP BY d.ghsid, d.ghsmc) a LEFT JOIN "
+                          "(SELECT d.ghsid, SUM(c.cgsl) AS cgsl, SUM(c.cgje) AS cgje FROM d JOIN c ON c.spid = d.spid "
+                          "GROUP BY d.ghsid) b ON b.ghsid = a.ghsid");
+    PagedQuery q(sql, params, {{QStringLiteral("id"), false}});
+    q.summing({QStringLiteral("cgsl"), QStringLiteral("cgje"), QStringLiteral("xssl"), QStringLiteral("xsje"),
+               QStringLiteral("lr")});
+    withRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("xsje"));
+    return withRate(q, QStringLiteral("xsbl"), QStringLiteral("xssl"), QStringLiteral("cgsl"));
+}
+
+PagedQuery supplierLines(Database &db, const ListPeriod &p, int categoryId, const QString &supplierName)
+{
+    Q_UNUSED(db);
+    QVariantList params;
+    QString sql = QLatin1String(SummaryLineColumns) + QStringLiteral(" WHERE ") + QLatin1String(SalesKinds);
+    sql += period(p, QStringLiteral("t.kdrq"), params);
+    sql += QStringLiteral(" AND t.spid IN (SELECT j.spid FROM tempxsph j");
+    if (categoryId != 0)
+        sql += QStringLiteral(" JOIN spxx p ON p.id = j.spid");
+    sql += QStringLiteral(" WHERE j.bz IN ('cj', 'ct') AND j.ywf = ?");
+    params << supplierName;
+    if (categoryId != 0) {
+        sql += QStringLiteral(" AND p.lbid = ?");
+        params << categoryId;
+    }
+    sql += QLatin1Char(')');
+    return summaryLines(sql, params);
+}
+
+PagedQuery customerSummary(Database &db, const ListPeriod &p, int categoryId, qint64 customerId)
+{
+    Q_UNUSED(db);
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT k.id, t.ywf AS khmc, SUM(t.sl) AS sl, SUM(t.zje) AS zje, SUM(t.lr) AS lr "
+                                 "FROM tempxsph t JOIN khxx k ON k.khmc = t.ywf");
+    if (categoryId != 0)
+        sql += QStringLiteral(" JOIN spxx p ON p.id = t.spid");
+    sql += QStringLiteral(" WHERE ") + QLatin1String(SalesKinds) + period(p, QStringLiteral("t.kdrq"), params);
+    if (categoryId != 0) {
+        sql += QStringLiteral(" AND p.lbid = ?");
+        params << categoryId;
+    }
+    if (customerId != 0) {
+        sql += QStringLiteral(" AND k.id = ?");
+        params << customerId;
+    }
+    sql += QStringLiteral(" GROUP BY k.id, t.ywf");
+    PagedQuery q(sql, params, {{QStringLiteral("id"), false}});
+    q.summing({QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
+    return withRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("zje"));
+}
+
+PagedQuery customerLines(Database &db, const ListPeriod &p, int categoryId, const QString &customerName)
+{
+    Q_UNUSED(db);
+    QVariantList params;
+    QString sql = QLatin1String(SummaryLineColumns);
+    if (categoryId != 0)
+        sql += QStringLiteral(" JOIN spxx p ON p.id = t.spid");
+    sql += QStringLiteral(" WHERE ") + QLatin1String(SalesKinds) + period(p, QStringLiteral("t.kdrq"), params);
+    sql += QStringLiteral(" AND t.ywf = ?");
+    params << customerName;
+    if (categoryId != 0) {
+        sql += QStringLiteral(" AND p.lbid = ?");
+        params << categoryId;
+    }
+    return summaryLines(sql, params);
+}
+
+std::optional<qint64> supplierId(Database &db, const QString &name)
+{
+    return idByName(db, QStringLiteral("SELECT id FROM ghsxx WHERE ghsmc = ?"), name);
+}
+
+std::optional<qint64> customerId(Database &db, const QString &name)
+{
+    return idByName(db, QStringLiteral("SELECT id FROM khxx WHERE khmc = ?"), name);
+}
+
+ListRows ranking(Database &db, const ReportConditions &conditions)
+{
+    QVariantList params;
+    QString where = QStringLiteral(" WHERE ") + QLatin1String(SalesKinds);
+    ReportConditions c = conditions;
+    c.handler.reset();
+    c.categoryId = 0;
+    addReportConditions(db, c,
+                        {.date = "t.kdrq", .warehouse = "t.ck", .goodsId = "t.spid", .goodsName = "t.spmc",
+                         .initials = "t.jm"},
+                        where, params);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT t.spid, MAX(t.spmc) AS spmc, SUM(t.sl) AS xssl, SUM(t.zje) AS xse, "
+                                         "SUM(t.lr) AS lr FROM tempxsph t%1 GROUP BY t.spid")
+                              .arg(where),
+                          params);
+    ListRows rows = ListRows::from(q);
+    const qsizetype amount = rows.fields.indexOf(QStringLiteral("xse"));
+    const qsizetype profit = rows.fields.indexOf(QStringLiteral("lr"));
+    const qsizetype goods = rows.fields.indexOf(QStringLiteral("spid"));
+    QStringList ids;
+    for (const QVariantList &row : std::as_const(rows.rows))
+        ids << row.at(goods).toString();
+    const QHash<QString, QString> suppliers = suppliersOf(db, ids);
+    for (QVariantList &row : rows.rows) {
+        row << suppliers.value(row.at(goods).toString());
+        row << SalesQuery::profitRate(Money::fromVariant(row.at(profit)), Money::fromVariant(row.at(amount))).toDouble();
+    }
+    rows.fields << QStringLiteral("ghsmc") << QStringLiteral("lrl");
+    const qsizetype rate = rows.fields.size() - 1;
+    std::stable_sort(rows.rows.begin(), rows.rows.end(), [rate, goods](const QVariantList &a, const QVariantList &b) {
+        const Money ra = Money::fromVariant(a.at(rate));
+        const Money rb = Money::fromVariant(b.at(rate));
+        if (ra != rb)
+            return rb < ra;
+        return a.at(goods).toString() < b.at(goods).toString();
+    });
+    return rows;
+}
+
+} // namespace lcjxc::GoodsSales
