@@ -14,7 +14,7 @@ namespace lcjxc::bench {
 
 // The goods with the most sales lines in the journal, the lowest id among
 // equals: the single-goods analysis of a goods that sells.
-inline QString busiestGoods(Database &db)
+inline QString bestSellingGoods(Database &db)
 {
     return db.scalar(QStringLiteral("SELECT spid FROM tempxsph WHERE bz = 'xs' GROUP BY spid "
                                     "ORDER BY count(*) DESC, spid LIMIT 1"))
@@ -56,7 +56,7 @@ inline void addGoodsSalesQueries(StatQueries &table, StatContext &c)
                                              return GoodsSales::customerLines(db, listPeriod(r), 0, name);
                                          });
              });
-    const QString goods = busiestGoods(db);
+    const QString goods = bestSellingGoods(db);
     const QDate today = c.today;
     addQuery(table, QStringLiteral("单品分析 table of goods %1 (year, month, day)").arg(goods), {StatPeriod::None},
              [&db, goods, today](const StatRange &) {

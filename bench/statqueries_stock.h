@@ -15,7 +15,7 @@ namespace lcjxc::bench {
 
 // The goods on the most purchase receipt lines (the longest stock detail),
 // the lowest id among equals.
-inline QString busiestGoods(Database &db)
+inline QString mostPurchasedGoods(Database &db)
 {
     return db.scalar(QStringLiteral("SELECT spid FROM jhsp GROUP BY spid ORDER BY count(*) DESC, spid LIMIT 1"))
         .toString();
@@ -47,7 +47,7 @@ inline void addStockQueries(StatQueries &table, StatContext &c)
              [&db](const StatRange &r) {
                  return shownRows(db, StockList::movements(db, ListPeriod{r.from, r.to}, QString()));
              });
-    const QString goods = busiestGoods(db);
+    const QString goods = mostPurchasedGoods(db);
     addQuery(table, QStringLiteral("库存明细表 busiest goods, all warehouses"), {StatPeriod::Days30, StatPeriod::Days365},
              [&db, goods](const StatRange &r) {
                  const ListPeriod p{r.from, r.to};

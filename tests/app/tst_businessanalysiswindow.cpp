@@ -243,6 +243,8 @@ void TestBusinessAnalysisWindow::purchaseLinkOpensTheGoodsPurchaseListOfThePerio
     ctx().session().czyRights.tjbb = QStringLiteral("1011111111");
     click(&w, "Label7");
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("您没有权限统计商品采购！")});
+}
+
 // "销售情况" lists the period's sales lines in the goods sales statistics;
 // "财务分析" ranks the period's goods for every warehouse, without a box.
 void TestBusinessAnalysisWindow::salesLinksOpenTheirWindowsForThePeriod()

@@ -384,7 +384,7 @@ void TestStockReports::salesTotalIgnoresWarehouse()
     journal("xt", "2024-03-15", "一号仓", "-20", "-6");
     journal("cj", "2024-03-15", "一号仓", "999", "0");
     journal("xs", "2024-04-01", "一号仓", "999", "9");
-    const GoodsSales s = StockMovements::goodsSales(db(), QStringLiteral("A"), march());
+    const StockMovements::SalesTotal s = StockMovements::goodsSales(db(), QStringLiteral("A"), march());
     QVERIFY(s.found);
     QCOMPARE(s.amount, Money::of("130"));
     QCOMPARE(s.profit, Money::of("34"));

@@ -158,7 +158,7 @@ void StockDetailWindow::query()
 {
     runQuery({.run =
                   [this] {
-                      const GoodsSales s = StockMovements::goodsSales(context().db(), m_goodsId, m_period->period());
+                      const StockMovements::SalesTotal s = StockMovements::goodsSales(context().db(), m_goodsId, m_period->period());
                       m_salesTotal->setText(yuan(s.amount));
                       m_salesProfit->setText(yuan(s.profit));
                       load(StockDetailKinds::All);

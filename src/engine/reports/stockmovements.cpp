@@ -183,12 +183,12 @@ QSqlQuery tradeLines(Database &db, const QString &goodsId, const ListPeriod &per
     return run(db, selects, params);
 }
 
-GoodsSales goodsSales(Database &db, const QString &goodsId, const ListPeriod &period)
+SalesTotal goodsSales(Database &db, const QString &goodsId, const ListPeriod &period)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(zje), 0), COALESCE(SUM(lr), 0) FROM tempxsph "
                                          "WHERE spid = ? AND bz IN ('xs', 'xt') AND kdrq BETWEEN ? AND ?"),
                           {goodsId.trimmed(), dayText(period.from), dayText(period.to)});
-    GoodsSales s;
+    SalesTotal s;
     if (q.next() && q.value(0).toLongLong() > 0) {
         s.found = true;
         s.amount = Money::fromVariant(q.value(1));

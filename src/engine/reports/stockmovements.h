@@ -27,16 +27,6 @@ enum class StockDetailKinds {
     Bundle,          // 商品捆绑单: the goods made and the parts used
 };
 
-// The sales of one goods over a period from the line journal `tempxsph`:
-// the net amount and profit of its sale and customer-return rows, whatever
-// the warehouse (returns are journalled negative).
-struct GoodsSales
-{
-    bool found = false; // no sale or return row in the period
-    Money amount;       // Σ zje
-    Money profit;       // Σ lr
-};
-
 // The stock movements of one goods: each line of each saved document that
 // moves its stock, with the document's handler and warehouse (and partner,
 // for the trade documents) still present. Every list gives
@@ -46,6 +36,16 @@ struct GoodsSales
 // newest first (then the largest number). Held point-of-sale sales are
 // never a movement (DocumentKinds::savedSaleCondition).
 namespace StockMovements {
+
+// The sales of one goods over a period from the line journal `tempxsph`:
+// the net amount and profit of its sale and customer-return rows, whatever
+// the warehouse (returns are journalled negative).
+struct SalesTotal
+{
+    bool found = false; // no sale or return row in the period
+    Money amount;       // Σ zje
+    Money profit;       // Σ lr
+};
 
 // The stock detail list of `goodsId` over the period (document dates, both
 // days included), in the warehouse named exactly `warehouseName` (nullopt:
@@ -66,7 +66,7 @@ QSqlQuery detail(Database &db, const QString &goodsId, const ListPeriod &period,
 QSqlQuery tradeLines(Database &db, const QString &goodsId, const ListPeriod &period);
 
 // The sales total and profit of one goods over the period.
-GoodsSales goodsSales(Database &db, const QString &goodsId, const ListPeriod &period);
+SalesTotal goodsSales(Database &db, const QString &goodsId, const ListPeriod &period);
 
 } // namespace StockMovements
 } // namespace lcjxc
