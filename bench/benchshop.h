@@ -10,6 +10,7 @@
 #include "engine/db/transaction.h"
 #include "benchfigures.h"
 
+#include <QDate>
 #include <QList>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -76,6 +77,15 @@ inline QString daysAgo(const Database &db, const QString &expr)
     if (db.isPostgres())
         return QStringLiteral("to_char(current_date - (%1), 'YYYY-MM-DD')").arg(expr);
     return QStringLiteral("date('now', 'localtime', '-' || (%1) || ' days')").arg(expr);
+}
+
+// The day `expr` (an integer expression) days before `last`, as "yyyy-MM-dd".
+inline QString daysBefore(const Database &db, const QDate &last, const QString &expr)
+{
+    const QString day = last.toString(Qt::ISODate);
+    if (db.isPostgres())
+        return QStringLiteral("to_char(DATE '%1' - (%2), 'YYYY-MM-DD')").arg(day, expr);
+    return QStringLiteral("date('%1', '-' || (%2) || ' days')").arg(day, expr);
 }
 
 // `goods` goods with 100 of each in each of 3 warehouses at cost 10, 200

@@ -34,6 +34,7 @@
 #include "engine/stock/transferhistory.h"
 #include "benchfigures.h"
 #include "statementprofile.h"
+#include "stockhistory.h"
 #include "testdb.h"
 
 #include <QCommandLineParser>
@@ -55,6 +56,7 @@ using lcjxc::test::Figures;
 using lcjxc::test::figuresOf;
 using lcjxc::bench::StatementProfiler;
 using lcjxc::bench::StatementTimes;
+using lcjxc::bench::HistoryDays;
 
 namespace {
 
@@ -392,114 +394,6 @@ private:
 
 QString f2(double v) { return QString::number(v, 'f', 2); }
 
-// --- The history of saved stock documents ----------------------------------
-
-constexpr int HistoryDays = 1096; // three years
-
-// One kind of stock document in the history: its header and line tables
-// with the columns written, and the SQL values of a header and of a line.
-// In the values, {no} stands for the document's number, {day} for its date
-// ("yyyy-MM-dd"), {d} for the document's index (from 1), {j} for the line's
-// index (from 1) and {w} for a warehouse id chosen by the index.
-struct HistoryKind
-{
-    const char *prefix;
-    const char *headerInsert;
-    const char *headerValues;
-    const char *lineInsert;
-    const char *lineValues;
-    int linesPerDocument;
-    int share; // sixths of the history's lines
-};
-
-const HistoryKind HistoryKinds[] = {
-    {"DB", "kcdbd (id, dcck, drck, dbrq, jbr, bz, czy)",
-     "{no}, {w}, {w2}, {day}, {staff}, '历史调拨', 'admin'", "dbsp (dbid, spid, sl, czy)",
-     "{no}, {goods}, {j} % 29 + 1, 'admin'", 20, 2},
-    // Every tenth loss or surplus report is the stock correction's, by the
-    // system handler.
-    {"BS", "bsd (id, ck, bsrq, jbr, bz, czy)",
-     "{no}, {w}, {day}, CASE WHEN {d} % 10 = 0 THEN 4 ELSE {staff} END, '历史报损', 'admin'",
-     "bssp (bsid, spid, sl, bz, czy, dj, zje)", "{no}, {goods}, {j} % 7 + 1, '破损', 'admin', 10, ({j} % 7 + 1) * 10",
-     20, 1},
-    {"BY", "byd (id, ck, byrq, jbr, bz, czy)",
-     "{no}, {w}, {day}, CASE WHEN {d} % 10 = 0 THEN 4 ELSE {staff} END, '历史报溢', 'admin'",
-     "bysp (byid, spid, sl, bz, czy, dj, zje)", "{no}, {goods}, {j} % 7 + 1, '多出', 'admin', 10, ({j} % 7 + 1) * 10",
-     20, 1},
-    // A split or bundle has one main goods and a few lines.
-    {"CF", "cfd (id, ck, cfrq, spid, cbj, sl, jbr, czy, bz)",
-     "{no}, {w}, {day}, {maingoods}, 50, {d} % 5 + 1, {staff}, 'admin', '历史拆分'",
-     "cfsp (cfid, spid, dj, sl, zje, czy)", "{no}, {goods}, 10, {j} % 5 + 1, ({j} % 5 + 1) * 10, 'admin'", 5, 1},
-    {"KB", "kbd (id, ck, kbrq, spid, cbj, sl, jbr, czy, bz)",
-     "{no}, {w}, {day}, {maingoods}, 50, {d} % 5 + 1, {staff}, 'admin', '历史捆绑'",
-     "kbsp (kbid, spid, dj, sl, zje, czy)", "{no}, {goods}, 10, {j} % 5 + 1, ({j} % 5 + 1) * 10, 'admin'", 5, 1},
-};
-
-// The SQL of one kind's documents or lines over the series n(i), with the
-// last day of the history in p(last); `document` is the SQL of the
-// document's index. (Built by concatenation: the printf formats hold "%0".)
-QString historyValues(const HistoryKind &kind, const QString &values, const QString &document, const Shop &shop)
-{
-    const QString d = QLatin1Char('(') + document + QLatin1Char(')');
-    const QString days = QString::number(HistoryDays);
-    // Document d is on day (d - 1) % days before the last, numbered as the
-    // system numbers them, with an operator code no bench save uses.
-    const QString day = QLatin1String("date(p.last, '-' || ((") + d + QLatin1String(" - 1) % ") + days +
-                        QLatin1String(") || ' days')");
-    const QString number = QLatin1Char('\'') + QLatin1String(kind.prefix) + QLatin1String("' || substr(strftime('%Y%m%d', ") +
-                           day + QLatin1String("), 3) || '99' || printf('%04d', (") + d + QLatin1String(" - 1) / ") + days +
-                           QLatin1String(" + 1)");
-    auto warehouse = [&d, &shop](int first) {
-        QString w = QLatin1String("(CASE ") + d + QLatin1String(" % 3");
-        for (int k = 0; k < 2; ++k)
-            w += QLatin1String(" WHEN ") + QString::number(k) + QLatin1String(" THEN ") +
-                 QString::number(shop.warehouses[(first + k) % 3]);
-        return w + QLatin1String(" ELSE ") + QString::number(shop.warehouses[(first + 2) % 3]) + QLatin1String(" END)");
-    };
-    // Goods spread over the shop; the lines of one document differ.
-    auto goods = [&shop](int step) {
-        return QLatin1String("'G' || printf('%06d', (n.i * ") + QString::number(step) + QLatin1String(") % ") +
-               QString::number(shop.goods) + QLatin1String(" + 1)");
-    };
-    QString sql = values;
-    sql.replace(QLatin1String("{no}"), number);
-    sql.replace(QLatin1String("{day}"), day);
-    sql.replace(QLatin1String("{d}"), d);
-    sql.replace(QLatin1String("{j}"), QLatin1String("n.i"));
-    sql.replace(QLatin1String("{w2}"), warehouse(1));
-    sql.replace(QLatin1String("{w}"), warehouse(0));
-    sql.replace(QLatin1String("{staff}"), QString::number(shop.staff));
-    sql.replace(QLatin1String("{goods}"), goods(7919));
-    sql.replace(QLatin1String("{maingoods}"), goods(104729));
-    return sql;
-}
-
-// The history benchmarks read: `lines` stock-document lines over the three
-// years up to `lastDay`, a third in transfers, a third in loss and surplus
-// reports and a third in splits and bundles, written straight into the
-// tables in one transaction per table.
-void loadStockHistory(Database &db, const Shop &shop, int lines, const QDate &lastDay)
-{
-    for (const HistoryKind &kind : HistoryKinds) {
-        const int kindLines = lines / 6 * kind.share;
-        const int documents = std::max(1, kindLines / kind.linesPerDocument);
-        auto insert = [&](int count, const char *into, const char *values, const QString &document) {
-            db.exec(QLatin1String("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
-                        QString::number(count) + QLatin1String("), p(last) AS (SELECT ?) INSERT INTO ") +
-                        QLatin1String(into) + QLatin1String(" SELECT ") +
-                        historyValues(kind, QString::fromUtf8(values), document, shop) + QLatin1String(" FROM n, p"),
-                    {lastDay});
-        };
-        Transaction tx(db);
-        insert(documents, kind.headerInsert, kind.headerValues, QStringLiteral("n.i"));
-        insert(documents * kind.linesPerDocument, kind.lineInsert, kind.lineValues,
-               QLatin1String("(n.i - 1) / ") + QString::number(kind.linesPerDocument) + QLatin1String(" + 1"));
-        tx.commit();
-    }
-    db.exec(QStringLiteral("ANALYZE"));
-    db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-}
-
 // The processor time of this thread so far, in milliseconds: on a machine
 // other programs keep busy it tells what a list costs apart from the wait
 // for a processor.
@@ -823,7 +717,10 @@ int main(int argc, char **argv)
         const QDate lastDay = QDate::currentDate().addDays(-1);
         QElapsedTimer load;
         load.start();
-        loadStockHistory(shopDb.db(), shop, historyLines, lastDay);
+        bench::loadStockHistory(shopDb.db(), bench::StockHistoryShop{shop.goods, shop.warehouses, shop.staff},
+                                bench::stockHistoryOfLines(historyLines), lastDay);
+        shopDb.db().exec(QStringLiteral("ANALYZE"));
+        shopDb.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         out << "history: " << historyLines << " stock-document lines over " << HistoryDays << " days, loaded in "
             << load.elapsed() << " ms; " << runs << " months per figure\n";
         out.flush();

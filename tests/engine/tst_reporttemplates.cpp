@@ -98,7 +98,13 @@ void TestReportTemplates::rendersWithSampleData()
     QVERIFY2(text.contains(report.variable(QStringLiteral("id"))) || info->tag == 14 || info->tag == 15
                  || info->tag == 17,
              qPrintable(name + QStringLiteral(": number missing")));
-    if (!info->datasets.isEmpty())
+    // Lines of goods show the sample goods' names.
+    bool goodsLines = false;
+    for (const DatasetInfo &set : info->datasets) {
+        for (const FieldInfo &f : set.fields)
+            goodsLines = goodsLines || f.name == QLatin1String("spmc");
+    }
+    if (goodsLines)
         QVERIFY2(text.contains(QStringLiteral("复印纸")), qPrintable(name + QStringLiteral(": lines missing")));
 
     const QString pdf = QDir(m_out).filePath(name + QStringLiteral(".pdf"));
@@ -120,7 +126,7 @@ void TestReportTemplates::fieldsAreThoseTheWindowsPass_data()
 void TestReportTemplates::fieldsAreThoseTheWindowsPass()
 {
     QFETCH(QString, name);
-    const TemplateInfo *info = findDocumentTemplate(name);
+    const TemplateInfo *info = findTemplate(name);
     QVERIFY(info);
     QFile file(ProgramFolder::findCaseInsensitive(ProgramFolder::shippedTemplatesDir(), Report::fileNameFor(name)));
     QVERIFY(file.open(QIODevice::ReadOnly));

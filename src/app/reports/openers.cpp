@@ -1,5 +1,6 @@
 #include "openers.h"
 
+#include "app/reports/businessanalysiswindow.h"
 #include "app/reports/documentsearchwindow.h"
 
 namespace lcjxc {
@@ -7,6 +8,12 @@ namespace lcjxc {
 void openDocumentSearch(QWidget *parent, Context &context)
 {
     DocumentSearchWindow window(context, parent);
+    window.exec();
+}
+
+void openBusinessAnalysis(QWidget *parent, Context &context)
+{
+    BusinessAnalysisWindow window(context, parent);
     window.exec();
 }
 

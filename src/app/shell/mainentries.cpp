@@ -67,7 +67,7 @@ constexpr MainEntry kEntries[] = {
     {u"SpeedButton2", u"商品销售统计", u"销", 4, P::Button, &tjbb_spxstj, nullptr},
     {u"SpeedButton30", u"客户销售统计", u"客", 4, P::Button, &tjbb_khxstj, openCustomerSalesStatistics},
     {u"SpeedButton35", u"销售排行", u"排", 4, P::Button, &tjbb_spxsph, nullptr},
-    {u"SpeedButton34", u"营业分析", u"析", 4, P::Button, &tjbb_yyfx, nullptr},
+    {u"SpeedButton34", u"营业分析", u"析", 4, P::Button, &tjbb_yyfx, openBusinessAnalysis},
     {u"Image24", u"当前库存", u"存", 4, P::Corner, &xsgl_kccx, nullptr},
 
     // Page 5, master data and administration
@@ -92,7 +92,7 @@ constexpr MainEntry kEntries[] = {
     // The toolbar
     {u"SpeedButton6", u"更换操作员", u"换", 0, P::Toolbar, nullptr, openOperatorChange},
     {u"ImgBtn1", u"单据查询", u"查", 0, P::Toolbar, nullptr, openDocumentSearch},
-    {u"ImgBtn2", u"经营分析", u"析", 0, P::Toolbar, &tjbb_yyfx, nullptr},
+    {u"ImgBtn2", u"经营分析", u"析", 0, P::Toolbar, &tjbb_yyfx, openBusinessAnalysis},
 };
 
 } // namespace

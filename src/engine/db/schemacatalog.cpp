@@ -243,11 +243,14 @@ QList<IndexDef> buildIndexes()
     plain("spxx", "lbid");
     plain("jhd", "jhrq");
     plain("jhd", "ghs");
-    plain("jhsp", "jhid");
+    // The lines of a receipt or purchase return, and the quantities of a
+    // period's documents, which the business analysis reads from these
+    // indexes alone.
+    plain("jhsp", "jhid, sl");
     plain("jhsp", "spid");
     plain("thd", "thrq");
     plain("thd", "ghs");
-    plain("thsp", "thid");
+    plain("thsp", "thid, sl");
     plain("thsp", "spid");
     plain("tempspxf", "czy");
     plain("tempsp", "czy");
@@ -278,7 +281,9 @@ QList<IndexDef> buildIndexes()
     plain("lsxssp", "spid");
     plain("xsthd", "xsrq");
     plain("xsthd", "kh");
-    plain("xsthsp", "xsid");
+    // The lines of a customer return, and its goods and quantities as the
+    // sales' own index holds them.
+    plain("xsthsp", "xsid, spid, sl");
     plain("xsthsp", "spid");
     plain("pfxsd", "xsrq");
     plain("pfxssp", "xsid");
@@ -364,7 +369,9 @@ const QList<IndexDef> &indexes()
 const QStringList &retiredIndexes()
 {
     static const QStringList all{QStringLiteral("tempspbd_spid_ix"), QStringLiteral("kc_ck_sl_cbj_ix"),
-                                 QStringLiteral("tempxsph_bz_kdrq_djh_ix"), QStringLiteral("tempxsph_bz_ywf_kdrq_ix")};
+                                 QStringLiteral("tempxsph_bz_kdrq_djh_ix"), QStringLiteral("tempxsph_bz_ywf_kdrq_ix"),
+                                 QStringLiteral("jhsp_jhid_ix"), QStringLiteral("thsp_thid_ix"),
+                                 QStringLiteral("xsthsp_xsid_ix")};
     return all;
 }
 

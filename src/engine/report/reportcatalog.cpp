@@ -383,9 +383,53 @@ const TemplateInfo *findDocumentTemplate(const QString &templateName)
     return nullptr;
 }
 
+namespace {
+
+// Fields from pairs of name and caption.
+QList<FieldInfo> fieldsOf(std::initializer_list<std::pair<const char *, const char *>> pairs)
+{
+    QList<FieldInfo> fields;
+    for (const auto &[name, caption] : pairs)
+        fields.append({QString::fromLatin1(name), QString::fromUtf8(caption)});
+    return fields;
+}
+
+QList<TemplateInfo> buildWindowTemplates()
+{
+    QList<TemplateInfo> list;
+    // The business analysis: its summary, and its day and month lists.
+    list.append({0, QStringLiteral("营业（综合）分析"), QStringLiteral("yyfx_zh"),
+                 fieldsOf({{"rq1", "统计时间"}, {"dysj", "当前时间"}, {"xq", "星期"}, {"cgds", "采购单数"},
+                           {"thds", "退货单数"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"}, {"thsl", "退货数量"},
+                           {"thje", "退货金额"}, {"cgzsl", "采购总数量"}, {"cgzje", "采购总金额"}, {"xsds", "销售单数"},
+                           {"xsthds", "销售退货单数"}, {"xssl", "销售数量"}, {"xsje", "销售金额"},
+                           {"xsthsl", "销售退货数量"}, {"xsthje", "销售退货金额"}, {"xszsl", "销售总数量"},
+                           {"xszje", "销售总金额"}, {"dbds", "调拔单数"}, {"dbsl", "调拔数量"}, {"bsds", "报损单数"},
+                           {"byds", "报溢单数"}, {"bssl", "报损数量"}, {"bsje", "报损金额"}, {"bysl", "报溢数量"},
+                           {"byje", "报溢金额"}, {"kczl", "库存总量"}, {"kczj", "库存总价"},
+                           {"ghsfkd", "供货商付款单数"}, {"khfkd", "客户付款单数"}, {"ghsys", "供货商应收"},
+                           {"ghsss", "供货商实收"}, {"khyf", "客户应付"}, {"khsf", "客户实付"}, {"xscb", "销售成本"},
+                           {"xslr", "销售利润"}, {"mll", "销售毛利率"}, {"czy", "操作员"}}),
+                 {}});
+    list.append({0, QStringLiteral("营业(每日)分析"), QStringLiteral("yyfx_day"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "日期"}, {"cgsl", "采购数量"}, {"cgje", "采购金额"}, {"xssl", "销售数量"},
+                             {"xsje", "销售金额"}, {"xscb", "销售成本"}, {"lr", "销售利润"}, {"ll", "毛利率(%)"}})}}});
+    list.append({0, QStringLiteral("营业(每月)分析"), QStringLiteral("yyfx_month"),
+                 fieldsOf({{"rq1", "开始月份"}, {"rq2", "结束月份"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "统计月份"}, {"zsl", "库存数量"}, {"je", "库存总额"}, {"cgs", "采购数量"},
+                             {"cgj", "采购金额"}, {"xss", "销售数量"}, {"xsj", "销售金额"}, {"cb", "销售成本"},
+                             {"xsl", "销售利润"}, {"ll", "毛利率(%)"}})}}});
+    return list;
+}
+
+} // namespace
+
 const QList<TemplateInfo> &windowTemplates()
 {
-    static const QList<TemplateInfo> list;
+    static const QList<TemplateInfo> list = buildWindowTemplates();
     return list;
 }
 

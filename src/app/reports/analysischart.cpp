@@ -1,0 +1,87 @@
+#include "analysischart.h"
+
+#include "app/common/busycursor.h"
+#include "engine/reports/businessanalysis.h"
+
+#include <QAbstractAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace lcjxc {
+
+namespace {
+
+// The bars cycle through the first eleven palette colours; the line is
+// drawn in the first, red.
+constexpr int BarColours = 11;
+constexpr int LineColour = 0;
+
+} // namespace
+
+AnalysisChart::AnalysisChart(const QString &title, const QString &barsCaption, bool monthly, const Names &names,
+                             QWidget *parent)
+    : QWidget(parent), m_title(title), m_monthly(monthly)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    m_bars = new QRadioButton(barsCaption, this);
+    m_bars->setObjectName(QString::fromLatin1(names.bars));
+    m_bars->setChecked(true);
+    m_line = new QRadioButton(QStringLiteral("曲线图形"), this);
+    m_line->setObjectName(QString::fromLatin1(names.line));
+    m_content = new QComboBox(this);
+    m_content->setObjectName(QString::fromLatin1(names.content));
+    m_content->addItems({QStringLiteral("销售数量"), QStringLiteral("销售金额"), QStringLiteral("销售利润")});
+    m_content->setCurrentIndex(1);
+    row->addWidget(m_bars);
+    row->addWidget(m_line);
+    row->addSpacing(20);
+    row->addWidget(new QLabel(QStringLiteral("统计内容："), this));
+    row->addWidget(m_content);
+    row->addStretch(1);
+    layout->addLayout(row);
+    m_view = new QChartView(this);
+    m_view->setObjectName(QString::fromLatin1(names.chart));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->chart()->setTitle(title);
+    m_view->chart()->legend()->setVisible(false);
+    layout->addWidget(m_view, 1);
+
+    connect(m_bars, &QRadioButton::toggled, this, [this](bool) { redraw(); });
+    connect(m_content, &QComboBox::currentIndexChanged, this, [this] {
+        BusyCursor busy;
+        redraw();
+    });
+}
+
+QChart *AnalysisChart::chart() const { return m_view->chart(); }
+
+void AnalysisChart::setPoints(Points points)
+{
+    m_points = std::move(points);
+    redraw();
+}
+
+void AnalysisChart::redraw()
+{
+    QChart *c = chart();
+    if (!m_points) {
+        c->removeAllSeries();
+        return;
+    }
+    const QList<ChartPoint> points = m_points(BusinessAnalysis::chartField(m_monthly, m_content->currentText()));
+    if (m_bars->isChecked())
+        ReportChart::bars(c, points, BarColours, m_title);
+    else
+        ReportChart::line(c, points, LineColour, m_title);
+    for (QAbstractAxis *axis : c->axes(Qt::Vertical))
+        axis->setTitleText(m_content->currentText());
+}
+
+} // namespace lcjxc
