@@ -18,6 +18,7 @@
 //
 // Each report area adds its queries in bench/statqueries_<area>.h.
 #include "statqueries.h"
+#include "statqueries_accounts.h"
 #include "statqueries_analysis.h"
 
 #include "testdb.h"
@@ -36,6 +37,7 @@ namespace {
 // The areas' functions, in the order their lines are printed.
 const std::function<void(StatQueries &, StatContext &)> Areas[] = {
     addAnalysisQueries,
+    addAccountPageQueries,
 };
 
 struct Options

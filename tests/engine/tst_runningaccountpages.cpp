@@ -306,7 +306,8 @@ void TestRunningAccountPages::summaryRunsPerOperator()
 void TestRunningAccountPages::summaryFailureKeepsTheEarlierRows()
 {
     AccountSummary::build(db(), PartnerKind::Supplier, QStringLiteral("admin"), April1, April30);
-    forceFailure(db(), QStringLiteral("UPDATE"), QStringLiteral("tempghs"));
+    // The second partner's row fails: the first is not kept either.
+    forceFailure(db(), QStringLiteral("INSERT"), QStringLiteral("tempghs"), QStringLiteral("NEW.ghsmc = 'AB'"));
     QCOMPARE(engineFailure([&] {
                  AccountSummary::build(db(), PartnerKind::Supplier, QStringLiteral("admin"), April1, April30);
              }),

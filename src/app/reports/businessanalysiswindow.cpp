@@ -14,7 +14,7 @@
 #include "app/inventory/openers.h"
 #include "app/reports/analysischart.h"
 #include "app/reports/reportfields.h"
-#include "app/reports/reportlistprint.h"
+#include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"
 #include "engine/masterdata/warehouses.h"
 #include "engine/reports/businessanalysis.h"

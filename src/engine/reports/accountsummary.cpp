@@ -41,6 +41,47 @@ void build(Database &db, PartnerKind kind, const QString &operatorName, const QD
     const Names &n = names(kind);
     const bool supplier = kind == PartnerKind::Supplier;
     const QString saved = DocumentKinds::savedSaleCondition(QStringLiteral("d"));
+    // One statement: the period's documents per partner (r), its returns
+    // (t) and payments (f), and the sales figures: for a supplier the sale
+    // and return lines of the goods it ever delivered (x, y), for a customer
+    // its own sales and returns.
+    QString with;
+    QString sales;
+    QString joins;
+    QVariantList params;
+    if (supplier) {
+        with = QStringLiteral("WITH sold AS (SELECT l.spid, SUM(l.zhje) AS je FROM lsxsd d JOIN lsxssp l ON l.xsid = d.id "
+                              "WHERE d.xsrq >= ? AND d.xsrq <= ? AND %1 GROUP BY l.spid), "
+                              "back AS (SELECT l.spid, SUM(l.zhje) AS je FROM xsthd d JOIN xsthsp l ON l.xsid = d.id "
+                              "WHERE d.xsrq >= ? AND d.xsrq <= ? GROUP BY l.spid), "
+                              "delivered AS (SELECT DISTINCT h.ghs, l.spid FROM jhd h JOIN jhsp l ON l.jhid = h.id "
+                              "WHERE l.spid IN (SELECT spid FROM sold UNION SELECT spid FROM back)) ")
+                   .arg(saved);
+        params << from << to << from << to;
+        sales = QStringLiteral("COALESCE(x.je, 0), -COALESCE(y.je, 0)");
+        joins = QStringLiteral("LEFT JOIN (SELECT dl.ghs, SUM(s.je) AS je FROM delivered dl JOIN sold s ON s.spid = dl.spid "
+                               "GROUP BY dl.ghs) x ON x.ghs = r.p "
+                               "LEFT JOIN (SELECT dl.ghs, SUM(b.je) AS je FROM delivered dl JOIN back b ON b.spid = dl.spid "
+                               "GROUP BY dl.ghs) y ON y.ghs = r.p ");
+    } else {
+        sales = QStringLiteral("r.yf, COALESCE(t.yf, 0)");
+    }
+    const QString statement =
+        with +
+        QStringLiteral("INSERT INTO %1 (%2, %3, yfje, sfje, spxs, spth, czy) "
+                       "SELECT q.id, q.%3, r.yf + COALESCE(t.yf, 0), r.sf + COALESCE(t.sf, 0) + COALESCE(f.fk, 0), %4, ? "
+                       "FROM (SELECT d.%2 AS p, COALESCE(SUM(d.yfje), 0) AS yf, COALESCE(SUM(d.sfje), 0) AS sf FROM %5 d "
+                       "WHERE d.%6 >= ? AND d.%6 <= ?%7 GROUP BY d.%2) r "
+                       "JOIN %8 q ON q.id = r.p "
+                       "LEFT JOIN (SELECT d.%2 AS p, SUM(d.yfje) AS yf, SUM(d.sfje) AS sf FROM %9 d "
+                       "WHERE d.%10 >= ? AND d.%10 <= ? GROUP BY d.%2) t ON t.p = r.p "
+                       "LEFT JOIN (SELECT d.%2 AS p, SUM(d.fkje) AS fk FROM %11 d "
+                       "WHERE d.fkrq >= ? AND d.fkrq <= ? GROUP BY d.%2) f ON f.p = r.p ")
+            .arg(arg(n.work), arg(n.partner), arg(n.name), sales, arg(n.documents), arg(n.date),
+                 supplier ? QString() : QStringLiteral(" AND ") + saved, arg(n.partners), arg(n.returns))
+            .arg(arg(n.returnDate), arg(n.payments)) +
+        joins;
+    params << operatorName << from << to << from << to << from << to;
     try {
         retryingTransient(db, [&] {
             Transaction tx(db);
@@ -48,43 +89,7 @@ void build(Database &db, PartnerKind kind, const QString &operatorName, const QD
             if (db.isPostgres())
                 db.exec(QStringLiteral("SELECT id FROM czy WHERE mc = ? FOR UPDATE"), {operatorName});
             db.exec(QStringLiteral("DELETE FROM %1 WHERE czy = ?").arg(arg(n.work)), {operatorName});
-            db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, yfje, sfje, spxs, spth, czy) "
-                                   "SELECT p.id, p.%3, SUM(d.yfje), SUM(d.sfje), 0, 0, ? FROM %4 d "
-                                   "JOIN %5 p ON p.id = d.%2 WHERE d.%6 >= ? AND d.%6 <= ?%7 GROUP BY p.id, p.%3")
-                        .arg(arg(n.work), arg(n.partner), arg(n.name), arg(n.documents), arg(n.partners), arg(n.date),
-                             supplier ? QString() : QStringLiteral(" AND ") + saved),
-                    {operatorName, from, to});
-
-            // The sales figures of the partner's row `w`.
-            QString sold;
-            QString returned;
-            QVariantList soldParams;
-            if (supplier) {
-                const QString delivered = QStringLiteral(
-                    "l.spid IN (SELECT jl.spid FROM jhd jh JOIN jhsp jl ON jl.jhid = jh.id WHERE jh.ghs = w.ghs)");
-                sold = QStringLiteral("SELECT SUM(l.zhje) FROM lsxsd d JOIN lsxssp l ON l.xsid = d.id "
-                                      "WHERE d.xsrq >= ? AND d.xsrq <= ? AND %1 AND %2")
-                           .arg(saved, delivered);
-                returned = QStringLiteral("SELECT -SUM(l.zhje) FROM xsthd d JOIN xsthsp l ON l.xsid = d.id "
-                                          "WHERE d.xsrq >= ? AND d.xsrq <= ? AND %1")
-                               .arg(delivered);
-            } else {
-                sold = QStringLiteral("SELECT SUM(d.yfje) FROM lsxsd d WHERE d.kh = w.kh AND d.xsrq >= ? AND d.xsrq <= ? "
-                                      "AND %1")
-                           .arg(saved);
-                returned = QStringLiteral("SELECT SUM(d.yfje) FROM xsthd d WHERE d.kh = w.kh AND d.xsrq >= ? AND d.xsrq <= ?");
-            }
-            db.exec(QStringLiteral("UPDATE %1 AS w SET spxs = COALESCE((%2), 0), spth = COALESCE((%3), 0), "
-                                   "yfje = w.yfje + COALESCE((SELECT SUM(r.yfje) FROM %4 r WHERE r.%5 = w.%5 "
-                                   "AND r.%6 >= ? AND r.%6 <= ?), 0), "
-                                   "sfje = w.sfje + COALESCE((SELECT SUM(r.sfje) FROM %4 r WHERE r.%5 = w.%5 "
-                                   "AND r.%6 >= ? AND r.%6 <= ?), 0) "
-                                   "+ COALESCE((SELECT SUM(f.fkje) FROM %7 f WHERE f.%5 = w.%5 "
-                                   "AND f.fkrq >= ? AND f.fkrq <= ?), 0) "
-                                   "WHERE w.czy = ?")
-                        .arg(arg(n.work), sold, returned, arg(n.returns), arg(n.partner), arg(n.returnDate),
-                             arg(n.payments)),
-                    {from, to, from, to, from, to, from, to, from, to, operatorName});
+            db.exec(statement, params);
             tx.commit();
         });
     } catch (const EngineError &e) {
