@@ -52,6 +52,8 @@ private Q_SLOTS:
     void firstVisitOfTheSupplyPage();
     void summaryPageRunsByF2();
     void consumptionAdvancedQuery();
+    void goodsPageWithUnknownPartner_data();
+    void goodsPageWithUnknownPartner();
 
 private:
     Database &db() { return m_t->db(); }
@@ -361,6 +363,48 @@ void TestRunningAccountWindow::consumptionAdvancedQuery()
     press(Qt::Key_F2);
     QCOMPARE(page->summaryGrid()->model()->rowCount(), 2);
     QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void TestRunningAccountWindow::goodsPageWithUnknownPartner_data()
+{
+    QTest::addColumn<bool>("supplier");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("box"); // the end of the empty-result box; empty: none
+    QTest::newRow("supply") << true << 1 << "Edit4" << "\r供货商：顺";
+    QTest::newRow("sales") << true << 2 << "Edit6" << "";
+    QTest::newRow("consumption") << false << 1 << "Edit4" << "\r客户名称：顺";
+}
+
+void TestRunningAccountWindow::goodsPageWithUnknownPartner()
+{
+    QFETCH(bool, supplier);
+    QFETCH(int, page);
+    QFETCH(QString, field);
+    QFETCH(QString, box);
+    std::unique_ptr<RunningAccountWindow> w;
+    if (supplier)
+        w = std::make_unique<SupplierAccountWindow>(ctx());
+    else
+        w = std::make_unique<CustomerAccountWindow>(ctx());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->pages()->setCurrentIndex(page);
+    // "顺" names no partner exactly (the supplier is 顺达).
+    auto *edit = child<QLineEdit>(w.get(), field.toLatin1().constData());
+    edit->setText(QStringLiteral("顺"));
+    edit->setFocus();
+    press(Qt::Key_F2);
+    AccountGoodsPage *goods = w->goodsPages().at(page - 1);
+    QCOMPARE(goods->summaryGrid()->model()->rowCount(), 0);
+    QCOMPARE(goods->detailGrid()->model()->rowCount(), 0);
+    if (box.isEmpty()) {
+        QVERIFY(m_boxes->shown().isEmpty());
+    } else {
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QVERIFY2(m_boxes->shown().first().text.endsWith(box), qPrintable(m_boxes->shown().first().text));
+        QCOMPARE(m_boxes->shown().first().title, QStringLiteral("系统提示"));
+    }
 }
 
 QTEST_MAIN(TestRunningAccountWindow)
