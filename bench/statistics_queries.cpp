@@ -18,6 +18,7 @@
 //
 // Each report area adds its queries in bench/statqueries_<area>.h.
 #include "statqueries.h"
+#include "statqueries_accounts.h"
 #include "statqueries_analysis.h"
 #include "statqueries_purchase.h"
 #include "statqueries_stock.h"
@@ -42,6 +43,7 @@ const std::function<void(StatQueries &, StatContext &)> Areas[] = {
     addPurchaseQueries,
     addStockQueries,
     addGoodsSalesQueries,
+    addAccountPageQueries,
 };
 
 struct Options

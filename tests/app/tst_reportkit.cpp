@@ -12,7 +12,7 @@
 #include "app/reports/categorypicker.h"
 #include "app/reports/reportchart.h"
 #include "app/reports/reportfields.h"
-#include "app/reports/reportlistprint.h"
+#include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"
 #include "app/reports/reportwindow.h"
 #include "engine/db/database.h"

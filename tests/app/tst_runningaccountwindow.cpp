@@ -1,8 +1,13 @@
+#include "app/accounts/accountgoodspage.h"
+#include "app/accounts/accountgoodsquerydialog.h"
+#include "app/accounts/accountsummarypage.h"
 #include "app/accounts/openers.h"
 #include "app/accounts/paymentvoucherwindow.h"
 #include "app/accounts/runningaccountwindow.h"
 #include "app/common/datagrid.h"
+#include "app/common/dateedit.h"
 #include "app/common/numberedit.h"
+#include "app/common/reportpreview.h"
 #include "app/common/pagedquerymodel.h"
 #include "app/masterdata/partnermanagement.h"
 #include "app/purchase/receiptwindow.h"
@@ -20,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,12 +49,19 @@ private Q_SLOTS:
     void settlingVoucherPrintsTheAmountInWords();
     void voucherRemarkTakesNoMoreThanItsColumn();
     void framePagesAndClosing();
+    void firstVisitOfTheSupplyPage();
+    void summaryPageRunsByF2();
+    void consumptionAdvancedQuery();
+    void goodsPageWithUnknownPartner_data();
+    void goodsPageWithUnknownPartner();
 
 private:
     Database &db() { return m_t->db(); }
     Context &ctx() { return m_t->context(); }
     QString scalar(const QString &sql) { return queryRows(db(), sql).value(0); }
     QStringList listed(RunningAccountWindow &w);
+    static QStringList tabCaptions(RunningAccountWindow &w);
+    QDate storedStart(const QString &key) { return QDate::fromString(ctx().ini().value(key).toString(), Qt::ISODate); }
 
     std::unique_ptr<TestDb> m_t;
     std::unique_ptr<MessageRecorder> m_boxes;
@@ -225,14 +238,173 @@ void TestRunningAccountWindow::framePagesAndClosing()
     db().exec(QStringLiteral("INSERT INTO tempghs (ghs, ghsmc, czy) VALUES (1, '顺达', 'other')"));
     {
         SupplierAccountWindow w(ctx());
-        QCOMPARE(w.pages()->count(), 1);
+        QCOMPARE(tabCaptions(w), (QStringList{QStringLiteral("供货商所有单据"), QStringLiteral("供货商供货情况表"),
+                                               QStringLiteral("供货商商品销售情况表"), QStringLiteral("供货商帐务")}));
         QCOMPARE(w.objectName(), QStringLiteral("Fwlzw"));
         w.reject();
     }
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT czy FROM tempghs")), QStringList{QStringLiteral("other")});
-    CustomerAccountWindow customer(ctx());
-    QCOMPARE(customer.windowTitle(), QStringLiteral("往来帐务(客户)"));
-    QCOMPARE(customer.pages()->count(), 1);
+    db().exec(QStringLiteral("INSERT INTO tempkh (kh, khmc, czy) VALUES (1, '王五', 'admin')"));
+    {
+        CustomerAccountWindow customer(ctx());
+        QCOMPARE(customer.windowTitle(), QStringLiteral("往来帐务(客户)"));
+        QCOMPARE(tabCaptions(customer), (QStringList{QStringLiteral("客户所有单据"), QStringLiteral("客户消费情况表"),
+                                                      QStringLiteral("客户帐务信息")}));
+        customer.reject();
+    }
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT czy FROM tempkh")), QStringList{QStringLiteral("admin")});
+}
+
+QStringList TestRunningAccountWindow::tabCaptions(RunningAccountWindow &w)
+{
+    QStringList captions;
+    for (int i = 0; i < w.pages()->count(); ++i)
+        captions << w.pages()->tabText(i);
+    return captions;
+}
+
+void TestRunningAccountWindow::firstVisitOfTheSupplyPage()
+{
+    ProgramFolder(m_t->folder()).prepare();
+    db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, dw, kc) VALUES ('G', '纯牛奶', '盒', 3)"));
+    db().exec(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) VALUES (?, 'G', 10, 10, 100, 'admin')"),
+              {m_receipt});
+    db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, dw, dj, sl, zje, lr, czy, ywf) "
+                             "VALUES ('cj', ?, ?, 'G', '纯牛奶', '盒', 10, 10, 100, 0, 'admin', '顺达')"),
+              {m_receipt, QDate::currentDate()});
+    SupplierAccountWindow w(ctx());
+    w.show();
+    const QDate start = QDate::currentDate().addDays(-40);
+    child<DateEdit>(&w, "DateTimePicker1")->setDate(start);
+    w.showPartner(m_supplier, QStringLiteral("顺达"));
+
+    // The sales page's advanced query needs a supplier first.
+    w.pages()->setCurrentIndex(2);
+    QCOMPARE(child<QLineEdit>(&w, "Edit6")->text(), QStringLiteral("顺达"));
+    child<QLineEdit>(&w, "Edit6")->clear();
+    click(&w, "SpeedButton23");
+    QCOMPARE(m_boxes->shown().value(0).text, QStringLiteral("请选择供货商"));
+    QCOMPARE(m_boxes->shown().value(0).title, QStringLiteral("系统提示"));
+    m_boxes->clear();
+
+    w.pages()->setCurrentIndex(1);
+    AccountGoodsPage *supply = w.goodsPages().first();
+    QVERIFY(supply->hasRun());
+    QCOMPARE(child<DateEdit>(supply, "DateTimePicker3")->date(), start);
+    QCOMPARE(child<QLineEdit>(supply, "Edit4")->text(), QStringLiteral("顺达"));
+    QCOMPARE(supply->summaryGrid()->model()->rowCount(), 1);
+    QCOMPARE(supply->summaryGrid()->footerValue(QStringLiteral("je")), Money(100));
+    QVERIFY(m_boxes->shown().isEmpty());
+    // The page keeps its own period from now on.
+    child<DateEdit>(&w, "DateTimePicker1")->setDate(QDate::currentDate());
+    w.pages()->setCurrentIndex(0);
+    w.pages()->setCurrentIndex(1);
+    QCOMPARE(child<DateEdit>(supply, "DateTimePicker3")->date(), start);
+
+    QString shown;
+    whenModal<ReportPreview>([&shown](ReportPreview *preview) {
+        shown = preview->document().body().toPlainText();
+        preview->reject();
+    });
+    click(&w, "SpeedButton12");
+    QVERIFY2(shown.contains(QStringLiteral("顺达商品采购汇总表")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("100.00")));
+}
+
+void TestRunningAccountWindow::summaryPageRunsByF2()
+{
+    SupplierAccountWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.pages()->setCurrentIndex(3);
+    AccountSummaryPage *page = w.summaryPage();
+    QCOMPARE(child<QLineEdit>(page, "Edit8")->text(), QStringLiteral("全部供货商"));
+    child<QLineEdit>(page, "Edit8")->setFocus();
+    press(Qt::Key_F2);
+    // 顺达: two receipts of today, 150 due and 110 paid.
+    QCOMPARE(page->grid()->model()->rowCount(), 1);
+    QCOMPARE(page->grid()->footerValue(QStringLiteral("ce1")), Money(40));
+    QCOMPARE(storedStart(QStringLiteral("ghswlzw/zw")), RunningAccounts::defaultStart(QDate::currentDate()));
+
+    forceFailure(db(), QStringLiteral("INSERT"), QStringLiteral("tempghs"));
+    press(Qt::Key_F2);
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("统计失败！")});
+    QCOMPARE(page->grid()->model()->rowCount(), 0);
+}
+
+void TestRunningAccountWindow::consumptionAdvancedQuery()
+{
+    const qint64 customer = db().insert(QStringLiteral("INSERT INTO khxx (khmc) VALUES ('王五')"));
+    db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, dw, ys) VALUES ('G', '纯牛奶', '盒', '白'), ('H', '饼干', '包', '黄')"));
+    db().exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, jbr, czy) VALUES ('XS1', ?, 1, ?, 50, 50, ?, 'admin')"),
+              {customer, QDate::currentDate(), m_handler});
+    db().exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zje, zhje, dzl, czy) VALUES "
+                             "('XS1', 'G', 10, 2, 20, 20, 1, 'admin'), ('XS1', 'H', 10, 3, 30, 30, 1, 'admin')"));
+    CustomerAccountWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.pages()->setCurrentIndex(1);
+    AccountGoodsPage *page = w.goodsPages().first();
+    child<QLineEdit>(page, "Edit4")->setText(QStringLiteral("王五"));
+    bool asked = false;
+    whenModal<AccountGoodsQueryDialog>([&asked](AccountGoodsQueryDialog *dialog) {
+        asked = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("客户消费情况高级查询"));
+        QCOMPARE(child<QLabel>(dialog, "Label5")->text(), QStringLiteral("王五"));
+        child<QLineEdit>(dialog, "Edit4")->setText(QStringLiteral("黄"));
+        press(Qt::Key_F5);
+    });
+    click(&w, "SpeedButton13");
+    QVERIFY(asked);
+    QCOMPARE(page->summaryGrid()->model()->rowCount(), 1);
+    QCOMPARE(page->summaryGrid()->footerValue(QStringLiteral("je")), Money(30));
+    QVERIFY(activate(&w));
+    child<QLineEdit>(page, "Edit4")->setFocus();
+    press(Qt::Key_F2);
+    QCOMPARE(page->summaryGrid()->model()->rowCount(), 2);
+    QVERIFY(m_boxes->shown().isEmpty());
+}
+
+void TestRunningAccountWindow::goodsPageWithUnknownPartner_data()
+{
+    QTest::addColumn<bool>("supplier");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("box"); // the end of the empty-result box; empty: none
+    QTest::newRow("supply") << true << 1 << "Edit4" << "\r供货商：顺";
+    QTest::newRow("sales") << true << 2 << "Edit6" << "";
+    QTest::newRow("consumption") << false << 1 << "Edit4" << "\r客户名称：顺";
+}
+
+void TestRunningAccountWindow::goodsPageWithUnknownPartner()
+{
+    QFETCH(bool, supplier);
+    QFETCH(int, page);
+    QFETCH(QString, field);
+    QFETCH(QString, box);
+    std::unique_ptr<RunningAccountWindow> w;
+    if (supplier)
+        w = std::make_unique<SupplierAccountWindow>(ctx());
+    else
+        w = std::make_unique<CustomerAccountWindow>(ctx());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->pages()->setCurrentIndex(page);
+    // "顺" names no partner exactly (the supplier is 顺达).
+    auto *edit = child<QLineEdit>(w.get(), field.toLatin1().constData());
+    edit->setText(QStringLiteral("顺"));
+    edit->setFocus();
+    press(Qt::Key_F2);
+    AccountGoodsPage *goods = w->goodsPages().at(page - 1);
+    QCOMPARE(goods->summaryGrid()->model()->rowCount(), 0);
+    QCOMPARE(goods->detailGrid()->model()->rowCount(), 0);
+    if (box.isEmpty()) {
+        QVERIFY(m_boxes->shown().isEmpty());
+    } else {
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QVERIFY2(m_boxes->shown().first().text.endsWith(box), qPrintable(m_boxes->shown().first().text));
+        QCOMPARE(m_boxes->shown().first().title, QStringLiteral("系统提示"));
+    }
 }
 
 QTEST_MAIN(TestRunningAccountWindow)

@@ -1,5 +1,7 @@
 #include "runningaccountwindow.h"
 
+#include "app/accounts/accountgoodspage.h"
+#include "app/accounts/accountsummarypage.h"
 #include "app/accounts/paymentvoucherwindow.h"
 #include "app/accounts/runningaccountactions.h"
 #include "app/common/busycursor.h"
@@ -89,14 +91,13 @@ RunningAccountWindow::RunningAccountWindow(Context &context, PartnerKind kind, Q
     layout->addWidget(m_pages);
     buildDocumentsPage();
     new RunningAccountActions(*this);
+    buildOtherPages();
     readStartDates();
 
-    addShortcut(this, Qt::Key_F2, [this] {
-        if (m_pages->currentIndex() == 0)
-            query();
-    });
-    m_partner->addKeys(this, {{Qt::Key_F5, [] {}}, {Qt::Key_F4, [] {}},
-                              {Qt::Key_F9, [this] { m_partner->panel()->modifyPartner(); }}});
+    addShortcut(this, Qt::Key_F2, [this] { pageQuery(); });
+    for (int key : {Qt::Key_F5, Qt::Key_F4, Qt::Key_F9})
+        addShortcut(this, key, [this, key] { pageKey(key); });
+    connect(m_pages, &QTabWidget::currentChanged, this, &RunningAccountWindow::pageShown);
     resize(792, isSupplier(kind) ? 527 : 513);
     centreOnScreen(this);
     m_field->setFocus();
@@ -274,10 +275,76 @@ void RunningAccountWindow::buildMenus(QToolButton *filterButton)
     m_list->setContextMenu(listMenu);
 }
 
+void RunningAccountWindow::buildOtherPages()
+{
+    const auto exit = [this] { reject(); };
+    const QList<AccountGoodsPages::Page> goods =
+        isSupplier(m_kind) ? QList{AccountGoodsPages::Page::Supply, AccountGoodsPages::Page::Sales}
+                           : QList{AccountGoodsPages::Page::Consumption};
+    for (AccountGoodsPages::Page page : goods) {
+        auto *p = new AccountGoodsPage(m_context, page, m_pages);
+        connect(p, &AccountGoodsPage::exitRequested, this, exit);
+        m_pages->addTab(p, p->windowTitle());
+        m_goodsPages << p;
+    }
+    m_summaryPage = new AccountSummaryPage(m_context, m_kind, m_pages);
+    connect(m_summaryPage, &AccountSummaryPage::exitRequested, this, exit);
+    m_pages->addTab(m_summaryPage, m_summaryPage->windowTitle());
+}
+
 void RunningAccountWindow::readStartDates()
 {
     const QMap<QString, QDate> dates = startDates(m_context.ini(), m_kind, QDate::currentDate());
     m_from->setDate(dates.value(QStringLiteral("sy")));
+    const QDate today = QDate::currentDate();
+    for (AccountGoodsPage *page : std::as_const(m_goodsPages)) {
+        const QString key = page->page() == AccountGoodsPages::Page::Supply ? QStringLiteral("gh") : QStringLiteral("xs");
+        page->setPeriod({dates.value(key), today});
+    }
+    m_summaryPage->setPeriod({dates.value(QStringLiteral("zw")), today});
+}
+
+void RunningAccountWindow::pageShown(int index)
+{
+    QWidget *shown = m_pages->widget(index);
+    if (shown == m_summaryPage) {
+        if (!m_summaryPage->hasRun())
+            m_summaryPage->setPeriod(period());
+        return;
+    }
+    for (AccountGoodsPage *page : std::as_const(m_goodsPages)) {
+        if (page != shown || page->hasRun())
+            continue;
+        const int row = m_list->currentSourceRow();
+        const QString partnerColumn = isSupplier(m_kind) ? QStringLiteral("ghsmc") : QStringLiteral("khmc");
+        page->enter(period(), m_read && row >= 0 ? m_rows->text(row, partnerColumn) : QString());
+    }
+}
+
+void RunningAccountWindow::pageQuery()
+{
+    QWidget *current = m_pages->currentWidget();
+    if (current == m_pages->widget(0))
+        query();
+    else if (current == m_summaryPage)
+        m_summaryPage->query();
+    else if (auto *page = qobject_cast<AccountGoodsPage *>(current))
+        page->query();
+}
+
+void RunningAccountWindow::pageKey(int key)
+{
+    QWidget *current = m_pages->currentWidget();
+    DocumentPartner *partner = nullptr;
+    if (current == m_pages->widget(0))
+        partner = m_partner;
+    else if (auto *page = qobject_cast<AccountGoodsPage *>(current))
+        partner = page->partner();
+    // The summary page gives these keys no meaning.
+    if (!partner || partner->handleKey(key))
+        return;
+    if (key == Qt::Key_F9)
+        partner->panel()->modifyPartner();
 }
 
 RunningAccounts::Period RunningAccountWindow::period() const { return {m_from->date(), m_to->date()}; }

@@ -18,6 +18,8 @@ class QToolButton;
 
 namespace lcjxc {
 
+class AccountGoodsPage;
+class AccountSummaryPage;
 class Context;
 class DataGrid;
 class DateEdit;
@@ -30,8 +32,10 @@ class QueryModel;
 // documents page, with the list of documents and payments, its debt text,
 // the lines of the selected document, the filters, the list print and the
 // pay action. The view, delete and return actions are RunningAccountActions;
-// the goods and summary pages come as pages of their own (pages(),
-// currentNumber(), partnerField(), reloadList()).
+// the goods pages (AccountGoodsPage) and the summary page
+// (AccountSummaryPage) follow the documents page. F2, F5, F4 and F9 act on
+// the page in front; a page turned to before its query ran takes the
+// documents page's period (a goods page also its current partner, and runs).
 class RunningAccountWindow : public QDialog
 {
     Q_OBJECT
@@ -49,6 +53,9 @@ public:
 
     // The frame's hooks for the other pages and actions.
     QTabWidget *pages() const { return m_pages; }
+    // Supplier: supply and sales; customer: consumption.
+    const QList<AccountGoodsPage *> &goodsPages() const { return m_goodsPages; }
+    AccountSummaryPage *summaryPage() const { return m_summaryPage; }
     QLineEdit *partnerField() const { return m_field; }
     DataGrid *list() const { return m_list; }
     const PagedQueryModel *listModel() const { return m_rows; }
@@ -76,6 +83,12 @@ protected:
 private:
     using ListRead = std::function<PagedQuery()>;
     void buildDocumentsPage();
+    void buildOtherPages();
+    // The first visit of a page whose query has not run.
+    void pageShown(int index);
+    // F2 and the partner keys F5, F4, F9 of the page in front.
+    void pageQuery();
+    void pageKey(int key);
     void buildMenus(QToolButton *filterButton);
     void readStartDates();
     void load(ListRead read, bool withDebt);
@@ -104,6 +117,8 @@ private:
     DataGrid *m_lineGrid = nullptr;
     QueryModel *m_lines = nullptr;
     QToolButton *m_payButton = nullptr;
+    QList<AccountGoodsPage *> m_goodsPages;
+    AccountSummaryPage *m_summaryPage = nullptr;
 };
 
 // SupplierAccountWindow "往来帐务(供货商)" (Fwlzw).

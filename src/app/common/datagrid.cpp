@@ -111,6 +111,37 @@ void GridFooterBar::paintEvent(QPaintEvent *)
     }
 }
 
+GridBandBar::GridBandBar(DataGrid *grid, QTableView *view) : QWidget(grid), m_grid(grid), m_view(view)
+{
+    setObjectName(QStringLiteral("bands"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize GridBandBar::sizeHint() const
+{
+    return {100, fontMetrics().height() + 8};
+}
+
+void GridBandBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().button());
+    const QHeaderView *header = m_view->horizontalHeader();
+    const int offset = m_view->viewport()->mapTo(m_grid, QPoint(0, 0)).x() - x();
+    p.setClipRect(rect().adjusted(offset, 0, 0, 0));
+    for (const GridBand &band : m_grid->bands()) {
+        if (band.first < 0 || band.last >= header->count() || band.first > band.last)
+            continue;
+        const int left = offset + header->sectionViewportPosition(band.first);
+        const int right = offset + header->sectionViewportPosition(band.last) + header->sectionSize(band.last);
+        const QRect cell(left, 1, right - left, height() - 2);
+        p.setPen(palette().mid().color());
+        p.drawRect(cell.adjusted(1, 1, -2, -1));
+        p.setPen(palette().buttonText().color());
+        p.drawText(cell, int(Qt::AlignCenter), band.caption);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // DataGrid
 
@@ -215,9 +246,13 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 
     // The footer cells move with the columns.
     QHeaderView *header = m_view->horizontalHeader();
-    auto repaintFooter = [this] { m_footer->update(); };
-    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+    auto repaintFooter = [this] {
         m_footer->update();
+        if (m_bandBar)
+            m_bandBar->update();
+    };
+    connect(header, &QHeaderView::sectionResized, this, [this, repaintFooter](int logical, int, int size) {
+        repaintFooter();
         if (m_applyingLayout)
             return;
         if (logical >= 0 && logical < m_widths.size() && size > 0) {
@@ -231,6 +266,17 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 }
 
 DataGrid::~DataGrid() = default;
+
+void DataGrid::setBands(const QList<GridBand> &bands)
+{
+    m_bands = bands;
+    if (!m_bandBar) {
+        m_bandBar = new GridBandBar(this, m_view);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_bandBar);
+    }
+    m_bandBar->setVisible(!bands.isEmpty());
+    m_bandBar->update();
+}
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {

@@ -18,6 +18,7 @@ class QTableView;
 namespace lcjxc {
 
 class GridColumnsModel;
+class GridBandBar;
 class GridFooterBar;
 class GridSortProxy;
 
@@ -134,6 +135,11 @@ public:
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
 
+    // Bands: captions over groups of adjacent columns, in a row above the
+    // headings that moves with them (a column in no band has an empty cell).
+    void setBands(const QList<GridBand> &bands);
+    const QList<GridBand> &bands() const { return m_bands; }
+
     // Context menu of the rows (shown on right click; not owned).
     void setContextMenu(QMenu *menu);
 
@@ -171,6 +177,8 @@ private:
     GridSortProxy *m_proxy = nullptr;
     QTableView *m_view = nullptr;
     GridFooterBar *m_footer = nullptr;
+    GridBandBar *m_bandBar = nullptr;
+    QList<GridBand> m_bands;
     QMenu *m_contextMenu = nullptr;
     std::function<QColor(int)> m_colorizer;
     QSettings *m_ini = nullptr;

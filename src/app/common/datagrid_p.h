@@ -141,4 +141,20 @@ private:
     QTableView *m_view;
 };
 
+// The row of band captions above a grid's headings.
+class GridBandBar : public QWidget
+{
+public:
+    GridBandBar(DataGrid *grid, QTableView *view);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    DataGrid *m_grid;
+    QTableView *m_view;
+};
+
 } // namespace lcjxc

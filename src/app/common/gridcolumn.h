@@ -101,4 +101,12 @@ struct GridColumn
     bool isNumeric() const { return !format.isEmpty() || footer.kind == GridFooter::Sum; }
 };
 
+// A caption over the adjacent columns `first` to `last` (DataGrid::setBands).
+struct GridBand
+{
+    QString caption;
+    int first = 0;
+    int last = 0;
+};
+
 } // namespace lcjxc

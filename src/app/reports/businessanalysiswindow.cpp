@@ -15,7 +15,7 @@
 #include "app/reports/analysischart.h"
 #include "app/reports/openers.h"
 #include "app/reports/reportfields.h"
-#include "app/reports/reportlistprint.h"
+#include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"
 #include "engine/masterdata/warehouses.h"
 #include "engine/reports/businessanalysis.h"

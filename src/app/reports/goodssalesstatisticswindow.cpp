@@ -11,7 +11,7 @@
 #include "app/reports/goodssalesfilterdialog.h"
 #include "app/reports/reportchart.h"
 #include "app/reports/reportfields.h"
-#include "app/reports/reportlistprint.h"
+#include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"
 #include "app/reports/singlegoodsanalysiswindow.h"
 #include "app/common/busycursor.h"

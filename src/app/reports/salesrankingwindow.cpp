@@ -9,7 +9,7 @@
 #include "app/purchase/openers.h"
 #include "app/reports/reportchart.h"
 #include "app/reports/reportfields.h"
-#include "app/reports/reportlistprint.h"
+#include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"
 #include "engine/purchase/referencelists.h"
 #include "engine/reports/goodssales.h"

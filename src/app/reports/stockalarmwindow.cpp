@@ -7,7 +7,7 @@
 #include "app/masterdata/goodsdialog.h"
 #include "app/purchase/openers.h"
 #include "app/reports/reportfields.h"
-#include "app/reports/reportlistprint.h"
+#include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"
 #include "engine/reports/stockalarm.h"
 #include "engine/reports/stockmovements.h"

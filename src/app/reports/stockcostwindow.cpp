@@ -9,7 +9,7 @@
 #include "app/common/windowparts.h"
 #include "app/reports/reportchart.h"
 #include "app/reports/reportfields.h"
-#include "app/reports/reportlistprint.h"
+#include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"
 #include "engine/shell/context.h"
 

@@ -12,7 +12,7 @@
 #include "app/reports/categorypicker.h"
 #include "app/reports/printcolumnsdialog.h"
 #include "app/reports/reportfields.h"
-#include "app/reports/reportlistprint.h"
+#include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"
 #include "app/reports/stockdetailwindow.h"
 #include "app/reports/stockfinddialog.h"

@@ -252,7 +252,9 @@ QList<IndexDef> buildIndexes()
     plain("tempspxf", "czy");
     plain("tempsp", "czy");
     plain("tempxsph", "kdrq");
-    plain("tempxsph", "spid");
+    // One goods' rows in a period (the running accounts' goods pages: the
+    // rows of a supplier's goods); also every row of one goods.
+    plain("tempxsph", "spid, kdrq");
     plain("tempxsph", "djh");
     // The rows of one kind in a period, newest first, as the query windows'
     // line details list them: read in the index's order, without a sort.
@@ -364,7 +366,8 @@ const QList<IndexDef> &indexes()
 const QStringList &retiredIndexes()
 {
     static const QStringList all{QStringLiteral("tempspbd_spid_ix"), QStringLiteral("kc_ck_sl_cbj_ix"),
-                                 QStringLiteral("tempxsph_bz_kdrq_djh_ix"), QStringLiteral("tempxsph_bz_ywf_kdrq_ix")};
+                                 QStringLiteral("tempxsph_bz_kdrq_djh_ix"), QStringLiteral("tempxsph_bz_ywf_kdrq_ix"),
+                                 QStringLiteral("tempxsph_spid_ix")};
     return all;
 }
 

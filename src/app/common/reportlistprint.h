@@ -16,7 +16,7 @@ class ProgramFolder;
 // The list print of a report window: the window's own template under
 // report/ (listed in report::windowTemplates(), so the preview's "设计"
 // edits the copy in the program folder), rq1 and rq2 the period in the
-// short date format, further variables of the window, and the grid's rows
+// short date format, dysj the time of printing, further variables of the window, and the grid's rows
 // (every row: a paged list is read whole first) as the dataset "rows"; the
 // preview exports the grid to Excel.
 //

@@ -6,6 +6,9 @@
 #include "app/common/pagedquerymodel.h"
 #include "engine/report/reportdataset.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 namespace lcjxc {
 
 report::Report ReportListPrint::build(const ProgramFolder &folder, const DataGrid &grid) const
@@ -15,6 +18,7 @@ report::Report ReportListPrint::build(const ProgramFolder &folder, const DataGri
     report::Report r(folder, templateName);
     r.setVariable(QStringLiteral("rq1"), Messages::shortDate(period.from));
     r.setVariable(QStringLiteral("rq2"), Messages::shortDate(period.to));
+    r.setVariable(QStringLiteral("dysj"), QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         r.setVariable(it.key(), it.value());
     if (grid.model())
