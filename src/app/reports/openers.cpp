@@ -5,6 +5,7 @@
 #include "app/reports/documentsearchwindow.h"
 #include "app/reports/goodspurchasestatisticswindow.h"
 #include "app/reports/salesmanpurchasestatisticswindow.h"
+#include "app/reports/salesmansalesstatisticswindow.h"
 
 #include <QDate>
 
@@ -50,10 +51,28 @@ void openSalesmanPurchaseStatisticsFor(QWidget *parent, Context &context, const 
     window.exec();
 }
 
+void openSalesmanSalesStatistics(QWidget *parent, Context &context)
+{
+    SalesmanSalesStatisticsWindow window(context, parent);
+    window.openingList();
+    window.exec();
+}
+
+void openSalesmanSalesStatisticsFor(QWidget *parent, Context &context, const QString &salesman)
+{
+    SalesmanSalesStatisticsWindow window(context, parent);
+    if (!salesman.trimmed().isEmpty())
+        window.chooseSalesman(salesman.trimmed());
+    window.statistics();
+    window.exec();
+}
+
 void installStaffResultsOpeners()
 {
     StaffManagementWindow::setResultsOpener(StaffManagementWindow::Results::Purchase,
                                             {Rights::tjbb_ywycgtj, &openSalesmanPurchaseStatisticsFor});
+    StaffManagementWindow::setResultsOpener(StaffManagementWindow::Results::Sales,
+                                            {Rights::tjbb_ywyxstj, &openSalesmanSalesStatisticsFor});
 }
 
 } // namespace lcjxc
