@@ -20,6 +20,7 @@
 #include "statqueries.h"
 #include "statqueries_analysis.h"
 #include "statqueries_purchase.h"
+#include "statqueries_salessalesman.h"
 
 #include "testdb.h"
 
@@ -38,6 +39,7 @@ namespace {
 const std::function<void(StatQueries &, StatContext &)> Areas[] = {
     addAnalysisQueries,
     addPurchaseQueries,
+    addSalesmanSalesQueries,
 };
 
 struct Options
