@@ -10,6 +10,7 @@
 #include "app/shell/mainentries.h"
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
+#include "engine/text/moneywords.h"
 #include "salesmanstatisticsfixture.h"
 #include "testdb.h"
 #include "windowtest.h"
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void emptyPeriodOpensWithEmptyDetails();
     void dialogViewsAndTheirPrints();
     void performancePageAndDetail();
+    void reprintsOfListedRows();
     void twelveSalesmenCycleElevenColours();
     void failedRebuildShowsNoRows();
     void staffWindowOpensSalesmanSales();
@@ -224,6 +226,31 @@ void TestSalesmanSalesStatisticsWindow::performancePageAndDetail()
     QCOMPARE(listed(w.documents(), "id"),
              (QStringList{number("KF", 1), number("XS", 1), number("XS", 2), number("XT", 1)}));
     QVERIFY(m_messages->shown().isEmpty());
+}
+
+void TestSalesmanSalesStatisticsWindow::reprintsOfListedRows()
+{
+    writeBusiness();
+    SalesmanSalesStatisticsWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    click(&w, "Button1");
+    const auto printout = [&w](const QString &number) {
+        w.documentGrid()->selectSourceRow(w.documents()->findRow(QStringLiteral("id"), number));
+        return w.documentPrintout();
+    };
+    std::optional<report::Report> r = printout(number("XS", 1));
+    QVERIFY(r);
+    QCOMPARE(r->templateName(), QStringLiteral("rmlsxs"));
+    QCOMPARE(r->variable(QStringLiteral("yfje")), DXRmb(Money(600)));
+    QCOMPARE(r->variable(QStringLiteral("jbr")), QStringLiteral("张"));
+    r = printout(number("XT", 1));
+    QVERIFY(r);
+    QCOMPARE(r->variable(QStringLiteral("yfje")), QStringLiteral("200.00"));
+    r = printout(number("KF", 1));
+    QVERIFY(r);
+    QCOMPARE(r->templateName(), QStringLiteral("rmkhfk"));
+    QCOMPARE(r->variable(QStringLiteral("xxje")), QStringLiteral("100.00"));
 }
 
 void TestSalesmanSalesStatisticsWindow::twelveSalesmenCycleElevenColours()

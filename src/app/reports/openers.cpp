@@ -67,6 +67,14 @@ void openSalesmanSalesStatisticsFor(QWidget *parent, Context &context, const QSt
     window.exec();
 }
 
+void openSalesmanSalesStatisticsOver(QWidget *parent, Context &context, const QDate &from, const QDate &to)
+{
+    SalesmanSalesStatisticsWindow window(context, parent);
+    window.showPeriod({from, to});
+    window.openingList();
+    window.exec();
+}
+
 void installStaffResultsOpeners()
 {
     StaffManagementWindow::setResultsOpener(StaffManagementWindow::Results::Purchase,

@@ -47,6 +47,10 @@ void openSalesmanSalesStatistics(QWidget *parent, Context &context);
 // name the lists do not hold chooses none; an empty name keeps every
 // salesman), with "查询(F2)" run.
 void openSalesmanSalesStatisticsFor(QWidget *parent, Context &context, const QString &salesman);
+// The same window with both pages on the period given and its opening list
+// of that period (a link of another window; the caller checks `tjbb` 6
+// first, ensureRight with Rights::tjbb_ywyxstj).
+void openSalesmanSalesStatisticsOver(QWidget *parent, Context &context, const QDate &from, const QDate &to);
 
 // Installs the statistics' openers into the staff management window's
 // "业务员业绩" (its "采购业绩" and "销售业绩"); the main window calls it when it is set up.

@@ -170,7 +170,7 @@ QWidget *SalesmanSalesStatisticsWindow::buildDocumentsPage()
                                 column("xsrq", "开单日期"), column("ygmc", "业务员", 60), column("ckmc", "仓库名称"),
                                 column("lx", "单据说明"), column("yfje", "应收金额").currency().sum(),
                                 column("sfje", "实收金额").currency().sum(), column("lr", "利润").currency().sum(),
-                                column("cb", "毛利率(%)", 70), column("czy", "操作员", 60),
+                                column("cb", "毛利率(%)", 70).amount(), column("czy", "操作员", 60),
                                 column("khmc", "客户名称", 100), column("bz", "备注", 120)});
     m_documentGrid->setModel(m_documents);
     m_documentGrid->setRowColorizer([this](int r) { return kindColor(m_documents->text(r, QStringLiteral("id"))); });
@@ -234,7 +234,7 @@ QWidget *SalesmanSalesStatisticsWindow::buildDocumentsPage()
     m_journalGrid->setColumns({column("djh", "单据号", 110).count(QStringLiteral("记录数：#")), column("kdrq", "销售日期"),
                                column("spid", "商品编号"), column("spmc", "商品名称", 120), column("dj", "单价").currency(),
                                column("sl", "数量", 60).quantity().sum(), column("zje", "总金额").currency().sum(),
-                               column("lr", "利润").currency().sum(), column("lrl", "利润率(%)", 70),
+                               column("lr", "利润").currency().sum(), column("lrl", "利润率(%)", 70).amount(),
                                column("ywf", "客户名称", 100), column("dw", "单位", 50), column("ggxh", "规格型号"),
                                column("ys", "颜色", 50), column("ck", "仓库"), column("jbr", "经办人", 60)});
     m_journalGrid->setModel(m_journal);
