@@ -6,6 +6,7 @@
 #include "app/reports/openers.h"
 #include "app/reports/purchasefilterdialog.h"
 #include "app/reports/reportfields.h"
+#include "app/reports/salesmansalesfilterdialog.h"
 #include "app/reports/salesmansalesstatisticswindow.h"
 #include "app/shell/mainentries.h"
 #include "engine/db/database.h"
@@ -169,12 +170,22 @@ void TestSalesmanSalesStatisticsWindow::dialogViewsAndTheirPrints()
     QCOMPARE(w.size(), QSize(800, 540));
     // 销售单 of 客户乙 (its whole name): the sales, the goods summary and
     // the first goods' documents of kind "xs" at once.
-    whenModal<SalesmanSalesFilterDialog>([](SalesmanSalesFilterDialog *d) {
-        d->customerEdit()->setText(QStringLiteral("客户乙"));
+    // The customer taken from the search panel: typing lists the matching
+    // customers, Enter takes the only one.
+    bool panelShown = false, panelHidden = false;
+    whenModal<SalesmanSalesFilterDialog>([&](SalesmanSalesFilterDialog *d) {
+        QLineEdit *field = d->customerEdit();
+        field->setFocus();
+        field->insert(QStringLiteral("乙"));
+        Q_EMIT field->textEdited(field->text());
+        panelShown = child<QWidget>(d, "Panel1")->isVisible();
+        QTest::keyClick(field, Qt::Key_Return);
+        panelHidden = !child<QWidget>(d, "Panel1")->isVisible();
         d->kindList()->setCurrentIndex(1);
         QTest::keyClick(d, Qt::Key_F5);
     });
     click(&w, "SpeedButton1");
+    QVERIFY(panelShown && panelHidden);
     QCOMPARE(listed(w.documents(), "id"), (QStringList{number("XS", 2), number("XS", 3)}));
     QVERIFY(w.kindPanel()->isVisible());
     QCOMPARE(listed(w.summary(), "spid"), QStringList{QStringLiteral("G")});

@@ -10,7 +10,6 @@
 #include "engine/shell/context.h"
 
 #include <QComboBox>
-#include <memory>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,16 +44,16 @@ SalesmanChoice chosen(const QComboBox *list)
 } // namespace SalesmanList
 
 PurchaseFilterDialog::PurchaseFilterDialog(Context &context, const Captions &captions, QWidget *parent)
-    : QDialog(parent), m_context(context), m_customers(captions.customers)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QString::fromLatin1(captions.objectName));
-    setWindowTitle(captions.title);
+    setWindowTitle(QStringLiteral("查找"));
     resize(captions.size);
     auto *layout = new QVBoxLayout(this);
     auto *fields = new QGridLayout;
     layout->addLayout(fields);
 
-    fields->addWidget(new QLabel(captions.partner, this), 0, 0);
+    fields->addWidget(new QLabel(QStringLiteral("供货商："), this), 0, 0);
     auto *supplierRow = new QHBoxLayout;
     m_supplier = new QLineEdit(this);
     m_supplier->setObjectName(QStringLiteral("Edit1"));
@@ -74,13 +73,8 @@ PurchaseFilterDialog::PurchaseFilterDialog(Context &context, const Captions &cap
     for (const auto &[name, caption, list] : lists) {
         *list = new QComboBox(this);
         (*list)->setObjectName(QString::fromLatin1(name));
-        auto *label = new QLabel(caption, this);
-        fields->addWidget(label, row, 0);
+        fields->addWidget(new QLabel(caption, this), row, 0);
         fields->addWidget(*list, row++, 1);
-        if (caption.isEmpty()) {
-            label->hide();
-            (*list)->hide();
-        }
     }
     m_kind->addItems(captions.kinds);
     m_warehouse->addItem(QStringLiteral("所有仓库"));
@@ -92,13 +86,13 @@ PurchaseFilterDialog::PurchaseFilterDialog(Context &context, const Captions &cap
     }
 
     const DialogButtons buttons =
-        addDialogButtons(this, layout, captions.confirm, captions.leave, Qt::Key_F5, Qt::Key_F4);
+        addDialogButtons(this, layout, QStringLiteral("确认(F5)"), captions.leave, Qt::Key_F5, Qt::Key_F4);
     connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_pick, &QToolButton::clicked, this, &PurchaseFilterDialog::pickSupplier);
 
     auto *enter = new EnterMovesFocus(this);
     enter->setNext(m_supplier, m_warehouse);
-    enter->setNext(m_warehouse, captions.handler.isEmpty() ? static_cast<QWidget *>(m_kind) : m_handler);
+    enter->setNext(m_warehouse, m_handler);
     enter->setNext(m_handler, m_kind);
     enter->setNext(m_kind, buttons.ok);
     centreOnScreen(this);
@@ -106,14 +100,10 @@ PurchaseFilterDialog::PurchaseFilterDialog(Context &context, const Captions &cap
 
 void PurchaseFilterDialog::pickSupplier()
 {
-    std::unique_ptr<PartnerPicker> picker;
-    if (m_customers)
-        picker = std::make_unique<CustomerPicker>(m_context, this);
-    else
-        picker = std::make_unique<SupplierPicker>(m_context, this);
-    picker->placeUnder(m_supplier);
-    if (picker->exec() == QDialog::Accepted) {
-        m_supplier->setText(picker->chosenName().trimmed());
+    SupplierPicker picker(m_context, this);
+    picker.placeUnder(m_supplier);
+    if (picker.exec() == QDialog::Accepted) {
+        m_supplier->setText(picker.chosenName());
         m_warehouse->setFocus(Qt::OtherFocusReason);
     } else {
         m_supplier->setFocus(Qt::OtherFocusReason);
@@ -155,29 +145,5 @@ SalesmanPurchaseFilterDialog::SalesmanPurchaseFilterDialog(Context &context, QWi
                            parent)
 {
 }
-
-SalesmanSalesFilterDialog::SalesmanSalesFilterDialog(Context &context, QWidget *parent)
-    : PurchaseFilterDialog(context,
-                           {.objectName = "Fygxscx",
-                            .handler = {},
-                            .leave = QStringLiteral("取消(F4)"),
-                            .kinds = {QStringLiteral("所有单据"), QStringLiteral("销售单"), QStringLiteral("退货单"),
-                                      QStringLiteral("付款单")},
-                            .size = QSize(271, 228),
-                            .title = QStringLiteral("查询"),
-                            .partner = QStringLiteral("客户名称："),
-                            .customers = true,
-                            .confirm = QStringLiteral("确定(F5)")},
-                           parent)
-{
-}
-
-std::optional<QString> SalesmanSalesFilterDialog::customer() const
-{
-    const QString text = supplierText();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-SalesBusiness SalesmanSalesFilterDialog::salesKind() const { return SalesBusiness(int(kind())); }
 
 } // namespace lcjxc

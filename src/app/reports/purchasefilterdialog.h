@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/reports/purchasestatistics.h"
-#include "engine/reports/salesmanstatistics.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -18,6 +17,7 @@ class Database;
 // The salesman lists of the purchase statistics: "所有业务员" and every staff
 // member's name but the system handler's, the first entry chosen.
 namespace SalesmanList {
+// `all` names the first entry ("所有员工" in the salesman sales statistics).
 void fill(QComboBox *list, Database &db, const QString &all = QStringLiteral("所有业务员"));
 // The list's choice: every salesman on the first entry, the name of another
 // entry, an empty name when no entry is selected (it matches no row).
@@ -57,14 +57,10 @@ protected:
     struct Captions
     {
         const char *objectName;
-        QString handler;   // "经办人：" / "业务员："; empty: no handler list
+        QString handler;   // "经办人：" / "业务员："
         QString leave;     // "取消(F4)" / "退出(F4)"
         QStringList kinds; // "所有单据" first, then one per PurchaseBusiness in order
         QSize size;
-        QString title = QStringLiteral("查找");
-        QString partner = QStringLiteral("供货商："); // the partner field's caption
-        bool customers = false;                      // the picker lists customers
-        QString confirm = QStringLiteral("确认(F5)");
     };
     PurchaseFilterDialog(Context &context, const Captions &captions, QWidget *parent);
 
@@ -75,7 +71,6 @@ private:
     QComboBox *m_warehouse = nullptr;
     QComboBox *m_handler = nullptr;
     QComboBox *m_kind = nullptr;
-    bool m_customers = false;
 };
 
 // GoodsPurchaseFilterDialog "查找" of the goods purchase statistics: kinds
@@ -94,22 +89,6 @@ class SalesmanPurchaseFilterDialog : public PurchaseFilterDialog
     Q_OBJECT
 public:
     explicit SalesmanPurchaseFilterDialog(Context &context, QWidget *parent = nullptr);
-};
-
-// SalesmanSalesFilterDialog "查询" of the salesman sales statistics: the
-// customer ("客户名称：", the customer picker), the warehouse and the kinds
-// "所有单据", "销售单", "退货单", "付款单"; no handler list (the window's
-// salesman applies); "确定(F5)" and "取消(F4)".
-class SalesmanSalesFilterDialog : public PurchaseFilterDialog
-{
-    Q_OBJECT
-public:
-    explicit SalesmanSalesFilterDialog(Context &context, QWidget *parent = nullptr);
-
-    QLineEdit *customerEdit() const { return supplierEdit(); }
-    // The customer's whole name as typed (trimmed); nullopt when empty.
-    std::optional<QString> customer() const;
-    SalesBusiness salesKind() const;
 };
 
 } // namespace lcjxc

@@ -8,6 +8,7 @@
 #include "app/common/reportpreview.h"
 #include "app/common/windowparts.h"
 #include "app/reports/purchasefilterdialog.h"
+#include "app/reports/salesmansalesfilterdialog.h"
 #include "app/reports/reportchart.h"
 #include "app/reports/reportfields.h"
 #include "app/reports/reportlistprint.h"
@@ -441,7 +442,7 @@ void SalesmanSalesStatisticsWindow::openFilter()
     }
     if (dialog->exec() != QDialog::Accepted)
         return;
-    applyFilter(dialog->customer(), dialog->warehouse(), dialog->salesKind());
+    applyFilter(dialog->customer(), dialog->warehouse(), dialog->kind());
 }
 
 void SalesmanSalesStatisticsWindow::applyFilter(const std::optional<QString> &customer,
