@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void dialogViewsAndTheirPrints();
     void performancePageAndDetail();
     void reprintsOfListedRows();
+    void listPrints();
     void twelveSalesmenCycleElevenColours();
     void failedRebuildShowsNoRows();
     void staffWindowOpensSalesmanSales();
@@ -262,6 +264,39 @@ void TestSalesmanSalesStatisticsWindow::reprintsOfListedRows()
     QVERIFY(r);
     QCOMPARE(r->templateName(), QStringLiteral("rmkhfk"));
     QCOMPARE(r->variable(QStringLiteral("xxje")), QStringLiteral("100.00"));
+}
+
+void TestSalesmanSalesStatisticsWindow::listPrints()
+{
+    writeBusiness();
+    SalesmanSalesStatisticsWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.chooseSalesman(QStringLiteral("张"));
+    click(&w, "Button1");
+    QTemporaryDir out;
+    const auto printed = [&out](const QString &name) {
+        const QString pdf = out.filePath(name);
+        whenModal<ReportPreview>([pdf](ReportPreview *preview) {
+            preview->savePdf(pdf);
+            preview->reject();
+        });
+        return pdf;
+    };
+    QString pdf = printed(QStringLiteral("ygxs_dj.pdf"));
+    click(&w, "SpeedButton3");
+    QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("(张)销售明细单据表")) && text.contains(QStringLiteral("业务员名称：张")) &&
+                 text.contains(QStringLiteral("应付金额合计：800.00元")) && text.contains(number("KF", 1)),
+             qPrintable(text));
+
+    w.pages()->setCurrentIndex(1);
+    pdf = printed(QStringLiteral("ygxs_yj.pdf"));
+    click(&w, "SpeedButton6");
+    text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("业务员业绩统计")) && text.contains(QStringLiteral("业务员:张")) &&
+                 text.contains(QStringLiteral("1000.00")) && text.contains(QStringLiteral("600.00")),
+             qPrintable(text));
 }
 
 void TestSalesmanSalesStatisticsWindow::twelveSalesmenCycleElevenColours()

@@ -3,6 +3,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/listreport.h"
 #include "app/common/messages.h"
+#include "app/common/numberformat.h"
 #include "app/common/pagedquerymodel.h"
 #include "engine/report/reportdataset.h"
 
@@ -17,8 +18,19 @@ report::Report ReportListPrint::build(const ProgramFolder &folder, const DataGri
     r.setVariable(QStringLiteral("rq2"), Messages::shortDate(period.to));
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         r.setVariable(it.key(), it.value());
+    // Amounts the grid shows with two decimals print "0.00", and quantities
+    // as written, whatever their stored type (SQLite keeps a whole amount as
+    // an integer); both have their sums.
+    QHash<QString, report::Format> formats;
+    for (const GridColumn &c : grid.columns()) {
+        if (c.format == NumberPattern::TwoDecimals || c.format == NumberPattern::Grouped ||
+            c.format == NumberPattern::Currency)
+            formats.insert(c.field, report::Format::Money);
+        else if (c.format == NumberPattern::Plain)
+            formats.insert(c.field, report::Format::Quantity);
+    }
     if (grid.model())
-        r.addDataset(report::ReportDataset::fromModel(QStringLiteral("rows"), *grid.model(), fields));
+        r.addDataset(report::ReportDataset::fromModel(QStringLiteral("rows"), *grid.model(), fields, formats));
     return r;
 }
 

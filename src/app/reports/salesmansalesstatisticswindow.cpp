@@ -76,14 +76,6 @@ QToolButton *pageButton(QWidget *owner, QBoxLayout *row, const char *name, const
     return b;
 }
 
-QStringList fieldList(std::initializer_list<const char *> names)
-{
-    QStringList out;
-    for (const char *n : names)
-        out << QString::fromLatin1(n);
-    return out;
-}
-
 } // namespace
 
 SalesmanSalesStatisticsWindow::SalesmanSalesStatisticsWindow(Context &context, QWidget *parent)
@@ -515,7 +507,7 @@ void SalesmanSalesStatisticsWindow::showView(int view)
 }
 
 void SalesmanSalesStatisticsWindow::previewList(const DataGrid &grid, const QString &templateName, const QString &title,
-                                                const QStringList &fields, bool excel)
+                                                bool excel)
 {
     ReportPreview::Options options;
     options.files = excel ? ReportPreview::ReportFiles::Offered : ReportPreview::ReportFiles::NotOffered;
@@ -523,7 +515,7 @@ void SalesmanSalesStatisticsWindow::previewList(const DataGrid &grid, const QStr
     ReportListPrint listPrint{.templateName = templateName,
                               .title = title,
                               .period = m_period->period(),
-                              .fields = fields,
+                              .fields = static_cast<const QueryModel *>(grid.model())->fields(),
                               .variables = {{QStringLiteral("jbr"), m_salesman->currentText()}},
                               .options = options};
     listPrint.preview(this, context().folder(), grid);
@@ -535,21 +527,15 @@ void SalesmanSalesStatisticsWindow::print()
     switch (m_viewStack->currentIndex()) {
     case 0:
         if (m_documents->rowCount() > 0)
-            previewList(*m_documentGrid, QStringLiteral("ygxs_dj"), jbr + QStringLiteral("销售明细单据表"),
-                        fieldList({"id", "xsrq", "ygmc", "ckmc", "lx", "yfje", "sfje", "lr", "cb", "czy", "khmc", "bz"}),
-                        true);
+            previewList(*m_documentGrid, QStringLiteral("ygxs_dj"), jbr + QStringLiteral("销售明细单据表"), true);
         break;
     case 1:
         if (m_summary->rowCount() > 0)
-            previewList(*m_summaryGrid, QStringLiteral("ygxs_hz"), jbr + QStringLiteral("商品销售汇总表"),
-                        fieldList({"spid", "spmc", "dw", "sl", "je", "lr", "kc", "ggxh", "ys", "sccs", "bz"}), true);
+            previewList(*m_summaryGrid, QStringLiteral("ygxs_hz"), jbr + QStringLiteral("商品销售汇总表"), true);
         break;
     default:
         if (m_journal->rowCount() > 0)
-            previewList(*m_journalGrid, QStringLiteral("ygxs_mx"), jbr + QStringLiteral("商品销售明细表"),
-                        fieldList({"djh", "kdrq", "spid", "spmc", "dj", "sl", "zje", "lr", "lrl", "ywf", "dw", "ggxh",
-                                   "ys", "ck", "jbr"}),
-                        false);
+            previewList(*m_journalGrid, QStringLiteral("ygxs_mx"), jbr + QStringLiteral("商品销售明细表"), false);
         break;
     }
 }
@@ -647,7 +633,7 @@ void SalesmanSalesStatisticsWindow::printPerformance()
     ReportListPrint listPrint{.templateName = QStringLiteral("ygxs_yj"),
                               .title = QStringLiteral("业务员业绩统计"),
                               .period = m_performancePeriod->period(),
-                              .fields = fieldList({"ygmc", "xsje", "thje", "zje", "shje", "wje"}),
+                              .fields = m_performance->fields(),
                               .variables = {{QStringLiteral("jbr"), m_performanceSalesman->currentText()}},
                               .options = {}};
     listPrint.preview(this, context().folder(), *m_performanceGrid);

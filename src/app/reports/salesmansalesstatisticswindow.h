@@ -117,8 +117,8 @@ private:
     void clearLines();
     void hideKindPanel();
     void redrawChart();
-    void previewList(const DataGrid &grid, const QString &templateName, const QString &title,
-                     const QStringList &fields, bool excel);
+    // The grid's rows with every field of its model.
+    void previewList(const DataGrid &grid, const QString &templateName, const QString &title, bool excel);
 
     QTabWidget *m_pages = nullptr;
     ReportPeriod *m_period = nullptr;

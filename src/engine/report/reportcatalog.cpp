@@ -449,13 +449,13 @@ QList<TemplateInfo> buildWindowTemplates()
                              {"sccs", "生产厂商"}, {"bz", "备注"}})}}});
     list.append({0, QStringLiteral("业务员商品销售明细表"), QStringLiteral("ygxs_mx"), salesmanVariables,
                  {{QStringLiteral("rows"),
-                   fieldsOf({{"djh", "单据号"}, {"kdrq", "开单日期"}, {"spid", "商品编号"}, {"spmc", "商品名称"},
-                             {"dj", "单价"}, {"sl", "数量"}, {"zje", "总金额"}, {"lr", "利润"}, {"lrl", "利润率"},
+                   fieldsOf({{"id", "行号"}, {"djh", "单据号"}, {"kdrq", "开单日期"}, {"spid", "商品编号"},
+                             {"spmc", "商品名称"}, {"dj", "单价"}, {"sl", "数量"}, {"zje", "总金额"}, {"lr", "利润"}, {"lrl", "利润率"},
                              {"ywf", "客户名称"}, {"dw", "单位"}, {"ggxh", "规格型号"}, {"ys", "颜色"}, {"ck", "仓库"},
                              {"jbr", "经办人"}})}}});
     list.append({0, QStringLiteral("业务员业绩统计"), QStringLiteral("ygxs_yj"), salesmanVariables,
                  {{QStringLiteral("rows"),
-                   fieldsOf({{"ygmc", "业务员名称"}, {"xsje", "销售金额"}, {"thje", "退货金额"}, {"zje", "合计金额"},
+                   fieldsOf({{"ygid", "业务员编号"}, {"ygmc", "业务员名称"}, {"xsje", "销售金额"}, {"thje", "退货金额"}, {"zje", "合计金额"},
                              {"shje", "已回收金额"}, {"wje", "未回收金额"}})}}});
     return list;
 }
