@@ -272,7 +272,6 @@ void TestSalesmanSalesStatisticsWindow::listPrints()
     SalesmanSalesStatisticsWindow w(ctx());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.chooseSalesman(QStringLiteral("张"));
     click(&w, "Button1");
     QTemporaryDir out;
     const auto printed = [&out](const QString &name) {
@@ -286,16 +285,30 @@ void TestSalesmanSalesStatisticsWindow::listPrints()
     QString pdf = printed(QStringLiteral("ygxs_dj.pdf"));
     click(&w, "SpeedButton3");
     QString text = pdfText(pdf);
-    QVERIFY2(text.contains(QStringLiteral("(张)销售明细单据表")) && text.contains(QStringLiteral("业务员名称：张")) &&
-                 text.contains(QStringLiteral("应付金额合计：800.00元")) && text.contains(number("KF", 1)),
+    QVERIFY2(text.contains(QStringLiteral("(所有员工)销售明细单据表")) &&
+                 text.contains(QStringLiteral("业务员名称：所有员工")) &&
+                 text.contains(QStringLiteral("应付金额合计：850.00元")) && text.contains(number("KF", 1)),
              qPrintable(text));
+    // Grouped by salesman: 张's four documents, then 李's under his name.
+    const QStringList lines = text.split(u'\n');
+    const auto lineOf = [&lines](const QString &part) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).contains(part))
+                return i;
+        }
+        return -1;
+    };
+    const int li = lineOf(number("XS", 3));
+    QVERIFY2(li > 0 && lines.at(li - 1).trimmed() == QStringLiteral("李"), qPrintable(text));
+    for (const QString &his : {number("XS", 1), number("XS", 2), number("XT", 1), number("KF", 1)})
+        QVERIFY2(lineOf(his) >= 0 && lineOf(his) < li, qPrintable(text));
 
     w.pages()->setCurrentIndex(1);
     pdf = printed(QStringLiteral("ygxs_yj.pdf"));
     click(&w, "SpeedButton6");
     text = pdfText(pdf);
-    QVERIFY2(text.contains(QStringLiteral("业务员业绩统计")) && text.contains(QStringLiteral("业务员:张")) &&
-                 text.contains(QStringLiteral("1000.00")) && text.contains(QStringLiteral("600.00")),
+    QVERIFY2(text.contains(QStringLiteral("业务员业绩统计")) && text.contains(QStringLiteral("业务员:所有员工")) &&
+                 text.contains(QStringLiteral("1000.00")) && text.contains(QStringLiteral("1050.00")),
              qPrintable(text));
 }
 

@@ -517,7 +517,9 @@ void SalesmanSalesStatisticsWindow::previewList(const DataGrid &grid, const QStr
                               .period = m_period->period(),
                               .fields = static_cast<const QueryModel *>(grid.model())->fields(),
                               .variables = {{QStringLiteral("jbr"), m_salesman->currentText()}},
-                              .options = options};
+                              .options = options,
+                              // The documents list groups its rows by salesman.
+                              .groupBy = &grid == m_documentGrid ? QStringLiteral("ygmc") : QString()};
     listPrint.preview(this, context().folder(), grid);
 }
 

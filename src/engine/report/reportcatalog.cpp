@@ -441,7 +441,8 @@ QList<TemplateInfo> buildWindowTemplates()
                  {{QStringLiteral("rows"),
                    fieldsOf({{"id", "单据号"}, {"xsrq", "开单日期"}, {"ygmc", "业务员"}, {"ckmc", "仓库名称"},
                              {"lx", "单据说明"}, {"yfje", "应收金额"}, {"sfje", "实收金额"}, {"lr", "利润"},
-                             {"cb", "毛利率"}, {"czy", "操作员"}, {"khmc", "客户名称"}, {"bz", "备注"}})}}});
+                             {"cb", "毛利率"}, {"czy", "操作员"}, {"khmc", "客户名称"}, {"bz", "备注"},
+                             {"group", "业务员(分组)"}})}}});
     list.append({0, QStringLiteral("业务员商品销售汇总表"), QStringLiteral("ygxs_hz"), salesmanVariables,
                  {{QStringLiteral("rows"),
                    fieldsOf({{"spid", "商品编号"}, {"spmc", "商品名称"}, {"dw", "单位"}, {"sl", "数量"}, {"je", "总金额"},
