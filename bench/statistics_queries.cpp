@@ -23,6 +23,7 @@
 #include "statqueries_purchase.h"
 #include "statqueries_stock.h"
 #include "statqueries_goodssales.h"
+#include "statqueries_salessalesman.h"
 
 #include "testdb.h"
 
@@ -44,6 +45,7 @@ const std::function<void(StatQueries &, StatContext &)> Areas[] = {
     addStockQueries,
     addGoodsSalesQueries,
     addAccountPageQueries,
+    addSalesmanSalesQueries,
 };
 
 struct Options

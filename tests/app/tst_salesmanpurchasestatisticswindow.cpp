@@ -240,7 +240,7 @@ void TestSalesmanPurchaseStatisticsWindow::staffWindowOpensSalesmanPurchases()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(child<QPushButton>(&w, "Button10")->isEnabled());
     QVERIFY(w.findChild<QAction *>(QStringLiteral("N1"))->isEnabled());
-    QVERIFY(!w.findChild<QAction *>(QStringLiteral("N2"))->isEnabled());
+    QVERIFY(w.findChild<QAction *>(QStringLiteral("N2"))->isEnabled());
     w.chooseMember(m_f.zhang);
 
     QStringList shown;

@@ -3,13 +3,48 @@
 #include "app/common/datagrid.h"
 #include "app/common/listreport.h"
 #include "app/common/messages.h"
+#include "app/common/numberformat.h"
 #include "app/common/pagedquerymodel.h"
 #include "engine/report/reportdataset.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QAbstractItemModel>
+
+#include <algorithm>
 
 namespace lcjxc {
+
+report::ReportDataset ReportListPrint::grouped(const QAbstractItemModel &model,
+                                              const QHash<QString, report::Format> &formats) const
+{
+    QList<QVariantMap> rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QVariantMap row;
+        for (int c = 0; c < fields.size() && c < model.columnCount(); ++c) {
+            if (!fields.at(c).isEmpty())
+                row.insert(fields.at(c), model.data(model.index(r, c), Qt::EditRole));
+        }
+        rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [this](const QVariantMap &a, const QVariantMap &b) {
+        return a.value(groupBy).toString() < b.value(groupBy).toString();
+    });
+    report::ReportDataset set(QStringLiteral("rows"));
+    for (const QString &field : fields) {
+        if (!field.isEmpty())
+            set.addField(field, formats.value(field, report::Format::Auto));
+    }
+    set.addField(QStringLiteral("group"), report::Format::Text);
+    QString previous;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString value = rows.at(i).value(groupBy).toString();
+        rows[i].insert(QStringLiteral("group"), i == 0 || value != previous ? value : QString());
+        previous = value;
+        set.addRow(rows.at(i));
+    }
+    return set;
+}
 
 report::Report ReportListPrint::build(const ProgramFolder &folder, const DataGrid &grid) const
 {
@@ -21,8 +56,21 @@ report::Report ReportListPrint::build(const ProgramFolder &folder, const DataGri
     r.setVariable(QStringLiteral("dysj"), QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         r.setVariable(it.key(), it.value());
-    if (grid.model())
-        r.addDataset(report::ReportDataset::fromModel(QStringLiteral("rows"), *grid.model(), fields));
+    // Amounts the grid shows with two decimals print "0.00", and quantities
+    // as written, whatever their stored type (SQLite keeps a whole amount as
+    // an integer); both have their sums.
+    QHash<QString, report::Format> formats;
+    for (const GridColumn &c : grid.columns()) {
+        if (c.format == NumberPattern::TwoDecimals || c.format == NumberPattern::Grouped ||
+            c.format == NumberPattern::Currency)
+            formats.insert(c.field, report::Format::Money);
+        else if (c.format == NumberPattern::Plain)
+            formats.insert(c.field, report::Format::Quantity);
+    }
+    if (grid.model() && groupBy.isEmpty())
+        r.addDataset(report::ReportDataset::fromModel(QStringLiteral("rows"), *grid.model(), fields, formats));
+    else if (grid.model())
+        r.addDataset(grouped(*grid.model(), formats));
     return r;
 }
 

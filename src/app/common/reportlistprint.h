@@ -3,10 +3,14 @@
 #include "app/common/reportpreview.h"
 #include "engine/documents/documentlists.h"
 #include "engine/report/report.h"
+#include "engine/report/reportdataset.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+class QAbstractItemModel;
 
 namespace lcjxc {
 
@@ -31,11 +35,20 @@ struct ReportListPrint
     QStringList fields; // the dataset's fields, in the model's columns
     QMap<QString, QString> variables;
     ReportPreview::Options options;
+    // A list grouped by this field: its rows in the order of the field's
+    // values (the list's order within each), the field "group" carrying the
+    // value on the first row of each group (a heading shown with
+    // {{#group}}…{{/group}}). Empty: the grid's order.
+    QString groupBy;
 
     // The report of the grid's rows.
     report::Report build(const ProgramFolder &folder, const DataGrid &grid) const;
     // Its preview; a missing template is reported there.
     void preview(QWidget *parent, const ProgramFolder &folder, const DataGrid &grid) const;
+
+private:
+    report::ReportDataset grouped(const QAbstractItemModel &model,
+                                  const QHash<QString, report::Format> &formats) const;
 };
 
 } // namespace lcjxc

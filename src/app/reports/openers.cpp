@@ -15,6 +15,7 @@
 #include "app/reports/reportfields.h"
 #include "app/reports/salesrankingwindow.h"
 #include "engine/reports/reportconditions.h"
+#include "app/reports/salesmansalesstatisticswindow.h"
 
 #include <QDate>
 
@@ -90,10 +91,36 @@ void openSalesmanPurchaseStatisticsFor(QWidget *parent, Context &context, const 
     window.exec();
 }
 
+void openSalesmanSalesStatistics(QWidget *parent, Context &context)
+{
+    SalesmanSalesStatisticsWindow window(context, parent);
+    window.openingList();
+    window.exec();
+}
+
+void openSalesmanSalesStatisticsFor(QWidget *parent, Context &context, const QString &salesman)
+{
+    SalesmanSalesStatisticsWindow window(context, parent);
+    if (!salesman.trimmed().isEmpty())
+        window.chooseSalesman(salesman.trimmed());
+    window.statistics();
+    window.exec();
+}
+
+void openSalesmanSalesStatisticsOver(QWidget *parent, Context &context, const QDate &from, const QDate &to)
+{
+    SalesmanSalesStatisticsWindow window(context, parent);
+    window.showPeriod({from, to});
+    window.openingList();
+    window.exec();
+}
+
 void installStaffResultsOpeners()
 {
     StaffManagementWindow::setResultsOpener(StaffManagementWindow::Results::Purchase,
                                             {Rights::tjbb_ywycgtj, &openSalesmanPurchaseStatisticsFor});
+    StaffManagementWindow::setResultsOpener(StaffManagementWindow::Results::Sales,
+                                            {Rights::tjbb_ywyxstj, &openSalesmanSalesStatisticsFor});
 }
 
 void openStockCost(QWidget *parent, Context &context)

@@ -37,8 +37,23 @@ void openSalesmanPurchaseStatistics(QWidget *parent, Context &context);
 // salesman), with "统计" run.
 void openSalesmanPurchaseStatisticsFor(QWidget *parent, Context &context, const QString &salesman);
 
+// 业务员销售统计: SalesmanSalesStatisticsWindow with both pages on the first
+// of the month to today and every salesman, listing every salesman's
+// documents but the system handler's receipts (no message when there is
+// none) with the first one's lines. Its main window entry checks `tjbb` 6
+// first ("您没有权限统计业务员销售情况！").
+void openSalesmanSalesStatistics(QWidget *parent, Context &context);
+// The same window for one salesman (exactly that entry of both lists; a
+// name the lists do not hold chooses none; an empty name keeps every
+// salesman), with "查询(F2)" run.
+void openSalesmanSalesStatisticsFor(QWidget *parent, Context &context, const QString &salesman);
+// The same window with both pages on the period given and its opening list
+// of that period (a link of another window; the caller checks `tjbb` 6
+// first, ensureRight with Rights::tjbb_ywyxstj).
+void openSalesmanSalesStatisticsOver(QWidget *parent, Context &context, const QDate &from, const QDate &to);
+
 // Installs the statistics' openers into the staff management window's
-// "业务员业绩" (its "采购业绩"); the main window calls it when it is set up.
+// "业务员业绩" (its "采购业绩" and "销售业绩"); the main window calls it when it is set up.
 void installStaffResultsOpeners();
 // 库存成本统计: StockCostWindow on January to the current month of this
 // year and "所有仓库", no query run; shown modally and freed. The entries

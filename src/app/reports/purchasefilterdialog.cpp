@@ -23,10 +23,10 @@ namespace lcjxc {
 
 namespace SalesmanList {
 
-void fill(QComboBox *list, Database &db)
+void fill(QComboBox *list, Database &db, const QString &all)
 {
     list->clear();
-    list->addItem(QStringLiteral("所有业务员"));
+    list->addItem(all);
     for (const StaffRow &s : Staff(db).all()) {
         if (s.id != Staff::SystemHandler)
             list->addItem(s.name);

@@ -17,7 +17,8 @@ class Database;
 // The salesman lists of the purchase statistics: "所有业务员" and every staff
 // member's name but the system handler's, the first entry chosen.
 namespace SalesmanList {
-void fill(QComboBox *list, Database &db);
+// `all` names the first entry ("所有员工" in the salesman sales statistics).
+void fill(QComboBox *list, Database &db, const QString &all = QStringLiteral("所有业务员"));
 // The list's choice: every salesman on the first entry, the name of another
 // entry, an empty name when no entry is selected (it matches no row).
 SalesmanChoice chosen(const QComboBox *list);

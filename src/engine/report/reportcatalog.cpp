@@ -482,6 +482,31 @@ QList<TemplateInfo> buildWindowTemplates()
     list.append(list2("商品销售排行统计", "xsph", fieldsOf({{"ck", "仓库"}}),
                       fieldsOf({{"spid", "商品编号"}, {"spmc", "商品名称"}, {"xssl", "销售数量"}, {"xse", "总销售额"},
                                 {"lr", "利润"}, {"lrl", "总利润率(%)"}})));
+    // The salesman sales statistics: the documents, the goods summary and
+    // the line list of its first page, and the performance of its second.
+    const QList<FieldInfo> salesmanVariables =
+        fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"jbr", "业务员名称"}});
+    list.append({0, QStringLiteral("业务员销售明细单据表"), QStringLiteral("ygxs_dj"), salesmanVariables,
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"id", "单据号"}, {"xsrq", "开单日期"}, {"ygmc", "业务员"}, {"ckmc", "仓库名称"},
+                             {"lx", "单据说明"}, {"yfje", "应收金额"}, {"sfje", "实收金额"}, {"lr", "利润"},
+                             {"cb", "毛利率"}, {"czy", "操作员"}, {"khmc", "客户名称"}, {"bz", "备注"},
+                             {"group", "业务员(分组)"}})}}});
+    list.append({0, QStringLiteral("业务员商品销售汇总表"), QStringLiteral("ygxs_hz"), salesmanVariables,
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"spid", "商品编号"}, {"spmc", "商品名称"}, {"dw", "单位"}, {"sl", "数量"}, {"je", "总金额"},
+                             {"lr", "利润"}, {"kc", "库存数量"}, {"ggxh", "规格型号"}, {"ys", "颜色"},
+                             {"sccs", "生产厂商"}, {"bz", "备注"}})}}});
+    list.append({0, QStringLiteral("业务员商品销售明细表"), QStringLiteral("ygxs_mx"), salesmanVariables,
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"id", "行号"}, {"djh", "单据号"}, {"kdrq", "开单日期"}, {"spid", "商品编号"},
+                             {"spmc", "商品名称"}, {"dj", "单价"}, {"sl", "数量"}, {"zje", "总金额"}, {"lr", "利润"}, {"lrl", "利润率"},
+                             {"ywf", "客户名称"}, {"dw", "单位"}, {"ggxh", "规格型号"}, {"ys", "颜色"}, {"ck", "仓库"},
+                             {"jbr", "经办人"}})}}});
+    list.append({0, QStringLiteral("业务员业绩统计"), QStringLiteral("ygxs_yj"), salesmanVariables,
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"ygid", "业务员编号"}, {"ygmc", "业务员名称"}, {"xsje", "销售金额"}, {"thje", "退货金额"}, {"zje", "合计金额"},
+                             {"shje", "已回收金额"}, {"wje", "未回收金额"}})}}});
     return list;
 }
 

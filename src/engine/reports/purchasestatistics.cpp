@@ -1,7 +1,6 @@
 #include "purchasestatistics.h"
 
 #include "engine/db/database.h"
-#include "engine/db/textsearch.h"
 #include "engine/documents/numbering.h"
 #include "engine/purchase/purchasequery.h"
 #include "engine/reports/reportconditions.h"
@@ -11,30 +10,6 @@
 namespace lcjxc::PurchaseStatistics {
 
 namespace {
-
-const char *const NothingMatches = " AND 1 = 0";
-
-// A salesman's exact name; an empty one (none chosen) matches no row.
-void addSalesman(const SalesmanChoice &salesman, const char *column, QString &where, QVariantList &params)
-{
-    if (!salesman)
-        return;
-    if (salesman->isEmpty()) {
-        where += QLatin1String(NothingMatches);
-        return;
-    }
-    where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
-    params.append(*salesman);
-}
-
-void addContains(const Database &db, const QString &text, const char *column, QString &where, QVariantList &params)
-{
-    if (text.trimmed().isEmpty())
-        return;
-    const TextSearch s = textSearch(db, text);
-    where += QStringLiteral(" AND %1 %2").arg(QLatin1String(column), s.match);
-    params.append(s.pattern);
-}
 
 // One part of the salesman list: a receipt, return or payment header `h`
 // with its supplier `g`, warehouse `c` and salesman `y`. Fixed SQL.
@@ -67,8 +42,8 @@ QString partSelect(const Database &db, const BusinessPart &p, const SalesmanPurc
     const QString dateColumn = QStringLiteral("h.") + QLatin1String(p.date);
     const QByteArray date = dateColumn.toLatin1();
     addReportConditions(db, period, {.date = date.constData()}, where, params);
-    addSalesman(f.salesman, "y.ygmc", where, params);
-    addContains(db, f.supplierText, "g.ghsmc", where, params);
+    addSalesmanCondition(f.salesman, "y.ygmc", where, params);
+    addContainsCondition(db, f.supplierText, "g.ghsmc", where, params);
     if (p.stored && f.warehouse) {
         where += QStringLiteral(" AND c.ckmc = ?");
         params.append(*f.warehouse);
@@ -116,8 +91,8 @@ PagedQuery goodsLines(Database &db, const GoodsPurchaseFilter &f)
     addReportConditions(db, c,
                         {.date = "kdrq", .warehouse = "ck", .goodsId = "spid", .goodsName = "spmc", .initials = "jm"},
                         where, params);
-    addContains(db, f.supplierText, "ywf", where, params);
-    addSalesman(f.handler, "jbr", where, params);
+    addContainsCondition(db, f.supplierText, "ywf", where, params);
+    addSalesmanCondition(f.handler, "jbr", where, params);
     PagedQuery q(QStringLiteral("SELECT id, djh, kdrq AS rq, ywf AS ghsmc, spmc, ck AS ckmc, dw, dj, sl, zje, ggxh, ys, "
                                 "jbr AS ygmc FROM tempxsph") +
                      where,

@@ -3,6 +3,7 @@
 #include "engine/db/pagedquery.h"
 #include "engine/documents/documentlists.h"
 #include "engine/reports/documentreprint.h"
+#include "engine/reports/reportconditions.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -17,12 +18,6 @@ class Database;
 // ("所有单据", "进货单", "退货单", "付款单"). The goods purchase list knows no
 // payments: Payments lists no line there.
 enum class PurchaseBusiness { All, Receipts, Returns, Payments };
-
-// Who handled the business: nullopt for every salesman ("所有业务员", the
-// system handler's opening and year-end rows included), a name for exactly
-// that salesman, and an empty name for none (a name the list does not hold
-// was asked for): no row matches it.
-using SalesmanChoice = std::optional<QString>;
 
 // The conditions of the goods purchase list: the period, the goods text
 // (found in the goods id, name or initials) of the window, or the dialog's

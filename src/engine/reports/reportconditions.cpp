@@ -33,4 +33,26 @@ void addReportConditions(const Database &db, const ReportConditions &c, const Re
     }
 }
 
+void addSalesmanCondition(const SalesmanChoice &salesman, const char *column, QString &where, QVariantList &params)
+{
+    if (!salesman)
+        return;
+    if (salesman->isEmpty()) {
+        where += QStringLiteral(" AND 1 = 0");
+        return;
+    }
+    where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
+    params.append(*salesman);
+}
+
+void addContainsCondition(const Database &db, const QString &text, const char *column, QString &where,
+                          QVariantList &params)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    const TextSearch s = textSearch(db, text);
+    where += QStringLiteral(" AND %1 %2").arg(QLatin1String(column), s.match);
+    params.append(s.pattern);
+}
+
 } // namespace lcjxc

@@ -49,4 +49,17 @@ struct ReportConditionColumns
 void addReportConditions(const Database &db, const ReportConditions &conditions, const ReportConditionColumns &columns,
                          QString &where, QVariantList &params);
 
+// Who handled the business: nullopt for every salesman ("所有业务员" /
+// "所有员工", the system handler's opening and year-end rows included), a
+// name for exactly that salesman, and an empty name for none (a name the
+// list does not hold was asked for): no row matches it.
+using SalesmanChoice = std::optional<QString>;
+
+// Appends the salesman condition on the name column `column` (fixed SQL).
+void addSalesmanCondition(const SalesmanChoice &salesman, const char *column, QString &where, QVariantList &params);
+// Appends "`column` contains the trimmed text" (textSearch); an empty text
+// binds nothing.
+void addContainsCondition(const Database &db, const QString &text, const char *column, QString &where,
+                          QVariantList &params);
+
 } // namespace lcjxc
