@@ -22,6 +22,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
@@ -120,6 +121,26 @@ inline qint64 shownRows(Database &db, PagedQuery query)
     PagedQueryModel model;
     model.load(db, std::move(query));
     return model.totalCount();
+}
+
+// The rows of an executed query.
+inline qint64 countRows(QSqlQuery q)
+{
+    qint64 n = 0;
+    while (q.next())
+        ++n;
+    return n;
+}
+
+// The partner in the middle of `sql`'s rows (its first column, in the
+// statement's order); 0 when there are none.
+inline qint64 middleRow(Database &db, const QString &sql)
+{
+    QList<qint64> ids;
+    QSqlQuery q = db.exec(sql);
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids.isEmpty() ? 0 : ids[ids.size() / 2];
 }
 
 } // namespace lcjxc::bench

@@ -16,12 +16,8 @@ namespace lcjxc::bench {
 // among equals.
 inline qint64 medianCustomer(Database &db)
 {
-    QList<qint64> customers;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT kh, count(*) AS n FROM (SELECT kh FROM lsxsd WHERE kh <> 0 UNION ALL "
-                                         "SELECT kh FROM xsthd) d GROUP BY kh ORDER BY n, kh"));
-    while (q.next())
-        customers << q.value(0).toLongLong();
-    return customers.isEmpty() ? 0 : customers[customers.size() / 2];
+    return middleRow(db, QStringLiteral("SELECT kh, count(*) AS n FROM (SELECT kh FROM lsxsd WHERE kh <> 0 UNION ALL "
+                                        "SELECT kh FROM xsthd) d GROUP BY kh ORDER BY n, kh"));
 }
 
 inline void addAccountPageQueries(StatQueries &table, StatContext &c)
@@ -39,10 +35,8 @@ inline void addAccountPageQueries(StatQueries &table, StatContext &c)
             summary.load(db, AccountGoodsPages::summary(db, page, conditions));
             qint64 rows = summary.totalCount() + shownRows(db, AccountGoodsPages::detail(db, page, conditions));
             if (page == Page::Consumption && summary.rowCount() > 0) {
-                QSqlQuery lines = AccountGoodsPages::goodsLines(db, partner, summary.text(0, QStringLiteral("spid")),
-                                                                r.from, r.to);
-                while (lines.next())
-                    ++rows;
+                rows += countRows(AccountGoodsPages::goodsLines(db, partner, summary.text(0, QStringLiteral("spid")),
+                                                                r.from, r.to));
             }
             return rows;
         });
@@ -58,11 +52,7 @@ inline void addAccountPageQueries(StatQueries &table, StatContext &c)
                  {StatPeriod::Days30, StatPeriod::Days365}, [&db, &context, kind](const StatRange &r) {
                      const QString operatorName = context.session().czyName;
                      AccountSummary::build(db, kind, operatorName, r.from, r.to);
-                     QSqlQuery rows = AccountSummary::rows(db, kind, operatorName, {});
-                     qint64 n = 0;
-                     while (rows.next())
-                         ++n;
-                     return n;
+                     return countRows(AccountSummary::rows(db, kind, operatorName, {}));
                  });
     }
 }

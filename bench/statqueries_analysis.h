@@ -17,12 +17,8 @@ namespace lcjxc::bench {
 // the lowest id among equals.
 inline qint64 medianSupplier(Database &db)
 {
-    QList<qint64> suppliers;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ghs, count(*) AS n FROM (SELECT ghs FROM jhd UNION ALL "
-                                         "SELECT ghs FROM thd) d GROUP BY ghs ORDER BY n, ghs"));
-    while (q.next())
-        suppliers << q.value(0).toLongLong();
-    return suppliers.isEmpty() ? 0 : suppliers[suppliers.size() / 2];
+    return middleRow(db, QStringLiteral("SELECT ghs, count(*) AS n FROM (SELECT ghs FROM jhd UNION ALL "
+                                        "SELECT ghs FROM thd) d GROUP BY ghs ORDER BY n, ghs"));
 }
 
 inline void addAnalysisQueries(StatQueries &table, StatContext &c)

@@ -21,15 +21,6 @@ inline QString mostPurchasedGoods(Database &db)
         .toString();
 }
 
-// The rows of an executed query.
-inline qint64 countRows(QSqlQuery q)
-{
-    qint64 n = 0;
-    while (q.next())
-        ++n;
-    return n;
-}
-
 inline void addStockQueries(StatQueries &table, StatContext &c)
 {
     Database &db = c.db;

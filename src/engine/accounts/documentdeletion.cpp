@@ -5,6 +5,7 @@
 #include "engine/db/database.h"
 #include "engine/db/textfields.h"
 #include "engine/db/transaction.h"
+#include "engine/documents/journals.h"
 #include "engine/documents/operationlog.h"
 #include "engine/session/rights.h"
 #include "engine/session/session.h"
@@ -92,6 +93,17 @@ void removeWithSettlements(Database &db, DocumentKind kind, const QString &numbe
                             .numRowsAffected();
     if (removed != 1)
         throw DbError(QStringLiteral("%1 header rows of %2 removed").arg(removed).arg(number));
+}
+
+void finishTrade(Database &db, const Session &session, DocumentKind kind, JournalKind journal, const QString &number,
+                 const QString &reason, const QDate &today, int warehouse, const WarehouseStock &change,
+                 const BusinessFigures &figures)
+{
+    db.exec(QStringLiteral("DELETE FROM tempxsph WHERE bz = ? AND djh = ?"), {LineJournal::kindCode(journal), number});
+    MonthlyStock(db).record(today, warehouse, change, figures);
+    DailySummary(db).record(today, session.czyName, figures);
+    log(db, session, number, reason);
+    removeWithSettlements(db, kind, number);
 }
 
 void removePayment(Database &db, const Session &session, PartnerKind kind, const QString &number,

@@ -3,6 +3,7 @@
 #include "engine/accounts/partnerbalances.h"
 #include "engine/documents/documentdefaults.h"
 #include "engine/documents/documentkind.h"
+#include "engine/documents/journals.h"
 #include "engine/errors.h"
 
 #include <QString>
@@ -71,6 +72,15 @@ int reasonLength(const QString &number);
 // `kind` names the tables (DocumentKinds::info); the vouchers are the
 // partner kind's of the trade.
 void removeWithSettlements(Database &db, DocumentKind kind, const QString &number);
+
+// The end every trade document's deletion shares, after the stock rows
+// moved back: the document's line journal rows (`journal` kind) go, the
+// month row of `warehouse` and the day row of `today` take `change` and `figures`,
+// the log line is written and the document goes with its settlements
+// (removeWithSettlements). Inside the caller's transaction.
+void finishTrade(Database &db, const Session &session, DocumentKind kind, JournalKind journal, const QString &number,
+                 const QString &reason, const QDate &today, int warehouse, const WarehouseStock &change,
+                 const BusinessFigures &figures);
 
 // Deletes a payment record alone (a voucher, an opening or carried-forward
 // row) with Payments::removeRecord, a settled document's remark getting

@@ -120,12 +120,7 @@ void removeOnce(Database &db, const Session &session, DocumentKind kind, const Q
     }
     if (receipt)
         figures.purchasedAmount = -header->due;
-    db.exec(QStringLiteral("DELETE FROM tempxsph WHERE bz = ? AND djh = ?"), {LineJournal::kindCode(journal), number});
-    MonthlyStock(db).record(today, header->warehouse, change, figures);
-    DailySummary(db).record(today, session.czyName, figures);
-
-    DocumentDeletion::log(db, session, number, reason);
-    DocumentDeletion::removeWithSettlements(db, kind, number);
+    DocumentDeletion::finishTrade(db, session, kind, journal, number, reason, today, header->warehouse, change, figures);
     tx.commit();
 }
 

@@ -167,12 +167,7 @@ void removeOnce(Database &db, const Session &session, DocumentKind kind, const Q
         stockRows.insert(key, after);
         movements.append(l.goodsId, l.goodsName, journal, -l.quantity, session.czyName, today);
     }
-    db.exec(QStringLiteral("DELETE FROM tempxsph WHERE bz = ? AND djh = ?"), {LineJournal::kindCode(journal), number});
-    MonthlyStock(db).record(today, header->warehouse, change, figures);
-    DailySummary(db).record(today, session.czyName, figures);
-
-    DocumentDeletion::log(db, session, number, reason);
-    DocumentDeletion::removeWithSettlements(db, kind, number);
+    DocumentDeletion::finishTrade(db, session, kind, journal, number, reason, today, header->warehouse, change, figures);
     tx.commit();
 }
 
