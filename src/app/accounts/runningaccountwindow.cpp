@@ -3,6 +3,7 @@
 #include "app/accounts/accountgoodspage.h"
 #include "app/accounts/accountsummarypage.h"
 #include "app/accounts/paymentvoucherwindow.h"
+#include "app/accounts/rowcolors.h"
 #include "app/accounts/runningaccountactions.h"
 #include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
@@ -75,8 +76,6 @@ QAction *addEntry(QMenu *menu, const char *name, const QString &text, QObject *r
     QObject::connect(action, &QAction::triggered, receiver, std::move(run));
     return action;
 }
-
-QColor colorOf(quint32 rgb) { return QColor::fromRgb(QRgb(0xFF000000u | rgb)); }
 
 } // namespace
 
@@ -187,10 +186,8 @@ void RunningAccountWindow::buildDocumentsPage()
                         GridColumn("bz", "备注", 140)});
     m_list->setModel(m_rows);
     const PartnerKind kind = m_kind;
-    m_list->setRowColorizer([this, kind](int row) {
-        const auto rgb = RunningAccounts::rowColor(kind, m_rows->text(row, QStringLiteral("id")));
-        return rgb ? colorOf(*rgb) : QColor();
-    });
+    m_list->setRowColorizer(
+        [this, kind](int row) { return documentRowColor(kind, m_rows->text(row, QStringLiteral("id"))); });
     m_list->view()->setStyleSheet(QStringLiteral("QTableView { selection-color: red; }"));
     groupLayout->addWidget(m_list, 2);
     connect(m_list, &DataGrid::currentRowChanged, this, [this] { showLines(); });

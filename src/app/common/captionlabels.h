@@ -15,6 +15,14 @@ inline QLabel *namedLabel(QWidget *parent, const char *name, const QString &text
     return l;
 }
 
+// A label shown in red (a selected document's number, a partner's name).
+inline QLabel *redLabel(QWidget *parent, const char *name, const QString &text = {})
+{
+    QLabel *l = namedLabel(parent, name, text);
+    l->setStyleSheet(QStringLiteral("color: red"));
+    return l;
+}
+
 // One row of a dialog's information block: a caption and the label beside it
 // that shows the value.
 struct CaptionRow

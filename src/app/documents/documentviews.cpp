@@ -1,5 +1,6 @@
 #include "documentviews.h"
 
+#include "app/common/captionlabels.h"
 #include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/messages.h"
@@ -29,14 +30,6 @@ DataGrid *grid(QWidget *owner, const char *name, const QList<GridColumn> &column
     g->setColumns(columns);
     g->setModel(model);
     return g;
-}
-
-QLabel *redLabel(QWidget *owner, const char *name)
-{
-    auto *l = new QLabel(owner);
-    l->setObjectName(nameOf(name));
-    l->setStyleSheet(QStringLiteral("color: red"));
-    return l;
 }
 
 // A panel of a list over a caption line with its values and a second list.

@@ -21,11 +21,6 @@ namespace lcjxc {
 
 namespace {
 
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
 // The names and columns of the transfer history.
 HistoryListLayout transferLayout()
 {
@@ -48,34 +43,34 @@ HistoryListLayout transferLayout()
                .goodsName = "Label27"};
     v.numberCaption = QStringLiteral("单据的详细信息：");
     v.goodsCaption = QStringLiteral("商品调拨明细：");
-    const GridColumn source = column("dcck", "调出仓库", 90), destination = column("drck", "调入仓库", 90),
-                     date = column("dbrq", "调拨日期", 90), handler = column("jbr", "经办人"),
-                     operatorName = column("czy", "操作员"), remark = column("bz", "备注", 140);
-    const GridColumn number = column("id", "调拨单号", 130).count(QStringLiteral("单据合计：#"));
+    const GridColumn source = GridColumn("dcck", "调出仓库", 90), destination = GridColumn("drck", "调入仓库", 90),
+                     date = GridColumn("dbrq", "调拨日期", 90), handler = GridColumn("jbr", "经办人"),
+                     operatorName = GridColumn("czy", "操作员"), remark = GridColumn("bz", "备注", 140);
+    const GridColumn number = GridColumn("id", "调拨单号", 130).count(QStringLiteral("单据合计：#"));
     v.documentColumns = {number, source, destination, date, handler, operatorName, remark};
-    v.lineColumns = {column("spid", "商品编号", 100).count(QStringLiteral("商品合计：#")),
-                     column("spmc", "商品名称", 160),
-                     column("sl", "数量").quantity().sum(),
-                     column("dw", "单位", 50),
-                     column("ggxh", "规格", 100),
-                     column("ys", "颜色", 60)};
-    v.summaryColumns = {column("spid", "商品编号", 100),
-                        column("spmc", "商品名称", 160).count(QStringLiteral("品种合计：#")),
-                        column("sl", "调拨数量").quantity().sum(),
-                        column("dw", "单位", 50),
-                        column("ggxh", "规格型号", 100),
-                        column("ys", "颜色", 60),
-                        column("sccs", "生产厂商", 110),
-                        column("bz", "备注", 120)};
-    v.goodsLineColumns = {number,      column("spid", "商品编号", 100), column("sl", "数量").quantity().sum(),
+    v.lineColumns = {GridColumn("spid", "商品编号", 100).count(QStringLiteral("商品合计：#")),
+                     GridColumn("spmc", "商品名称", 160),
+                     GridColumn("sl", "数量").quantity().sum(),
+                     GridColumn("dw", "单位", 50),
+                     GridColumn("ggxh", "规格", 100),
+                     GridColumn("ys", "颜色", 60)};
+    v.summaryColumns = {GridColumn("spid", "商品编号", 100),
+                        GridColumn("spmc", "商品名称", 160).count(QStringLiteral("品种合计：#")),
+                        GridColumn("sl", "调拨数量").quantity().sum(),
+                        GridColumn("dw", "单位", 50),
+                        GridColumn("ggxh", "规格型号", 100),
+                        GridColumn("ys", "颜色", 60),
+                        GridColumn("sccs", "生产厂商", 110),
+                        GridColumn("bz", "备注", 120)};
+    v.goodsLineColumns = {number,      GridColumn("spid", "商品编号", 100), GridColumn("sl", "数量").quantity().sum(),
                               source,      destination,
                               date,        handler,
                               operatorName, remark};
     v.detailColumns = {date,
                        number,
-                       column("spid", "商品编号", 100),
-                       column("spmc", "商品名称", 160),
-                       column("sl", "调拨数量").quantity().sum(),
+                       GridColumn("spid", "商品编号", 100),
+                       GridColumn("spmc", "商品名称", 160),
+                       GridColumn("sl", "调拨数量").quantity().sum(),
                        source,
                        destination,
                        handler,

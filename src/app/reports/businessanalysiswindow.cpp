@@ -67,11 +67,6 @@ QSpinBox *yearSpin(QWidget *parent)
     return spin;
 }
 
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
 // One row of the summary panel: its heading (a link when `link` names it)
 // and its captioned figures by report variable.
 struct SummaryRow
@@ -329,14 +324,14 @@ QWidget *BusinessAnalysisWindow::buildDayPage()
     m_dayGrid = new DataGrid(page);
     m_dayGrid->setObjectName(QStringLiteral("dxDBGrid1"));
     m_dayGrid->setColumns({
-        column("rq", "日期").count(QStringLiteral("记录数：#")),
-        column("cgsl", "采购数量").quantity().sum(),
-        column("cgje", "采购金额").currency().sum(),
-        column("xssl", "销售数量").quantity().sum(),
-        column("xsje", "销售金额").currency().sum(),
-        column("xscb", "销售成本").currency().sum(),
-        column("lr", "销售利润").currency().sum(),
-        column("ll", "毛利率(%)").amount(),
+        GridColumn("rq", "日期").count(QStringLiteral("记录数：#")),
+        GridColumn("cgsl", "采购数量").quantity().sum(),
+        GridColumn("cgje", "采购金额").currency().sum(),
+        GridColumn("xssl", "销售数量").quantity().sum(),
+        GridColumn("xsje", "销售金额").currency().sum(),
+        GridColumn("xscb", "销售成本").currency().sum(),
+        GridColumn("lr", "销售利润").currency().sum(),
+        GridColumn("ll", "毛利率(%)").amount(),
     });
     m_dayGrid->setModel(m_days);
     m_dayChart = new AnalysisChart(QStringLiteral("每日分析"), QStringLiteral("方柱图形"), false,
@@ -384,16 +379,16 @@ QWidget *BusinessAnalysisWindow::buildMonthPage()
     m_monthGrid = new DataGrid(page);
     m_monthGrid->setObjectName(QStringLiteral("dxDBGrid2"));
     m_monthGrid->setColumns({
-        column("rq", "统计月份").count(QStringLiteral("记录总数：#")),
-        column("zsl", "库存数量").quantity(),
-        column("je", "库存总金额").currency(),
-        column("cgs", "采购数量").quantity().sum(),
-        column("cgj", "采购金额").currency().sum(),
-        column("xss", "销售数量").quantity().sum(),
-        column("xsj", "销售金额").currency().sum(),
-        column("cb", "销售成本").currency().sum(),
-        column("xsl", "销售利润").currency().sum(),
-        column("ll", "毛利率(%)").amount(),
+        GridColumn("rq", "统计月份").count(QStringLiteral("记录总数：#")),
+        GridColumn("zsl", "库存数量").quantity(),
+        GridColumn("je", "库存总金额").currency(),
+        GridColumn("cgs", "采购数量").quantity().sum(),
+        GridColumn("cgj", "采购金额").currency().sum(),
+        GridColumn("xss", "销售数量").quantity().sum(),
+        GridColumn("xsj", "销售金额").currency().sum(),
+        GridColumn("cb", "销售成本").currency().sum(),
+        GridColumn("xsl", "销售利润").currency().sum(),
+        GridColumn("ll", "毛利率(%)").amount(),
     });
     m_monthGrid->setModel(m_months);
     m_monthChart = new AnalysisChart(QStringLiteral("每月分析"), QStringLiteral("柱状图形"), true,

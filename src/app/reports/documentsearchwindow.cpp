@@ -24,32 +24,27 @@ namespace lcjxc {
 
 namespace {
 
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
 QList<GridColumn> documentColumns()
 {
     return {
-        column("did", "单据号", 110),   column("kdrq", "开单日期"),       column("lx", "单据类型"),
-        column("gkmc", "供货商/客户", 110), column("ckmc", "仓库名称"),        column("yf", "应付金额").currency(),
-        column("sf", "实付金额").currency(), column("ygmc", "经办人", 60), column("yd", "原始单号", 100),
-        column("bz", "备注", 120),
+        GridColumn("did", "单据号", 110),   GridColumn("kdrq", "开单日期"),       GridColumn("lx", "单据类型"),
+        GridColumn("gkmc", "供货商/客户", 110), GridColumn("ckmc", "仓库名称"),        GridColumn("yf", "应付金额").currency(),
+        GridColumn("sf", "实付金额").currency(), GridColumn("ygmc", "经办人", 60), GridColumn("yd", "原始单号", 100),
+        GridColumn("bz", "备注", 120),
     };
 }
 
 QList<GridColumn> lineColumns(const char *amountField, bool priced)
 {
     QList<GridColumn> columns{
-        column("spid", "商品编号"),
-        column("spmc", "商品名称", 140).count(QStringLiteral("记录数：#")),
-        column("dw", "单位", 50),
-        column("ggxh", "规格型号"),
-        column("ys", "颜色", 50),
-        column("dj", "单价").currency(),
-        column("sl", "数量", 60).quantity().sum(),
-        column(amountField, "总金额").currency().sum(),
+        GridColumn("spid", "商品编号"),
+        GridColumn("spmc", "商品名称", 140).count(QStringLiteral("记录数：#")),
+        GridColumn("dw", "单位", 50),
+        GridColumn("ggxh", "规格型号"),
+        GridColumn("ys", "颜色", 50),
+        GridColumn("dj", "单价").currency(),
+        GridColumn("sl", "数量", 60).quantity().sum(),
+        GridColumn(QString::fromLatin1(amountField), "总金额").currency().sum(),
     };
     if (!priced) {
         columns[5].hidden();

@@ -25,11 +25,6 @@ namespace lcjxc {
 
 namespace {
 
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
 } // namespace
 
 GoodsPurchaseStatisticsWindow::GoodsPurchaseStatisticsWindow(Context &context, QWidget *parent)
@@ -58,11 +53,11 @@ GoodsPurchaseStatisticsWindow::GoodsPurchaseStatisticsWindow(Context &context, Q
     connect(m_lines, &PagedQueryModel::pageFailed, this, [this](const QString &message) { Messages::info(this, message); });
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_grid->setColumns({column("djh", "单号", 110).count(QStringLiteral("记录数：#")), column("rq", "日期"),
-                        column("ghsmc", "供货商", 100), column("spmc", "商品名称", 120), column("ckmc", "仓库"),
-                        column("dw", "单位", 50), column("dj", "单价").currency(),
-                        column("sl", "数量", 60).quantity().sum(), column("zje", "总金额").currency().sum(),
-                        column("ggxh", "规格"), column("ys", "颜色", 50), column("ygmc", "经办人", 60)});
+    m_grid->setColumns({GridColumn("djh", "单号", 110).count(QStringLiteral("记录数：#")), GridColumn("rq", "日期"),
+                        GridColumn("ghsmc", "供货商", 100), GridColumn("spmc", "商品名称", 120), GridColumn("ckmc", "仓库"),
+                        GridColumn("dw", "单位", 50), GridColumn("dj", "单价").currency(),
+                        GridColumn("sl", "数量", 60).quantity().sum(), GridColumn("zje", "总金额").currency().sum(),
+                        GridColumn("ggxh", "规格"), GridColumn("ys", "颜色", 50), GridColumn("ygmc", "经办人", 60)});
     m_grid->setModel(m_lines);
     m_grid->view()->setToolTip(QStringLiteral("数量或金额为：\r正表示进货，\r负表示退货！"));
     colorRowsBySign(m_grid, [this](int row) { return m_lines->money(row, QStringLiteral("sl")); });

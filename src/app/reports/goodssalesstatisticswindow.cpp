@@ -37,29 +37,24 @@ namespace lcjxc {
 
 namespace {
 
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
 // The lines behind a summary row, on the supplier and customer pages.
 QList<GridColumn> summaryLineColumns()
 {
-    return {column("djh", "单据号", 110).count(QStringLiteral("记录数：#")),
-            column("kdrq", "销售日期"),
-            column("spid", "商品编号"),
-            column("spmc", "商品名称", 120),
-            column("dj", "单价").currency(),
-            column("sl", "数量", 60).quantity().sum(),
-            column("zje", "总金额").currency().sum(),
-            column("lr", "利润").currency().sum(),
-            column("lrl", "利润率(%)", 70).amount(),
-            column("dw", "单位", 50),
-            column("ggxh", "规格型号"),
-            column("ys", "颜色", 50),
-            column("ck", "仓库"),
-            column("jbr", "经办人", 60),
-            column("ywf", "客户名称", 100)};
+    return {GridColumn("djh", "单据号", 110).count(QStringLiteral("记录数：#")),
+            GridColumn("kdrq", "销售日期"),
+            GridColumn("spid", "商品编号"),
+            GridColumn("spmc", "商品名称", 120),
+            GridColumn("dj", "单价").currency(),
+            GridColumn("sl", "数量", 60).quantity().sum(),
+            GridColumn("zje", "总金额").currency().sum(),
+            GridColumn("lr", "利润").currency().sum(),
+            GridColumn("lrl", "利润率(%)", 70).amount(),
+            GridColumn("dw", "单位", 50),
+            GridColumn("ggxh", "规格型号"),
+            GridColumn("ys", "颜色", 50),
+            GridColumn("ck", "仓库"),
+            GridColumn("jbr", "经办人", 60),
+            GridColumn("ywf", "客户名称", 100)};
 }
 
 DataGrid *grid(QWidget *parent, const char *name, const QList<GridColumn> &columns, PagedQueryModel *model)
@@ -150,13 +145,13 @@ QWidget *GoodsSalesStatisticsWindow::buildLinesPage()
     auto *views = new QTabWidget(page);
     views->setObjectName(QStringLiteral("PageControl2"));
     m_lineGrid = grid(page, "dxDBGrid1",
-                      {column("xsid", "单据号", 110), column("xsrq", "开单日期"), column("spid", "商品编号"),
-                       column("spmc", "商品名称", 120).count(QStringLiteral("共#条记录")),
-                       column("ghsmc", "供货商名称", 100), column("dw", "单位", 50), column("dj", "销售单价").currency(),
-                       column("sl", "销售数量", 60).quantity().sum(), column("zhje", "总金额").currency().sum(),
-                       column("lr", "利润").currency().sum(), column("cb", "毛利率(%)", 70).amount(),
-                       column("ygmc", "经办人", 60), column("ckmc", "仓库名称"), column("khmc", "客户名称", 100),
-                       column("ggxh", "规格型号"), column("ys", "颜色", 50)},
+                      {GridColumn("xsid", "单据号", 110), GridColumn("xsrq", "开单日期"), GridColumn("spid", "商品编号"),
+                       GridColumn("spmc", "商品名称", 120).count(QStringLiteral("共#条记录")),
+                       GridColumn("ghsmc", "供货商名称", 100), GridColumn("dw", "单位", 50), GridColumn("dj", "销售单价").currency(),
+                       GridColumn("sl", "销售数量", 60).quantity().sum(), GridColumn("zhje", "总金额").currency().sum(),
+                       GridColumn("lr", "利润").currency().sum(), GridColumn("cb", "毛利率(%)", 70).amount(),
+                       GridColumn("ygmc", "经办人", 60), GridColumn("ckmc", "仓库名称"), GridColumn("khmc", "客户名称", 100),
+                       GridColumn("ggxh", "规格型号"), GridColumn("ys", "颜色", 50)},
                       m_lines);
     m_lineGrid->view()->setToolTip(QStringLiteral("销售数量正数为销售，负数为退货"));
     colorRowsBySign(m_lineGrid, [this](int row) { return m_lines->money(row, QStringLiteral("sl")); });
@@ -206,11 +201,11 @@ QWidget *GoodsSalesStatisticsWindow::buildSuppliersPage()
     layout->addLayout(row);
 
     m_supplierGrid = grid(page, "dxDBGrid4",
-                          {column("ghsmc", "供货商名称", 120).count(QStringLiteral("供货商数：#")),
-                           column("cgsl", "进货数量").quantity().sum(), column("cgje", "进货金额").currency().sum(),
-                           column("xssl", "销售数量").quantity().sum(), column("xsje", "销售金额").currency().sum(),
-                           column("xsbl", "销售完成比率(%)", 100).amount(), column("lr", "销售利润").currency().sum(),
-                           column("lrl", "毛利率(%)", 70).amount()},
+                          {GridColumn("ghsmc", "供货商名称", 120).count(QStringLiteral("供货商数：#")),
+                           GridColumn("cgsl", "进货数量").quantity().sum(), GridColumn("cgje", "进货金额").currency().sum(),
+                           GridColumn("xssl", "销售数量").quantity().sum(), GridColumn("xsje", "销售金额").currency().sum(),
+                           GridColumn("xsbl", "销售完成比率(%)", 100).amount(), GridColumn("lr", "销售利润").currency().sum(),
+                           GridColumn("lrl", "毛利率(%)", 70).amount()},
                           m_suppliers);
     layout->addWidget(m_supplierGrid, 1);
     auto *caption = new QHBoxLayout;
@@ -273,9 +268,9 @@ QWidget *GoodsSalesStatisticsWindow::buildCustomersPage()
     layout->addLayout(row);
 
     m_customerGrid = grid(page, "dxDBGrid2",
-                          {column("khmc", "客户名称", 120).count(QStringLiteral("客户数：#")),
-                           column("sl", "销售数量").quantity().sum(), column("zje", "销售金额").currency().sum(),
-                           column("lr", "销售利润").currency().sum(), column("lrl", "毛利率(%)", 70).amount()},
+                          {GridColumn("khmc", "客户名称", 120).count(QStringLiteral("客户数：#")),
+                           GridColumn("sl", "销售数量").quantity().sum(), GridColumn("zje", "销售金额").currency().sum(),
+                           GridColumn("lr", "销售利润").currency().sum(), GridColumn("lrl", "毛利率(%)", 70).amount()},
                           m_customers);
     layout->addWidget(m_customerGrid, 1);
     auto *caption = new QHBoxLayout;

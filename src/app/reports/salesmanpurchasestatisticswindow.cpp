@@ -1,5 +1,7 @@
 #include "salesmanpurchasestatisticswindow.h"
 
+#include "app/accounts/rowcolors.h"
+#include "app/common/captionlabels.h"
 #include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
@@ -28,31 +30,6 @@
 namespace lcjxc {
 
 namespace {
-
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
-QLabel *redLabel(QWidget *owner, const char *name)
-{
-    auto *l = new QLabel(owner);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setStyleSheet(QStringLiteral("color: red"));
-    return l;
-}
-
-// Rows by the kind of their number: receipts, returns, payments.
-QColor kindColor(const QString &number)
-{
-    if (number.startsWith(QLatin1String("CJ")))
-        return QColor(201, 208, 232);
-    if (number.startsWith(QLatin1String("CT")))
-        return QColor(211, 232, 207);
-    if (number.startsWith(QLatin1String("GF")))
-        return QColor(226, 226, 226);
-    return {};
-}
 
 // Up and Down released in the document list show the lines of the row
 // they moved to.
@@ -111,14 +88,15 @@ SalesmanPurchaseStatisticsWindow::SalesmanPurchaseStatisticsWindow(Context &cont
             [this](const QString &message) { Messages::info(this, message); });
     m_documentGrid = new DataGrid(this);
     m_documentGrid->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_documentGrid->setColumns({column("rq", "开单日期").count(QStringLiteral("记录数：#")), column("jbr", "业务员", 60),
-                                column("lx", "业务类型"), column("id", "单号", 110),
-                                column("yfje", "应付金额").currency().sum(), column("sfje", "实付金额").currency().sum(),
-                                column("ck", "仓库"), column("ghs", "供货商", 100), column("czy", "操作员", 60),
-                                column("bz", "备注", 120)});
+    m_documentGrid->setColumns({GridColumn("rq", "开单日期").count(QStringLiteral("记录数：#")), GridColumn("jbr", "业务员", 60),
+                                GridColumn("lx", "业务类型"), GridColumn("id", "单号", 110),
+                                GridColumn("yfje", "应付金额").currency().sum(), GridColumn("sfje", "实付金额").currency().sum(),
+                                GridColumn("ck", "仓库"), GridColumn("ghs", "供货商", 100), GridColumn("czy", "操作员", 60),
+                                GridColumn("bz", "备注", 120)});
     m_documentGrid->setModel(m_documents);
     m_documentGrid->view()->setToolTip(QStringLiteral("金额为：\r正表示进货，\r负表示退货！"));
-    m_documentGrid->setRowColorizer([this](int r) { return kindColor(m_documents->text(r, QStringLiteral("id"))); });
+    m_documentGrid->setRowColorizer(
+        [this](int r) { return documentRowColor(PartnerKind::Supplier, m_documents->text(r, QStringLiteral("id"))); });
     body()->addWidget(m_documentGrid, 3);
 
     auto *caption = new QHBoxLayout;
@@ -134,10 +112,10 @@ SalesmanPurchaseStatisticsWindow::SalesmanPurchaseStatisticsWindow(Context &cont
     m_lines = new QueryModel(this);
     m_lineGrid = new DataGrid(this);
     m_lineGrid->setObjectName(QStringLiteral("dxDBGrid2"));
-    m_lineGrid->setColumns({column("spid", "商品编号"), column("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
-                            column("dw", "单位", 50), column("dj", "单价").currency(),
-                            column("sl", "数量", 60).quantity().sum(), column("zje", "总金额").currency().sum(),
-                            column("ggxh", "规格"), column("ys", "颜色", 50)});
+    m_lineGrid->setColumns({GridColumn("spid", "商品编号"), GridColumn("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
+                            GridColumn("dw", "单位", 50), GridColumn("dj", "单价").currency(),
+                            GridColumn("sl", "数量", 60).quantity().sum(), GridColumn("zje", "总金额").currency().sum(),
+                            GridColumn("ggxh", "规格"), GridColumn("ys", "颜色", 50)});
     m_lineGrid->setModel(m_lines);
     body()->addWidget(m_lineGrid, 2);
 

@@ -1,5 +1,7 @@
 #include "salesmansalesstatisticswindow.h"
 
+#include "app/accounts/rowcolors.h"
+#include "app/common/captionlabels.h"
 #include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
@@ -37,31 +39,6 @@ namespace lcjxc {
 namespace {
 
 const QString AllStaff = QStringLiteral("所有员工");
-
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
-QLabel *redLabel(QWidget *owner, const char *name)
-{
-    auto *l = new QLabel(owner);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setStyleSheet(QStringLiteral("color: red"));
-    return l;
-}
-
-// Rows by the kind of their number: sales, returns, receipts.
-QColor kindColor(const QString &number)
-{
-    if (number.startsWith(QLatin1String("XS")))
-        return QColor(201, 208, 232);
-    if (number.startsWith(QLatin1String("XT")))
-        return QColor(211, 232, 207);
-    if (number.startsWith(QLatin1String("KF")))
-        return QColor(226, 226, 226);
-    return {};
-}
 
 QToolButton *pageButton(QWidget *owner, QBoxLayout *row, const char *name, const QString &text,
                         QStyle::StandardPixmap icon)
@@ -159,14 +136,15 @@ QWidget *SalesmanSalesStatisticsWindow::buildDocumentsPage()
             [this](const QString &message) { Messages::info(this, message); });
     m_documentGrid = new DataGrid(documentsView);
     m_documentGrid->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_documentGrid->setColumns({column("id", "单据号", 110).count(QStringLiteral("单据合计：#")),
-                                column("xsrq", "开单日期"), column("ygmc", "业务员", 60), column("ckmc", "仓库名称"),
-                                column("lx", "单据说明"), column("yfje", "应收金额").currency().sum(),
-                                column("sfje", "实收金额").currency().sum(), column("lr", "利润").currency().sum(),
-                                column("cb", "毛利率(%)", 70).amount(), column("czy", "操作员", 60),
-                                column("khmc", "客户名称", 100), column("bz", "备注", 120)});
+    m_documentGrid->setColumns({GridColumn("id", "单据号", 110).count(QStringLiteral("单据合计：#")),
+                                GridColumn("xsrq", "开单日期"), GridColumn("ygmc", "业务员", 60), GridColumn("ckmc", "仓库名称"),
+                                GridColumn("lx", "单据说明"), GridColumn("yfje", "应收金额").currency().sum(),
+                                GridColumn("sfje", "实收金额").currency().sum(), GridColumn("lr", "利润").currency().sum(),
+                                GridColumn("cb", "毛利率(%)", 70).amount(), GridColumn("czy", "操作员", 60),
+                                GridColumn("khmc", "客户名称", 100), GridColumn("bz", "备注", 120)});
     m_documentGrid->setModel(m_documents);
-    m_documentGrid->setRowColorizer([this](int r) { return kindColor(m_documents->text(r, QStringLiteral("id"))); });
+    m_documentGrid->setRowColorizer(
+        [this](int r) { return documentRowColor(PartnerKind::Customer, m_documents->text(r, QStringLiteral("id"))); });
     dv->addWidget(m_documentGrid, 3);
     auto *caption = new QHBoxLayout;
     caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), documentsView));
@@ -180,10 +158,10 @@ QWidget *SalesmanSalesStatisticsWindow::buildDocumentsPage()
     m_lines = new QueryModel(this);
     m_lineGrid = new DataGrid(documentsView);
     m_lineGrid->setObjectName(QStringLiteral("dxDBGrid2"));
-    m_lineGrid->setColumns({column("spid", "商品编号"), column("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
-                            column("dw", "单位", 50), column("dj", "单价").currency(),
-                            column("sl", "数量", 60).quantity().sum(), column("zhje", "总金额").currency().sum(),
-                            column("ggxh", "规格型号"), column("ys", "颜色", 50)});
+    m_lineGrid->setColumns({GridColumn("spid", "商品编号"), GridColumn("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
+                            GridColumn("dw", "单位", 50), GridColumn("dj", "单价").currency(),
+                            GridColumn("sl", "数量", 60).quantity().sum(), GridColumn("zhje", "总金额").currency().sum(),
+                            GridColumn("ggxh", "规格型号"), GridColumn("ys", "颜色", 50)});
     m_lineGrid->setModel(m_lines);
     dv->addWidget(m_lineGrid, 2);
     m_viewStack->addWidget(documentsView);
@@ -195,11 +173,11 @@ QWidget *SalesmanSalesStatisticsWindow::buildDocumentsPage()
     m_summary = new PagedQueryModel(this);
     m_summaryGrid = new DataGrid(summaryView);
     m_summaryGrid->setObjectName(QStringLiteral("dxDBGrid5"));
-    m_summaryGrid->setColumns({column("spid", "商品编号"), column("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
-                               column("dw", "单位", 50), column("sl", "销售数量", 70).quantity().sum(),
-                               column("je", "销售总金额").currency().sum(), column("lr", "利润").currency(),
-                               column("kc", "库存数量", 70).quantity(), column("ggxh", "规格型号"),
-                               column("ys", "颜色", 50), column("sccs", "生产厂商", 100), column("bz", "备注", 100)});
+    m_summaryGrid->setColumns({GridColumn("spid", "商品编号"), GridColumn("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
+                               GridColumn("dw", "单位", 50), GridColumn("sl", "销售数量", 70).quantity().sum(),
+                               GridColumn("je", "销售总金额").currency().sum(), GridColumn("lr", "利润").currency(),
+                               GridColumn("kc", "库存数量", 70).quantity(), GridColumn("ggxh", "规格型号"),
+                               GridColumn("ys", "颜色", 50), GridColumn("sccs", "生产厂商", 100), GridColumn("bz", "备注", 100)});
     m_summaryGrid->setModel(m_summary);
     sv->addWidget(m_summaryGrid, 3);
     auto *goodsCaption = new QHBoxLayout;
@@ -211,11 +189,11 @@ QWidget *SalesmanSalesStatisticsWindow::buildDocumentsPage()
     m_goodsDocuments = new PagedQueryModel(this);
     m_goodsDocumentGrid = new DataGrid(summaryView);
     m_goodsDocumentGrid->setObjectName(QStringLiteral("dxDBGrid6"));
-    m_goodsDocumentGrid->setColumns({column("djh", "单据号", 110).count(QStringLiteral("单据合计：#")),
-                                     column("kdrq", "开单日期"), column("dw", "单位", 50), column("dj", "单价").currency(),
-                                     column("sl", "数量", 60).quantity().sum(), column("zje", "总金额").currency().sum(),
-                                     column("lr", "利润").currency(), column("ggxh", "规格型号"), column("ys", "颜色", 50),
-                                     column("ywf", "客户名称", 100)});
+    m_goodsDocumentGrid->setColumns({GridColumn("djh", "单据号", 110).count(QStringLiteral("单据合计：#")),
+                                     GridColumn("kdrq", "开单日期"), GridColumn("dw", "单位", 50), GridColumn("dj", "单价").currency(),
+                                     GridColumn("sl", "数量", 60).quantity().sum(), GridColumn("zje", "总金额").currency().sum(),
+                                     GridColumn("lr", "利润").currency(), GridColumn("ggxh", "规格型号"), GridColumn("ys", "颜色", 50),
+                                     GridColumn("ywf", "客户名称", 100)});
     m_goodsDocumentGrid->setModel(m_goodsDocuments);
     sv->addWidget(m_goodsDocumentGrid, 2);
     m_viewStack->addWidget(summaryView);
@@ -224,12 +202,12 @@ QWidget *SalesmanSalesStatisticsWindow::buildDocumentsPage()
     m_journal = new PagedQueryModel(this);
     m_journalGrid = new DataGrid(page);
     m_journalGrid->setObjectName(QStringLiteral("dxDBGrid4"));
-    m_journalGrid->setColumns({column("djh", "单据号", 110).count(QStringLiteral("记录数：#")), column("kdrq", "销售日期"),
-                               column("spid", "商品编号"), column("spmc", "商品名称", 120), column("dj", "单价").currency(),
-                               column("sl", "数量", 60).quantity().sum(), column("zje", "总金额").currency().sum(),
-                               column("lr", "利润").currency().sum(), column("lrl", "利润率(%)", 70).amount(),
-                               column("ywf", "客户名称", 100), column("dw", "单位", 50), column("ggxh", "规格型号"),
-                               column("ys", "颜色", 50), column("ck", "仓库"), column("jbr", "经办人", 60)});
+    m_journalGrid->setColumns({GridColumn("djh", "单据号", 110).count(QStringLiteral("记录数：#")), GridColumn("kdrq", "销售日期"),
+                               GridColumn("spid", "商品编号"), GridColumn("spmc", "商品名称", 120), GridColumn("dj", "单价").currency(),
+                               GridColumn("sl", "数量", 60).quantity().sum(), GridColumn("zje", "总金额").currency().sum(),
+                               GridColumn("lr", "利润").currency().sum(), GridColumn("lrl", "利润率(%)", 70).amount(),
+                               GridColumn("ywf", "客户名称", 100), GridColumn("dw", "单位", 50), GridColumn("ggxh", "规格型号"),
+                               GridColumn("ys", "颜色", 50), GridColumn("ck", "仓库"), GridColumn("jbr", "经办人", 60)});
     m_journalGrid->setModel(m_journal);
     m_viewStack->addWidget(m_journalGrid);
 
@@ -300,11 +278,11 @@ QWidget *SalesmanSalesStatisticsWindow::buildPerformancePage()
     m_performance = new PagedQueryModel(this);
     m_performanceGrid = new DataGrid(tables);
     m_performanceGrid->setObjectName(QStringLiteral("dxDBGrid3"));
-    m_performanceGrid->setColumns({column("ygmc", "业务员名称", 100), column("xsje", "销售金额", 100).currency().sum(),
-                                   column("thje", "退货金额", 100).currency().sum(),
-                                   column("zje", "合计金额", 100).currency().sum(),
-                                   column("shje", "已回收金额", 100).currency().sum(),
-                                   column("wje", "未回收金额", 100).currency().sum()});
+    m_performanceGrid->setColumns({GridColumn("ygmc", "业务员名称", 100), GridColumn("xsje", "销售金额", 100).currency().sum(),
+                                   GridColumn("thje", "退货金额", 100).currency().sum(),
+                                   GridColumn("zje", "合计金额", 100).currency().sum(),
+                                   GridColumn("shje", "已回收金额", 100).currency().sum(),
+                                   GridColumn("wje", "未回收金额", 100).currency().sum()});
     m_performanceGrid->setModel(m_performance);
     tv->addWidget(m_performanceGrid, 3);
     auto *caption = new QHBoxLayout;
@@ -316,10 +294,10 @@ QWidget *SalesmanSalesStatisticsWindow::buildPerformancePage()
     m_customers = new PagedQueryModel(this);
     m_customerGrid = new DataGrid(tables);
     m_customerGrid->setObjectName(QStringLiteral("dxDBGrid7"));
-    m_customerGrid->setColumns({column("khmc", "客户名称", 140).count(QStringLiteral("客户合计：#")),
-                                column("yfje", "销售合计金额", 100).currency().sum(),
-                                column("sfje", "已回收金额", 100).currency().sum(),
-                                column("zce", "未回收金额", 100).currency().sum()});
+    m_customerGrid->setColumns({GridColumn("khmc", "客户名称", 140).count(QStringLiteral("客户合计：#")),
+                                GridColumn("yfje", "销售合计金额", 100).currency().sum(),
+                                GridColumn("sfje", "已回收金额", 100).currency().sum(),
+                                GridColumn("zce", "未回收金额", 100).currency().sum()});
     m_customerGrid->setModel(m_customers);
     tv->addWidget(m_customerGrid, 2);
     m_performanceStack->addWidget(tables);

@@ -34,11 +34,6 @@ namespace lcjxc {
 
 namespace {
 
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
 // The fields "显示内容：" charts, in the order of its entries.
 const char *const ContentFields[] = {"xse", "xssl", "lr", "lrl"};
 
@@ -76,10 +71,10 @@ SalesRankingWindow::SalesRankingWindow(Context &context, QWidget *parent)
     m_ranking = new PagedQueryModel(this);
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
-    m_grid->setColumns({column("spid", "商品编号"), column("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
-                        column("ghsmc", "供货商名称", 120), column("xssl", "销售数量").quantity().sum(),
-                        column("xse", "总销售额").currency().sum(), column("lr", "利润").currency().sum(),
-                        column("lrl", "毛利率(%)").amount()});
+    m_grid->setColumns({GridColumn("spid", "商品编号"), GridColumn("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
+                        GridColumn("ghsmc", "供货商名称", 120), GridColumn("xssl", "销售数量").quantity().sum(),
+                        GridColumn("xse", "总销售额").currency().sum(), GridColumn("lr", "利润").currency().sum(),
+                        GridColumn("lrl", "毛利率(%)").amount()});
     m_grid->setModel(m_ranking);
     auto *menu = new QMenu(m_grid);
     menu->addAction(QStringLiteral("添加到进货参考中"), this, &SalesRankingWindow::addToPurchaseReference)

@@ -28,11 +28,6 @@ namespace lcjxc {
 
 namespace {
 
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
 } // namespace
 
 StockAlarmWindow::StockAlarmWindow(Context &context, QWidget *parent)
@@ -49,13 +44,13 @@ StockAlarmWindow::StockAlarmWindow(Context &context, QWidget *parent)
     m_alarmGrid = new DataGrid(this);
     m_alarmGrid->setObjectName(QStringLiteral("dxDBGrid1"));
     m_alarmGrid->setColumns({
-        column("id", "商品编号"),
-        column("spmc", "商品名称", 140).count(QStringLiteral("商品合计：#")),
-        column("dw", "单位", 50),
-        column("ggxh", "规格型号"),
-        column("ys", "颜色", 50),
-        column("kc", "当前库存").quantity(),
-        column("zdkc", "最低库存").quantity(),
+        GridColumn("id", "商品编号"),
+        GridColumn("spmc", "商品名称", 140).count(QStringLiteral("商品合计：#")),
+        GridColumn("dw", "单位", 50),
+        GridColumn("ggxh", "规格型号"),
+        GridColumn("ys", "颜色", 50),
+        GridColumn("kc", "当前库存").quantity(),
+        GridColumn("zdkc", "最低库存").quantity(),
     });
     m_alarm = new QueryModel(this);
     m_alarmGrid->setModel(m_alarm);
@@ -83,15 +78,15 @@ StockAlarmWindow::StockAlarmWindow(Context &context, QWidget *parent)
     m_movementGrid = new DataGrid(this);
     m_movementGrid->setObjectName(QStringLiteral("dxDBGrid2"));
     m_movementGrid->setColumns({
-        column("rq", "日期"),
-        column("id", "单据号", 110).count(QStringLiteral("单据合计：#")),
-        column("sm", "说明"),
-        column("gk", "供货商/客户", 100),
-        column("js", "入库数", 60).quantity().sum(),
-        column("cs", "出库数", 60).quantity().sum(),
-        column("ckmc", "仓库"),
-        column("ygmc", "经办人", 60),
-        column("czy", "操作员", 60),
+        GridColumn("rq", "日期"),
+        GridColumn("id", "单据号", 110).count(QStringLiteral("单据合计：#")),
+        GridColumn("sm", "说明"),
+        GridColumn("gk", "供货商/客户", 100),
+        GridColumn("js", "入库数", 60).quantity().sum(),
+        GridColumn("cs", "出库数", 60).quantity().sum(),
+        GridColumn("ckmc", "仓库"),
+        GridColumn("ygmc", "经办人", 60),
+        GridColumn("czy", "操作员", 60),
     });
     m_movements = new QueryModel(this);
     m_movementGrid->setModel(m_movements);

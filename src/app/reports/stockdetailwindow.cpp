@@ -1,5 +1,6 @@
 #include "stockdetailwindow.h"
 
+#include "app/common/captionlabels.h"
 #include "app/common/choicefield.h"
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
@@ -23,19 +24,6 @@
 namespace lcjxc {
 
 namespace {
-
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
-QLabel *redLabel(QWidget *parent, const char *name, const QString &text = {})
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setStyleSheet(QStringLiteral("color: red;"));
-    return label;
-}
 
 // A figure as the sales labels write it: the general number format and "元".
 QString yuan(Money value) { return value.toPlain() + QStringLiteral("元"); }
@@ -100,17 +88,17 @@ StockDetailWindow::StockDetailWindow(Context &context, QWidget *parent)
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("dxDBGrid1"));
     m_grid->setColumns({
-        column("rq", "日期"),
-        column("id", "单据号", 110).count(QStringLiteral("单据合计：#")),
-        column("sm", "说明", 140),
-        column("gk", "供货商/客户", 100),
-        column("js", "入库数", 60).quantity().sum(),
-        column("cs", "出库数", 60).quantity().sum(),
-        column("dj", "单价").currency(),
-        column("zje", "总金额").currency(),
-        column("ckmc", "仓库"),
-        column("ygmc", "经办人", 60),
-        column("czy", "操作员", 60),
+        GridColumn("rq", "日期"),
+        GridColumn("id", "单据号", 110).count(QStringLiteral("单据合计：#")),
+        GridColumn("sm", "说明", 140),
+        GridColumn("gk", "供货商/客户", 100),
+        GridColumn("js", "入库数", 60).quantity().sum(),
+        GridColumn("cs", "出库数", 60).quantity().sum(),
+        GridColumn("dj", "单价").currency(),
+        GridColumn("zje", "总金额").currency(),
+        GridColumn("ckmc", "仓库"),
+        GridColumn("ygmc", "经办人", 60),
+        GridColumn("czy", "操作员", 60),
     });
     m_model = new QueryModel(this);
     m_grid->setModel(m_model);

@@ -38,11 +38,6 @@ namespace lcjxc {
 
 namespace {
 
-GridColumn column(const char *field, const char *caption, int width = 80)
-{
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
 QLineEdit *textField(QWidget *parent, const char *name, const QString &hint)
 {
     auto *edit = new QLineEdit(parent);
@@ -112,19 +107,19 @@ StockQueryWindow::StockQueryWindow(Context &context, QWidget *parent) : ReportWi
     m_stockGrid = new DataGrid(stockPage);
     m_stockGrid->setObjectName(QStringLiteral("dxDBGrid1"));
     m_stockGrid->setColumns({
-        column("spid", "商品编号"),
-        column("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
-        column("kcsl", "库存量", 60).quantity().sum(),
-        column("xs", "销售总数", 60).quantity(),
-        column("scjj", "上次进价").currency(),
-        column("cb", "成本均价").currency(),
-        column("sj", "预设售价").currency(),
-        column("zcb", "库存总价", 90).currency().sum(),
-        column("dw", "单位", 50),
-        column("ggxh", "规格型号"),
-        column("ys", "颜色", 50),
-        column("sccs", "生产厂商"),
-        column("bz", "备注"),
+        GridColumn("spid", "商品编号"),
+        GridColumn("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
+        GridColumn("kcsl", "库存量", 60).quantity().sum(),
+        GridColumn("xs", "销售总数", 60).quantity(),
+        GridColumn("scjj", "上次进价").currency(),
+        GridColumn("cb", "成本均价").currency(),
+        GridColumn("sj", "预设售价").currency(),
+        GridColumn("zcb", "库存总价", 90).currency().sum(),
+        GridColumn("dw", "单位", 50),
+        GridColumn("ggxh", "规格型号"),
+        GridColumn("ys", "颜色", 50),
+        GridColumn("sccs", "生产厂商"),
+        GridColumn("bz", "备注"),
     });
     m_stock = new PagedQueryModel(this);
     m_stockGrid->setModel(m_stock);
@@ -164,15 +159,15 @@ StockQueryWindow::StockQueryWindow(Context &context, QWidget *parent) : ReportWi
     m_movementGrid = new DataGrid(movementPage);
     m_movementGrid->setObjectName(QStringLiteral("dxDBGrid2"));
     m_movementGrid->setColumns({
-        column("spid", "商品编号"),
-        column("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
-        column("kc", "库存数量", 70).quantity().sum(),
-        column("cg", "采购数量", 70).quantity().sum(),
-        column("ct", "退货数量", 70).quantity().sum(),
-        column("cj", "合计数量", 70).quantity().sum(),
-        column("xs", "销售数量", 70).quantity().sum(),
-        column("xt", "退货数量", 70).quantity().sum(),
-        column("xj", "合计数量", 70).quantity().sum(),
+        GridColumn("spid", "商品编号"),
+        GridColumn("spmc", "商品名称", 140).count(QStringLiteral("品种合计：#")),
+        GridColumn("kc", "库存数量", 70).quantity().sum(),
+        GridColumn("cg", "采购数量", 70).quantity().sum(),
+        GridColumn("ct", "退货数量", 70).quantity().sum(),
+        GridColumn("cj", "合计数量", 70).quantity().sum(),
+        GridColumn("xs", "销售数量", 70).quantity().sum(),
+        GridColumn("xt", "退货数量", 70).quantity().sum(),
+        GridColumn("xj", "合计数量", 70).quantity().sum(),
     });
     m_movements = new PagedQueryModel(this);
     m_movementGrid->setModel(m_movements);
