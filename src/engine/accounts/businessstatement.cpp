@@ -1,0 +1,151 @@
+#include "businessstatement.h"
+
+#include "engine/accounts/cashjournal.h"
+#include "engine/accounts/expensejournal.h"
+#include "engine/db/database.h"
+#include "engine/documents/documentkind.h"
+
+#include <QSqlQuery>
+
+namespace lcjxc::BusinessStatement {
+
+namespace {
+
+QString day(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// A day range over a date column; without bounds it takes every date.
+struct Range
+{
+    QString from, to;
+    bool all = false;
+    QString on(const QString &column) const
+    {
+        return all ? QStringLiteral("1 = 1") : QStringLiteral("%1 >= ? AND %1 <= ?").arg(column);
+    }
+    QVariantList params() const { return all ? QVariantList{} : QVariantList{from, to}; }
+};
+
+Money sum(Database &db, const QString &sql, const QVariantList &params)
+{
+    return Money::fromVariant(db.scalar(sql, params));
+}
+
+// Sales net of customer returns, both by their amount due.
+Money salesIncome(Database &db, const Range &r)
+{
+    return sum(db,
+               QStringLiteral("SELECT COALESCE(SUM(h.yfje), 0) FROM lsxsd h WHERE %1 AND %2")
+                   .arg(r.on(QStringLiteral("h.xsrq")), DocumentKinds::savedSaleCondition()),
+               r.params())
+        + sum(db, QStringLiteral("SELECT COALESCE(SUM(h.yfje), 0) FROM xsthd h WHERE %1").arg(r.on(QStringLiteral("h.xsrq"))),
+              r.params());
+}
+
+// The lines' quantities at the current average cost of their goods in the
+// document's warehouse; lines without such a stock row count nothing.
+Money salesCost(Database &db, const Range &r)
+{
+    const QString lines = QStringLiteral("SELECT COALESCE(SUM(l.sl * k.cbj), 0) FROM %1 l JOIN %2 h ON h.id = l.xsid "
+                                         "JOIN kc k ON k.spid = l.spid AND k.ck = h.ck WHERE %3");
+    return sum(db, lines.arg(QStringLiteral("lsxssp"), QStringLiteral("lsxsd"),
+                             r.on(QStringLiteral("h.xsrq")) + QStringLiteral(" AND ") + DocumentKinds::savedSaleCondition()),
+               r.params())
+        - sum(db, lines.arg(QStringLiteral("xsthsp"), QStringLiteral("xsthd"), r.on(QStringLiteral("h.xsrq"))),
+              r.params());
+}
+
+// What a month's documents leave open (due minus paid) less the month's
+// payment records of the same partners.
+Money openInMonth(Database &db, const QString &receipts, const QString &returns, const QString &payments,
+                  const QString &dateColumn, const QString &returnDateColumn, const QString &extra, const Range &m)
+{
+    return sum(db,
+               QStringLiteral("SELECT COALESCE(SUM(h.yfje - h.sfje), 0) FROM %1 h WHERE %2%3")
+                   .arg(receipts, m.on(QStringLiteral("h.") + dateColumn), extra),
+               m.params())
+        + sum(db,
+              QStringLiteral("SELECT COALESCE(SUM(h.yfje - h.sfje), 0) FROM %1 h WHERE %2")
+                  .arg(returns, m.on(QStringLiteral("h.") + returnDateColumn)),
+              m.params())
+        - sum(db,
+              QStringLiteral("SELECT COALESCE(SUM(p.fkje), 0) FROM %1 p WHERE %2")
+                  .arg(payments, m.on(QStringLiteral("p.fkrq"))),
+              m.params());
+}
+
+} // namespace
+
+QList<StatementRow> statement(Database &db, const QDate &from, const QDate &to)
+{
+    const Range period{day(from), day(to)};
+    const Range all{{}, {}, true};
+
+    // Every type with at least one row, with its period and all-date sums.
+    QList<StatementRow> incomeTypes, expenseTypes;
+    StatementRow otherIncome{Rows::OtherIncome, {}, {}}, otherExpenses{Rows::OtherExpenses, {}, {}};
+    QSqlQuery types = db.exec(QStringLiteral("SELECT t.lxmc, t.fyfx, "
+                                             "SUM(CASE WHEN y.rq >= ? AND y.rq <= ? THEN y.je ELSE 0 END), "
+                                             "SUM(y.je) FROM fylx t JOIN yyfy y ON y.lx = t.lxmc "
+                                             "WHERE t.fyfx IN (0, 1) GROUP BY t.id, t.lxmc, t.fyfx ORDER BY t.id"),
+                              period.params());
+    while (types.next()) {
+        const Money p = Money::fromVariant(types.value(2));
+        const Money a = Money::fromVariant(types.value(3));
+        const QString name = QStringLiteral("    ") + types.value(0).toString();
+        if (types.value(1).toInt() == 1) {
+            incomeTypes.append({name, p, a});
+            otherIncome.period += p;
+            otherIncome.allDates += a;
+        } else {
+            expenseTypes.append({name, -p, -a});
+            otherExpenses.period -= p;
+            otherExpenses.allDates -= a;
+        }
+    }
+    types.finish();
+
+    const StatementRow sales{Rows::Sales, salesIncome(db, period), salesIncome(db, all)};
+    const StatementRow cost{Rows::SalesCost, salesCost(db, period), salesCost(db, all)};
+    const StatementRow income{Rows::Income, sales.period + otherIncome.period, sales.allDates + otherIncome.allDates};
+    const StatementRow expenses{Rows::Expenses, cost.period + otherExpenses.period,
+                                cost.allDates + otherExpenses.allDates};
+
+    QList<StatementRow> rows{income, sales, otherIncome};
+    rows += incomeTypes;
+    rows << expenses << cost << otherExpenses;
+    rows += expenseTypes;
+    rows << StatementRow{Rows::Profit, income.period - expenses.period, income.allDates - expenses.allDates};
+    return rows;
+}
+
+QList<SheetRow> balanceSheet(Database &db, int year, int month)
+{
+    const QDate first(year, month, 1);
+    const Range m{day(first), day(first.addMonths(1).addDays(-1))};
+
+    const Money stock = sum(db, QStringLiteral("SELECT COALESCE(SUM(sl * cbj), 0) FROM kc"), {});
+    const Money fixedAssets = sum(db, QStringLiteral("SELECT COALESCE(SUM(ljje), 0) FROM gdzc"), {});
+    const Money cash = sum(db, QStringLiteral("SELECT COALESCE(SUM(zje), 0) FROM yhzh WHERE kmmc = ?"),
+                           {CashJournal::CashAccount});
+    const Money banks = sum(db, QStringLiteral("SELECT COALESCE(SUM(zje), 0) FROM yhzh WHERE kmlb = ?"),
+                            {CashJournal::BankGroup});
+    const Money receivables =
+        openInMonth(db, QStringLiteral("lsxsd"), QStringLiteral("xsthd"), QStringLiteral("khfk"), QStringLiteral("xsrq"),
+                    QStringLiteral("xsrq"), QStringLiteral(" AND ") + DocumentKinds::savedSaleCondition(), m);
+    const Money payables = openInMonth(db, QStringLiteral("jhd"), QStringLiteral("thd"), QStringLiteral("ghsfk"),
+                                       QStringLiteral("jhrq"), QStringLiteral("thrq"), QString(), m);
+
+    QList<SheetRow> rows{{Rows::Assets, stock + fixedAssets + cash + banks + receivables},
+                         {Rows::Stock, stock},
+                         {Rows::FixedAssets, fixedAssets},
+                         {Rows::Cash, cash},
+                         {Rows::Banks, banks}};
+    for (const CashAccounts::Account &account : CashAccounts::list(db))
+        if (!account.isCash())
+            rows.append({QStringLiteral("    ") + account.name, account.balance});
+    rows << SheetRow{Rows::Receivables, receivables} << SheetRow{Rows::Liabilities, payables}
+         << SheetRow{Rows::Payables, payables};
+    return rows;
+}
+
+} // namespace lcjxc::BusinessStatement
