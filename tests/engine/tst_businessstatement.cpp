@@ -1,6 +1,7 @@
 #include "engine/accounts/businessstatement.h"
 #include "engine/accounts/cashjournal.h"
 #include "engine/db/database.h"
+#include "dbchecks.h"
 #include "testdb.h"
 
 #include <QTest>
@@ -20,7 +21,11 @@ private Q_SLOTS:
     void statementOfMarch_data();
     void statementOfMarch();
     void statementRowOrder();
+    void statementDetail_data();
+    void statementDetail();
     void balanceSheet();
+    void receivablesList();
+    void partnerDetail();
 
 private:
     Database &db() { return m_t->db(); }
@@ -28,7 +33,7 @@ private:
               const char *paid, const char *quantity)
     {
         db().exec(QStringLiteral("INSERT INTO %1 (id, kh, ck, xsrq, yfje, sfje, jbr, bz, czy) "
-                                 "VALUES (?, ?, 1, ?, ?, ?, 1, '', '管理员')").arg(table),
+                                 "VALUES (?, ?, 1, ?, ?, ?, 4, '', '管理员')").arg(table),
                   {id, customer, date, Money::of(due), Money::of(paid)});
         if (quantity)
             db().exec(QStringLiteral("INSERT INTO %1 (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
@@ -40,7 +45,7 @@ private:
     {
         if (db().scalar(QStringLiteral("SELECT count(*) FROM fylx WHERE lxmc = ?"), {type}).toInt() == 0)
             db().exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx, bz) VALUES (?, ?, '')"), {type, direction});
-        db().exec(QStringLiteral("INSERT INTO yyfy (rq, lx, je, jbr, czy, bz, sc) VALUES (?, ?, ?, 1, '管理员', '', ?)"),
+        db().exec(QStringLiteral("INSERT INTO yyfy (rq, lx, je, jbr, czy, bz, sc) VALUES (?, ?, ?, 4, '管理员', '', ?)"),
                   {date, type, Money::of(amount), direction == 1 ? QStringLiteral("收入") : QStringLiteral("费用")});
     }
     template<typename Row> static QMap<QString, Row> byName(const QList<Row> &rows)
@@ -126,6 +131,44 @@ void TestBusinessStatement::statementRowOrder()
     QCOMPARE(QSet<QString>(names.begin() + 8, names.begin() + 10),
              (QSet<QString>{QStringLiteral("    商品报损支出"), QStringLiteral("    房租")}));
     QCOMPARE(names.last(), Rows::Profit);
+    // A group row has no detail.
+    for (const QString &group : {Rows::Income, Rows::Expenses, Rows::Profit})
+        QVERIFY(!BusinessStatement::detail(group, QDate(2024, 3, 1), QDate(2024, 3, 31)).isValid());
+}
+
+// The rows behind a statement row in March: `id|sm|je`.
+void TestBusinessStatement::statementDetail_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("sales") << Rows::Sales << QStringList{"XS2|商品销售|1000", "XT1|销售退货|-50"};
+    QTest::newRow("sales cost") << Rows::SalesCost << QStringList{"XS2|商品销售|1000", "XT1|销售退货|-50"};
+    QTest::newRow("other income") << Rows::OtherIncome << QStringList{"商品报溢收入|30"};
+    QTest::newRow("other expenses") << Rows::OtherExpenses << QStringList{"商品报损支出|20", "房租|300"};
+    QTest::newRow("type") << QStringLiteral("    房租") << QStringList{"房租|300"};
+    QTest::newRow("income type outside the period") << QStringLiteral("    租金") << QStringList{};
+}
+
+void TestBusinessStatement::statementDetail()
+{
+    QFETCH(QString, row);
+    QFETCH(QStringList, expected);
+    statementFixture();
+    const PagedQuery detail = BusinessStatement::detail(row, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QVERIFY(detail.isValid());
+    const auto rows = test::rowsOf(detail.all(db()));
+    QStringList got;
+    for (const QVariantMap &r : rows) {
+        QString line = r.value("sm").toString() + u'|' + Money::fromVariant(r.value("je")).toPlain();
+        if (row == Rows::Sales || row == Rows::SalesCost)
+            line.prepend(r.value("id").toString() + u'|');
+        got << line;
+    }
+    QCOMPARE(got, expected);
+    Money total;
+    for (const QVariantMap &r : rows)
+        total += Money::fromVariant(r.value("je"));
+    QCOMPARE(detail.totals(db()).sum(QStringLiteral("je")), total);
 }
 
 // Stock 70 @ 30, fixed assets 5000, cash 1200 and a bank of 2000; in March a
@@ -171,6 +214,62 @@ void TestBusinessStatement::balanceSheet()
     QCOMPARE(april[Rows::Receivables].amount, Money());
     QCOMPARE(april[Rows::Payables].amount, Money());
     QCOMPARE(april[Rows::Stock].amount, Money(2100));
+}
+
+// Suppliers first, each kind by id; what the shop owes a supplier is its
+// balance turned round, a customer's balance is what the shop is owed.
+void TestBusinessStatement::receivablesList()
+{
+    db().exec(QStringLiteral("UPDATE ghsxx SET lwje = -500"));
+    db().exec(QStringLiteral("UPDATE khxx SET lwje = -200"));
+    db().exec(QStringLiteral("INSERT INTO khxx (id, khmc, jm, lwje) VALUES (3, '甲客户', 'jkh', 150)"));
+    const PagedQuery list = Receivables::list();
+    QStringList got;
+    for (const QVariantMap &r : test::rowsOf(list.all(db())))
+        got << QStringLiteral("%1|%2|%3|%4")
+                   .arg(r.value("mc").toString(), r.value("lxm").toString(),
+                        Money::fromVariant(r.value("ysje")).toPlain(), Money::fromVariant(r.value("yfje")).toPlain());
+    QCOMPARE(got, (QStringList{"普通供货商|供货商|0|500", "甲客户|客户|150|0", "普通客户|客户|-200|0"}));
+    const ListTotals totals = list.totals(db());
+    QCOMPARE(totals.sum(QStringLiteral("ysje")), Money(-50));
+    QCOMPARE(totals.sum(QStringLiteral("yfje")), Money(500));
+}
+
+// A partner's documents and payments of the range in the order of their
+// kinds; rows of another partner, outside the range, of a held sale or of a
+// handler who is no staff member are left out.
+void TestBusinessStatement::partnerDetail()
+{
+    statementFixture();
+    const QString payment = QStringLiteral("INSERT INTO %1 (id, %2, fkrq, fkfs, fkje, jbr, bz, czy) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, '', '管理员')");
+    db().exec(payment.arg(QStringLiteral("khfk"), QStringLiteral("kh")),
+              {QStringLiteral("KF1"), 11, QStringLiteral("2024-03-20"), QStringLiteral("期初应收"), Money(-1000), 4});
+    db().exec(payment.arg(QStringLiteral("khfk"), QStringLiteral("kh")),
+              {QStringLiteral("KF2"), 11, QStringLiteral("2024-03-21"), QStringLiteral("现金"), Money(10), 99});
+    db().exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, jbr, bz, czy) "
+                             "VALUES ('CJ1', 2, 1, '2024-03-05', 800, 100, 4, '', '管理员')"));
+    db().exec(payment.arg(QStringLiteral("ghsfk"), QStringLiteral("ghs")),
+              {QStringLiteral("GF1"), 2, QStringLiteral("2024-03-06"), QStringLiteral("现金"), Money(700), 4});
+    const auto lines = [&](Receivables::PartnerKind kind, qint64 id) {
+        const PagedQuery detail = Receivables::detail(kind, id, QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QStringList got;
+        for (const QVariantMap &r : test::rowsOf(detail.all(db())))
+            got << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(r.value("id").toString(), r.value("zy").toString(),
+                            Money::fromVariant(r.value("yf")).toPlain(), Money::fromVariant(r.value("sf")).toPlain(),
+                            r.value("mc").toString(), r.value("ygmc").toString());
+        return got;
+    };
+    QCOMPARE(lines(Receivables::Customer, 11),
+             (QStringList{"XS2|商品销售付款|1000|1000|普通客户|系统", "KF1|期初应收|0|-1000|普通客户|系统",
+                          "XT1|销售退货支出|-50|-50|普通客户|系统"}));
+    QCOMPARE(lines(Receivables::Supplier, 2),
+             (QStringList{"CJ1|进货支付|800|100|普通供货商|系统", "GF1|现金|0|700|普通供货商|系统"}));
+    const ListTotals totals = Receivables::detail(Receivables::Supplier, 2, QDate(2024, 3, 1), QDate(2024, 3, 31))
+                                  .totals(db());
+    QCOMPARE(totals.sum(QStringLiteral("yf")), Money(800));
+    QCOMPARE(totals.sum(QStringLiteral("sf")), Money(800));
 }
 
 QTEST_GUILESS_MAIN(TestBusinessStatement)

@@ -118,6 +118,43 @@ QList<StatementRow> statement(Database &db, const QDate &from, const QDate &to)
     return rows;
 }
 
+PagedQuery detail(const QString &row, const QDate &from, const QDate &to)
+{
+    const QVariantList range{day(from), day(to)};
+    const QList<ListSort> order{{QStringLiteral("part"), false}, {QStringLiteral("id"), false}};
+    if (row == Rows::Sales || row == Rows::SalesCost) {
+        const QString part = QStringLiteral("SELECT %1 AS part, h.id, h.xsrq AS rq, '%2' AS sm, h.yfje AS je, g.ygmc, "
+                                            "h.bz FROM %3 h JOIN ygxx g ON g.id = h.jbr "
+                                            "WHERE h.xsrq >= ? AND h.xsrq <= ?%4");
+        return PagedQuery(part.arg(QStringLiteral("1"), QStringLiteral("商品销售"), QStringLiteral("lsxsd"),
+                                   QStringLiteral(" AND ") + DocumentKinds::savedSaleCondition())
+                              + QStringLiteral(" UNION ALL ")
+                              + part.arg(QStringLiteral("2"), QStringLiteral("销售退货"), QStringLiteral("xsthd"),
+                                         QString()),
+                          range + range, order)
+            .summing({QStringLiteral("je")});
+    }
+    QString amount, condition;
+    QVariantList params = range;
+    if (row == Rows::OtherIncome || row == Rows::OtherExpenses) {
+        const bool income = row == Rows::OtherIncome;
+        amount = income ? QStringLiteral("y.je") : QStringLiteral("-y.je");
+        condition = QStringLiteral("y.sc = ?");
+        params << (income ? ExpenseJournal::IncomeWord : ExpenseJournal::ExpenseWord);
+    } else if (row.startsWith(QStringLiteral("    "))) {
+        amount = QStringLiteral("ABS(y.je)");
+        condition = QStringLiteral("y.lx = ?");
+        params << row.trimmed();
+    } else {
+        return {};
+    }
+    return PagedQuery(QStringLiteral("SELECT 1 AS part, y.id, y.rq, y.lx AS sm, %1 AS je, g.ygmc, y.bz FROM yyfy y "
+                                     "JOIN ygxx g ON g.id = y.jbr WHERE y.rq >= ? AND y.rq <= ? AND %2")
+                          .arg(amount, condition),
+                      params, order)
+        .summing({QStringLiteral("je")});
+}
+
 QList<SheetRow> balanceSheet(Database &db, int year, int month)
 {
     const QDate first(year, month, 1);
@@ -149,3 +186,54 @@ QList<SheetRow> balanceSheet(Database &db, int year, int month)
 }
 
 } // namespace lcjxc::BusinessStatement
+
+namespace lcjxc::Receivables {
+
+PagedQuery list()
+{
+    return PagedQuery(QStringLiteral("SELECT id, ghsmc AS mc, 0 AS ysje, -lwje AS yfje, 0 AS lx, '供货商' AS lxm "
+                                     "FROM ghsxx UNION ALL "
+                                     "SELECT id, khmc AS mc, lwje AS ysje, 0 AS yfje, 1 AS lx, '客户' AS lxm FROM khxx"),
+                      {}, {{QStringLiteral("lx"), false}, {QStringLiteral("id"), false}})
+        .summing({QStringLiteral("ysje"), QStringLiteral("yfje")});
+}
+
+PagedQuery detail(PartnerKind kind, qint64 partnerId, const QDate &from, const QDate &to)
+{
+    // One part of the union: a document or payment table of the partner.
+    const auto part = [](int n, const QString &table, const QString &date, const QString &summary,
+                         const QString &due, const QString &paid, const QString &partnerColumn,
+                         const QString &names, const QString &nameColumn, const QString &extra) {
+        return QStringLiteral("SELECT %1 AS part, h.%3 AS rq, h.id, %4 AS zy, %5 AS yf, %6 AS sf, g.ygmc, h.czy, "
+                              "p.%9 AS mc, h.bz, h.jbr AS jbrid FROM %2 h JOIN ygxx g ON g.id = h.jbr "
+                              "JOIN %8 p ON p.id = h.%7 WHERE h.%7 = ? AND h.%3 >= ? AND h.%3 <= ?%10")
+            .arg(QString::number(n), table, date, summary, due, paid, partnerColumn, names, nameColumn, extra);
+    };
+    const auto quoted = [](const QString &text) { return u'\'' + text + u'\''; };
+    const QVariantList params{partnerId, from.toString(QStringLiteral("yyyy-MM-dd")),
+                              to.toString(QStringLiteral("yyyy-MM-dd"))};
+    const QString g = QStringLiteral("ghs"), k = QStringLiteral("kh");
+    const QString docDue = QStringLiteral("h.yfje"), docPaid = QStringLiteral("h.sfje");
+    const QStringList parts =
+        kind == Supplier
+            ? QStringList{part(1, QStringLiteral("jhd"), QStringLiteral("jhrq"), quoted(QStringLiteral("进货支付")),
+                               docDue, docPaid, g, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), QString()),
+                          part(2, QStringLiteral("thd"), QStringLiteral("thrq"), quoted(QStringLiteral("退货返还")),
+                               docDue, docPaid, g, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), QString()),
+                          part(3, QStringLiteral("ghsfk"), QStringLiteral("fkrq"), QStringLiteral("h.fkfs"),
+                               QStringLiteral("0"), QStringLiteral("h.fkje"), g, QStringLiteral("ghsxx"),
+                               QStringLiteral("ghsmc"), QString())}
+            : QStringList{part(1, QStringLiteral("lsxsd"), QStringLiteral("xsrq"), quoted(QStringLiteral("商品销售付款")),
+                               docDue, docPaid, k, QStringLiteral("khxx"), QStringLiteral("khmc"),
+                               QStringLiteral(" AND ") + DocumentKinds::savedSaleCondition()),
+                          part(2, QStringLiteral("khfk"), QStringLiteral("fkrq"), QStringLiteral("h.fkfs"),
+                               QStringLiteral("0"), QStringLiteral("h.fkje"), k, QStringLiteral("khxx"),
+                               QStringLiteral("khmc"), QString()),
+                          part(3, QStringLiteral("xsthd"), QStringLiteral("xsrq"), quoted(QStringLiteral("销售退货支出")),
+                               docDue, docPaid, k, QStringLiteral("khxx"), QStringLiteral("khmc"), QString())};
+    return PagedQuery(parts.join(QStringLiteral(" UNION ALL ")), params + params + params,
+                      {{QStringLiteral("part"), false}, {QStringLiteral("id"), false}})
+        .summing({QStringLiteral("yf"), QStringLiteral("sf")});
+}
+
+} // namespace lcjxc::Receivables

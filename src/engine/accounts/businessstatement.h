@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/db/money.h"
+#include "engine/db/pagedquery.h"
 
 #include <QDate>
 #include <QList>
@@ -51,6 +52,14 @@ struct StatementRow
 // profit.
 QList<StatementRow> statement(Database &db, const QDate &from, const QDate &to);
 
+// The rows behind a statement row over from..to, each with its handler
+// (`ygmc`): the sales and customer returns for "  销售收入" and
+// "  销售成本" (`id`, `rq`, `sm`, `je`, `ygmc`, `bz`), the income or the
+// expenses of the period for "  其它收入" / "  其它费用" (expenses shown
+// positive), a type's rows for a type row (amounts as magnitudes). A group
+// row has no detail: the query is invalid.
+PagedQuery detail(const QString &row, const QDate &from, const QDate &to);
+
 struct SheetRow
 {
     QString name;
@@ -63,4 +72,26 @@ struct SheetRow
 QList<SheetRow> balanceSheet(Database &db, int year, int month);
 
 } // namespace BusinessStatement
+
+// What the shop is owed and owes, partner by partner.
+namespace Receivables {
+
+// The partner kinds (`lx`) of the list.
+enum PartnerKind { Supplier = 0, Customer = 1 };
+
+// Every supplier, then every customer, each by id, zero balances included:
+// `id`, `mc`, `ysje` (我方应收金额: a customer's `lwje`), `yfje` (我方应付金额:
+// −`lwje` of a supplier), `lx`, `lxm` ("供货商" / "客户"); sums `ysje`, `yfje`.
+PagedQuery list();
+
+// A partner's documents and payments over from..to, in this order: for a
+// supplier its purchase receipts ("进货支付"), returns ("退货返还") and
+// payment records (their method as summary, nothing due); for a customer its
+// sales ("商品销售付款", saved sales only), receipt records and returns
+// ("销售退货支出"). Fields `rq`, `id`, `zy`, `yf`, `sf`, `ygmc`, `czy`, `mc`,
+// `bz`, `jbrid`; rows whose handler is no staff member are left out. Sums
+// `yf`, `sf`.
+PagedQuery detail(PartnerKind kind, qint64 partnerId, const QDate &from, const QDate &to);
+
+} // namespace Receivables
 } // namespace lcjxc
