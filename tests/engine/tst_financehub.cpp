@@ -1,5 +1,6 @@
 #include "engine/accounts/cashjournal.h"
 #include "engine/accounts/financebookings.h"
+#include "engine/accounts/financehub.h"
 #include "engine/db/database.h"
 #include "dbchecks.h"
 #include "testdb.h"
@@ -31,6 +32,14 @@ private Q_SLOTS:
     void failureLeavesEverything_data();
     void failureLeavesEverything();
     void latestHandler();
+    void expenseSummary_data();
+    void expenseSummary();
+    void expenseDetailNeedsStaff();
+    void accountJournal();
+    void assetMovements_data();
+    void assetMovements();
+    void pies();
+    void monthlyCharts();
 
 private:
     Database &db() { return m_t->db(); }
@@ -213,6 +222,167 @@ void TestFinanceHub::latestHandler()
     // A handler that is gone preselects nobody.
     db().exec(QStringLiteral("DELETE FROM ygxx WHERE ygmc = '李四'"));
     QCOMPARE(FinanceBookings::latestHandler(db()), QString());
+}
+
+namespace {
+// A list's rows as "field|field|..." texts, amounts in their shortest form.
+QStringList texts(Database &db, const PagedQuery &query, const QStringList &fields)
+{
+    QStringList out;
+    for (const QVariantMap &row : test::rowsOf(query.all(db))) {
+        QStringList cells;
+        for (const QString &f : fields) {
+            const QVariant v = row.value(f);
+            cells << (f == QLatin1String("je") || f == QLatin1String("zje") ? Money::fromVariant(v).toPlain()
+                                                                              : v.toString());
+        }
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+void book(Database &db, const QString &date, const QString &type, const char *amount, const QString &word,
+          qint64 handler = 4)
+{
+    db.exec(QStringLiteral("INSERT INTO yyfy (rq, lx, je, jbr, czy, bz, sc) VALUES (?, ?, ?, ?, '管理员', '', ?)"),
+            {date, type, Money::of(amount), handler, word});
+}
+} // namespace
+
+// The page-1 summary of March: per type and kind, types without a row in
+// the range left out, expenses negative; the kind filters.
+void TestFinanceHub::expenseSummary_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("all") << int(FinanceHub::KindFilter::All)
+                         << QStringList{"房租|-450|费用", "租金|80|收入"} << "-370";
+    QTest::newRow("expenses") << int(FinanceHub::KindFilter::Expenses) << QStringList{"房租|-450|费用"} << "-450";
+    QTest::newRow("income") << int(FinanceHub::KindFilter::Income) << QStringList{"租金|80|收入"} << "80";
+}
+
+void TestFinanceHub::expenseSummary()
+{
+    QFETCH(int, filter);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, total);
+    db().exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx, bz) VALUES ('房租', 0, ''), ('租金', 1, ''), ('水电', 0, '')"));
+    book(db(), QStringLiteral("2024-03-01"), QStringLiteral("房租"), "-150", QStringLiteral("费用"));
+    book(db(), QStringLiteral("2024-03-31"), QStringLiteral("房租"), "-300", QStringLiteral("费用"), 99);
+    book(db(), QStringLiteral("2024-03-15"), QStringLiteral("租金"), "80", QStringLiteral("收入"));
+    book(db(), QStringLiteral("2024-02-29"), QStringLiteral("水电"), "-70", QStringLiteral("费用"));
+    book(db(), QStringLiteral("2024-04-01"), QStringLiteral("房租"), "-1", QStringLiteral("费用"));
+    const PagedQuery summary = FinanceHub::expenseSummary(QDate(2024, 3, 1), QDate(2024, 3, 31),
+                                                          FinanceHub::KindFilter(filter));
+    QCOMPARE(texts(db(), summary, {QStringLiteral("lx"), QStringLiteral("zje"), QStringLiteral("sc")}), expected);
+    QCOMPARE(summary.totals(db()).sum(QStringLiteral("zje")), Money::of(total.toUtf8().constData()));
+}
+
+// A row whose handler is no staff member counts in the summary but is not
+// listed in the detail.
+void TestFinanceHub::expenseDetailNeedsStaff()
+{
+    db().exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx, bz) VALUES ('房租', 0, '')"));
+    book(db(), QStringLiteral("2024-03-01"), QStringLiteral("房租"), "-150", QStringLiteral("费用"));
+    book(db(), QStringLiteral("2024-03-02"), QStringLiteral("房租"), "-300", QStringLiteral("费用"), 99);
+    const PagedQuery detail = FinanceHub::expenseDetail(QStringLiteral("房租"), QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QCOMPARE(texts(db(), detail, {QStringLiteral("rq"), QStringLiteral("je"), QStringLiteral("ygmc")}),
+             QStringList{"2024-03-01|-150|系统"});
+}
+
+// Newest first, by the trimmed account name; a date with trailing blanks is
+// still its day; rows outside the range or of another account are left out.
+void TestFinanceHub::accountJournal()
+{
+    const QString insert = QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
+                                          "VALUES (?, '', '现金银行付款', ?, '', '', '', ?, '')");
+    db().exec(insert, {QStringLiteral("2024-03-01"), Money(-10), QStringLiteral("工行")});
+    db().exec(insert, {QStringLiteral("2024-03-31  "), Money(-20), QStringLiteral("工行")});
+    db().exec(insert, {QStringLiteral("2024-03-15"), Money(-30), QStringLiteral("现金")});
+    db().exec(insert, {QStringLiteral("2024-04-01"), Money(-40), QStringLiteral("工行")});
+    db().exec(insert, {QStringLiteral("2024-02-29"), Money(-50), QStringLiteral("工行")});
+    const PagedQuery journal = FinanceHub::accountJournal(QStringLiteral(" 工行 "), QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QCOMPARE(texts(db(), journal, {QStringLiteral("je")}), (QStringList{"-20", "-10"}));
+    QCOMPARE(journal.totals(db()).sum(QStringLiteral("je")), Money(-30));
+}
+
+void TestFinanceHub::assetMovements_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("all") << int(FinanceHub::AssetFilter::All) << QStringList{"期初资产|0", "资产增加|100", "资产减少|-80"};
+    QTest::newRow("increases") << int(FinanceHub::AssetFilter::Increases) << QStringList{"期初资产|0", "资产增加|100"};
+    QTest::newRow("decreases") << int(FinanceHub::AssetFilter::Decreases) << QStringList{"资产减少|-80"};
+}
+
+void TestFinanceHub::assetMovements()
+{
+    QFETCH(int, filter);
+    QFETCH(QStringList, expected);
+    db().exec(QStringLiteral("UPDATE gdzc SET qcje = 0, ljje = 0"));
+    FinanceBookings::setAssetOpening(db(), Money(), QDate(2024, 3, 1));
+    FinanceBookings::moveAssets(db(), {QDate(2024, 3, 2), true, Money(100), QStringLiteral("李四"), QString()});
+    FinanceBookings::moveAssets(db(), {QDate(2024, 3, 3), false, Money(80), QStringLiteral("李四"), QString()});
+    FinanceBookings::moveAssets(db(), {QDate(2024, 4, 1), true, Money(5), QStringLiteral("李四"), QString()});
+    const PagedQuery list = FinanceHub::assetMovements(QDate(2024, 3, 1), QDate(2024, 3, 31),
+                                                       FinanceHub::AssetFilter(filter));
+    QCOMPARE(texts(db(), list, {QStringLiteral("lx"), QStringLiteral("je")}), expected);
+}
+
+// The pies over all dates: sales (a held sale is none) and their cost first,
+// then each type with rows.
+void TestFinanceHub::pies()
+{
+    db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES ('g1', 1, 70, 30, 0)"));
+    const QString header = QStringLiteral("INSERT INTO %1 (id, kh, ck, xsrq, yfje, sfje, jbr, bz, czy) "
+                                          "VALUES (?, ?, 1, '2024-03-01', ?, ?, 4, '', '管理员')");
+    const QString line = QStringLiteral("INSERT INTO %1 (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
+                                        "VALUES (?, 'g1', 0, ?, 0, 1, '管理员', 0)");
+    db().exec(header.arg(QStringLiteral("lsxsd")), {QStringLiteral("XS1"), 11, Money(500), Money(500)});
+    db().exec(line.arg(QStringLiteral("lsxssp")), {QStringLiteral("XS1"), Money(10)});
+    db().exec(header.arg(QStringLiteral("lsxsd")), {QStringLiteral("XS2"), 0, Money(900), Money()});
+    db().exec(line.arg(QStringLiteral("lsxssp")), {QStringLiteral("XS2"), Money(9)});
+    db().exec(header.arg(QStringLiteral("xsthd")), {QStringLiteral("XT1"), 11, Money(-50), Money(-50)});
+    db().exec(line.arg(QStringLiteral("xsthsp")), {QStringLiteral("XT1"), Money(1)});
+    db().exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx, bz) VALUES ('房租', 0, ''), ('租金', 1, ''), ('水电', 0, '')"));
+    book(db(), QStringLiteral("2023-03-01"), QStringLiteral("房租"), "-150", QStringLiteral("费用"));
+    book(db(), QStringLiteral("2024-03-01"), QStringLiteral("房租"), "-50", QStringLiteral("费用"));
+    book(db(), QStringLiteral("2024-03-01"), QStringLiteral("租金"), "80", QStringLiteral("收入"));
+    const auto labels = [](const QList<FinanceHub::Figure> &figures) {
+        QStringList out;
+        for (const auto &f : figures)
+            out << f.label + u'|' + f.value.toPlain();
+        return out;
+    };
+    QCOMPARE(labels(FinanceHub::incomePie(db())), (QStringList{"销售收入|450", "租金|80"}));
+    QCOMPARE(labels(FinanceHub::expensePie(db())), (QStringList{"销售成本|270", "房租|-200"}));
+}
+
+// Every month of the range, the last three included; the expense chart
+// takes expense types only.
+void TestFinanceHub::monthlyCharts()
+{
+    db().exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx, bz) VALUES ('房租', 0, ''), ('租金', 1, '')"));
+    for (int month = 1; month <= 12; ++month) {
+        const QString m = QStringLiteral("2024-%1").arg(month, 2, 10, QLatin1Char('0'));
+        for (int warehouse : {1, 2})
+            db().exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xslr, xscb) "
+                                     "VALUES (?, ?, 0, 0, 0, 0, 0, ?, 0, ?)"),
+                      {m, warehouse, Money(100 * month), Money(10 * month)});
+        book(db(), m + QStringLiteral("-28"), QStringLiteral("房租"), "-100", QStringLiteral("费用"));
+        book(db(), m + QStringLiteral("-28"), QStringLiteral("租金"), "7", QStringLiteral("收入"));
+    }
+    book(db(), QStringLiteral("2025-01-01"), QStringLiteral("房租"), "-100", QStringLiteral("费用"));
+    const auto profit = FinanceHub::monthlyProfit(db(), QStringLiteral("2024-01"), QStringLiteral("2024-12"));
+    const auto expenses = FinanceHub::monthlyExpenses(db(), QStringLiteral("2024-01"), QStringLiteral("2024-12"));
+    QCOMPARE(profit.size(), 12);
+    QCOMPARE(expenses.size(), 12);
+    QCOMPARE(profit.last().label, QStringLiteral("2024-12"));
+    QCOMPARE(profit.last().value, Money(2 * (1200 - 120)));
+    QCOMPARE(expenses.at(9).label, QStringLiteral("2024-10"));
+    QCOMPARE(expenses.last().value, Money(-100));
+    QCOMPARE(FinanceHub::monthlyProfit(db(), QStringLiteral("2024-10"), QStringLiteral("2024-12")).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestFinanceHub)

@@ -30,8 +30,12 @@ Money sum(Database &db, const QString &sql, const QVariantList &params)
     return Money::fromVariant(db.scalar(sql, params));
 }
 
-// Sales net of customer returns, both by their amount due.
-Money salesIncome(Database &db, const Range &r)
+Range rangeOf(const QDate &from, const QDate &to)
+{
+    return from.isValid() ? Range{day(from), day(to)} : Range{{}, {}, true};
+}
+
+Money salesIncomeOver(Database &db, const Range &r)
 {
     return sum(db,
                QStringLiteral("SELECT COALESCE(SUM(h.yfje), 0) FROM lsxsd h WHERE %1 AND %2")
@@ -41,9 +45,7 @@ Money salesIncome(Database &db, const Range &r)
               r.params());
 }
 
-// The lines' quantities at the current average cost of their goods in the
-// document's warehouse; lines without such a stock row count nothing.
-Money salesCost(Database &db, const Range &r)
+Money salesCostOver(Database &db, const Range &r)
 {
     const QString lines = QStringLiteral("SELECT COALESCE(SUM(l.sl * k.cbj), 0) FROM %1 l JOIN %2 h ON h.id = l.xsid "
                                          "JOIN kc k ON k.spid = l.spid AND k.ck = h.ck WHERE %3");
@@ -75,6 +77,16 @@ Money openInMonth(Database &db, const QString &receipts, const QString &returns,
 
 } // namespace
 
+Money salesIncome(Database &db, const QDate &from, const QDate &to)
+{
+    return salesIncomeOver(db, rangeOf(from, to));
+}
+
+Money salesCost(Database &db, const QDate &from, const QDate &to)
+{
+    return salesCostOver(db, rangeOf(from, to));
+}
+
 QList<StatementRow> statement(Database &db, const QDate &from, const QDate &to)
 {
     const Range period{day(from), day(to)};
@@ -104,8 +116,8 @@ QList<StatementRow> statement(Database &db, const QDate &from, const QDate &to)
     }
     types.finish();
 
-    const StatementRow sales{Rows::Sales, salesIncome(db, period), salesIncome(db, all)};
-    const StatementRow cost{Rows::SalesCost, salesCost(db, period), salesCost(db, all)};
+    const StatementRow sales{Rows::Sales, salesIncomeOver(db, period), salesIncomeOver(db, all)};
+    const StatementRow cost{Rows::SalesCost, salesCostOver(db, period), salesCostOver(db, all)};
     const StatementRow income{Rows::Income, sales.period + otherIncome.period, sales.allDates + otherIncome.allDates};
     const StatementRow expenses{Rows::Expenses, cost.period + otherExpenses.period,
                                 cost.allDates + otherExpenses.allDates};

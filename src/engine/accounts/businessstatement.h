@@ -38,6 +38,12 @@ inline const QString Liabilities = QStringLiteral("[负债合计]");
 inline const QString Payables = QStringLiteral("  应付款合计");
 } // namespace Rows
 
+// Sales net of customer returns by their amount due, and their cost at the
+// goods' current average cost in the document's warehouse (lines without a
+// stock row count nothing), over from..to or, without dates, over all dates.
+Money salesIncome(Database &db, const QDate &from = {}, const QDate &to = {});
+Money salesCost(Database &db, const QDate &from = {}, const QDate &to = {});
+
 struct StatementRow
 {
     QString name;
