@@ -24,6 +24,7 @@
 #include "statqueries_stock.h"
 #include "statqueries_goodssales.h"
 #include "statqueries_salessalesman.h"
+#include "statqueries_finance.h"
 
 #include "testdb.h"
 
@@ -46,6 +47,7 @@ const std::function<void(StatQueries &, StatContext &)> Areas[] = {
     addGoodsSalesQueries,
     addAccountPageQueries,
     addSalesmanSalesQueries,
+    addFinanceQueries,
 };
 
 struct Options
@@ -81,8 +83,10 @@ void measure(const StatQuery &q, const QDate &today, int runs)
     const double median = figuresOf(ms).median;
     const double target = targetMs(q.period);
     out() << q.name << " (" << periodName(q.period) << "): min " << f2(ms.first()) << " ms  median " << f2(median)
-          << " ms  p95 " << f2(nearestRank(ms, 0.95)) << " ms  rows " << rows << "  target " << target << " ms "
-          << (median <= target ? "met" : "missed") << '\n';
+          << " ms  p95 " << f2(nearestRank(ms, 0.95)) << " ms  rows " << rows;
+    if (q.targeted)
+        out() << "  target " << target << " ms " << (median <= target ? "met" : "missed");
+    out() << '\n';
     out().flush();
 }
 

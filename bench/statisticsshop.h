@@ -330,6 +330,8 @@ inline StatisticsShop buildStatisticsShop(Database &db, const StatisticsShopSize
                                   "CASE WHEN i % 4 = 0 THEN 50 + i % 500 ELSE -(50 + i % 500) END, {staff} + i % 20, "
                                   "'操作员0' || (2 + i % 3), '', CASE WHEN i % 4 = 0 THEN '收入' ELSE '费用' END FROM n"),
                    {{"day", daysBefore(db, s.lastDay, QStringLiteral("(i - 1) % ") + n(s.days))}, {"staff", n(s.shop.staff)}}));
+    // Their types, as the type list keeps them.
+    db.exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx, bz) VALUES ('办公费用', 0, ''), ('其他收入', 1, '')"));
     // The daily summary and the monthly statistics from the line journal, as
     // the saves accumulated them; a month's stock figures are the
     // warehouse's stock.

@@ -92,6 +92,8 @@ struct StatQuery
     QString name;
     StatPeriod period = StatPeriod::None;
     std::function<qint64(const StatRange &)> run;
+    // False for a figure printed without a target.
+    bool targeted = true;
 };
 
 using StatQueries = QList<StatQuery>;
@@ -112,6 +114,14 @@ inline void addQuery(StatQueries &table, const QString &name, std::initializer_l
 {
     for (StatPeriod p : periods)
         table.append({name, p, run});
+}
+
+// The same for a query printed without a target.
+inline void addQueryWithoutTarget(StatQueries &table, const QString &name, std::initializer_list<StatPeriod> periods,
+                                  const std::function<qint64(const StatRange &)> &run)
+{
+    for (StatPeriod p : periods)
+        table.append({name, p, run, false});
 }
 
 // A paged list as its window shows it: the totals and the first page in
