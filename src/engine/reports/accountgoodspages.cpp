@@ -31,19 +31,6 @@ QString kinds(Page page)
 // parameter).
 const char *const SupplierGoods = "x.spid IN (SELECT l.spid FROM jhd h JOIN jhsp l ON l.jhid = h.id WHERE h.ghs = ?)";
 
-// lrl: the profit rate of the row over its amount field (je or zje),
-// rounded in C++ so both backends agree.
-void addProfitRate(PagedQuery &q, const QString &amountField)
-{
-    q.computing(QStringLiteral("lrl"),
-                QStringLiteral("CASE WHEN q.%1 = 0 THEN 0 ELSE q.lr * 100.0 / q.%1 END").arg(amountField),
-                [amountField](const ListRows &page, const QVariantList &row) {
-                    const Money profit = Money::fromVariant(row.at(page.fields.indexOf(QStringLiteral("lr"))));
-                    const Money amount = Money::fromVariant(row.at(page.fields.indexOf(amountField)));
-                    return QVariant(SalesQuery::profitRate(profit, amount).toDouble());
-                });
-}
-
 PagedQuery journalSummary(Database &db, Page page, const Conditions &c)
 {
     const bool sales = page == Page::Sales;
@@ -62,7 +49,7 @@ PagedQuery journalSummary(Database &db, Page page, const Conditions &c)
                     : QStringList{QStringLiteral("sl"), QStringLiteral("je"), QStringLiteral("kc")})
         .totalsWithFirstPage();
     if (sales)
-        addProfitRate(q, QStringLiteral("je"));
+        SalesQuery::withProfitRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("je"));
     return q;
 }
 
@@ -123,7 +110,7 @@ PagedQuery detail(Database &db, Page page, const Conditions &c)
     q.summing(profit ? QStringList{QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")}
                      : QStringList{QStringLiteral("sl"), QStringLiteral("zje")});
     if (profit)
-        addProfitRate(q, QStringLiteral("zje"));
+        SalesQuery::withProfitRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("zje"));
     return q;
 }
 

@@ -288,20 +288,6 @@ QString dayOfWeek(const QDate &date)
 
 namespace {
 
-// The margin of a row, from its profit and amount fields, rounded in C++ so
-// that both backends show the same figure; a sort by it orders by the
-// unrounded rate.
-void addMargin(PagedQuery &q, const QString &profit, const QString &amount)
-{
-    q.computing(QStringLiteral("ll"),
-                QStringLiteral("CASE WHEN q.%2 = 0 THEN 0 ELSE q.%1 * 100.0 / q.%2 END").arg(profit, amount),
-                [profit, amount](const ListRows &page, const QVariantList &row) {
-                    const Money p = Money::fromVariant(row.at(page.fields.indexOf(profit)));
-                    const Money a = Money::fromVariant(row.at(page.fields.indexOf(amount)));
-                    return QVariant(SalesQuery::profitRate(p, a).toDouble());
-                });
-}
-
 } // namespace
 
 PagedQuery byDay(const ListPeriod &period)
@@ -311,7 +297,7 @@ PagedQuery byDay(const ListPeriod &period)
                  {day(period.from), day(period.to)}, {{QStringLiteral("rq"), true}});
     q.summing({QStringLiteral("cgsl"), QStringLiteral("cgje"), QStringLiteral("xssl"), QStringLiteral("xsje"),
                QStringLiteral("xscb"), QStringLiteral("lr")});
-    addMargin(q, QStringLiteral("lr"), QStringLiteral("xsje"));
+    SalesQuery::withProfitRate(q, QStringLiteral("ll"), QStringLiteral("lr"), QStringLiteral("xsje"));
     return q;
 }
 
@@ -324,7 +310,7 @@ PagedQuery byMonth(const QString &fromMonth, const QString &toMonth)
     q.summing({QStringLiteral("cgs"), QStringLiteral("cgj"), QStringLiteral("xss"), QStringLiteral("xsj"),
                QStringLiteral("cb"), QStringLiteral("xsl")});
     q.totalsWithFirstPage();
-    addMargin(q, QStringLiteral("xsl"), QStringLiteral("xsj"));
+    SalesQuery::withProfitRate(q, QStringLiteral("ll"), QStringLiteral("xsl"), QStringLiteral("xsj"));
     return q;
 }
 

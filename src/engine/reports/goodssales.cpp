@@ -30,22 +30,6 @@ QString period(const ListPeriod &p, const QString &column, QVariantList &params)
     return QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(column);
 }
 
-// A computed margin: `profit` ÷ `amount` × 100 rounded as SalesQuery::profitRate
-// rounds it; a sort by it orders by the unrounded rate.
-PagedQuery &withRate(PagedQuery &q, const QString &field, const QString &profit, const QString &amount)
-{
-    return q.computing(field,
-                       QStringLiteral("CASE WHEN q.%2 = 0 THEN 0 ELSE q.%1 * 100.0 / q.%2 END").arg(profit, amount),
-                       [profit, amount](const ListRows &page, const QVariantList &row) {
-                           const QVariant a = row.at(page.fields.indexOf(amount));
-                           if (a.isNull())
-                               return QVariant();
-                           return QVariant(SalesQuery::profitRate(Money::fromVariant(row.at(page.fields.indexOf(profit))),
-                                                                  Money::fromVariant(a))
-                                               .toDouble());
-                       });
-}
-
 PagedQuery salesLines(Database &db, const ReportConditions &c, const GoodsSalesFilter *filter)
 {
     QVariantList params;
@@ -109,7 +93,7 @@ PagedQuery salesLines(Database &db, const ReportConditions &c, const GoodsSalesF
                     }
                     return QVariant(known->names.value(row.at(goods).toString()));
                 });
-    return withRate(q, QStringLiteral("cb"), QStringLiteral("lr"), QStringLiteral("zhje"));
+    return SalesQuery::withProfitRate(q, QStringLiteral("cb"), QStringLiteral("lr"), QStringLiteral("zhje"), true);
 }
 
 // The journal's sales lines with the columns the summary pages list.
@@ -120,7 +104,7 @@ PagedQuery summaryLines(const QString &sql, const QVariantList &params)
 {
     PagedQuery q(sql, params, {{QStringLiteral("kdrq"), false}, {QStringLiteral("id"), false}});
     q.summing({QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
-    return withRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("zje"));
+    return SalesQuery::withProfitRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("zje"), true);
 }
 
 std::optional<qint64> idByName(Database &db, const QString &sql, const QString &name)
@@ -216,8 +200,8 @@ PagedQuery supplierSummary(Database &db, const ListPeriod &p, int categoryId, qi
     PagedQuery q(sql, params, {{QStringLiteral("id"), false}});
     q.summing({QStringLiteral("cgsl"), QStringLiteral("cgje"), QStringLiteral("xssl"), QStringLiteral("xsje"),
                QStringLiteral("lr")});
-    withRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("xsje"));
-    return withRate(q, QStringLiteral("xsbl"), QStringLiteral("xssl"), QStringLiteral("cgsl"));
+    SalesQuery::withProfitRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("xsje"), true);
+    return SalesQuery::withProfitRate(q, QStringLiteral("xsbl"), QStringLiteral("xssl"), QStringLiteral("cgsl"), true);
 }
 
 PagedQuery supplierLines(Database &db, const ListPeriod &p, int categoryId, const QString &supplierName)
@@ -259,7 +243,7 @@ PagedQuery customerSummary(Database &db, const ListPeriod &p, int categoryId, qi
     sql += QStringLiteral(" GROUP BY k.id, t.ywf");
     PagedQuery q(sql, params, {{QStringLiteral("id"), false}});
     q.summing({QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
-    return withRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("zje"));
+    return SalesQuery::withProfitRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("zje"), true);
 }
 
 PagedQuery customerLines(Database &db, const ListPeriod &p, int categoryId, const QString &customerName)

@@ -58,15 +58,7 @@ PagedQuery goodsSummary(Database &db, SalesJournal kind, const ListFilter &filte
 PagedQuery journalLines(Database &db, SalesJournal kind, const ListFilter &filter)
 {
     PagedQuery q = DocumentListQuery::journalOfPartners(db, listed(kind), filter);
-    // The rate is rounded in C++ so that both backends show the same figure;
-    // a sort by it orders by the unrounded rate.
-    q.computing(QStringLiteral("lrl"), QStringLiteral("CASE WHEN q.zje = 0 THEN 0 ELSE q.lr * 100.0 / q.zje END"),
-                [](const ListRows &page, const QVariantList &row) {
-                    const Money profit = Money::fromVariant(row.at(page.fields.indexOf(QStringLiteral("lr"))));
-                    const Money amount = Money::fromVariant(row.at(page.fields.indexOf(QStringLiteral("zje"))));
-                    return QVariant(profitRate(profit, amount).toDouble());
-                });
-    return q;
+    return withProfitRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("zje"));
 }
 
 QSqlQuery goodsLines(Database &db, SalesJournal kind, const QString &goodsId, const QString &customerText,
@@ -80,6 +72,20 @@ Money profitRate(Money profit, Money amount)
     if (amount.isZero())
         return Money();
     return (profit * Money(100) / amount).rounded(2);
+}
+
+PagedQuery &withProfitRate(PagedQuery &q, const QString &field, const QString &profit, const QString &amount,
+                           bool emptyWithoutAmount)
+{
+    return q.computing(field,
+                       QStringLiteral("CASE WHEN q.%2 = 0 THEN 0 ELSE q.%1 * 100.0 / q.%2 END").arg(profit, amount),
+                       [profit, amount, emptyWithoutAmount](const ListRows &page, const QVariantList &row) {
+                           const QVariant a = row.at(page.fields.indexOf(amount));
+                           if (emptyWithoutAmount && a.isNull())
+                               return QVariant();
+                           const Money p = Money::fromVariant(row.at(page.fields.indexOf(profit)));
+                           return QVariant(profitRate(p, Money::fromVariant(a)).toDouble());
+                       });
 }
 
 FilledReturn returnWholeSale(Database &db, const Session &session, const ReturnTarget &target, const QString &number)

@@ -73,6 +73,12 @@ QSqlQuery goodsLines(Database &db, SalesJournal kind, const QString &goodsId, co
 
 // lr ÷ zje × 100 rounded to two decimals; 0 when zje is 0.
 Money profitRate(Money profit, Money amount);
+// Adds the list's column `field`: the row's `profit` ÷ `amount` × 100 as
+// profitRate() rounds it, computed in C++ so that both backends show the
+// same figure; a sort by it orders by the unrounded rate. A row whose
+// amount is empty gets no rate when `emptyWithoutAmount`, else 0.
+PagedQuery &withProfitRate(PagedQuery &q, const QString &field, const QString &profit, const QString &amount,
+                           bool emptyWithoutAmount = false);
 
 // A customer return from a listed document, through DocumentReturnFill:
 // every line of the sale `number` into the empty return `target`, or one
