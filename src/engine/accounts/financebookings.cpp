@@ -14,23 +14,16 @@ const QString SaveFailed = QStringLiteral("保存失败！");
 
 QString day(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// Runs one whole booking; a failed statement becomes the system's
-// "保存失败！" (the transaction inside `work` is then rolled back).
-template<typename Work>
-auto asBooking(Work &&work)
+// Runs one whole booking in its own transaction, again after a deadlock, a
+// conflict or a busy file (retryingTransient); a failed statement becomes
+// the system's "保存失败！".
+template <typename Work>
+auto asBooking(Database &db, Work &&work)
 {
-    if constexpr (std::is_void_v<decltype(work())>) {
-        try {
-            work();
-        } catch (const DbError &e) {
-            throw EngineError(SaveFailed, e.message() + QStringLiteral(" / ") + e.detail());
-        }
-    } else {
-        try {
-            return work();
-        } catch (const DbError &e) {
-            throw EngineError(SaveFailed, e.message() + QStringLiteral(" / ") + e.detail());
-        }
+    try {
+        return retryingTransient(db, std::forward<Work>(work));
+    } catch (const DbError &e) {
+        throw EngineError(SaveFailed, e.message() + QStringLiteral(" / ") + e.detail());
     }
 }
 
@@ -43,7 +36,7 @@ void moveTotal(Database &db, Money delta)
 
 qint64 bookExpenseIncome(Database &db, const ExpenseIncome &entry)
 {
-    return asBooking([&] {
+    return asBooking(db, [&] {
         Transaction tx(db);
         const QVariant handlerId =
             db.scalar(QStringLiteral("SELECT id FROM ygxx WHERE ygmc = ? ORDER BY id"), {entry.handler});
@@ -68,7 +61,7 @@ void moveCash(Database &db, const CashMovement &movement)
 {
     if (movement.amount.isZero())
         return;
-    asBooking([&] {
+    asBooking(db, [&] {
         CashJournal::record(db, CashJournal::Entry{day(movement.date), QString(),
                                                    movement.payIn ? CashJournal::Kind::PayIn : CashJournal::Kind::Payout,
                                                    movement.payIn ? movement.amount : -movement.amount,
@@ -80,7 +73,7 @@ void moveCash(Database &db, const CashMovement &movement)
 void moveAssets(Database &db, const AssetMovement &movement)
 {
     const Money signedAmount = movement.increase ? movement.amount : -movement.amount;
-    asBooking([&] {
+    asBooking(db, [&] {
         Transaction tx(db);
         db.exec(QStringLiteral("INSERT INTO zcmx (rq, bz, je, jbr, lx) VALUES (?, ?, ?, ?, ?)"),
                 {day(movement.date), movement.remark, signedAmount, movement.handler,
@@ -113,7 +106,7 @@ void checkAssetOpening(Database &db)
 
 void setAssetOpening(Database &db, Money amount, const QDate &date)
 {
-    asBooking([&] {
+    asBooking(db, [&] {
         Transaction tx(db);
         checkAssetOpening(db);
         db.exec(QStringLiteral("UPDATE gdzc SET qcje = ?, ljje = ?"), {amount, amount});

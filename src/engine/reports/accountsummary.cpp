@@ -2,8 +2,8 @@
 
 #include "engine/db/database.h"
 #include "engine/db/textsearch.h"
-#include "engine/db/transaction.h"
 #include "engine/documents/documentkind.h"
+#include "engine/reports/operatorrows.h"
 #include "engine/errors.h"
 
 namespace lcjxc::AccountSummary {
@@ -83,15 +83,7 @@ void build(Database &db, PartnerKind kind, const QString &operatorName, const QD
         joins;
     params << operatorName << from << to << from << to << from << to;
     try {
-        retryingTransient(db, [&] {
-            Transaction tx(db);
-            // Runs under one operator name wait for each other here.
-            if (db.isPostgres())
-                db.exec(QStringLiteral("SELECT id FROM czy WHERE mc = ? FOR UPDATE"), {operatorName});
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE czy = ?").arg(arg(n.work)), {operatorName});
-            db.exec(statement, params);
-            tx.commit();
-        });
+        replaceOperatorRows(db, arg(n.work), operatorName, [&] { db.exec(statement, params); });
     } catch (const EngineError &e) {
         throw EngineError(BuildFailed, e.message() + u' ' + e.detail());
     }

@@ -1,10 +1,10 @@
 #include "salesmanstatistics.h"
 
 #include "engine/db/database.h"
-#include "engine/db/transaction.h"
 #include "engine/documents/documentkind.h"
 #include "engine/documents/numbering.h"
 #include "engine/masterdata/staff.h"
+#include "engine/reports/operatorrows.h"
 
 #include <QList>
 
@@ -102,11 +102,6 @@ QString journalWhere(const Database &db, const SalesmanGoodsFilter &f, QVariantL
     return where;
 }
 
-Money field(const ListRows &page, const QVariantList &row, const char *name)
-{
-    return Money::fromVariant(row.at(page.fields.indexOf(QLatin1String(name))));
-}
-
 } // namespace
 
 PagedQuery documents(Database &, const SalesmanSalesFilter &f)
@@ -121,14 +116,7 @@ PagedQuery documents(Database &, const SalesmanSalesFilter &f)
     PagedQuery q(selects.join(QStringLiteral(" UNION ")), params,
                  {{QStringLiteral("xsrq"), true}, {QStringLiteral("id"), true}});
     q.summing({QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("lr")});
-    // The margin is rounded in C++ so that both backends show the same
-    // figure; a sort by it orders by the unrounded margin.
-    q.computing(QStringLiteral("cb"), QStringLiteral("CASE WHEN q.yfje = 0 THEN 0 ELSE q.lr * 100.0 / q.yfje END"),
-                [](const ListRows &page, const QVariantList &row) {
-                    return QVariant(
-                        SalesQuery::profitRate(field(page, row, "lr"), field(page, row, "yfje")).toDouble());
-                });
-    return q;
+    return SalesQuery::withProfitRate(q, QStringLiteral("cb"), QStringLiteral("lr"), QStringLiteral("yfje"));
 }
 
 bool hasLines(const QString &number) { return isKind(number, {NumberKind::XS, NumberKind::XT}); }
@@ -167,12 +155,7 @@ PagedQuery journalLines(Database &db, const SalesmanGoodsFilter &f)
                  params,
                  {{QStringLiteral("kdrq"), true}, {QStringLiteral("djh"), true}, {QStringLiteral("id"), true}});
     q.summing({QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
-    q.computing(QStringLiteral("lrl"), QStringLiteral("CASE WHEN q.zje = 0 THEN 0 ELSE q.lr * 100.0 / q.zje END"),
-                [](const ListRows &page, const QVariantList &row) {
-                    return QVariant(
-                        SalesQuery::profitRate(field(page, row, "lr"), field(page, row, "zje")).toDouble());
-                });
-    return q;
+    return SalesQuery::withProfitRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("zje"));
 }
 
 PagedQuery goodsDocuments(Database &db, SalesJournal kind, const QString &goodsId, const ListPeriod &period,
@@ -217,28 +200,22 @@ void rebuildPerformance(Database &db, const QString &operatorName, const ListPer
 {
     const QString from = day(period.from);
     const QString to = day(period.to);
-    Transaction t(db);
-    // Two workstations under one operator name rebuild one after the other:
-    // each would otherwise delete before the other's insert and leave both
-    // sets of rows. SQLite lets one writer in at a time.
-    if (db.isPostgres())
-        db.exec(QStringLiteral("SELECT id FROM czy WHERE mc = ? FOR UPDATE"), {operatorName});
-    db.exec(QStringLiteral("DELETE FROM tempjbr WHERE czy = ?"), {operatorName});
-    db.exec(QStringLiteral("INSERT INTO tempjbr (ygid, ygmc, czy, xsje, thje, shje) "
-                           "SELECT y.id, y.ygmc, ?, COALESCE(s.yf, 0), 0 - COALESCE(r.yf, 0), "
-                           "COALESCE(s.sf, 0) + COALESCE(r.sf, 0) + COALESCE(p.sf, 0) FROM ygxx y "
-                           "LEFT JOIN (SELECT h.jbr AS jbr, SUM(h.yfje) AS yf, SUM(h.sfje) AS sf FROM lsxsd h "
-                           "WHERE h.xsrq >= ? AND h.xsrq <= ? AND %1 GROUP BY h.jbr) s ON s.jbr = y.id "
-                           "LEFT JOIN (SELECT h.jbr AS jbr, SUM(h.yfje) AS yf, SUM(h.sfje) AS sf FROM xsthd h "
-                           "WHERE h.xsrq >= ? AND h.xsrq <= ? GROUP BY h.jbr) r ON r.jbr = y.id "
-                           "LEFT JOIN (SELECT h.jbr AS jbr, SUM(h.fkje) AS sf FROM khfk h "
-                           "WHERE h.fkrq >= ? AND h.fkrq <= ? GROUP BY h.jbr) p ON p.jbr = y.id "
-                           "WHERE y.id <> ?")
-                .arg(DocumentKinds::savedSaleCondition(QStringLiteral("h"))),
-            {operatorName, from, to, from, to, from, to, Staff::SystemHandler});
-    if (insideTransaction)
-        insideTransaction();
-    t.commit();
+    replaceOperatorRows(db, QStringLiteral("tempjbr"), operatorName, [&] {
+        db.exec(QStringLiteral("INSERT INTO tempjbr (ygid, ygmc, czy, xsje, thje, shje) "
+                               "SELECT y.id, y.ygmc, ?, COALESCE(s.yf, 0), 0 - COALESCE(r.yf, 0), "
+                               "COALESCE(s.sf, 0) + COALESCE(r.sf, 0) + COALESCE(p.sf, 0) FROM ygxx y "
+                               "LEFT JOIN (SELECT h.jbr AS jbr, SUM(h.yfje) AS yf, SUM(h.sfje) AS sf FROM lsxsd h "
+                               "WHERE h.xsrq >= ? AND h.xsrq <= ? AND %1 GROUP BY h.jbr) s ON s.jbr = y.id "
+                               "LEFT JOIN (SELECT h.jbr AS jbr, SUM(h.yfje) AS yf, SUM(h.sfje) AS sf FROM xsthd h "
+                               "WHERE h.xsrq >= ? AND h.xsrq <= ? GROUP BY h.jbr) r ON r.jbr = y.id "
+                               "LEFT JOIN (SELECT h.jbr AS jbr, SUM(h.fkje) AS sf FROM khfk h "
+                               "WHERE h.fkrq >= ? AND h.fkrq <= ? GROUP BY h.jbr) p ON p.jbr = y.id "
+                               "WHERE y.id <> ?")
+                    .arg(DocumentKinds::savedSaleCondition(QStringLiteral("h"))),
+                {operatorName, from, to, from, to, from, to, Staff::SystemHandler});
+        if (insideTransaction)
+            insideTransaction();
+    });
 }
 
 PagedQuery performance(Database &, const QString &operatorName, const SalesmanChoice &salesman)
