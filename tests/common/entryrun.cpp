@@ -12,6 +12,16 @@ namespace lcjxc::test {
 
 namespace {
 
+// Function keys reach only the active window; the offscreen platform does
+// not always give a window the focus back after a window it opened closed.
+void makeActive(QWidget *w)
+{
+    if (QApplication::activeWindow() == w)
+        return;
+    w->activateWindow();
+    QApplication::processEvents();
+}
+
 bool gone(const QPointer<QWidget> &w) { return !w || !w->isVisible(); }
 
 void pressAt(QWidget *window, Qt::Key key)
@@ -44,8 +54,7 @@ Qt::Key keyOf(const QString &caption)
 void closeAs(QWidget *w, OpenedWindow &out)
 {
     QPointer<QWidget> window(w);
-    w->activateWindow();
-    (void)QTest::qWaitForWindowActive(w, 1000);
+    makeActive(w);
     pressAt(w, Qt::Key_Escape);
     if (gone(window)) {
         out.closedByKeys = true;
@@ -86,7 +95,7 @@ void closeEveryModal()
 
 } // namespace
 
-OpenedWindow runAndClose(const std::function<void()> &trigger)
+OpenedWindow runAndClose(const std::function<void()> &trigger, const std::function<void(QWidget *)> &inside)
 {
     OpenedWindow out;
     QTimer watch;
@@ -105,6 +114,15 @@ OpenedWindow runAndClose(const std::function<void()> &trigger)
         out.opened = true;
         out.className = QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
         out.caption = w->windowTitle();
+        if (inside) {
+            // What runs inside may open windows of its own: they are its to close.
+            watch.stop();
+            QPointer<QWidget> window(w);
+            inside(w);
+            watch.start();
+            if (!window)
+                return;
+        }
         closeAs(w, out);
         if (!out.closedByKeys)
             closeEveryModal();

@@ -29,7 +29,9 @@ struct OpenedWindow
 // Runs `trigger` (a click on an entry), catches the first modal window it
 // opens, notes it and closes it as an operator would: Esc first, then the
 // window's exit button or key. Everything the entry opened is closed before
-// this returns, whatever happens.
-OpenedWindow runAndClose(const std::function<void()> &trigger);
+// this returns, whatever happens. With `inside`, that runs in the window
+// first (a later entry of it), before it is closed.
+OpenedWindow runAndClose(const std::function<void()> &trigger,
+                         const std::function<void(QWidget *)> &inside = {});
 
 } // namespace lcjxc::test
