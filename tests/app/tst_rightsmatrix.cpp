@@ -95,6 +95,19 @@ const LaterEntry LaterEntries[] = {
     {"SpeedButton43/SpeedButton5/SpeedButton1", &qtcz_qcrz},
 };
 
+// The functions reserved to "admin" that are reached by an entry alone,
+// with the refusal the window shows to anybody else.
+struct AdminEntry
+{
+    const char *path;
+    const QStringView *refusal;
+};
+
+const AdminEntry AdminEntries[] = {
+    {"SpeedButton43/SpeedButton2", &adminOnly}, // system initialisation
+    {"SpeedButton43/SpeedButton4", &adminOnly}, // year-end closing
+};
+
 bool sameGuard(const Guard &a, const Guard &b)
 {
     return a.column == b.column && a.position == b.position && a.refusal == b.refusal;
@@ -210,6 +223,8 @@ private Q_SLOTS:
     void everyGuardOfTheRightsTableHasARow();
     void lackingTheRightRefusesHavingItOpens_data();
     void lackingTheRightRefusesHavingItOpens();
+    void adminOnlyFunctionsRefuseEveryOtherOperator_data();
+    void adminOnlyFunctionsRefuseEveryOtherOperator();
 
 private:
     struct Outcome
@@ -222,6 +237,7 @@ private:
     void runFrom(QWidget *host, QStringList steps, Outcome &out);
     void grantOnly(const QList<const Guard *> &rights);
     void grantAllBut(const Guard &right);
+    void logInAs(const QString &name, const QString &code);
 
     std::unique_ptr<TestDb> m_t;
     std::unique_ptr<MessageRecorder> m_boxes;
@@ -240,9 +256,7 @@ void TestRightsMatrix::initTestCase()
     db.exec(QStringLiteral("INSERT INTO czy (id, mc, zw, mm) VALUES ('02', '王五', '', '')"));
     db.exec(QStringLiteral("INSERT INTO qx (czyid, cggl, xsgl, kcgl, tjbb, rcgl, qtcz) "
                            "VALUES ('02', '', '', '', '', '', '')"));
-    Session &session = m_t->context().session();
-    session.czyName = QStringLiteral("王五");
-    session.czyCode = QStringLiteral("02");
+    logInAs(QStringLiteral("王五"), QStringLiteral("02"));
     m_boxes = std::make_unique<MessageRecorder>(MessageRecorder::No);
     m_main = std::make_unique<MainWindow>(m_t->context());
     m_main->show();
@@ -253,6 +267,13 @@ void TestRightsMatrix::cleanupTestCase()
     m_main.reset();
     m_boxes.reset();
     m_t.reset();
+}
+
+void TestRightsMatrix::logInAs(const QString &name, const QString &code)
+{
+    Session &session = m_t->context().session();
+    session.czyName = name;
+    session.czyCode = code;
 }
 
 void TestRightsMatrix::grantOnly(const QList<const Guard *> &rights)
@@ -356,6 +377,38 @@ void TestRightsMatrix::lackingTheRightRefusesHavingItOpens()
     // It got through: a window opened, or the function asked its question.
     QVERIFY2(having.last.opened || !having.boxes.isEmpty(),
              qPrintable(where + QStringLiteral(" with ") + describe(*right) + QStringLiteral(" opened nothing")));
+}
+
+void TestRightsMatrix::adminOnlyFunctionsRefuseEveryOtherOperator_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("refusal");
+    for (const AdminEntry &a : AdminEntries)
+        QTest::addRow("%s", a.path) << QString::fromUtf8(a.path).split(u'/') << a.refusal->toString();
+}
+
+// An operator with every right but another name is refused; "admin" gets
+// the window.
+void TestRightsMatrix::adminOnlyFunctionsRefuseEveryOtherOperator()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, refusal);
+    m_t->context().session().czyRights = RightsTable::allAllowed();
+
+    const Outcome clerk = run(path);
+    QVERIFY2(clerk.stuck.isEmpty(), qPrintable(clerk.stuck));
+    QVERIFY2(!clerk.boxes.isEmpty(), "nothing was refused");
+    QCOMPARE(clerk.boxes.last().text, refusal);
+    QCOMPARE(clerk.boxes.last().title, QStringLiteral("系统信息"));
+    QVERIFY(!clerk.last.opened);
+
+    logInAs(QStringLiteral("admin"), QStringLiteral("01"));
+    const Outcome admin = run(path);
+    logInAs(QStringLiteral("王五"), QStringLiteral("02"));
+    QVERIFY2(admin.stuck.isEmpty(), qPrintable(admin.stuck));
+    QVERIFY2(admin.last.opened, "admin got no window");
+    for (const Messages::Shown &box : admin.boxes)
+        QVERIFY(box.text != refusal);
 }
 
 QTEST_MAIN(TestRightsMatrix)
