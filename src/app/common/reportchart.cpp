@@ -139,7 +139,9 @@ void line(QChart *chart, const QList<ChartPoint> &points, int color, const QStri
 void coloredLine(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title)
 {
     line(chart, points, 0, title);
-    ChartHelper::colorPoints(qobject_cast<QXYSeries *>(chart->series().constFirst()), cycle);
+    auto *series = qobject_cast<QXYSeries *>(chart->series().constFirst());
+    series->setMarkerSize(9); // large enough to show each point's colour
+    ChartHelper::colorPoints(series, cycle);
 }
 
 void barValues(QChart *chart, const QList<ChartPoint> &points)
