@@ -1,9 +1,12 @@
 #include "openers.h"
 
+#include "app/accounts/financehubwindow.h"
 #include "app/accounts/runningaccountwindow.h"
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
 #include "engine/errors.h"
+
+#include <QDate>
 
 namespace lcjxc {
 
@@ -55,6 +58,33 @@ void openCustomerSalesStatistics(QWidget *parent, Context &context)
 void openRunningAccountFor(QWidget *parent, Context &context, const RunningAccountRequest &request)
 {
     openWindow(parent, context, request.kind, {}, &request);
+}
+
+namespace {
+
+// The hub as the openers prepare it: every period from the first of the
+// month to today, the expense and income summary loaded.
+std::unique_ptr<FinanceHubWindow> financeHub(QWidget *parent, Context &context)
+{
+    auto window = std::make_unique<FinanceHubWindow>(context, parent);
+    const QDate today = QDate::currentDate();
+    window->setRanges(QDate(today.year(), today.month(), 1), today);
+    window->showPage(FinanceHubWindow::ExpensesPage);
+    return window;
+}
+
+} // namespace
+
+void openFinanceHub(QWidget *parent, Context &context)
+{
+    try {
+        BusyCursor busy;
+        auto window = financeHub(parent, context);
+        busy.release();
+        window->exec();
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+    }
 }
 
 void installRunningAccountOpener() { setRunningAccountOpener(&openRunningAccountFor); }

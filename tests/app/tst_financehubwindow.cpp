@@ -1,0 +1,247 @@
+#include "app/accounts/financehubpages.h"
+#include "app/accounts/financehubwindow.h"
+#include "app/accounts/openers.h"
+#include "app/common/datagrid.h"
+#include "app/common/dateedit.h"
+#include "app/common/pagedquerymodel.h"
+#include "app/shell/mainentries.h"
+#include "engine/accounts/cashjournal.h"
+#include "engine/accounts/financebookings.h"
+#include "engine/db/database.h"
+#include "engine/db/programfolder.h"
+#include "testdb.h"
+#include "windowtest.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lcjxc;
+using namespace lcjxc::test;
+
+// The finance hub "财务报表管理" driven as the operator does: its entry and
+// right, the expense and income summary with its detail, menus and print,
+// an account's journal and the fixed-asset movements.
+class TestFinanceHubWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void entryRefusedWithoutTheRight();
+    void openingShowsTheMonthsSummary();
+    void rowWithoutStaffCountsButIsNotListed();
+    void kindFiltersOfTheMenu_data();
+    void kindFiltersOfTheMenu();
+    void journalOfAnAccount();
+    void assetDecreasesAndTotalsLine();
+    void summaryPrint();
+
+private:
+    Database &db() { return m_t->db(); }
+    Context &ctx() { return m_t->context(); }
+    QDate today() const { return QDate::currentDate(); }
+    QDate monthStart() const { return QDate(today().year(), today().month(), 1); }
+    void book(const QDate &date, const QString &type, const char *amount, const QString &kind, qint64 handler = 5)
+    {
+        db().exec(QStringLiteral("INSERT INTO yyfy (rq, lx, je, jbr, czy, bz, sc) VALUES (?, ?, ?, ?, 'admin', '', ?)"),
+                  {date.toString(Qt::ISODate), type, Money::of(amount), handler, kind});
+    }
+    // The hub as its opener leaves it, shown.
+    std::unique_ptr<FinanceHubWindow> openHub()
+    {
+        auto w = std::make_unique<FinanceHubWindow>(ctx());
+        w->setRanges(monthStart(), today());
+        w->showPage(FinanceHubWindow::ExpensesPage);
+        w->show();
+        return w;
+    }
+    static void clickRow(DataGrid *grid, int sourceRow)
+    {
+        QTableView *view = grid->view();
+        const QModelIndex index = view->model()->index(grid->visualRowOf(sourceRow), 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+    static QStringList rows(const QueryModel *model, const QStringList &fields)
+    {
+        QStringList list;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (const QString &f : fields)
+                cells << (model->value(r, f).typeId() == QMetaType::QString ? model->text(r, f)
+                                                                             : model->money(r, f).toString(0));
+            list << cells.join(QLatin1Char('|'));
+        }
+        return list;
+    }
+
+    std::unique_ptr<TestDb> m_t;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void TestFinanceHubWindow::init()
+{
+    m_t = std::make_unique<TestDb>();
+    ProgramFolder(m_t->folder()).prepare();
+    m_messages = std::make_unique<MessageRecorder>();
+    db().exec(QStringLiteral("INSERT INTO ygxx (id, ygmc, jm) VALUES (5, '张三', 'zs')"));
+    db().exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx, bz) VALUES ('房租', 0, '每月'), ('租金', 1, '')"));
+}
+
+void TestFinanceHubWindow::cleanup()
+{
+    m_messages.reset();
+    m_t.reset();
+}
+
+void TestFinanceHubWindow::entryRefusedWithoutTheRight()
+{
+    QWidget main;
+    ctx().session().czyRights.rcgl = QStringLiteral("111011");
+    QVERIFY(!runEntry(u"SpeedButton40", &main, ctx()));
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("您没有权限进行财务报表管理！")});
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The main window's entry opens the hub on page 1 with the month's summary,
+// every period from the first of the month to today and the detail closed.
+void TestFinanceHubWindow::openingShowsTheMonthsSummary()
+{
+    book(today(), QStringLiteral("房租"), "-150", QStringLiteral("费用"));
+    book(today(), QStringLiteral("租金"), "80", QStringLiteral("收入"));
+    book(monthStart().addDays(-1), QStringLiteral("房租"), "-1000", QStringLiteral("费用"));
+    QStringList summary;
+    QList<QDate> dates;
+    bool detailOpen = true;
+    int page = 0;
+    whenModal<FinanceHubWindow>([&](FinanceHubWindow *w) {
+        page = w->currentPage();
+        summary = rows(w->expensesPage()->summary(), {QStringLiteral("lx"), QStringLiteral("zje"), QStringLiteral("sc")});
+        detailOpen = w->expensesPage()->isDetailOpen() || w->expensesPage()->detail()->rowCount() > 0;
+        for (const char *name : {"DateTimePicker1", "DateTimePicker2", "DateTimePicker3", "DateTimePicker4",
+                                 "DateTimePicker5", "DateTimePicker6"})
+            dates << child<DateEdit>(w, name)->date();
+        QVERIFY(w->pageButton(1)->isChecked());
+        QCOMPARE(w->expensesPage()->summaryGrid()->footerValue(QStringLiteral("zje")), Money(-70));
+        w->reject();
+    });
+    QWidget main;
+    QVERIFY(runEntry(u"SpeedButton40", &main, ctx()));
+    QCOMPARE(page, 1);
+    QCOMPARE(summary, (QStringList{"房租|-150|费用", "租金|80|收入"}));
+    QVERIFY(!detailOpen);
+    QCOMPARE(dates, (QList<QDate>{monthStart(), today(), monthStart(), today(), monthStart(), today()}));
+    QVERIFY(m_messages->texts().isEmpty());
+}
+
+// A row whose handler is no staff member is in the type's sum, but the
+// detail lists only the rows with a handler.
+void TestFinanceHubWindow::rowWithoutStaffCountsButIsNotListed()
+{
+    book(today(), QStringLiteral("房租"), "-150", QStringLiteral("费用"));
+    book(today(), QStringLiteral("房租"), "-300", QStringLiteral("费用"), 99);
+    auto w = openHub();
+    ExpenseIncomePage *page = w->expensesPage();
+    QCOMPARE(page->summary()->money(0, QStringLiteral("zje")), Money(-450));
+    QCOMPARE(page->detailCaption()->text(), QStringLiteral("费用及收入明细"));
+    clickRow(page->summaryGrid(), 0);
+    QVERIFY(page->isDetailOpen());
+    QCOMPARE(page->detailCaption()->text(), QStringLiteral("[房租]明细"));
+    QCOMPARE(rows(page->detail(), {QStringLiteral("je"), QStringLiteral("ygmc")}), QStringList{"-150|张三"});
+    QCOMPARE(page->detailGrid()->footerValue(QStringLiteral("je")), Money(-150));
+}
+
+void TestFinanceHubWindow::kindFiltersOfTheMenu_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QString>("addEntry"); // the add entry's caption on the first row
+    QTest::newRow("expenses") << "N1" << QStringList{"房租"} << "增加费用";
+    QTest::newRow("income") << "N2" << QStringList{"租金"} << "增加收入";
+    QTest::newRow("all") << "N3" << QStringList{"房租", "租金"} << "增加费用";
+}
+
+void TestFinanceHubWindow::kindFiltersOfTheMenu()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, types);
+    QFETCH(QString, addEntry);
+    book(today(), QStringLiteral("房租"), "-150", QStringLiteral("费用"));
+    book(today(), QStringLiteral("租金"), "80", QStringLiteral("收入"));
+    auto w = openHub();
+    ExpenseIncomePage *page = w->expensesPage();
+    QMenu *menu = page->summaryMenu();
+    menu->findChild<QAction *>(QStringLiteral("N2"))->trigger();
+    menu->findChild<QAction *>(entry)->trigger();
+    QCOMPARE(rows(page->summary(), {QStringLiteral("lx")}), types);
+    Q_EMIT menu->aboutToShow();
+    QCOMPARE(menu->findChild<QAction *>(QStringLiteral("N4"))->text(), addEntry);
+}
+
+// An account's journal over page 2's own period, a stored date with
+// trailing blanks included, under the title "<account>明细".
+void TestFinanceHubWindow::journalOfAnAccount()
+{
+    CashAccounts::add(db(), QStringLiteral("工行"), QStringLiteral("基本户"));
+    const QString insert = QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
+                                          "VALUES (?, '', '现金银行付款', ?, '', '', '', ?, '')");
+    db().exec(insert, {today().toString(Qt::ISODate) + QStringLiteral("  "), Money(-20), QStringLiteral("工行")});
+    db().exec(insert, {monthStart().toString(Qt::ISODate), Money(-10), QStringLiteral("工行")});
+    db().exec(insert, {monthStart().addDays(-1).toString(Qt::ISODate), Money(-40), QStringLiteral("工行")});
+    db().exec(insert, {today().toString(Qt::ISODate), Money(-30), QStringLiteral("现金")});
+    auto w = openHub();
+    click(w.get(), "SpeedButton2");
+    QCOMPARE(w->currentPage(), 2);
+    CashBankPage *page = w->cashPage();
+    QCOMPARE(rows(page->accounts(), {QStringLiteral("kmmc")}), (QStringList{"现金", "工行"}));
+    QVERIFY(!page->isJournalOpen());
+    clickRow(page->accountGrid(), 1);
+    QCOMPARE(page->title()->text(), QStringLiteral("工行明细"));
+    QCOMPARE(rows(page->journal(), {QStringLiteral("je")}), (QStringList{"-20", "-10"}));
+    QCOMPARE(page->journalGrid()->footerValue(QStringLiteral("je")), Money(-30));
+
+    // "查询" over a period of its own: page 1 keeps its range.
+    child<DateEdit>(w.get(), "DateTimePicker3")->setDate(monthStart().addDays(-1));
+    click(w.get(), "Button2");
+    QCOMPARE(page->journal()->rowCount(), 3);
+    QCOMPARE(child<DateEdit>(w.get(), "DateTimePicker1")->date(), monthStart());
+}
+
+// The movements list with its filters, and the totals line in red.
+void TestFinanceHubWindow::assetDecreasesAndTotalsLine()
+{
+    FinanceBookings::setAssetOpening(db(), Money(5000), today());
+    FinanceBookings::moveAssets(db(), {today(), false, Money(80), QStringLiteral("张三"), QStringLiteral("报废")});
+    auto w = openHub();
+    click(w.get(), "SpeedButton3");
+    FixedAssetPage *page = w->assetsPage();
+    QCOMPARE(page->totalsLine()->text(), QStringLiteral("固定资产总额:4920.00元 期初金额:5000.00元"));
+    QVERIFY(page->totalsLine()->styleSheet().contains(QStringLiteral("red")));
+    QCOMPARE(page->movements()->rowCount(), 2);
+    page->menu()->findChild<QAction *>(QStringLiteral("N7"))->trigger();
+    QCOMPARE(rows(page->movements(), {QStringLiteral("lx"), QStringLiteral("je")}), QStringList{"资产减少|-80"});
+    page->menu()->findChild<QAction *>(QStringLiteral("N6"))->trigger();
+    QCOMPARE(rows(page->movements(), {QStringLiteral("lx"), QStringLiteral("je")}), QStringList{"期初资产|5000"});
+    QCOMPARE(page->grid()->footerValue(QStringLiteral("je")), Money(5000));
+}
+
+// "打印" of page 1: the summary of the period with its sum.
+void TestFinanceHubWindow::summaryPrint()
+{
+    book(today(), QStringLiteral("房租"), "-150.5", QStringLiteral("费用"));
+    book(today(), QStringLiteral("租金"), "80", QStringLiteral("收入"));
+    auto w = openHub();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cw_fysr.pdf"));
+    QVERIFY(w->expensesPage()->printout().writePdf(pdf));
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("费用及支出统计表")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("金额合计：-70.50元")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("每月")), qPrintable(text));
+}
+
+QTEST_MAIN(TestFinanceHubWindow)
+#include "tst_financehubwindow.moc"
