@@ -1,3 +1,4 @@
+#include "app/accounts/cashaccountwindows.h"
 #include "app/accounts/financehubpages.h"
 #include "app/accounts/financehubwindow.h"
 #include "app/accounts/openers.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void kindFiltersOfTheMenu_data();
     void kindFiltersOfTheMenu();
     void journalOfAnAccount();
+    void accountsWindowIsReadAgain();
     void assetDecreasesAndTotalsLine();
     void summaryPrint();
 
@@ -208,6 +210,27 @@ void TestFinanceHubWindow::journalOfAnAccount()
     click(w.get(), "Button2");
     QCOMPARE(page->journal()->rowCount(), 3);
     QCOMPARE(child<DateEdit>(w.get(), "DateTimePicker1")->date(), monthStart());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cw_xjyhmx.pdf"));
+    QVERIFY(page->journalPrintout().writePdf(pdf));
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("现金银行明细")) && text.contains(QStringLiteral("帐户名称：工行")) &&
+                 text.contains(QStringLiteral("合计金额：-70.00元")),
+             qPrintable(text));
+}
+
+// "期初建帐" opens the accounts window; the list shows what it changed.
+void TestFinanceHubWindow::accountsWindowIsReadAgain()
+{
+    auto w = openHub();
+    click(w.get(), "SpeedButton2");
+    whenModal<CashAccountListWindow>([this](CashAccountListWindow *list) {
+        CashAccounts::add(db(), QStringLiteral("农行"), {});
+        list->reject();
+    });
+    click(w.get(), "SpeedButton11");
+    QCOMPARE(rows(w->cashPage()->accounts(), {QStringLiteral("kmmc")}), (QStringList{"现金", "农行"}));
 }
 
 // The movements list with its filters, and the totals line in red.
