@@ -98,6 +98,7 @@ private Q_SLOTS:
     void numberPatterns();
     void moneyEditKeepsFourDecimals();
     void moneyEditRefusesNonNumbers();
+    void moneyEditMayStayBlank();
     void quantityEditTakesFractions();
     void dateEditGivesText();
     void functionKeysFromEveryControl_data();
@@ -223,6 +224,45 @@ void TestKitInput::moneyEditRefusesNonNumbers()
     f.money->selectAll();
     QTest::keyClicks(f.money, QStringLiteral("-3"));
     QCOMPARE(f.money->value(), Money(3));
+}
+
+// An amount the operator must type: empty until typed, emptied again when
+// cleared, and an unfinished figure goes back to empty; a typed 0 is not
+// empty.
+void TestKitInput::moneyEditMayStayBlank()
+{
+    Form f;
+    QVERIFY(f.showActive());
+    f.money->setBlankAllowed(true);
+    QVERIFY(f.money->isBlank());
+    QCOMPARE(f.money->text(), QString());
+    f.money->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.money->text(), QString());
+    QTest::keyClicks(f.money, QStringLiteral("-"));
+    f.remark->setFocus(Qt::TabFocusReason);
+    QVERIFY(f.money->isBlank());
+    QCOMPARE(f.money->text(), QString());
+
+    f.money->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.money, QStringLiteral("0"));
+    f.remark->setFocus(Qt::TabFocusReason);
+    QVERIFY(!f.money->isBlank());
+    QCOMPARE(f.money->text(), QStringLiteral("0.00"));
+
+    f.money->setFocus(Qt::TabFocusReason);
+    f.money->selectAll();
+    QTest::keyClicks(f.money, QStringLiteral("12.5"));
+    QCOMPARE(f.money->value(), Money::of("12.5"));
+    f.money->selectAll();
+    QTest::keyClick(f.money, Qt::Key_Backspace);
+    f.remark->setFocus(Qt::TabFocusReason);
+    QVERIFY(f.money->isBlank());
+    QCOMPARE(f.money->value(), Money());
+    QCOMPARE(f.money->text(), QString());
+
+    f.money->setValue(Money(3));
+    QVERIFY(!f.money->isBlank());
+    QCOMPARE(f.money->text(), QStringLiteral("3.00"));
 }
 
 void TestKitInput::quantityEditTakesFractions()

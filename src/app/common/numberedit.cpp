@@ -69,6 +69,7 @@ void NumberEdit::setValue(Money value)
 {
     const bool changed = value != m_value;
     m_value = value;
+    m_blank = false;
     showValue();
     if (changed)
         Q_EMIT valueChanged(m_value);
@@ -85,6 +86,13 @@ void NumberEdit::setAllowNegative(bool allow)
     m_allowNegative = allow;
 }
 
+void NumberEdit::setBlankAllowed(bool allowed)
+{
+    m_blankAllowed = allowed;
+    m_blank = allowed && m_value.isZero();
+    showValue();
+}
+
 QString NumberEdit::displayText() const
 {
     return formatNumber(m_value, m_pattern);
@@ -92,7 +100,9 @@ QString NumberEdit::displayText() const
 
 void NumberEdit::showValue()
 {
-    if (hasFocus()) {
+    if (isBlank()) {
+        setText(QString());
+    } else if (hasFocus()) {
         // Every decimal the value has, and at least those of the pattern.
         QString exact = m_value.toPlain();
         const QString shown = formatNumber(m_value, m_pattern);
@@ -116,6 +126,9 @@ void NumberEdit::onTextEdited(const QString &text)
         if (!parsed)
             return; // unfinished ("-", "."): the value stays until the field is left
         value = *parsed;
+        m_blank = false;
+    } else {
+        m_blank = true;
     }
     if (value == m_value)
         return;

@@ -37,6 +37,12 @@ public:
     // Whether a minus sign may be typed (default yes).
     void setAllowNegative(bool allow);
     bool allowsNegative() const { return m_allowNegative; }
+    // A field that may stay empty (an amount the operator must type): it
+    // starts empty, an emptied field stays empty when left, and isBlank()
+    // tells it apart from a typed 0. The value of an empty field is 0;
+    // setValue() fills it.
+    void setBlankAllowed(bool allowed);
+    bool isBlank() const { return m_blankAllowed && m_blank; }
     // Selects the whole text when the field is entered (default yes), so a
     // new figure replaces the old one.
     void setSelectOnFocus(bool select) { m_selectOnFocus = select; }
@@ -63,6 +69,8 @@ private:
     QString m_pattern;
     bool m_allowNegative = true;
     bool m_selectOnFocus = true;
+    bool m_blankAllowed = false;
+    bool m_blank = false;
 };
 
 // Amounts and prices: shows "0.00" unless told otherwise.

@@ -117,6 +117,16 @@ void setAssetOpening(Database &db, Money amount, const QDate &date)
     });
 }
 
+const RemarkFields &remarkFields()
+{
+    static const RemarkFields f{
+        {QStringLiteral("备注"), {QStringLiteral("yyfy.bz"), QStringLiteral("xjyh.bz")}},
+        {QStringLiteral("备注"), {QStringLiteral("xjyh.bz")}},
+        {QStringLiteral("附加说明"), {QStringLiteral("zcmx.bz")}},
+    };
+    return f;
+}
+
 QString latestHandler(Database &db)
 {
     return db

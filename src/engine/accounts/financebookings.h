@@ -2,6 +2,7 @@
 
 #include "engine/accounts/expensejournal.h"
 #include "engine/db/money.h"
+#include "engine/db/textfields.h"
 
 #include <QDate>
 #include <QString>
@@ -93,6 +94,15 @@ void checkAssetOpening(Database &db);
 // transaction. Refused like checkAssetOpening(); throws
 // EngineError("保存失败！") when the write fails.
 void setAssetOpening(Database &db, Money amount, const QDate &date);
+
+// The remarks the dialogs take and the columns they are saved to: an
+// expense or income remark goes into `yyfy.bz` and the journal's `bz`, a
+// payout's into the journal, an asset movement's into `zcmx.bz`.
+struct RemarkFields
+{
+    TextField expenseIncome, cashMovement, assetMovement;
+};
+const RemarkFields &remarkFields();
 
 // The name of the handler of the latest expense or income (largest `yyfy`
 // id), for the dialogs' preselection; empty when there is none or the staff
