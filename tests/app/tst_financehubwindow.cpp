@@ -1,10 +1,13 @@
 #include "app/accounts/cashaccountwindows.h"
+#include "app/accounts/expenseincomedialog.h"
+#include "app/accounts/fixedassetdialog.h"
 #include "app/accounts/financehubpages.h"
 #include "app/accounts/financehubwindow.h"
 #include "app/accounts/openers.h"
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
 #include "app/common/pagedquerymodel.h"
+#include "app/common/reportpreview.h"
 #include "app/shell/mainentries.h"
 #include "engine/accounts/cashjournal.h"
 #include "engine/accounts/financebookings.h"
@@ -14,6 +17,7 @@
 #include "windowtest.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -35,6 +39,9 @@ private Q_SLOTS:
     void entryRefusedWithoutTheRight();
     void openingShowsTheMonthsSummary();
     void rowWithoutStaffCountsButIsNotListed();
+    void dialogsReadTheSummaryAgain_data();
+    void dialogsReadTheSummaryAgain();
+    void detailRowPrintedAgain();
     void kindFiltersOfTheMenu_data();
     void kindFiltersOfTheMenu();
     void journalOfAnAccount();
@@ -66,6 +73,12 @@ private:
         QTableView *view = grid->view();
         const QModelIndex index = view->model()->index(grid->visualRowOf(sourceRow), 0);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+    static void choose(QWidget *dialog, const char *list, const QString &text)
+    {
+        auto *box = child<QComboBox>(dialog, list);
+        box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
+        QVERIFY2(box->currentIndex() >= 0, qPrintable(text));
     }
     static QStringList rows(const QueryModel *model, const QStringList &fields)
     {
@@ -156,6 +169,79 @@ void TestFinanceHubWindow::rowWithoutStaffCountsButIsNotListed()
     QCOMPARE(page->detailGrid()->footerValue(QStringLiteral("je")), Money(-150));
 }
 
+// "增加费用" and the menu's add entry of a row (its type preselected): the
+// dialog books 100 and closes, and the type's sum moves by 100 without
+// "查询".
+void TestFinanceHubWindow::dialogsReadTheSummaryAgain_data()
+{
+    QTest::addColumn<QString>("control"); // a tool button, or the menu entry "N4" on the row of `type`
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("preselected");
+    QTest::addColumn<QString>("sum");
+    QTest::newRow("增加费用") << "SpeedButton5" << "增加费用" << "房租" << "" << "-250";
+    QTest::newRow("增加收入") << "SpeedButton6" << "增加收入" << "租金" << "" << "180";
+    QTest::newRow("menu 增加收入") << "N4" << "增加收入" << "租金" << "租金" << "180";
+}
+
+void TestFinanceHubWindow::dialogsReadTheSummaryAgain()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+    QFETCH(QString, type);
+    QFETCH(QString, preselected);
+    QFETCH(QString, sum);
+    book(today(), QStringLiteral("房租"), "-150", QStringLiteral("费用"));
+    book(today(), QStringLiteral("租金"), "80", QStringLiteral("收入"));
+    auto w = openHub();
+    ExpenseIncomePage *page = w->expensesPage();
+    const int row = page->summary()->findRow(QStringLiteral("lx"), type);
+    QVERIFY(row >= 0);
+    QString shownCaption;
+    QString shownType;
+    whenModal<ExpenseIncomeDialog>([&](ExpenseIncomeDialog *dlg) {
+        shownCaption = dlg->windowTitle();
+        shownType = child<QComboBox>(dlg, "ComboBox1")->currentText();
+        choose(dlg, "ComboBox1", type);
+        typeInto(dlg, "Edit1", QStringLiteral("100"));
+        choose(dlg, "ComboBox2", QStringLiteral("张三"));
+        choose(dlg, "ComboBox3", QStringLiteral("现金"));
+        press(Qt::Key_F2);
+    });
+    if (control == QLatin1String("N4")) {
+        page->summaryGrid()->selectSourceRow(row);
+        page->summaryMenu()->findChild<QAction *>(control)->trigger();
+    } else {
+        click(w.get(), control.toLatin1().constData());
+    }
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(shownCaption, caption);
+    if (!preselected.isEmpty())
+        QCOMPARE(shownType, preselected);
+    QCOMPARE(page->summary()->money(page->summary()->findRow(QStringLiteral("lx"), type), QStringLiteral("zje")),
+             Money::of(sum.toLatin1().constData()));
+    QVERIFY(m_messages->texts().isEmpty());
+}
+
+// "查看单据" and a double click on a detail row print the booked row again.
+void TestFinanceHubWindow::detailRowPrintedAgain()
+{
+    book(today(), QStringLiteral("房租"), "-150", QStringLiteral("费用"));
+    auto w = openHub();
+    ExpenseIncomePage *page = w->expensesPage();
+    clickRow(page->summaryGrid(), 0);
+    QString text;
+    whenModal<ReportPreview>([&text](ReportPreview *preview) {
+        text = preview->document().body().toPlainText();
+        preview->reject();
+    });
+    QTableView *view = page->detailGrid()->view();
+    const QPoint centre = view->visualRect(view->model()->index(0, 0)).center();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+    QVERIFY2(text.contains(QStringLiteral("营 业 费 用 单")) && text.contains(QStringLiteral("壹佰伍拾元整")),
+             qPrintable(text));
+}
+
 void TestFinanceHubWindow::kindFiltersOfTheMenu_data()
 {
     QTest::addColumn<QString>("entry");
@@ -233,14 +319,24 @@ void TestFinanceHubWindow::accountsWindowIsReadAgain()
     QCOMPARE(rows(w->cashPage()->accounts(), {QStringLiteral("kmmc")}), (QStringList{"现金", "农行"}));
 }
 
-// The movements list with its filters, and the totals line in red.
+// "资产减少" through its dialog: the list and the red totals line follow at
+// once; the list's filters.
 void TestFinanceHubWindow::assetDecreasesAndTotalsLine()
 {
     FinanceBookings::setAssetOpening(db(), Money(5000), today());
-    FinanceBookings::moveAssets(db(), {today(), false, Money(80), QStringLiteral("张三"), QStringLiteral("报废")});
     auto w = openHub();
     click(w.get(), "SpeedButton3");
     FixedAssetPage *page = w->assetsPage();
+    QCOMPARE(page->totalsLine()->text(), QStringLiteral("固定资产总额:5000.00元 期初金额:5000.00元"));
+    whenModal<FixedAssetDialog>([](FixedAssetDialog *dlg) {
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("减少资产"));
+        typeInto(dlg, "Edit1", QStringLiteral("80"));
+        choose(dlg, "ComboBox1", QStringLiteral("张三"));
+        typeInto(dlg, "Edit2", QStringLiteral("报废"));
+        press(Qt::Key_F5);
+    });
+    click(w.get(), "SpeedButton15");
+    QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(page->totalsLine()->text(), QStringLiteral("固定资产总额:4920.00元 期初金额:5000.00元"));
     QVERIFY(page->totalsLine()->styleSheet().contains(QStringLiteral("red")));
     QCOMPARE(page->movements()->rowCount(), 2);

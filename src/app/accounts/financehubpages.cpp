@@ -1,6 +1,7 @@
 #include "financehubpages.h"
 
 #include "app/accounts/cashaccountwindows.h"
+#include "app/accounts/financedialogs.h"
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
 #include "app/common/pagedquerymodel.h"
@@ -97,8 +98,11 @@ ExpenseIncomePage::ExpenseIncomePage(Context &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout *panel = toolPanel(this, layout);
-    tool(this, panel, "SpeedButton5", "增加费用", QStyle::SP_FileDialogNewFolder);
-    tool(this, panel, "SpeedButton6", "增加收入", QStyle::SP_FileDialogNewFolder);
+    using Direction = ExpenseJournal::Direction;
+    connect(tool(this, panel, "SpeedButton5", "增加费用", QStyle::SP_FileDialogNewFolder), &QToolButton::clicked, this,
+            [this] { addEntry(Direction::Expense); });
+    connect(tool(this, panel, "SpeedButton6", "增加收入", QStyle::SP_FileDialogNewFolder), &QToolButton::clicked, this,
+            [this] { addEntry(Direction::Income); });
     connect(tool(this, panel, "SpeedButton7", "打印", QStyle::SP_FileIcon), &QToolButton::clicked, this,
             &ExpenseIncomePage::print);
     connect(tool(this, panel, "SpeedButton8", "退出", QStyle::SP_DialogCloseButton), &QToolButton::clicked, this,
@@ -131,6 +135,7 @@ ExpenseIncomePage::ExpenseIncomePage(Context &context, QWidget *parent)
     m_summaryMenu->addSeparator();
     m_addAction = m_summaryMenu->addAction(QStringLiteral("增加"));
     m_addAction->setObjectName(QStringLiteral("N4"));
+    connect(m_addAction, &QAction::triggered, this, &ExpenseIncomePage::addOfSelectedKind);
     connect(m_summaryMenu, &QMenu::aboutToShow, this,
             [this] { m_addAction->setText(QStringLiteral("增加") + selectedKind()); });
     m_summaryGrid->setContextMenu(m_summaryMenu);
@@ -148,6 +153,11 @@ ExpenseIncomePage::ExpenseIncomePage(Context &context, QWidget *parent)
     m_detailGrid->setModel(m_detail);
     m_detailGrid->rememberWidths(&context.ini(), QStringLiteral("Fcw"));
     layout->addWidget(m_detailGrid, 1);
+    auto *detailMenu = new QMenu(this);
+    detailMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    menuEntry(detailMenu, "N5", QStringLiteral("查看单据"), this, [this] { viewEntry(); });
+    m_detailGrid->setContextMenu(detailMenu);
+    connect(m_detailGrid, &DataGrid::doubleClicked, this, [this] { viewEntry(); });
 }
 
 void ExpenseIncomePage::setRange(const QDate &from, const QDate &to) { m_range.setRange(from, to); }
@@ -182,6 +192,40 @@ void ExpenseIncomePage::showDetail()
     m_caption->setText(QLatin1Char('[') + type + QStringLiteral("]明细"));
 }
 
+void ExpenseIncomePage::reloadSummary()
+{
+    runOrTell(this, [this] { m_summary->reload(); });
+}
+
+void ExpenseIncomePage::addEntry(ExpenseJournal::Direction direction, const QString &type)
+{
+    addExpenseOrIncome(this, m_context, direction, type);
+    reloadSummary();
+}
+
+void ExpenseIncomePage::addOfSelectedKind()
+{
+    const int row = m_summaryGrid->currentSourceRow();
+    if (row < 0)
+        return;
+    const QString kind = selectedKind();
+    const QString type = m_summary->text(row, QStringLiteral("lx"));
+    if (kind == ExpenseJournal::ExpenseWord)
+        addEntry(ExpenseJournal::Direction::Expense, type);
+    else if (kind == ExpenseJournal::IncomeWord)
+        addEntry(ExpenseJournal::Direction::Income, type);
+}
+
+void ExpenseIncomePage::viewEntry()
+{
+    const int row = m_detailGrid->currentSourceRow();
+    if (!m_detailOpen || row < 0)
+        return;
+    const QString kind = selectedKind();
+    if (kind == ExpenseJournal::ExpenseWord || kind == ExpenseJournal::IncomeWord)
+        reprintExpenseIncome(this, m_context, m_detail->integer(row, QStringLiteral("id")));
+}
+
 ReportListPrint ExpenseIncomePage::printSpec() const
 {
     return {.templateName = QStringLiteral("cw_fysr"),
@@ -213,8 +257,10 @@ CashBankPage::CashBankPage(Context &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout *panel = toolPanel(this, layout);
-    tool(this, panel, "SpeedButton9", "出款", QStyle::SP_ArrowUp);
-    tool(this, panel, "SpeedButton10", "进款", QStyle::SP_ArrowDown);
+    connect(tool(this, panel, "SpeedButton9", "出款", QStyle::SP_ArrowUp), &QToolButton::clicked, this,
+            [this] { moveCash(false); });
+    connect(tool(this, panel, "SpeedButton10", "进款", QStyle::SP_ArrowDown), &QToolButton::clicked, this,
+            [this] { moveCash(true); });
     connect(tool(this, panel, "SpeedButton11", "期初建帐", QStyle::SP_FileDialogDetailedView), &QToolButton::clicked,
             this, &CashBankPage::editAccounts);
     connect(tool(this, panel, "SpeedButton12", "打印", QStyle::SP_FileIcon), &QToolButton::clicked, this,
@@ -299,6 +345,12 @@ void CashBankPage::showJournal()
     m_title->setText(account + QStringLiteral("明细"));
 }
 
+void CashBankPage::moveCash(bool payIn)
+{
+    moveCashOutOrIn(this, m_context, payIn);
+    reloadAccounts();
+}
+
 void CashBankPage::editAccounts()
 {
     {
@@ -348,9 +400,12 @@ FixedAssetPage::FixedAssetPage(Context &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout *panel = toolPanel(this, layout);
-    tool(this, panel, "SpeedButton14", "资产增加", QStyle::SP_ArrowUp);
-    tool(this, panel, "SpeedButton15", "资产减少", QStyle::SP_ArrowDown);
-    tool(this, panel, "SpeedButton16", "期初建帐", QStyle::SP_FileDialogDetailedView);
+    connect(tool(this, panel, "SpeedButton14", "资产增加", QStyle::SP_ArrowUp), &QToolButton::clicked, this,
+            [this] { moveAssets(true); });
+    connect(tool(this, panel, "SpeedButton15", "资产减少", QStyle::SP_ArrowDown), &QToolButton::clicked, this,
+            [this] { moveAssets(false); });
+    connect(tool(this, panel, "SpeedButton16", "期初建帐", QStyle::SP_FileDialogDetailedView), &QToolButton::clicked,
+            this, &FixedAssetPage::setOpening);
     connect(tool(this, panel, "SpeedButton17", "打印", QStyle::SP_FileIcon), &QToolButton::clicked, this,
             &FixedAssetPage::print);
     connect(tool(this, panel, "SpeedButton18", "退出", QStyle::SP_DialogCloseButton), &QToolButton::clicked, this,
@@ -400,11 +455,7 @@ FixedAssetPage::FixedAssetPage(Context &context, QWidget *parent)
 
 void FixedAssetPage::setRange(const QDate &from, const QDate &to) { m_range.setRange(from, to); }
 
-void FixedAssetPage::enter()
-{
-    showMovements();
-    updateTotals();
-}
+void FixedAssetPage::enter() { reloadAll(); }
 
 void FixedAssetPage::showMovements(FinanceHub::AssetFilter filter)
 {
@@ -417,6 +468,24 @@ void FixedAssetPage::updateTotals()
     runOrTell(this, [this] {
         m_totals->setText(FinanceBookings::fixedAssetsLine(FinanceBookings::fixedAssets(m_context.db())));
     });
+}
+
+void FixedAssetPage::reloadAll()
+{
+    showMovements();
+    updateTotals();
+}
+
+void FixedAssetPage::moveAssets(bool increase)
+{
+    if (moveFixedAssets(this, m_context, increase))
+        reloadAll();
+}
+
+void FixedAssetPage::setOpening()
+{
+    if (setFixedAssetOpening(this, m_context))
+        reloadAll();
 }
 
 ReportListPrint FixedAssetPage::printSpec() const

@@ -56,6 +56,14 @@ public:
     // caption "[type]明细". Nothing on an empty summary.
     void showDetail();
     bool isDetailOpen() const { return m_detailOpen; }
+    // "增加费用" / "增加收入" and the summary menu's add entry (its type
+    // preselected); the summary is read again after the dialog.
+    void addEntry(ExpenseJournal::Direction direction, const QString &type = {});
+    // The summary menu's "增加" + kind of the selected row.
+    void addOfSelectedKind();
+    // "查看单据" and the double click: the re-print of the selected detail
+    // row, when the detail is open with rows and the kind is 费用 or 收入.
+    void viewEntry();
     // "打印": "费用及支出统计表" over the summary.
     void print();
     report::Report printout() const;
@@ -73,6 +81,7 @@ Q_SIGNALS:
 private:
     ReportListPrint printSpec() const;
     QString selectedKind() const;
+    void reloadSummary();
 
     Context &m_context;
     DateRangeFields m_range;
@@ -103,6 +112,8 @@ public:
     // title "<account>明细". Nothing without accounts.
     void showJournal();
     bool isJournalOpen() const { return m_journalOpen; }
+    // "出款" / "进款": the dialog, then the accounts read again.
+    void moveCash(bool payIn);
     // "期初建帐": the accounts window, then the accounts read again.
     void editAccounts();
     // "打印": "现金及银行存款" over the accounts.
@@ -152,6 +163,10 @@ public:
     void showMovements(FinanceHub::AssetFilter filter = FinanceHub::AssetFilter::All);
     bool isListOpen() const { return m_listOpen; }
     void updateTotals();
+    // "资产增加" / "资产减少", then the list and the totals line again.
+    void moveAssets(bool increase);
+    // "期初建帐", then the list and the totals line again.
+    void setOpening();
     // "打印" (only with the list open): "固定资产明细".
     void print();
     report::Report printout() const;
@@ -166,6 +181,8 @@ Q_SIGNALS:
 
 private:
     ReportListPrint printSpec() const;
+    // The list and the totals line after a change.
+    void reloadAll();
 
     Context &m_context;
     DateRangeFields m_range;
