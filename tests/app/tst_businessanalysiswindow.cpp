@@ -3,7 +3,7 @@
 #include "app/common/pagedquerymodel.h"
 #include "app/inventory/transferhistorytab.h"
 #include "app/inventory/transferwindow.h"
-#include "app/reports/analysischart.h"
+#include "app/common/analysischart.h"
 #include "app/reports/businessanalysiswindow.h"
 #include "app/reports/goodspurchasestatisticswindow.h"
 #include "app/reports/stockquerywindow.h"

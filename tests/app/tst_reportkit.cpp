@@ -10,7 +10,7 @@
 #include "app/documents/documentpartner.h"
 #include "app/masterdata/categorytree.h"
 #include "app/reports/categorypicker.h"
-#include "app/reports/reportchart.h"
+#include "app/common/reportchart.h"
 #include "app/reports/reportfields.h"
 #include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"

@@ -2,11 +2,13 @@
 #include "engine/accounts/cashjournal.h"
 #include "engine/db/database.h"
 #include "dbchecks.h"
+#include "statementfixture.h"
 #include "testdb.h"
 
 #include <QTest>
 
 using namespace lcjxc;
+using lcjxc::test::StatementFixture;
 using lcjxc::test::TestDb;
 namespace Rows = BusinessStatement::Rows;
 
@@ -29,25 +31,6 @@ private Q_SLOTS:
 
 private:
     Database &db() { return m_t->db(); }
-    void sale(const QString &table, const QString &id, qint64 customer, const QString &date, const char *due,
-              const char *paid, const char *quantity)
-    {
-        db().exec(QStringLiteral("INSERT INTO %1 (id, kh, ck, xsrq, yfje, sfje, jbr, bz, czy) "
-                                 "VALUES (?, ?, 1, ?, ?, ?, 4, '', '管理员')").arg(table),
-                  {id, customer, date, Money::of(due), Money::of(paid)});
-        if (quantity)
-            db().exec(QStringLiteral("INSERT INTO %1 (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
-                                     "VALUES (?, 'g1', 0, ?, 0, 1, '管理员', 0)")
-                          .arg(table == QStringLiteral("lsxsd") ? QStringLiteral("lsxssp") : QStringLiteral("xsthsp")),
-                      {id, Money::of(quantity)});
-    }
-    void booked(const QString &type, int direction, const QString &date, const char *amount)
-    {
-        if (db().scalar(QStringLiteral("SELECT count(*) FROM fylx WHERE lxmc = ?"), {type}).toInt() == 0)
-            db().exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx, bz) VALUES (?, ?, '')"), {type, direction});
-        db().exec(QStringLiteral("INSERT INTO yyfy (rq, lx, je, jbr, czy, bz, sc) VALUES (?, ?, ?, 4, '管理员', '', ?)"),
-                  {date, type, Money::of(amount), direction == 1 ? QStringLiteral("收入") : QStringLiteral("费用")});
-    }
     template<typename Row> static QMap<QString, Row> byName(const QList<Row> &rows)
     {
         QMap<QString, Row> map;
@@ -55,29 +38,11 @@ private:
             map.insert(row.name, row);
         return map;
     }
-    void statementFixture();
     std::unique_ptr<TestDb> m_t;
 };
 
 void TestBusinessStatement::init() { m_t = std::make_unique<TestDb>(); }
 void TestBusinessStatement::cleanup() { m_t.reset(); }
-
-// Sales of February (10 of g1, due 500) and March (20, due 1000), a customer
-// return in March (1, −50), g1 kept at cost 30, two income and two expense
-// types, and a held point-of-sale sale of March that is no sale.
-void TestBusinessStatement::statementFixture()
-{
-    db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES ('g1', 1, 70, 30, 0)"));
-    sale(QStringLiteral("lsxsd"), QStringLiteral("XS1"), 11, QStringLiteral("2024-02-10"), "500", "500", "10");
-    sale(QStringLiteral("lsxsd"), QStringLiteral("XS2"), 11, QStringLiteral("2024-03-10"), "1000", "1000", "20");
-    sale(QStringLiteral("xsthd"), QStringLiteral("XT1"), 11, QStringLiteral("2024-03-12"), "-50", "-50", "1");
-    sale(QStringLiteral("lsxsd"), QStringLiteral("XS3"), 0, QStringLiteral("2024-03-15"), "400", "0", "8");
-    booked(QStringLiteral("商品报溢收入"), 1, QStringLiteral("2024-03-03"), "30");
-    booked(QStringLiteral("租金"), 1, QStringLiteral("2024-02-03"), "200");
-    booked(QStringLiteral("商品报损支出"), 0, QStringLiteral("2024-03-04"), "-20");
-    booked(QStringLiteral("房租"), 0, QStringLiteral("2024-02-05"), "-300");
-    booked(QStringLiteral("房租"), 0, QStringLiteral("2024-03-05"), "-300");
-}
 
 void TestBusinessStatement::statementOfMarch_data()
 {
@@ -100,7 +65,7 @@ void TestBusinessStatement::statementOfMarch()
     QFETCH(QString, row);
     QFETCH(QString, period);
     QFETCH(QString, allDates);
-    statementFixture();
+    StatementFixture::write(db());
     const auto rows = byName(BusinessStatement::statement(db(), QDate(2024, 3, 1), QDate(2024, 3, 31)));
     QVERIFY2(rows.contains(row), qPrintable(row));
     QCOMPARE(rows[row].period, Money::of(period.toUtf8().constData()));
@@ -119,7 +84,7 @@ void TestBusinessStatement::statementRowOrder()
     }
     QCOMPARE(names, (QStringList{Rows::Income, Rows::Sales, Rows::OtherIncome, Rows::Expenses, Rows::SalesCost,
                                  Rows::OtherExpenses, Rows::Profit}));
-    statementFixture();
+    StatementFixture::write(db());
     names.clear();
     for (const auto &row : BusinessStatement::statement(db(), QDate(2024, 3, 1), QDate(2024, 3, 31)))
         names << row.name;
@@ -153,7 +118,7 @@ void TestBusinessStatement::statementDetail()
 {
     QFETCH(QString, row);
     QFETCH(QStringList, expected);
-    statementFixture();
+    StatementFixture::write(db());
     const PagedQuery detail = BusinessStatement::detail(row, QDate(2024, 3, 1), QDate(2024, 3, 31));
     QVERIFY(detail.isValid());
     const auto rows = test::rowsOf(detail.all(db()));
@@ -181,8 +146,9 @@ void TestBusinessStatement::balanceSheet()
     CashAccounts::add(db(), QStringLiteral("工行"), {});
     db().exec(QStringLiteral("UPDATE yhzh SET zje = 1200 WHERE kmmc = '现金'"));
     db().exec(QStringLiteral("UPDATE yhzh SET zje = 2000 WHERE kmmc = '工行'"));
-    sale(QStringLiteral("lsxsd"), QStringLiteral("XS1"), 11, QStringLiteral("2024-03-10"), "1000", "600", nullptr);
-    sale(QStringLiteral("lsxsd"), QStringLiteral("XS2"), 0, QStringLiteral("2024-03-11"), "700", "0", nullptr);
+    StatementFixture::sale(db(), QStringLiteral("lsxsd"), QStringLiteral("XS1"), 11, QStringLiteral("2024-03-10"), "1000",
+                           "600", nullptr);
+    StatementFixture::sale(db(), QStringLiteral("lsxsd"), QStringLiteral("XS2"), 0, QStringLiteral("2024-03-11"), "700", "0", nullptr);
     const QString payment = QStringLiteral("INSERT INTO %1 (id, %2, fkrq, fkfs, fkje, jbr, bz, czy) "
                                            "VALUES (?, ?, '2024-03-20', ?, ?, ?, '', '管理员')");
     db().exec(payment.arg(QStringLiteral("khfk"), QStringLiteral("kh")),
@@ -240,7 +206,7 @@ void TestBusinessStatement::receivablesList()
 // handler who is no staff member are left out.
 void TestBusinessStatement::partnerDetail()
 {
-    statementFixture();
+    StatementFixture::write(db());
     const QString payment = QStringLiteral("INSERT INTO %1 (id, %2, fkrq, fkfs, fkje, jbr, bz, czy) "
                                            "VALUES (?, ?, ?, ?, ?, ?, '', '管理员')");
     db().exec(payment.arg(QStringLiteral("khfk"), QStringLiteral("kh")),

@@ -77,6 +77,14 @@ void colorPoints(QPieSeries *series, int cycle)
     }
 }
 
+void colorPoints(QXYSeries *series, int cycle)
+{
+    if (!series)
+        return;
+    for (int i = 0; i < series->count(); ++i)
+        series->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, pointColor(i, cycle));
+}
+
 void colorChart(QChart *chart)
 {
     if (!chart)

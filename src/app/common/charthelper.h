@@ -34,6 +34,9 @@ QColor pointColor(int index, int cycle);
 // set of its own, slice i of a pie, through the first `cycle` colours.
 void colorPoints(QAbstractBarSeries *series, int cycle);
 void colorPoints(QPieSeries *series, int cycle);
+// Each point of a line its own colour through the first `cycle` colours
+// (the line between them keeps the series colour).
+void colorPoints(QXYSeries *series, int cycle);
 // Every series of the chart in the order added: bar sets and pie slices
 // take the next colours, each line series one colour.
 void colorChart(QChart *chart);

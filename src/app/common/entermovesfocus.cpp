@@ -15,14 +15,40 @@
 
 namespace lcjxc {
 
+namespace {
+// Every live instance, to find the one of a part within a window.
+QList<EnterMovesFocus *> &instances()
+{
+    static QList<EnterMovesFocus *> list;
+    return list;
+}
+} // namespace
+
 EnterMovesFocus::EnterMovesFocus(QWidget *window) : QObject(window), m_window(window)
 {
     qApp->installEventFilter(this);
+    instances().append(this);
 }
 
 EnterMovesFocus::~EnterMovesFocus()
 {
+    instances().removeOne(this);
     qApp->removeEventFilter(this);
+}
+
+bool EnterMovesFocus::covers(const QWidget *field) const
+{
+    return m_window && field && (field == m_window || m_window->isAncestorOf(field));
+}
+
+bool EnterMovesFocus::leftToInnerPart(const QWidget *field) const
+{
+    for (const EnterMovesFocus *other : instances()) {
+        if (other != this && other->m_window && other->m_window != m_window && m_window->isAncestorOf(other->m_window)
+            && other->covers(field))
+            return true;
+    }
+    return false;
 }
 
 void EnterMovesFocus::setNext(QWidget *from, QWidget *to)
@@ -73,7 +99,7 @@ QWidget *EnterMovesFocus::nextField(QWidget *from) const
         return nullptr;
     QWidget *w = from->nextInFocusChain();
     while (w && w != from) {
-        if (w->window() == m_window && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
+        if (covers(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
             && w->isEnabled() && w->isVisibleTo(m_window) && !from->isAncestorOf(w))
             return w;
         w = w->nextInFocusChain();
@@ -91,7 +117,7 @@ bool EnterMovesFocus::eventFilter(QObject *watched, QEvent *event)
     if (key->modifiers() & ~Qt::KeypadModifier)
         return false;
     auto *field = qobject_cast<QWidget *>(watched);
-    if (!field || field->window() != m_window)
+    if (!covers(field) || leftToInnerPart(field))
         return false;
     // Only the first delivery, to the focused control (a key a control
     // ignores travels on to its parents); with no focus anywhere (an inactive

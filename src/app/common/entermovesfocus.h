@@ -27,6 +27,10 @@ namespace lcjxc {
 // texts get their new line, and an excluded field gets the key itself. A
 // field with neither route nor action moves to the next focusable, visible
 // and enabled control of the window.
+//
+// `window` may also be a part of a window (a page another window hosts):
+// it then handles the fields inside that part, and the window's own
+// instance leaves them to it.
 class EnterMovesFocus : public QObject
 {
     Q_OBJECT
@@ -51,6 +55,10 @@ protected:
 
 private:
     bool handles(QWidget *field) const;
+    // Whether `field` lies in this instance's window or part of a window.
+    bool covers(const QWidget *field) const;
+    // Whether a part inside this one has an instance covering `field`.
+    bool leftToInnerPart(const QWidget *field) const;
     QWidget *listedKey(QWidget *field) const;
 
     QPointer<QWidget> m_window;

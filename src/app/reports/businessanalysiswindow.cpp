@@ -12,7 +12,7 @@
 #include "app/common/shortcuts.h"
 #include "app/common/windowparts.h"
 #include "app/inventory/openers.h"
-#include "app/reports/analysischart.h"
+#include "app/common/analysischart.h"
 #include "app/reports/openers.h"
 #include "app/reports/reportfields.h"
 #include "app/common/reportlistprint.h"
@@ -42,30 +42,6 @@ namespace lcjxc {
 namespace {
 
 const QString NotYetProvided = QStringLiteral("该功能尚未提供");
-
-// A month field: 1 to 12, its text always two characters ("03").
-class MonthSpin : public QSpinBox
-{
-public:
-    explicit MonthSpin(QWidget *parent) : QSpinBox(parent)
-    {
-        setRange(1, 12);
-        connect(this, &QSpinBox::textChanged, this, [this](const QString &text) {
-            if (text.size() == 1)
-                lineEdit()->setText(u'0' + text);
-        });
-    }
-
-protected:
-    QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
-};
-
-QSpinBox *yearSpin(QWidget *parent)
-{
-    auto *spin = new QSpinBox(parent);
-    spin->setRange(1990, 9999);
-    return spin;
-}
 
 // One row of the summary panel: its heading (a link when `link` names it)
 // and its captioned figures by report variable.
@@ -359,18 +335,8 @@ QWidget *BusinessAnalysisWindow::buildMonthPage()
     layout->addWidget(bar);
 
     auto *conditions = new QHBoxLayout;
-    conditions->addWidget(new QLabel(QStringLiteral("统计月份"), page));
-    const QDate today = QDate::currentDate();
-    const char *names[4] = {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4"};
-    for (int i = 0; i < 4; ++i) {
-        if (i == 2)
-            conditions->addWidget(new QLabel(QStringLiteral("至"), page));
-        m_monthEdits[i] = i % 2 ? static_cast<QSpinBox *>(new MonthSpin(page)) : yearSpin(page);
-        m_monthEdits[i]->setObjectName(QString::fromLatin1(names[i]));
-        m_monthEdits[i]->setValue(i % 2 ? (i == 1 ? 1 : today.month()) : today.year());
-        conditions->addWidget(m_monthEdits[i]);
-        conditions->addWidget(new QLabel(i % 2 ? QStringLiteral("月") : QStringLiteral("年"), page));
-    }
+    m_monthRange = new MonthRangeFields({"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4"}, page);
+    conditions->addWidget(m_monthRange);
     QPushButton *run = addPushButton(page, conditions, "Button3", QStringLiteral("统计(F2)"));
 
     m_months = new PagedQueryModel(this);
@@ -408,6 +374,8 @@ QString BusinessAnalysisWindow::figureText(const QString &variable) const
     const QLabel *label = m_figures.value(variable);
     return label ? label->text() : QString();
 }
+
+QSpinBox *BusinessAnalysisWindow::monthEdit(int which) const { return m_monthRange->edit(which); }
 
 QString BusinessAnalysisWindow::periodText() const { return m_periodLabel->text(); }
 
@@ -477,18 +445,11 @@ void BusinessAnalysisWindow::queryDays()
                        QStringLiteral("系统提示"));
 }
 
-QString BusinessAnalysisWindow::monthText(int which) const
-{
-    return QStringLiteral("%1-%2")
-        .arg(m_monthEdits[which * 2]->value())
-        .arg(m_monthEdits[which * 2 + 1]->value(), 2, 10, QLatin1Char('0'));
-}
-
 void BusinessAnalysisWindow::queryMonths()
 {
     {
         BusyCursor busy;
-        m_months->load(context().db(), BusinessAnalysis::byMonth(monthText(0), monthText(1)));
+        m_months->load(context().db(), BusinessAnalysis::byMonth(m_monthRange->month(0), m_monthRange->month(1)));
         m_monthsRun = true;
         m_monthChart->setPoints([this](const QString &field) {
             m_months->fetchAll();
@@ -498,12 +459,9 @@ void BusinessAnalysisWindow::queryMonths()
         });
     }
     if (m_months->totalCount() == 0) {
-        const auto month = [this](int which) {
-            return QStringLiteral("%1年%2月").arg(m_monthEdits[which * 2]->value()).arg(m_monthEdits[which * 2 + 1]->value());
-        };
         Messages::info(this,
-                       QStringLiteral("没有符合条件的记录，统计条件为：\r统计月份：") + month(0) + QStringLiteral(" 至 ") +
-                           month(1),
+                       QStringLiteral("没有符合条件的记录，统计条件为：\r统计月份：") + m_monthRange->words(0) +
+                           QStringLiteral(" 至 ") + m_monthRange->words(1),
                        QStringLiteral("系统提示"));
     }
 }
@@ -532,8 +490,8 @@ void BusinessAnalysisWindow::printMonths()
                                      QStringLiteral("cgs"), QStringLiteral("cgj"), QStringLiteral("xss"),
                                      QStringLiteral("xsj"), QStringLiteral("cb"), QStringLiteral("xsl"),
                                      QStringLiteral("ll")},
-                          .variables = {{QStringLiteral("rq1"), monthText(0)},
-                                        {QStringLiteral("rq2"), monthText(1)},
+                          .variables = {{QStringLiteral("rq1"), m_monthRange->month(0)},
+                                        {QStringLiteral("rq2"), m_monthRange->month(1)},
                                         {QStringLiteral("dysj"), printTime()}}};
     print.preview(this, context().folder(), *m_monthGrid);
 }

@@ -22,6 +22,7 @@ namespace lcjxc {
 class AnalysisChart;
 class ChoiceField;
 class DataGrid;
+class MonthRangeFields;
 class PagedQueryModel;
 class ReportPeriod;
 
@@ -48,7 +49,7 @@ public:
     PagedQueryModel *months() const { return m_months; }
     AnalysisChart *dayChart() const { return m_dayChart; }
     AnalysisChart *monthChart() const { return m_monthChart; }
-    QSpinBox *monthEdit(int which) const { return m_monthEdits[which]; } // 0..3: year, month, year, month
+    QSpinBox *monthEdit(int which) const; // 0..3: year, month, year, month
 
     // "统计(F2)" of the summary: every figure of the period and warehouse.
     void runSummary();
@@ -71,7 +72,6 @@ private:
     void follow(const Rights::Guard &guard, void (*open)(QWidget *, Context &, const QDate &, const QDate &));
     void printDays();
     void printMonths();
-    QString monthText(int which) const;
 
     QTabWidget *m_pages = nullptr;
     ReportPeriod *m_summaryPeriod = nullptr;
@@ -87,7 +87,7 @@ private:
     PagedQueryModel *m_months = nullptr;
     DataGrid *m_monthGrid = nullptr;
     AnalysisChart *m_monthChart = nullptr;
-    QSpinBox *m_monthEdits[4] = {};
+    MonthRangeFields *m_monthRange = nullptr;
     bool m_daysRun = false;
     bool m_monthsRun = false;
 };

@@ -9,7 +9,7 @@
 #include "app/documents/documentpartner.h"
 #include "app/reports/categorypicker.h"
 #include "app/reports/goodssalesfilterdialog.h"
-#include "app/reports/reportchart.h"
+#include "app/common/reportchart.h"
 #include "app/reports/reportfields.h"
 #include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"

@@ -2,53 +2,10 @@
 
 #include "app/common/choicefield.h"
 #include "app/common/datagrid.h"
-#include "app/common/dateedit.h"
-#include "app/common/entermovesfocus.h"
-#include "app/common/messages.h"
 #include "engine/masterdata/staff.h"
 #include "engine/masterdata/warehouses.h"
-#include "engine/reports/reportconditions.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
 
 namespace lcjxc {
-
-ReportPeriod::ReportPeriod(const QString &caption, const char *fromName, const char *toName, QWidget *parent)
-    : QWidget(parent), m_caption(caption)
-{
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(caption, this));
-    m_from = new DateEdit(this);
-    m_from->setObjectName(QString::fromLatin1(fromName));
-    m_to = new DateEdit(this);
-    m_to->setObjectName(QString::fromLatin1(toName));
-    row->addWidget(m_from);
-    row->addWidget(new QLabel(QStringLiteral("至"), this));
-    row->addWidget(m_to);
-    setPeriod(ReportConditions::monthToDate(QDate::currentDate()));
-}
-
-ListPeriod ReportPeriod::period() const { return {m_from->date(), m_to->date()}; }
-
-void ReportPeriod::setPeriod(const ListPeriod &period)
-{
-    m_from->setDate(period.from);
-    m_to->setDate(period.to);
-}
-
-void ReportPeriod::routeEnter(EnterMovesFocus *enter, QWidget *next)
-{
-    enter->setNext(m_from, m_to);
-    if (next)
-        enter->setNext(m_to, next);
-}
-
-QString ReportPeriod::conditionLine() const
-{
-    return Messages::periodCondition(m_caption, m_from->date(), m_to->date());
-}
 
 namespace ReportChoices {
 

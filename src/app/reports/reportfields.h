@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/common/periodfields.h"
 #include "engine/db/money.h"
-#include "engine/documents/documentlists.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,32 +16,6 @@ namespace lcjxc {
 class ChoiceField;
 class DataGrid;
 class Database;
-class DateEdit;
-class EnterMovesFocus;
-
-// The period of a report page: the caption ("查询日期："), a start date, "至"
-// and an end date, starting on the first of the month to today.
-class ReportPeriod : public QWidget
-{
-    Q_OBJECT
-public:
-    ReportPeriod(const QString &caption, const char *fromName, const char *toName, QWidget *parent = nullptr);
-
-    ListPeriod period() const;
-    void setPeriod(const ListPeriod &period);
-    DateEdit *fromEdit() const { return m_from; }
-    DateEdit *toEdit() const { return m_to; }
-    // Enter in the start date moves to the end date, and from there to `next`.
-    void routeEnter(EnterMovesFocus *enter, QWidget *next);
-    // The line of the empty-result box: the caption and both dates in the
-    // short date format.
-    QString conditionLine() const;
-
-private:
-    QString m_caption;
-    DateEdit *m_from = nullptr;
-    DateEdit *m_to = nullptr;
-};
 
 // The lists of a report page whose first entry means no condition.
 namespace ReportChoices {

@@ -11,7 +11,7 @@
 #include "app/common/windowparts.h"
 #include "app/reports/purchasefilterdialog.h"
 #include "app/reports/salesmansalesfilterdialog.h"
-#include "app/reports/reportchart.h"
+#include "app/common/reportchart.h"
 #include "app/reports/reportfields.h"
 #include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"

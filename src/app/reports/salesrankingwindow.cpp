@@ -7,7 +7,7 @@
 #include "app/common/pagedquerymodel.h"
 #include "app/common/windowparts.h"
 #include "app/purchase/openers.h"
-#include "app/reports/reportchart.h"
+#include "app/common/reportchart.h"
 #include "app/reports/reportfields.h"
 #include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"

@@ -2,7 +2,7 @@
 
 #include "app/common/numberformat.h"
 #include "app/common/windowparts.h"
-#include "app/reports/reportchart.h"
+#include "app/common/reportchart.h"
 #include "app/reports/reportfields.h"
 #include "app/reports/reporttoolbar.h"
 #include "engine/reports/singlegoods.h"

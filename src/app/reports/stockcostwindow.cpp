@@ -7,7 +7,7 @@
 #include "app/common/messages.h"
 #include "app/common/querymodel.h"
 #include "app/common/windowparts.h"
-#include "app/reports/reportchart.h"
+#include "app/common/reportchart.h"
 #include "app/reports/reportfields.h"
 #include "app/common/reportlistprint.h"
 #include "app/reports/reporttoolbar.h"

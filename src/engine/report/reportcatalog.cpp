@@ -528,6 +528,21 @@ QList<TemplateInfo> buildWindowTemplates()
                  {{QStringLiteral("rows"),
                    fieldsOf({{"id", "编号"}, {"rq", "日期"}, {"bz", "附加说明"}, {"je", "金额"}, {"jbr", "经办人"},
                              {"lx", "类型"}})}}});
+    // The finance hub's reports page: the receivables and payables list and
+    // a partner's detail, the business statement and the balance sheet.
+    list.append({0, QStringLiteral("应收应付汇总表"), QStringLiteral("cw_ysyf"), fieldsOf({{"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"mc", "往来单位"}, {"ysje", "我方应收金额"}, {"yfje", "我方应付金额"}, {"lxm", "单位类型"}})}}});
+    list.append({0, QStringLiteral("应收应付明细表"), QStringLiteral("cw_ysyfmx"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"mc", "往来单位"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "日期"}, {"id", "单号"}, {"zy", "内容摘要"}, {"yf", "应付金额"}, {"sf", "实付金额"},
+                             {"ygmc", "经办人"}, {"czy", "操作员"}, {"bz", "备注"}})}}});
+    list.append({0, QStringLiteral("经营情况表"), QStringLiteral("cw_jyqk"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"), fieldsOf({{"kmmc", "科目名称"}, {"fsje", "发生金额"}, {"ljje", "累计金额"}})}}});
+    list.append({0, QStringLiteral("资产负债表"), QStringLiteral("cw_zcfz"), fieldsOf({{"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"), fieldsOf({{"kmmc", "科目名称"}, {"je", "期末金额"}})}}});
     return list;
 }
 

@@ -32,9 +32,14 @@ QList<ChartPoint> points(const QueryModel &model, const QString &labelField, con
                          int limit = -1);
 
 void bars(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title);
+// A pie cannot draw a negative slice: each slice is drawn by its value's
+// magnitude, its label keeping the name.
 void pie(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title);
 // `color` is the palette index of the line's one colour.
 void line(QChart *chart, const QList<ChartPoint> &points, int color, const QString &title);
+// A line in the first palette colour whose points each take a colour,
+// through the first `cycle` colours in turn.
+void coloredLine(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title);
 
 // Each bar's value written above it: a transparent bar of every point over
 // the bars drawn by bars(), carrying the labels.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reports/reportchart.h"
+#include "app/common/reportchart.h"
 
 #include <QList>
 #include <QWidget>
@@ -14,11 +14,14 @@ class QRadioButton;
 
 namespace lcjxc {
 
-// The chart panel of the business analysis's day and month pages: the
-// radio buttons of the chart kind (bars at start, or a red line), the list
-// "统计内容：" ("销售数量", "销售金额", "销售利润") and the chart. The bars
-// take the first eleven palette colours in turn; the value axis is titled
-// with the content charted. A redraw reads the points of the page's last
+// The chart panel of the business analysis's day and month pages and of
+// the finance hub's monthly charts: the radio buttons of the chart kind
+// (bars at start, or a line), the list "统计内容：" ("销售数量", "销售金额",
+// "销售利润") and the chart. The bars take the first eleven palette colours
+// in turn and the line is red, unless setColours() says otherwise; the
+// value axis is titled with the content charted. A panel named without a
+// content list asks its points with an empty field and titles the value
+// axis with setValueTitle(). A redraw reads the points of the page's last
 // query again; before any query the chart stays empty.
 class AnalysisChart : public QWidget
 {
@@ -28,7 +31,7 @@ public:
     {
         const char *bars;
         const char *line;
-        const char *content;
+        const char *content; // null: no content list
         const char *chart;
     };
     // `barsCaption` "方柱图形" or "柱状图形"; `monthly` picks the fields
@@ -40,6 +43,12 @@ public:
     using Points = std::function<QList<ChartPoint>(const QString &field)>;
     void setPoints(Points points);
     void redraw();
+    // The bars through the first `barCycle` palette colours (1: all red);
+    // the line red (`lineCycle` 0) or its points through the first
+    // `lineCycle` colours.
+    void setColours(int barCycle, int lineCycle);
+    // The value axis's title of a panel without a content list.
+    void setValueTitle(const QString &title);
 
     QChart *chart() const;
     QComboBox *content() const { return m_content; }
@@ -49,6 +58,9 @@ public:
 private:
     QString m_title;
     bool m_monthly = false;
+    int m_barCycle = 11;
+    int m_lineCycle = 0;
+    QString m_valueTitle;
     Points m_points;
     QRadioButton *m_bars = nullptr;
     QRadioButton *m_line = nullptr;

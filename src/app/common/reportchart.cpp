@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPieSeries>
 #include <QStackedBarSeries>
+#include <QXYSeries>
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,7 @@ void pie(QChart *chart, const QList<ChartPoint> &points, int cycle, const QStrin
     clear(chart, title);
     auto *series = new QPieSeries;
     for (const ChartPoint &p : points)
-        series->append(p.label, p.value);
+        series->append(p.label, std::abs(p.value));
     ChartHelper::colorPoints(series, cycle);
     chart->addSeries(series);
     chart->legend()->setVisible(true);
@@ -133,6 +134,14 @@ void line(QChart *chart, const QList<ChartPoint> &points, int color, const QStri
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
     chart->legend()->setVisible(false);
+}
+
+void coloredLine(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title)
+{
+    line(chart, points, 0, title);
+    auto *series = qobject_cast<QXYSeries *>(chart->series().constFirst());
+    series->setMarkerSize(9); // large enough to show each point's colour
+    ChartHelper::colorPoints(series, cycle);
 }
 
 void barValues(QChart *chart, const QList<ChartPoint> &points)

@@ -14,15 +14,6 @@
 
 namespace lcjxc {
 
-namespace {
-
-// The bars cycle through the first eleven palette colours; the line is
-// drawn in the first, red.
-constexpr int BarColours = 11;
-constexpr int LineColour = 0;
-
-} // namespace
-
 AnalysisChart::AnalysisChart(const QString &title, const QString &barsCaption, bool monthly, const Names &names,
                              QWidget *parent)
     : QWidget(parent), m_title(title), m_monthly(monthly)
@@ -35,15 +26,17 @@ AnalysisChart::AnalysisChart(const QString &title, const QString &barsCaption, b
     m_bars->setChecked(true);
     m_line = new QRadioButton(QStringLiteral("曲线图形"), this);
     m_line->setObjectName(QString::fromLatin1(names.line));
-    m_content = new QComboBox(this);
-    m_content->setObjectName(QString::fromLatin1(names.content));
-    m_content->addItems({QStringLiteral("销售数量"), QStringLiteral("销售金额"), QStringLiteral("销售利润")});
-    m_content->setCurrentIndex(1);
     row->addWidget(m_bars);
     row->addWidget(m_line);
-    row->addSpacing(20);
-    row->addWidget(new QLabel(QStringLiteral("统计内容："), this));
-    row->addWidget(m_content);
+    if (names.content) {
+        m_content = new QComboBox(this);
+        m_content->setObjectName(QString::fromLatin1(names.content));
+        m_content->addItems({QStringLiteral("销售数量"), QStringLiteral("销售金额"), QStringLiteral("销售利润")});
+        m_content->setCurrentIndex(1);
+        row->addSpacing(20);
+        row->addWidget(new QLabel(QStringLiteral("统计内容："), this));
+        row->addWidget(m_content);
+    }
     row->addStretch(1);
     layout->addLayout(row);
     m_view = new QChartView(this);
@@ -54,10 +47,12 @@ AnalysisChart::AnalysisChart(const QString &title, const QString &barsCaption, b
     layout->addWidget(m_view, 1);
 
     connect(m_bars, &QRadioButton::toggled, this, [this](bool) { redraw(); });
-    connect(m_content, &QComboBox::currentIndexChanged, this, [this] {
-        BusyCursor busy;
-        redraw();
-    });
+    if (m_content) {
+        connect(m_content, &QComboBox::currentIndexChanged, this, [this] {
+            BusyCursor busy;
+            redraw();
+        });
+    }
 }
 
 QChart *AnalysisChart::chart() const { return m_view->chart(); }
@@ -75,13 +70,29 @@ void AnalysisChart::redraw()
         c->removeAllSeries();
         return;
     }
-    const QList<ChartPoint> points = m_points(BusinessAnalysis::chartField(m_monthly, m_content->currentText()));
+    const QList<ChartPoint> points =
+        m_points(m_content ? BusinessAnalysis::chartField(m_monthly, m_content->currentText()) : QString());
     if (m_bars->isChecked())
-        ReportChart::bars(c, points, BarColours, m_title);
+        ReportChart::bars(c, points, m_barCycle, m_title);
+    else if (m_lineCycle > 0)
+        ReportChart::coloredLine(c, points, m_lineCycle, m_title);
     else
-        ReportChart::line(c, points, LineColour, m_title);
+        ReportChart::line(c, points, 0, m_title);
     for (QAbstractAxis *axis : c->axes(Qt::Vertical))
-        axis->setTitleText(m_content->currentText());
+        axis->setTitleText(m_content ? m_content->currentText() : m_valueTitle);
+}
+
+void AnalysisChart::setColours(int barCycle, int lineCycle)
+{
+    m_barCycle = barCycle;
+    m_lineCycle = lineCycle;
+}
+
+void AnalysisChart::setValueTitle(const QString &title)
+{
+    m_valueTitle = title;
+    for (QAbstractAxis *axis : chart()->axes(Qt::Vertical))
+        axis->setTitleText(title);
 }
 
 } // namespace lcjxc
