@@ -3,11 +3,14 @@
 #include "app/accounts/fixedassetdialog.h"
 #include "app/accounts/financehubpages.h"
 #include "app/accounts/financehubwindow.h"
+#include "app/accounts/financereportspage.h"
 #include "app/accounts/openers.h"
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
 #include "app/common/pagedquerymodel.h"
+#include "app/common/periodfields.h"
 #include "app/common/reportpreview.h"
+#include "app/reports/businessanalysiswindow.h"
 #include "app/shell/mainentries.h"
 #include "engine/accounts/cashjournal.h"
 #include "engine/accounts/financebookings.h"
@@ -20,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +42,8 @@ private Q_SLOTS:
     void cleanup();
     void entryRefusedWithoutTheRight();
     void openingShowsTheMonthsSummary();
+    void eachPageButtonAndItsExit_data();
+    void eachPageButtonAndItsExit();
     void rowWithoutStaffCountsButIsNotListed();
     void dialogsReadTheSummaryAgain_data();
     void dialogsReadTheSummaryAgain();
@@ -48,6 +54,7 @@ private Q_SLOTS:
     void accountsWindowIsReadAgain();
     void assetDecreasesAndTotalsLine();
     void summaryPrint();
+    void businessAnalysisOpensTheReceivables();
 
 private:
     Database &db() { return m_t->db(); }
@@ -150,6 +157,37 @@ void TestFinanceHubWindow::openingShowsTheMonthsSummary()
     QVERIFY(!detailOpen);
     QCOMPARE(dates, (QList<QDate>{monthStart(), today(), monthStart(), today(), monthStart(), today()}));
     QVERIFY(m_messages->texts().isEmpty());
+}
+
+// Each picture button shows its page, the others let go; the page's
+// "退出" closes the hub.
+void TestFinanceHubWindow::eachPageButtonAndItsExit_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("exit");
+    QTest::newRow("费用及收入") << 1 << "SpeedButton1" << "SpeedButton8";
+    QTest::newRow("现金及银行") << 2 << "SpeedButton2" << "SpeedButton13";
+    QTest::newRow("固定资产") << 3 << "SpeedButton3" << "SpeedButton18";
+    QTest::newRow("财务报表") << 4 << "SpeedButton4" << "SpeedButton42";
+}
+
+void TestFinanceHubWindow::eachPageButtonAndItsExit()
+{
+    QFETCH(int, page);
+    QFETCH(QString, button);
+    QFETCH(QString, exit);
+    auto w = openHub();
+    click(w.get(), page == 1 ? "SpeedButton4" : "SpeedButton1");
+    click(w.get(), button.toLatin1().constData());
+    QCOMPARE(w->currentPage(), page);
+    for (int other = 1; other <= 4; ++other)
+        QCOMPARE(w->pageButton(other)->isChecked(), other == page);
+    if (page == FinanceHubWindow::ReportsPage)
+        QCOMPARE(w->reportsPage()->tabs()->currentIndex(), 0);
+    click(w.get(), exit.toLatin1().constData());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->result(), int(QDialog::Rejected));
 }
 
 // A row whose handler is no staff member is in the type's sum, but the
@@ -360,6 +398,44 @@ void TestFinanceHubWindow::summaryPrint()
     QVERIFY2(text.contains(QStringLiteral("费用及支出统计表")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("金额合计：-70.50元")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("每月")), qPrintable(text));
+}
+
+// "付款收款情况" of the business analysis: its right, then the hub with
+// the receivables and payables of the summary's period in front and the
+// other periods on the month.
+void TestFinanceHubWindow::businessAnalysisOpensTheReceivables()
+{
+    db().exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, lwje) VALUES ('甲供货商', -500)"));
+    BusinessAnalysisWindow analysis(ctx());
+    analysis.show();
+    const ListPeriod march{QDate(2024, 3, 1), QDate(2024, 3, 31)};
+    analysis.summaryPeriod()->setPeriod(march);
+    click(&analysis, "Button1");
+
+    int page = 0;
+    QString tab;
+    QStringList partners;
+    QList<QDate> dates;
+    whenModal<FinanceHubWindow>([&](FinanceHubWindow *w) {
+        page = w->currentPage();
+        QVERIFY(w->pageButton(FinanceHubWindow::ReportsPage)->isChecked());
+        tab = w->reportsPage()->tabs()->tabText(w->reportsPage()->tabs()->currentIndex());
+        partners = rows(w->reportsPage()->partners(), {QStringLiteral("mc"), QStringLiteral("yfje")});
+        for (const char *name : {"DateTimePicker41", "DateTimePicker42", "DateTimePicker1", "DateTimePicker43"})
+            dates << child<DateEdit>(w, name)->date();
+        w->reject();
+    });
+    click(&analysis, "XP_Url6");
+    QCOMPARE(page, 4);
+    QCOMPARE(tab, QStringLiteral("应收应付表"));
+    QVERIFY(partners.contains(QStringLiteral("甲供货商|500")));
+    QCOMPARE(dates, (QList<QDate>{march.from, march.to, monthStart(), monthStart()}));
+    QVERIFY(m_messages->texts().isEmpty());
+
+    // Without `rcgl` 4 the link refuses and opens nothing.
+    ctx().session().czyRights.rcgl = QStringLiteral("111011");
+    click(&analysis, "XP_Url6");
+    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("您没有权限进行财务报表管理！")});
 }
 
 QTEST_MAIN(TestFinanceHubWindow)

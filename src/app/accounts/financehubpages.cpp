@@ -3,8 +3,8 @@
 #include "app/accounts/cashaccountwindows.h"
 #include "app/accounts/financedialogs.h"
 #include "app/common/datagrid.h"
-#include "app/common/dateedit.h"
 #include "app/common/pagedquerymodel.h"
+#include "app/common/periodfields.h"
 #include "app/common/recordlistwindow.h"
 #include "app/common/reportlistprint.h"
 #include "app/common/windowparts.h"
@@ -52,13 +52,10 @@ QLabel *captionBar(QWidget *page, const char *name, const QString &text)
 }
 
 // The range row: "查询日期：" from "至" to, then the row's buttons.
-QHBoxLayout *rangeRow(QWidget *page, const DateRangeFields &range)
+QHBoxLayout *rangeRow(ReportPeriod *range)
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("查询日期："), page));
-    row->addWidget(range.from());
-    row->addWidget(new QLabel(QStringLiteral("至"), page));
-    row->addWidget(range.to());
+    row->addWidget(range);
     return row;
 }
 
@@ -72,29 +69,13 @@ QAction *menuEntry(QMenu *menu, const char *name, const QString &text, QObject *
 
 } // namespace
 
-// --- DateRangeFields ------------------------------------------------------------------------
-
-DateRangeFields::DateRangeFields(QWidget *owner, const char *fromName, const char *toName)
-    : m_from(new DateEdit(owner)), m_to(new DateEdit(owner))
-{
-    m_from->setObjectName(QString::fromLatin1(fromName));
-    m_to->setObjectName(QString::fromLatin1(toName));
-}
-
-void DateRangeFields::setRange(const QDate &from, const QDate &to)
-{
-    m_from->setDate(from);
-    m_to->setDate(to);
-}
-
-ListPeriod DateRangeFields::period() const { return {m_from->date(), m_to->date()}; }
-
 // --- ExpenseIncomePage ----------------------------------------------------------------------
 
 ExpenseIncomePage::ExpenseIncomePage(Context &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_range(this, "DateTimePicker1", "DateTimePicker2")
+    : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TabSheet1"));
+    m_range = new ReportPeriod(QStringLiteral("查询日期："), "DateTimePicker1", "DateTimePicker2", this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout *panel = toolPanel(this, layout);
@@ -107,7 +88,7 @@ ExpenseIncomePage::ExpenseIncomePage(Context &context, QWidget *parent)
             &ExpenseIncomePage::print);
     connect(tool(this, panel, "SpeedButton8", "退出", QStyle::SP_DialogCloseButton), &QToolButton::clicked, this,
             &ExpenseIncomePage::closeRequested);
-    QHBoxLayout *range = rangeRow(this, m_range);
+    QHBoxLayout *range = rangeRow(m_range);
     connect(addPushButton(this, range, "Button1", QStringLiteral("查询")), &QPushButton::clicked, this,
             [this] { showSummary(); });
     panel->addSpacing(20);
@@ -160,7 +141,7 @@ ExpenseIncomePage::ExpenseIncomePage(Context &context, QWidget *parent)
     connect(m_detailGrid, &DataGrid::doubleClicked, this, [this] { viewEntry(); });
 }
 
-void ExpenseIncomePage::setRange(const QDate &from, const QDate &to) { m_range.setRange(from, to); }
+void ExpenseIncomePage::setRange(const QDate &from, const QDate &to) { m_range->setPeriod({from, to}); }
 
 void ExpenseIncomePage::enter()
 {
@@ -171,7 +152,7 @@ void ExpenseIncomePage::enter()
 
 void ExpenseIncomePage::showSummary(FinanceHub::KindFilter filter)
 {
-    const ListPeriod period = m_range.period();
+    const ListPeriod period = m_range->period();
     runOrTell(this, [&] { m_summary->load(m_context.db(), FinanceHub::expenseSummary(period.from, period.to, filter)); });
 }
 
@@ -187,7 +168,7 @@ void ExpenseIncomePage::showDetail()
     if (row < 0)
         return;
     const QString type = m_summary->text(row, QStringLiteral("lx"));
-    const ListPeriod period = m_range.period();
+    const ListPeriod period = m_range->period();
     m_detailOpen = runOrTell(this, [&] { m_detail->load(m_context.db(), FinanceHub::expenseDetail(type, period.from, period.to)); });
     m_caption->setText(QLatin1Char('[') + type + QStringLiteral("]明细"));
 }
@@ -230,7 +211,7 @@ ReportListPrint ExpenseIncomePage::printSpec() const
 {
     return {.templateName = QStringLiteral("cw_fysr"),
             .title = QStringLiteral("费用及支出统计表"),
-            .period = m_range.period(),
+            .period = m_range->period(),
             .fields = {QStringLiteral("id"), QStringLiteral("lx"), QStringLiteral("zje"), QStringLiteral("sc"),
                        QStringLiteral("bz")}};
 }
@@ -251,9 +232,10 @@ QVariantList accountRow(const CashAccounts::Account &a) { return {a.id, a.group,
 } // namespace
 
 CashBankPage::CashBankPage(Context &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_range(this, "DateTimePicker3", "DateTimePicker4")
+    : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TabSheet2"));
+    m_range = new ReportPeriod(QStringLiteral("查询日期："), "DateTimePicker3", "DateTimePicker4", this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout *panel = toolPanel(this, layout);
@@ -289,7 +271,7 @@ CashBankPage::CashBankPage(Context &context, QWidget *parent)
     m_title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_title->setMinimumWidth(140);
     journalRow->addWidget(m_title);
-    QHBoxLayout *range = rangeRow(this, m_range);
+    QHBoxLayout *range = rangeRow(m_range);
     connect(addPushButton(this, range, "Button2", QStringLiteral("查询")), &QPushButton::clicked, this,
             &CashBankPage::showJournal);
     connect(addPushButton(this, range, "Button3", QStringLiteral("打印明细")), &QPushButton::clicked, this,
@@ -313,7 +295,7 @@ CashBankPage::CashBankPage(Context &context, QWidget *parent)
     layout->addWidget(m_journalGrid, 1);
 }
 
-void CashBankPage::setRange(const QDate &from, const QDate &to) { m_range.setRange(from, to); }
+void CashBankPage::setRange(const QDate &from, const QDate &to) { m_range->setPeriod({from, to}); }
 
 void CashBankPage::enter()
 {
@@ -339,7 +321,7 @@ void CashBankPage::showJournal()
     if (m_accountGrid->currentSourceRow() < 0)
         return;
     const QString account = selectedAccount();
-    const ListPeriod period = m_range.period();
+    const ListPeriod period = m_range->period();
     m_journalOpen = runOrTell(this, [&] { m_journal->load(m_context.db(), FinanceHub::accountJournal(account, period.from, period.to)); });
     m_journalAccount = account;
     m_title->setText(account + QStringLiteral("明细"));
@@ -373,7 +355,7 @@ ReportListPrint CashBankPage::journalPrintSpec() const
 {
     return {.templateName = QStringLiteral("cw_xjyhmx"),
             .title = QStringLiteral("现金银行明细"),
-            .period = m_range.period(),
+            .period = m_range->period(),
             .fields = {QStringLiteral("rq"), QStringLiteral("did"), QStringLiteral("dlx"), QStringLiteral("je"),
                        QStringLiteral("jbr"), QStringLiteral("gkmc"), QStringLiteral("ckmc"), QStringLiteral("kmmc"),
                        QStringLiteral("bz")},
@@ -394,9 +376,10 @@ void CashBankPage::printJournal()
 // --- FixedAssetPage -------------------------------------------------------------------------
 
 FixedAssetPage::FixedAssetPage(Context &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_range(this, "DateTimePicker5", "DateTimePicker6")
+    : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TabSheet3"));
+    m_range = new ReportPeriod(QStringLiteral("查询日期："), "DateTimePicker5", "DateTimePicker6", this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout *panel = toolPanel(this, layout);
@@ -425,7 +408,7 @@ FixedAssetPage::FixedAssetPage(Context &context, QWidget *parent)
     caption->setObjectName(QStringLiteral("Label6"));
     caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
     listRow->addWidget(caption);
-    QHBoxLayout *range = rangeRow(this, m_range);
+    QHBoxLayout *range = rangeRow(m_range);
     connect(addPushButton(this, range, "Button4", QStringLiteral("查询")), &QPushButton::clicked, this,
             [this] { showMovements(); });
     listRow->addLayout(range);
@@ -453,13 +436,13 @@ FixedAssetPage::FixedAssetPage(Context &context, QWidget *parent)
     m_grid->setContextMenu(m_menu);
 }
 
-void FixedAssetPage::setRange(const QDate &from, const QDate &to) { m_range.setRange(from, to); }
+void FixedAssetPage::setRange(const QDate &from, const QDate &to) { m_range->setPeriod({from, to}); }
 
 void FixedAssetPage::enter() { reloadAll(); }
 
 void FixedAssetPage::showMovements(FinanceHub::AssetFilter filter)
 {
-    const ListPeriod period = m_range.period();
+    const ListPeriod period = m_range->period();
     m_listOpen = runOrTell(this, [&] { m_movements->load(m_context.db(), FinanceHub::assetMovements(period.from, period.to, filter)); });
 }
 
@@ -492,7 +475,7 @@ ReportListPrint FixedAssetPage::printSpec() const
 {
     return {.templateName = QStringLiteral("cw_gdzc"),
             .title = QStringLiteral("固定资产明细"),
-            .period = m_range.period(),
+            .period = m_range->period(),
             .fields = {QStringLiteral("id"), QStringLiteral("rq"), QStringLiteral("bz"), QStringLiteral("je"),
                        QStringLiteral("jbr"), QStringLiteral("lx")},
             .variables = {{QStringLiteral("zc"), m_totals->text()}}};

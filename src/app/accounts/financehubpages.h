@@ -15,26 +15,10 @@ namespace lcjxc {
 
 class Context;
 class DataGrid;
-class DateEdit;
 class PagedQueryModel;
 class QueryModel;
+class ReportPeriod;
 struct ReportListPrint;
-
-// The "查询日期：" from "至" to pickers of a hub page, named as the system
-// names them.
-class DateRangeFields
-{
-public:
-    DateRangeFields(QWidget *owner, const char *fromName, const char *toName);
-    void setRange(const QDate &from, const QDate &to);
-    ListPeriod period() const;
-    DateEdit *from() const { return m_from; }
-    DateEdit *to() const { return m_to; }
-
-private:
-    DateEdit *m_from;
-    DateEdit *m_to;
-};
 
 // The first page of the finance hub: the expenses and income of a period
 // summed per type and kind, the rows of the type clicked, the expense and
@@ -84,7 +68,7 @@ private:
     void reloadSummary();
 
     Context &m_context;
-    DateRangeFields m_range;
+    ReportPeriod *m_range = nullptr;
     PagedQueryModel *m_summary = nullptr;
     PagedQueryModel *m_detail = nullptr;
     DataGrid *m_summaryGrid = nullptr;
@@ -138,7 +122,7 @@ private:
     QString selectedAccount() const;
 
     Context &m_context;
-    DateRangeFields m_range;
+    ReportPeriod *m_range = nullptr;
     QueryModel *m_accounts = nullptr;
     PagedQueryModel *m_journal = nullptr;
     DataGrid *m_accountGrid = nullptr;
@@ -185,7 +169,7 @@ private:
     void reloadAll();
 
     Context &m_context;
-    DateRangeFields m_range;
+    ReportPeriod *m_range = nullptr;
     PagedQueryModel *m_movements = nullptr;
     DataGrid *m_grid = nullptr;
     QLabel *m_totals = nullptr;

@@ -1,6 +1,7 @@
 #include "financehubwindow.h"
 
 #include "app/accounts/financehubpages.h"
+#include "app/accounts/financereportspage.h"
 #include "app/common/tileicon.h"
 #include "app/common/windowparts.h"
 #include "engine/shell/context.h"
@@ -45,13 +46,16 @@ FinanceHubWindow::FinanceHubWindow(Context &context, QWidget *parent) : QDialog(
     m_expenses = new ExpenseIncomePage(context, m_stack);
     m_cash = new CashBankPage(context, m_stack);
     m_assets = new FixedAssetPage(context, m_stack);
+    m_reports = new FinanceReportsPage(context, m_stack);
     addPage(ExpensesPage, "SpeedButton1", QStringLiteral("费用及收入"), QStringLiteral("费"), m_expenses);
     addPage(CashPage, "SpeedButton2", QStringLiteral("现金及银行"), QStringLiteral("银"), m_cash);
     addPage(AssetsPage, "SpeedButton3", QStringLiteral("固定资产"), QStringLiteral("资"), m_assets);
+    addPage(ReportsPage, "SpeedButton4", QStringLiteral("财务报表"), QStringLiteral("表"), m_reports);
     m_column->addStretch();
     connect(m_expenses, &ExpenseIncomePage::closeRequested, this, &QDialog::reject);
     connect(m_cash, &CashBankPage::closeRequested, this, &QDialog::reject);
     connect(m_assets, &FixedAssetPage::closeRequested, this, &QDialog::reject);
+    connect(m_reports, &FinanceReportsPage::closeRequested, this, &QDialog::reject);
 
     connect(m_buttons, &QButtonGroup::idClicked, this, &FinanceHubWindow::showPage);
     m_buttons->button(ExpensesPage)->setChecked(true);
@@ -82,6 +86,13 @@ void FinanceHubWindow::setRanges(const QDate &from, const QDate &to)
     m_expenses->setRange(from, to);
     m_cash->setRange(from, to);
     m_assets->setRange(from, to);
+    m_reports->setRanges(from, to);
+}
+
+void FinanceHubWindow::showReceivables(const QDate &from, const QDate &to)
+{
+    m_reports->setReceivablesRange(from, to);
+    showPage(ReportsPage);
 }
 
 QAbstractButton *FinanceHubWindow::pageButton(int page) const { return m_buttons->button(page); }
@@ -97,6 +108,7 @@ void FinanceHubWindow::showPage(int page)
     case ExpensesPage: m_expenses->enter(); break;
     case CashPage: m_cash->enter(); break;
     case AssetsPage: m_assets->enter(); break;
+    case ReportsPage: m_reports->showReceivables(); break;
     default: break;
     }
 }

@@ -13,6 +13,7 @@ namespace lcjxc {
 class CashBankPage;
 class Context;
 class ExpenseIncomePage;
+class FinanceReportsPage;
 class FixedAssetPage;
 
 // FinanceHubWindow "财务报表管理" (Fcw): the day-to-day money of the shop on
@@ -23,20 +24,24 @@ class FinanceHubWindow : public QDialog
 {
     Q_OBJECT
 public:
-    enum Page { ExpensesPage = 1, CashPage, AssetsPage };
+    enum Page { ExpensesPage = 1, CashPage, AssetsPage, ReportsPage };
 
     explicit FinanceHubWindow(Context &context, QWidget *parent = nullptr);
 
     // Every period of the window from `from` to `to`.
     void setRanges(const QDate &from, const QDate &to);
-    // A picture button pressed: its page shown and loaded.
+    // A picture button pressed: its page shown and loaded (the reports page
+    // with its receivables and payables list).
     void showPage(int page);
+    // The receivables and payables list of the period, in front.
+    void showReceivables(const QDate &from, const QDate &to);
     int currentPage() const;
 
     QAbstractButton *pageButton(int page) const;
     ExpenseIncomePage *expensesPage() const { return m_expenses; }
     CashBankPage *cashPage() const { return m_cash; }
     FixedAssetPage *assetsPage() const { return m_assets; }
+    FinanceReportsPage *reportsPage() const { return m_reports; }
 
 private:
     void addPage(int page, const char *buttonName, const QString &caption, const QString &glyph, QWidget *widget);
@@ -48,6 +53,7 @@ private:
     ExpenseIncomePage *m_expenses = nullptr;
     CashBankPage *m_cash = nullptr;
     FixedAssetPage *m_assets = nullptr;
+    FinanceReportsPage *m_reports = nullptr;
 };
 
 } // namespace lcjxc

@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace lcjxc {
 
 namespace {
@@ -62,29 +64,32 @@ void openRunningAccountFor(QWidget *parent, Context &context, const RunningAccou
 
 namespace {
 
-// The hub as the openers prepare it: every period from the first of the
-// month to today, the expense and income summary loaded.
-std::unique_ptr<FinanceHubWindow> financeHub(QWidget *parent, Context &context)
+// The hub as its openers prepare it: every period from the first of the
+// month to today, the expense and income summary loaded, then `more`.
+void runFinanceHub(QWidget *parent, Context &context, const std::function<void(FinanceHubWindow &)> &more)
 {
-    auto window = std::make_unique<FinanceHubWindow>(context, parent);
-    const QDate today = QDate::currentDate();
-    window->setRanges(QDate(today.year(), today.month(), 1), today);
-    window->showPage(FinanceHubWindow::ExpensesPage);
-    return window;
+    try {
+        BusyCursor busy;
+        FinanceHubWindow window(context, parent);
+        const QDate today = QDate::currentDate();
+        window.setRanges(QDate(today.year(), today.month(), 1), today);
+        window.showPage(FinanceHubWindow::ExpensesPage);
+        if (more)
+            more(window);
+        busy.release();
+        window.exec();
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+    }
 }
 
 } // namespace
 
-void openFinanceHub(QWidget *parent, Context &context)
+void openFinanceHub(QWidget *parent, Context &context) { runFinanceHub(parent, context, {}); }
+
+void openFinanceHubReceivables(QWidget *parent, Context &context, const QDate &from, const QDate &to)
 {
-    try {
-        BusyCursor busy;
-        auto window = financeHub(parent, context);
-        busy.release();
-        window->exec();
-    } catch (const EngineError &e) {
-        Messages::info(parent, e.message());
-    }
+    runFinanceHub(parent, context, [&](FinanceHubWindow &hub) { hub.showReceivables(from, to); });
 }
 
 void installRunningAccountOpener() { setRunningAccountOpener(&openRunningAccountFor); }
