@@ -25,7 +25,7 @@ namespace lcjxc {
 
 namespace {
 
-// A page's tool panel: picture buttons left, `extra` after them.
+// A page's tool panel: its picture buttons, then what the page adds.
 QHBoxLayout *toolPanel(QWidget *page, QBoxLayout *layout)
 {
     auto *panel = new QFrame(page);
@@ -51,7 +51,7 @@ QLabel *captionBar(QWidget *page, const char *name, const QString &text)
     return bar;
 }
 
-// The range row: "查询日期：" from "至" to, then the row's buttons.
+// The row of a page's period, to which the page adds its buttons.
 QHBoxLayout *rangeRow(ReportPeriod *range)
 {
     auto *row = new QHBoxLayout;

@@ -4,7 +4,6 @@
 #include "app/accounts/financereportspage.h"
 #include "app/common/tileicon.h"
 #include "app/common/windowparts.h"
-#include "engine/shell/context.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -26,7 +25,7 @@ QColor pageColor(int page)
 
 } // namespace
 
-FinanceHubWindow::FinanceHubWindow(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+FinanceHubWindow::FinanceHubWindow(Context &context, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Fcw"));
     setWindowTitle(QStringLiteral("财务报表管理"));

@@ -46,7 +46,6 @@ public:
 private:
     void addPage(int page, const char *buttonName, const QString &caption, const QString &glyph, QWidget *widget);
 
-    Context &m_context;
     QVBoxLayout *m_column = nullptr;
     QButtonGroup *m_buttons = nullptr;
     QStackedWidget *m_stack = nullptr;
