@@ -50,7 +50,7 @@ private Q_SLOTS:
     void transferLinkOpensTheHistoryOfThePeriod();
     void purchaseLinkOpensTheGoodsPurchaseListOfThePeriod();
     void salesLinksOpenTheirWindowsForThePeriod();
-    void linksWithoutTheirWindowAreDisabled();
+    void everyLinkHasItsWindow();
     void stockLinkOpensTheStockMovementQuery();
     void entriesRefuseWithoutTheRight_data();
     void entriesRefuseWithoutTheRight();
@@ -292,13 +292,10 @@ void TestBusinessAnalysisWindow::salesLinksOpenTheirWindowsForThePeriod()
              (QStringList{QStringLiteral("您没有权限统计商品销售统计！"), QStringLiteral("您没有权限查看商品销售排行！")}));
 }
 
-void TestBusinessAnalysisWindow::linksWithoutTheirWindowAreDisabled()
+void TestBusinessAnalysisWindow::everyLinkHasItsWindow()
 {
     BusinessAnalysisWindow w(ctx());
-    auto *finance = child<QPushButton>(&w, "XP_Url6");
-    QVERIFY(!finance->isEnabled());
-    QCOMPARE(finance->toolTip(), QStringLiteral("该功能尚未提供"));
-    for (const char *name : {"Label7", "Label21", "Label35", "Label71", "XP_Url5"})
+    for (const char *name : {"Label7", "Label21", "Label35", "Label71", "XP_Url5", "XP_Url6"})
         QVERIFY2(child<QPushButton>(&w, name)->isEnabled(), name);
 }
 

@@ -1,9 +1,14 @@
 #include "openers.h"
 
+#include "app/accounts/financehubwindow.h"
 #include "app/accounts/runningaccountwindow.h"
 #include "app/common/busycursor.h"
 #include "app/common/messages.h"
 #include "engine/errors.h"
+
+#include <QDate>
+
+#include <functional>
 
 namespace lcjxc {
 
@@ -55,6 +60,36 @@ void openCustomerSalesStatistics(QWidget *parent, Context &context)
 void openRunningAccountFor(QWidget *parent, Context &context, const RunningAccountRequest &request)
 {
     openWindow(parent, context, request.kind, {}, &request);
+}
+
+namespace {
+
+// The hub as its openers prepare it: every period from the first of the
+// month to today, the expense and income summary loaded, then `more`.
+void runFinanceHub(QWidget *parent, Context &context, const std::function<void(FinanceHubWindow &)> &more)
+{
+    try {
+        BusyCursor busy;
+        FinanceHubWindow window(context, parent);
+        const QDate today = QDate::currentDate();
+        window.setRanges(QDate(today.year(), today.month(), 1), today);
+        window.showPage(FinanceHubWindow::ExpensesPage);
+        if (more)
+            more(window);
+        busy.release();
+        window.exec();
+    } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+    }
+}
+
+} // namespace
+
+void openFinanceHub(QWidget *parent, Context &context) { runFinanceHub(parent, context, {}); }
+
+void openFinanceHubReceivables(QWidget *parent, Context &context, const QDate &from, const QDate &to)
+{
+    runFinanceHub(parent, context, [&](FinanceHubWindow &hub) { hub.showReceivables(from, to); });
 }
 
 void installRunningAccountOpener() { setRunningAccountOpener(&openRunningAccountFor); }

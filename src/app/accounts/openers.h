@@ -2,6 +2,7 @@
 
 #include "app/common/runningaccountopener.h"
 
+class QDate;
 class QWidget;
 
 namespace lcjxc {
@@ -21,6 +22,15 @@ void openCustomerSalesStatistics(QWidget *parent, Context &context);
 // The running account of a document window or a partner management window
 // (the right checked by openRunningAccount()).
 void openRunningAccountFor(QWidget *parent, Context &context, const RunningAccountRequest &request);
+
+// 财务报表: FinanceHubWindow with every period from the first of the month
+// to today, the expense and income summary loaded and its detail closed.
+// Its main window entry checks `rcgl` 4 first ("您没有权限进行财务报表管理！").
+void openFinanceHub(QWidget *parent, Context &context);
+// "付款收款情况" of the business analysis: the hub prepared as above, then
+// its receivables and payables list of the period in front. The caller
+// checks `rcgl` 4 first (ensureRight with Rights::rcgl_cwbbgl).
+void openFinanceHubReceivables(QWidget *parent, Context &context, const QDate &from, const QDate &to);
 
 // Installs openRunningAccountFor() as the opener of the windows below.
 void installRunningAccountOpener();

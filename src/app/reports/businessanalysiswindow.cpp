@@ -1,5 +1,6 @@
 #include "businessanalysiswindow.h"
 
+#include "app/accounts/openers.h"
 #include "app/common/busycursor.h"
 #include "app/common/choicefield.h"
 #include "app/common/datagrid.h"
@@ -40,8 +41,6 @@
 namespace lcjxc {
 
 namespace {
-
-const QString NotYetProvided = QStringLiteral("该功能尚未提供");
 
 // One row of the summary panel: its heading (a link when `link` names it)
 // and its captioned figures by report variable.
@@ -95,8 +94,7 @@ QFrame *separator(QWidget *parent)
     return line;
 }
 
-// The links' targets: the windows that exist so far. A link without one is
-// shown disabled.
+// The links' targets: the window of each link's figures.
 using LinkTarget = void (*)(QWidget *, Context &, const QDate &, const QDate &);
 
 struct Link
@@ -109,7 +107,7 @@ struct Link
 const Link Links[] = {
     {"Label7", &Rights::tjbb_spcgtj, openGoodsPurchaseStatisticsFor}, {"Label21", &Rights::tjbb_spxstj, openGoodsSalesStatisticsFor},
     {"Label35", &Rights::kcgl_kcdb, openStockTransferHistory}, {"Label71", &Rights::tjbb_kcspbdcx, openStockMovementQuery},
-    {"XP_Url5", &Rights::tjbb_spxsph, openSalesRankingFor},     {"XP_Url6", &Rights::rcgl_cwbbgl, nullptr},
+    {"XP_Url5", &Rights::tjbb_spxsph, openSalesRankingFor},     {"XP_Url6", &Rights::rcgl_cwbbgl, openFinanceHubReceivables},
 };
 
 } // namespace
@@ -236,11 +234,6 @@ QWidget *BusinessAnalysisWindow::buildSummaryPage()
 
     for (const Link &l : Links) {
         auto *link = page->findChild<QPushButton *>(QString::fromLatin1(l.name));
-        if (!l.open) {
-            link->setEnabled(false);
-            link->setToolTip(NotYetProvided);
-            continue;
-        }
         connect(link, &QPushButton::clicked, this, [this, l] { follow(*l.guard, l.open); });
     }
 

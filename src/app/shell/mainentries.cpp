@@ -82,7 +82,7 @@ constexpr MainEntry kEntries[] = {
 
     // Page 6, daily management
     {u"SpeedButton37", u"供货商管理", u"供", 6, P::Button, &rcgl_ghsgl, openSupplierManagement},
-    {u"SpeedButton40", u"财务报表", u"财", 6, P::Button, &rcgl_cwbbgl, nullptr},
+    {u"SpeedButton40", u"财务报表", u"财", 6, P::Button, &rcgl_cwbbgl, openFinanceHub},
     {u"SpeedButton39", u"业务员管理", u"员", 6, P::Button, &rcgl_ywygl, openStaffManagement},
     {u"SpeedButton38", u"客户管理", u"客", 6, P::Button, &rcgl_khgl, openCustomerManagement},
     {u"SpeedButton36", u"客户借货", u"借", 6, P::Button, &rcgl_khjhgl, openLendingQuery},

@@ -507,6 +507,27 @@ QList<TemplateInfo> buildWindowTemplates()
                  {{QStringLiteral("rows"),
                    fieldsOf({{"ygid", "业务员编号"}, {"ygmc", "业务员名称"}, {"xsje", "销售金额"}, {"thje", "退货金额"}, {"zje", "合计金额"},
                              {"shje", "已回收金额"}, {"wje", "未回收金额"}})}}});
+    // The finance hub's lists: the expense and income summary, the accounts,
+    // an account's journal and the fixed-asset movements.
+    list.append({0, QStringLiteral("费用及支出统计表"), QStringLiteral("cw_fysr"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"id", "类型编号"}, {"lx", "类型名称"}, {"zje", "总金额"}, {"sc", "费用/收入"},
+                             {"bz", "附加说明"}})}}});
+    list.append({0, QStringLiteral("现金及银行存款"), QStringLiteral("cw_xjyh"), fieldsOf({{"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"id", "编号"}, {"kmlb", "科目类别"}, {"kmmc", "科目名称"}, {"zje", "累计金额"},
+                             {"bz", "附加说明"}})}}});
+    list.append({0, QStringLiteral("现金银行明细"), QStringLiteral("cw_xjyhmx"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"zh", "帐户名称"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"rq", "日期"}, {"did", "单据号"}, {"dlx", "单据类型"}, {"je", "金额"}, {"jbr", "经办人"},
+                             {"gkmc", "供货商/客户"}, {"ckmc", "仓库"}, {"kmmc", "帐户名称"}, {"bz", "备注"}})}}});
+    list.append({0, QStringLiteral("固定资产明细"), QStringLiteral("cw_gdzc"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"zc", "固定资产总额"}, {"dysj", "打印时间"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"id", "编号"}, {"rq", "日期"}, {"bz", "附加说明"}, {"je", "金额"}, {"jbr", "经办人"},
+                             {"lx", "类型"}})}}});
     // The finance hub's reports page: the receivables and payables list and
     // a partner's detail, the business statement and the balance sheet.
     list.append({0, QStringLiteral("应收应付汇总表"), QStringLiteral("cw_ysyf"), fieldsOf({{"dysj", "打印时间"}}),
