@@ -79,7 +79,7 @@ void TestConsistencyCheck::dayAddsUp()
 void TestConsistencyCheck::changedFigureIsNamed_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<QString>("difference"); // with {receipt}, {w1} and {month}
+    QTest::addColumn<QString>("difference"); // with {receipt}, {w1}, {w2} and {month}
     QTest::newRow("stock row quantity") << "UPDATE kc SET sl = sl + 1 WHERE spid = 'D'"
                                         << "kc D/{w1} sl: stored 6, computed 5";
     QTest::newRow("moving-average cost") << "UPDATE kc SET cbj = 5 WHERE spid = 'A'"
@@ -98,6 +98,9 @@ void TestConsistencyCheck::changedFigureIsNamed_data()
                                                     << "tempyyfx all days xscb: stored 15, computed 14";
     QTest::newRow("month's stock") << "UPDATE kcjs SET zje = zje + 1 WHERE sl > 10"
                                    << "kcjs {month}/{w1} zje: stored 218.666, computed 217.666";
+    // Every warehouse's row of the month is compared, not the first alone.
+    QTest::newRow("month's stock of the second warehouse") << "UPDATE kcjs SET sl = sl + 1 WHERE sl < 10"
+                                                           << "kcjs {month}/{w2} sl: stored 5, computed 4";
     QTest::newRow("account") << "UPDATE yhzh SET zje = zje + 1 WHERE kmmc = '工行'"
                              << "yhzh 工行 zje: stored -23, computed -24";
 }
@@ -110,6 +113,7 @@ void TestConsistencyCheck::changedFigureIsNamed()
     const QString expected = QString(difference)
                                  .replace(QStringLiteral("{receipt}"), m_receipt)
                                  .replace(QStringLiteral("{w1}"), QString::number(m_day->w1()))
+                                 .replace(QStringLiteral("{w2}"), QString::number(m_day->w2()))
                                  .replace(QStringLiteral("{month}"), QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
     const QStringList differences = found(m_opening);
     QVERIFY2(differences.contains(expected), qPrintable(differences.join(u'\n')));

@@ -1,5 +1,6 @@
 #include "consistencycheck.h"
 
+#include "engine/accounts/documentdeletion.h"
 #include "engine/accounts/partnerbalances.h"
 #include "engine/db/database.h"
 #include "engine/db/money.h"
@@ -140,6 +141,13 @@ QHash<QString, QMap<QString, Money>> readJournal(Database &db)
     return out;
 }
 
+int readDeletions(Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM rz WHERE nr LIKE ?"),
+                     {QLatin1Char('%') + DocumentDeletion::ReasonSeparator + QLatin1Char('%')})
+        .toInt();
+}
+
 QHash<QString, Money> readAccounts(Database &db)
 {
     QHash<QString, Money> out;
@@ -151,7 +159,8 @@ QHash<QString, Money> readAccounts(Database &db)
 
 // Every stock row against its quantity in `since` moved by the lines written,
 // changed or removed since; its cost against the one the receipts and
-// returns since give, when no saved line was removed meanwhile.
+// returns since give, when no saved line was removed and no document
+// deleted meanwhile.
 void compareStockRows(Database &db, QList<Difference> &found, const Snapshot &since,
                       const QList<std::pair<QString, QString>> &closed)
 {
@@ -160,7 +169,7 @@ void compareStockRows(Database &db, QList<Difference> &found, const Snapshot &si
     QHash<QString, Quantity> moved;
     QHash<QString, QList<std::pair<qint64, Movement>>> costLines; // new receipt and return lines per row
     QSet<QString> ownCost;
-    bool removed = false;
+    bool removed = readDeletions(db) != since.deletions;
     for (auto it = since.movements.begin(); it != since.movements.end(); ++it) {
         const auto current = now.constFind(it.key());
         if (current != now.end())
@@ -347,6 +356,7 @@ Snapshot snapshot(Database &db)
     s.movements = readMovements(db);
     s.accounts = readAccounts(db);
     s.journal = readJournal(db);
+    s.deletions = readDeletions(db);
     return s;
 }
 

@@ -21,7 +21,7 @@ class Database;
 // Given a snapshot taken earlier, also every stock row (its quantity then
 // and the document lines written, changed or removed since) and its
 // moving-average cost (replayed over the receipts and purchase returns
-// since, when no saved line was removed meanwhile). Reads only; a difference
+// since, when no document was deleted meanwhile). Reads only; a difference
 // names the table, the row's key, the column and both values.
 namespace ConsistencyCheck {
 
@@ -65,6 +65,10 @@ struct Snapshot
     QHash<QString, Movement> movements;
     QHash<QString, Money> accounts;                 // kmmc -> zje
     QHash<QString, QMap<QString, Money>> journal;   // kmmc -> day -> Σje
+    // The deletions of saved documents and payments the operation log
+    // records: one since the snapshot may have moved a cost by its own rule,
+    // also when the document was saved after it.
+    int deletions = 0;
 };
 
 Snapshot snapshot(Database &db);
