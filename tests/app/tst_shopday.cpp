@@ -436,12 +436,14 @@ void TestShopDay::stocktakeCorrection()
     w.prepare();
     open(&w);
     w.chooseWarehouse(QStringLiteral("一号仓"));
-    // B holds 9; 8 are counted.
-    typeInto(&w, "Edit1", QStringLiteral("商品B"));
-    QTest::keyClick(child<QLineEdit>(&w, "Edit1"), Qt::Key_Return);
-    QCOMPARE(w.chosenGoods(), QStringLiteral("B"));
-    typeInto(&w, "Edit2", QStringLiteral("8"));
-    QTest::keyClick(child<QLineEdit>(&w, "Edit2"), Qt::Key_F2);
+    // B holds 9 and C 2; 8 and 3 are counted.
+    for (const auto &[goods, counted] : {std::pair("B", "8"), std::pair("C", "3")}) {
+        typeInto(&w, "Edit1", QStringLiteral("商品") + QLatin1String(goods));
+        QTest::keyClick(child<QLineEdit>(&w, "Edit1"), Qt::Key_Return);
+        QCOMPARE(w.chosenGoods(), QLatin1String(goods));
+        typeInto(&w, "Edit2", QLatin1String(counted));
+        QTest::keyClick(child<QLineEdit>(&w, "Edit2"), Qt::Key_F2);
+    }
     bool corrected = false;
     whenModal<GainLossView>([&corrected](GainLossView *v) {
         click(v, "SpeedButton3");
@@ -453,7 +455,10 @@ void TestShopDay::stocktakeCorrection()
     QVERIFY(m_boxes->texts().contains(QStringLiteral("库存修正完成！")));
     QCOMPARE(scalar(QStringLiteral("SELECT l.spid, l.sl FROM bssp l JOIN bsd h ON h.id = l.bsid WHERE h.bz = '盘点库存报损'")),
              QStringLiteral("B|1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT l.spid, l.sl FROM bysp l JOIN byd h ON h.id = l.byid WHERE h.bz = '盘点库存报溢'")),
+             QStringLiteral("C|1"));
     QCOMPARE(stock("B", m_w1), QStringLiteral("8|3"));
+    QCOMPARE(stock("C", m_w1), QStringLiteral("3|2"));
     w.close();
 }
 
