@@ -38,11 +38,9 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -97,6 +95,8 @@ private:
     QStringList keptFigures();
     // Shows a window and waits until it has the focus.
     static void open(QWidget *w);
+    // Selects the document `number` in a running account's list.
+    static bool select(RunningAccountWindow &w, const QString &number);
     // Types the customer's initials into a document window's customer field
     // and takes the single match with Enter.
     static void takeCustomer(QWidget *w, const QString &initials);
@@ -189,6 +189,15 @@ void TestShopDay::open(QWidget *w)
         qWarning("%s did not become active", w->metaObject()->className());
 }
 
+bool TestShopDay::select(RunningAccountWindow &w, const QString &number)
+{
+    for (int row = 0; row < w.listModel()->rowCount(); ++row) {
+        if (w.listModel()->text(row, QStringLiteral("id")) == number)
+            return w.list()->selectSourceRow(row);
+    }
+    return false;
+}
+
 void TestShopDay::takeCustomer(QWidget *w, const QString &initials)
 {
     auto *field = child<QLineEdit>(w, "Edit2");
@@ -228,12 +237,9 @@ void TestShopDay::supplierPayment()
     w.enter({.kind = PartnerKind::Supplier, .partnerId = m_supplier, .partnerName = QStringLiteral("东方批发")});
     open(&w);
     QCOMPARE(child<QLineEdit>(&w, "Edit2")->text(), QStringLiteral("欠款金额20.00元"));
-    bool paid = false;
-    for (int row = 0; row < w.listModel()->rowCount(); ++row) {
-        if (w.listModel()->text(row, QStringLiteral("id")) == m_receipt)
-            w.list()->selectSourceRow(row);
-    }
+    QVERIFY(select(w, m_receipt));
     QCOMPARE(w.currentNumber(), m_receipt);
+    bool paid = false;
     whenModal<TwoChoiceDialog>([&paid](TwoChoiceDialog *choice) {
         choice->choose(1); // for the receipt selected
         choice->accept();
@@ -368,7 +374,7 @@ void TestShopDay::lendingConvertedToASale()
         takeCustomer(&w, QStringLiteral("cdcs"));
         pickGoods(&w, {{QStringLiteral("A"), QStringLiteral("2")}});
         QTest::keyClick(&w, Qt::Key_F5);
-        QCOMPARE(w.number() == lending, false);
+        QVERIFY(w.number() != lending);
         w.close();
     }
     QCOMPARE(scalar(QStringLiteral("SELECT jh, khid, sl FROM jhgl WHERE jhid = ?"), {lending}),
@@ -472,12 +478,7 @@ void TestShopDay::saleDeletedFromTheRunningAccount()
     request.from = m_today.addYears(-1);
     w.enter(request);
     open(&w);
-    bool selected = false;
-    for (int row = 0; row < w.listModel()->rowCount(); ++row) {
-        if (w.listModel()->text(row, QStringLiteral("id")) == m_discountSale)
-            selected = w.list()->selectSourceRow(row);
-    }
-    QVERIFY(selected);
+    QVERIFY(select(w, m_discountSale));
     whenModal<DeletionReasonDialog>([](DeletionReasonDialog *dialog) {
         child<QPlainTextEdit>(dialog, "Memo1")->setPlainText(QStringLiteral("录错了"));
         press(Qt::Key_F5);

@@ -42,7 +42,12 @@ struct Difference
 // stock row, on which day, and by which rule it changes the row's cost.
 struct Movement
 {
-    enum Cost { Keeps, Receipt, Return, OwnCost };
+    enum Cost {
+        Keeps,   // moves the quantity only (a new row takes a cost from elsewhere)
+        Receipt, // the receipt's moving average (StockRows::receiptCost)
+        Return,  // the purchase return's (StockRows::returnCost)
+        OwnCost, // split and bundle documents set costs by their own formulas
+    };
     QString goodsId;
     int warehouse = 0;
     Quantity quantity; // signed: goods in are positive
@@ -61,10 +66,10 @@ struct Snapshot
         Quantity quantity;
         Money cost;
     };
-    QHash<QString, Row> stock; // "spid/ck"
-    QHash<QString, Movement> movements;
-    QHash<QString, Money> accounts;                 // kmmc -> zje
-    QHash<QString, QMap<QString, Money>> journal;   // kmmc -> day -> Σje
+    QHash<QString, Row> stock;                    // "spid/ck"
+    QHash<QString, Movement> movements;           // "jhsp:12", "dbsp-in:3", …
+    QHash<QString, Money> accounts;               // kmmc -> zje
+    QHash<QString, QMap<QString, Money>> journal; // kmmc -> day -> Σje
     // The deletions of saved documents and payments the operation log
     // records: one since the snapshot may have moved a cost by its own rule,
     // also when the document was saved after it.
