@@ -12,6 +12,7 @@
 #include "engine/documents/numbering.h"
 #include "engine/sales/salelines.h"
 #include "engine/sales/salesave.h"
+#include "pickerdriving.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -39,15 +40,6 @@ Quantity total(Database &db, const char *goods)
 int rows(Database &db, const char *table)
 {
     return db.scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(table)).toInt();
-}
-
-// Confirms the item dialog with a quantity.
-void answerItemDialog(const QString &quantity)
-{
-    whenModal<GoodsItemDialog>([quantity](GoodsItemDialog *dlg) {
-        child<QLineEdit>(dlg, "Edit2")->setText(quantity);
-        dlg->confirm();
-    });
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/documents/numbering.h"
 #include "engine/documents/itemstaging.h"
 #include "pdftext.h"
+#include "pickerdriving.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -39,19 +40,6 @@ Money money(Database &db, const QString &sql, const QVariantList &params = {})
 {
     return Money::fromVariant(db.scalar(sql, params));
 }
-
-// Confirms the item dialog with a quantity (and a price, when given).
-void answerItemDialog(const QString &quantity, std::optional<Money> price = std::nullopt)
-{
-    whenModal<GoodsItemDialog>([quantity, price](GoodsItemDialog *dlg) {
-        if (price)
-            child<MoneyEdit>(dlg, "dxCurrencyEdit1")->setValue(*price);
-        auto *q = child<QLineEdit>(dlg, "Edit2");
-        q->setText(quantity);
-        dlg->confirm();
-    });
-}
-
 
 } // namespace
 

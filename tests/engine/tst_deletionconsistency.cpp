@@ -27,9 +27,9 @@ private Q_SLOTS:
     void dayWithDeletionsAddsUp();
 
 private:
-    // The day's documents; with `deleted`, also those deleted at its end,
-    // whose numbers go into `deletedNumbers`.
-    static void runDay(Database &db, const Session &session, bool deleted, QStringList *deletedNumbers);
+    // The day's documents in the shop of `day`; with `deleted`, also those
+    // deleted at its end, whose numbers go into `deletedNumbers`.
+    static void runDay(ShopDay &day, Database &db, const Session &session, bool deleted, QStringList *deletedNumbers);
     // The figures compared between the two shops.
     static QStringList figures(Database &db);
 };
@@ -55,9 +55,9 @@ void TestDeletionConsistency::consistencyCheckFindsADifference()
                                  QStringLiteral("kcjs %1/%2 sl: stored 52, computed 51").arg(month).arg(day.w1())}));
 }
 
-void TestDeletionConsistency::runDay(Database &db, const Session &session, bool deleted, QStringList *deletedNumbers)
+void TestDeletionConsistency::runDay(ShopDay &day, Database &db, const Session &session, bool deleted,
+                                     QStringList *deletedNumbers)
 {
-    ShopDay day(db, session);
     const auto keep = [&](const QString &number) { Q_UNUSED(number); };
     const auto drop = [&](const QString &number) { deletedNumbers->append(number); };
 
@@ -115,18 +115,22 @@ QStringList TestDeletionConsistency::figures(Database &db)
 void TestDeletionConsistency::dayWithDeletionsAddsUp()
 {
     TestDb plain;
+    ShopDay plainDay(plain.db(), plain.context().session());
     QStringList none;
-    runDay(plain.db(), plain.context().session(), false, &none);
+    runDay(plainDay, plain.db(), plain.context().session(), false, &none);
 
     TestDb t;
+    ShopDay day(t.db(), t.context().session());
+    // The stock rows too follow the lines saved and deleted since the opening.
+    const ConsistencyCheck::Snapshot opening = ConsistencyCheck::snapshot(t.db());
     QStringList deleted;
-    runDay(t.db(), t.context().session(), true, &deleted);
+    runDay(day, t.db(), t.context().session(), true, &deleted);
     QCOMPARE(deleted.size(), 7);
 
     QStringList found;
-    for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(t.db()))
+    for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(t.db(), QDate::currentDate(), opening))
         found << d.toString();
-    QCOMPARE(found, QStringList());
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     QCOMPARE(figures(t.db()), figures(plain.db()));
     for (const char *sql : {"SELECT djh FROM tempxsph", "SELECT did FROM xjyh", "SELECT id FROM ghsfk",
                             "SELECT id FROM khfk", "SELECT jhid FROM ghsfk", "SELECT xsid FROM khfk",

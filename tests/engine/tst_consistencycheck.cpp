@@ -1,0 +1,151 @@
+#include "engine/db/database.h"
+#include "engine/reports/consistencycheck.h"
+#include "engine/sales/salesdeletion.h"
+#include "engine/shell/context.h"
+#include "engine/shell/yearendclosing.h"
+#include "dbchecks.h"
+#include "shopday.h"
+#include "testdb.h"
+
+#include <QTest>
+
+using namespace lcjxc;
+using namespace lcjxc::test;
+
+// The consistency check against a day of business through the saves: it
+// finds nothing after the day, after a deletion and after the year-end
+// closing, and it names the table, key, column and both values when one
+// stored figure of each kind is changed behind the saves' back.
+class TestConsistencyCheck : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void dayAddsUp();
+    void changedFigureIsNamed_data();
+    void changedFigureIsNamed();
+    void deletionAndClosingAddUp();
+
+private:
+    QStringList found(const ConsistencyCheck::Snapshot &since)
+    {
+        QStringList out;
+        for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(m_t->db(), QDate::currentDate(), since))
+            out << d.toString();
+        return out;
+    }
+
+    std::unique_ptr<TestDb> m_t;
+    std::unique_ptr<ShopDay> m_day;
+    ConsistencyCheck::Snapshot m_opening;
+    QString m_receipt;
+    QString m_sale;
+};
+
+// A fresh day for every case: the mutations and the closing change it.
+void TestConsistencyCheck::init()
+{
+    m_t = std::make_unique<TestDb>();
+    m_day = std::make_unique<ShopDay>(m_t->db(), m_t->context().session());
+    m_opening = ConsistencyCheck::snapshot(m_t->db());
+    // A 20 @ 5 receives 10 @ 6: cost (100 + 60) / 30.
+    m_receipt = m_day->receipt({{QStringLiteral("A"), Money(10), Money(6)}}, Money(40));
+    m_day->purchaseReturn({{QStringLiteral("C"), Money(2), Money(2)}}, Money(4));
+    m_sale = m_day->sale({{QStringLiteral("B"), Money(2), Money(10)}}, Money(15), true);
+    m_day->customerReturn({{QStringLiteral("B"), Money(1), Money(10)}}, Money(10));
+    const qint64 line = m_day->lend({{QStringLiteral("D"), Money(3), {}}});
+    m_day->convertLending(line, Money(3), Money(9), Money(27));
+    m_day->transfer({{QStringLiteral("A"), Money(4), {}}});
+    m_day->loss({{QStringLiteral("E"), Money(1), {}}});
+    m_day->split(QStringLiteral("B"), Money(1), {{QStringLiteral("C"), Money(2), Money(1)}});
+    m_day->voucher(PartnerKind::Supplier, Money(20));
+}
+
+void TestConsistencyCheck::cleanup()
+{
+    m_day.reset();
+    m_t.reset();
+}
+
+void TestConsistencyCheck::dayAddsUp()
+{
+    QCOMPARE(found(m_opening), QStringList());
+    QCOMPARE(queryRows(m_t->db(), QStringLiteral("SELECT spid, ck, sl, cbj FROM kc WHERE spid IN ('A', 'D') ORDER BY spid, ck")),
+             (QStringList{QStringLiteral("A|%1|26|5.3333").arg(m_day->w1()), QStringLiteral("A|%1|4|5.3333").arg(m_day->w2()),
+                          QStringLiteral("D|%1|5|4").arg(m_day->w1())}));
+}
+
+void TestConsistencyCheck::changedFigureIsNamed_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("difference"); // with {receipt}, {w1}, {w2} and {month}
+    QTest::newRow("stock row quantity") << "UPDATE kc SET sl = sl + 1 WHERE spid = 'D'"
+                                        << "kc D/{w1} sl: stored 6, computed 5";
+    QTest::newRow("moving-average cost") << "UPDATE kc SET cbj = 5 WHERE spid = 'A'"
+                                         << "kc A/{w1} cbj: stored 5, computed 5.3333";
+    QTest::newRow("cost of a row only sold from") << "UPDATE kc SET cbj = 7 WHERE spid = 'E'"
+                                                  << "kc E/{w1} cbj: stored 7, computed 6";
+    QTest::newRow("line journal") << "UPDATE tempxsph SET sl = 9 WHERE bz = 'cj'"
+                                  << "tempxsph cj/{receipt}/A sl: stored 9, computed 10";
+    QTest::newRow("day figures against the month's") << "UPDATE tempyyfx SET xsje = xsje + 1"
+                                                     << "tempyyfx all days xsje: stored 33, computed 32";
+    QTest::newRow("month figures against the day's") << "UPDATE kcjs SET cgje = cgje - 1 WHERE cgje <> 0"
+                                                     << "tempyyfx all days cgje: stored 56, computed 55";
+    QTest::newRow("day quantities against the journal") << "UPDATE tempxsph SET sl = sl + 1 WHERE bz = 'xs' AND spid = 'B'"
+                                                        << "tempyyfx all days xssl: stored 4, computed 5";
+    QTest::newRow("sales cost against the journal") << "UPDATE tempxsph SET lr = lr + 1 WHERE bz = 'xs' AND spid = 'B'"
+                                                    << "tempyyfx all days xscb: stored 15, computed 14";
+    QTest::newRow("month's stock") << "UPDATE kcjs SET zje = zje + 1 WHERE sl > 10"
+                                   << "kcjs {month}/{w1} zje: stored 218.666, computed 217.666";
+    // Every warehouse's row of the month is compared, not the first alone.
+    QTest::newRow("month's stock of the second warehouse") << "UPDATE kcjs SET sl = sl + 1 WHERE sl < 10"
+                                                           << "kcjs {month}/{w2} sl: stored 5, computed 4";
+    QTest::newRow("account") << "UPDATE yhzh SET zje = zje + 1 WHERE kmmc = '工行'"
+                             << "yhzh 工行 zje: stored -23, computed -24";
+}
+
+void TestConsistencyCheck::changedFigureIsNamed()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, difference);
+    m_t->db().exec(change);
+    const QString expected = QString(difference)
+                                 .replace(QStringLiteral("{receipt}"), m_receipt)
+                                 .replace(QStringLiteral("{w1}"), QString::number(m_day->w1()))
+                                 .replace(QStringLiteral("{w2}"), QString::number(m_day->w2()))
+                                 .replace(QStringLiteral("{month}"), QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+    const QStringList differences = found(m_opening);
+    QVERIFY2(differences.contains(expected), qPrintable(differences.join(u'\n')));
+}
+
+void TestConsistencyCheck::deletionAndClosingAddUp()
+{
+    // The deletion gives the sold goods back: the stock rows follow the
+    // removed lines, and no cost is replayed across it.
+    const ConsistencyCheck::Snapshot beforeDeletion = ConsistencyCheck::snapshot(m_t->db());
+    SalesDeletion::removeSale(m_t->db(), m_t->context().session(), m_sale, QStringLiteral("录错"));
+    QCOMPARE(found(beforeDeletion), QStringList());
+    QCOMPARE(found(m_opening), QStringList());
+
+    // The closing removes the year's documents and journals and keeps the
+    // stock rows and balances.
+    const ConsistencyCheck::Snapshot beforeClosing = ConsistencyCheck::snapshot(m_t->db());
+    const QStringList kept = queryRows(m_t->db(), QStringLiteral("SELECT spid, ck, sl, cbj FROM kc ORDER BY spid, ck"))
+                             + queryRows(m_t->db(), QStringLiteral("SELECT kmmc, zje FROM yhzh ORDER BY kmmc"));
+    const QDate today = QDate::currentDate();
+    QCOMPARE(YearEndClosing::close(m_t->db(), m_t->context().session(), today.year(), today, [] { return true; }),
+             YearEndClosing::Outcome::Closed);
+    QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT count(*) FROM xjyh")).toInt(), 0);
+    QCOMPARE(found(beforeClosing), QStringList());
+    QCOMPARE(queryRows(m_t->db(), QStringLiteral("SELECT spid, ck, sl, cbj FROM kc ORDER BY spid, ck"))
+                 + queryRows(m_t->db(), QStringLiteral("SELECT kmmc, zje FROM yhzh ORDER BY kmmc")),
+             kept);
+    // A balance changed after the closing is still found.
+    m_t->db().exec(QStringLiteral("UPDATE yhzh SET zje = zje + 1 WHERE kmmc = '工行'"));
+    const QStringList afterClosing = found(beforeClosing);
+    QVERIFY2(afterClosing.contains(QStringLiteral("yhzh 工行 zje: stored -38, computed -39")), qPrintable(afterClosing.join(u'\n')));
+}
+
+QTEST_GUILESS_MAIN(TestConsistencyCheck)
+#include "tst_consistencycheck.moc"
