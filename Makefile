@@ -35,9 +35,10 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Engine tests only; with LCJXC_TEST_PG set they run against PostgreSQL.
+# Engine tests and the window tests labelled "pg"; with LCJXC_TEST_PG set they
+# run against PostgreSQL.
 test-engine: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L engine
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(engine|pg)$$'
 
 clean:
 	rm -rf $(BUILD)
