@@ -60,6 +60,18 @@ QCategoryAxis *valueAxis(const QList<ChartPoint> &points)
     return axis;
 }
 
+// The chart's series over its categories along the bottom and the value
+// axis on the left; no legend.
+void attachAxes(QChart *chart, QAbstractSeries *series, QAbstractAxis *categories, const QList<ChartPoint> &points)
+{
+    chart->addAxis(categories, Qt::AlignBottom);
+    series->attachAxis(categories);
+    QCategoryAxis *values = valueAxis(points);
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+    chart->legend()->setVisible(false);
+}
+
 QStringList labels(const QList<ChartPoint> &points)
 {
     QStringList l;
@@ -95,12 +107,7 @@ void bars(QChart *chart, const QList<ChartPoint> &points, int cycle, const QStri
     chart->addSeries(series);
     auto *categories = new QBarCategoryAxis;
     categories->append(labels(points));
-    chart->addAxis(categories, Qt::AlignBottom);
-    series->attachAxis(categories);
-    QCategoryAxis *values = valueAxis(points);
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
-    chart->legend()->setVisible(false);
+    attachAxes(chart, series, categories, points);
 }
 
 void pie(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title)
@@ -128,12 +135,7 @@ void line(QChart *chart, const QList<ChartPoint> &points, int color, const QStri
     categories->setRange(0, std::max<qsizetype>(1, points.size() - 1));
     for (int i = 0; i < points.size(); ++i)
         categories->append(points.at(i).label, i);
-    chart->addAxis(categories, Qt::AlignBottom);
-    series->attachAxis(categories);
-    QCategoryAxis *values = valueAxis(points);
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
-    chart->legend()->setVisible(false);
+    attachAxes(chart, series, categories, points);
 }
 
 void coloredLine(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title)
