@@ -1,6 +1,7 @@
 #include "singlegoodsanalysiswindow.h"
 
 #include "app/common/numberformat.h"
+#include "app/common/periodfields.h"
 #include "app/common/windowparts.h"
 #include "app/common/reportchart.h"
 #include "app/reports/reportfields.h"
@@ -30,28 +31,17 @@ namespace lcjxc {
 
 namespace {
 
-// A month field that always reads two digits, "01" to "12".
-class MonthBox : public QSpinBox
-{
-public:
-    explicit MonthBox(QWidget *parent) : QSpinBox(parent) { setRange(1, 12); }
-
-protected:
-    QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
-};
-
 QSpinBox *yearBox(QWidget *parent, const char *name)
 {
-    auto *box = new QSpinBox(parent);
+    QSpinBox *box = yearSpin(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setRange(1990, 9999);
     box->setValue(QDate::currentDate().year());
     return box;
 }
 
 QSpinBox *monthBox(QWidget *parent, const char *name, int month)
 {
-    auto *box = new MonthBox(parent);
+    auto *box = new MonthSpin(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setValue(month);
     return box;

@@ -5,6 +5,7 @@
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
 #include "app/common/messages.h"
+#include "app/common/periodfields.h"
 #include "app/common/querymodel.h"
 #include "app/common/windowparts.h"
 #include "app/common/reportchart.h"
@@ -30,21 +31,10 @@ namespace lcjxc {
 
 namespace {
 
-// A month field: 1 to 12, always written with two digits ("07").
-class MonthSpinBox : public QSpinBox
-{
-public:
-    explicit MonthSpinBox(QWidget *parent) : QSpinBox(parent) { setRange(1, 12); }
-
-protected:
-    QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
-};
-
 QSpinBox *yearBox(QWidget *parent, const char *name)
 {
-    auto *box = new QSpinBox(parent);
+    QSpinBox *box = yearSpin(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setRange(1990, 9999);
     return box;
 }
 
@@ -75,7 +65,7 @@ StockCostWindow::StockCostWindow(Context &context, QWidget *parent)
         if (i == 1)
             row->addWidget(new QLabel(QStringLiteral("至"), this));
         m_years[i] = yearBox(this, i == 0 ? "SpinEdit1" : "SpinEdit3");
-        m_months[i] = new MonthSpinBox(this);
+        m_months[i] = new MonthSpin(this);
         m_months[i]->setObjectName(i == 0 ? QStringLiteral("SpinEdit2") : QStringLiteral("SpinEdit4"));
         row->addWidget(m_years[i]);
         row->addWidget(new QLabel(QStringLiteral("年"), this));
