@@ -117,6 +117,21 @@ QPushButton *PartnerSearchList::button(int key) const
     }
 }
 
+void PartnerSearchList::hideSearch()
+{
+    m_search->hide();
+    for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        label->hide();
+}
+
+void PartnerSearchList::captionKeysForConditions()
+{
+    if (m_take)
+        m_take->setText(QStringLiteral("确定"));
+    if (m_leave)
+        m_leave->setText(QStringLiteral("取消"));
+}
+
 void PartnerSearchList::fill(const QList<PartnerRow> &rows)
 {
     m_rows = rows;

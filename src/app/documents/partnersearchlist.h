@@ -61,6 +61,11 @@ public:
     QLineEdit *searchBox() const { return m_search; }
     // The button pressed by F4, F5, F8 or F9; null when the names leave it out.
     QPushButton *button(int key) const;
+    // A list under a field that searches itself (a query's partner): its own
+    // search box and captions hidden.
+    void hideSearch();
+    // In a conditions dialog: F5 and F4 read "确定" and "取消".
+    void captionKeysForConditions();
 
     // The partners matching `text`, or every partner. A list that cannot be
     // read is reported and left empty (false).

@@ -31,11 +31,8 @@ StockFindDialog::StockFindDialog(Context &context, QWidget *parent) : QDialog(pa
         .panel = {.panel = "Panel1", .list = {.grid = "dxDBGrid1", .take = "Button3", .leave = "Button4"}}};
     m_supplier = new DocumentPartner(context, PartnerKind::Supplier, names, this);
     PartnerSearchList *list = m_supplier->panel()->list();
-    list->searchBox()->hide();
-    for (QLabel *label : list->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-        label->hide();
-    list->button(Qt::Key_F5)->setText(QStringLiteral("确定"));
-    list->button(Qt::Key_F4)->setText(QStringLiteral("取消"));
+    list->hideSearch();
+    list->captionKeysForConditions();
 
     m_comparison = new QComboBox(this);
     m_comparison->setObjectName(QStringLiteral("ComboBox1"));

@@ -63,11 +63,8 @@ LendingFilterDialog::LendingFilterDialog(Context &context, Kind kind, QWidget *p
         .panel = {.panel = "Panel1", .list = {.grid = "dxDBGrid1", .take = "Button3", .leave = "Button4"}}};
     m_customer = new DocumentPartner(context, PartnerKind::Customer, names, this);
     PartnerSearchList *list = m_customer->panel()->list();
-    list->searchBox()->hide();
-    for (QLabel *label : list->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-        label->hide();
-    list->button(Qt::Key_F5)->setText(QStringLiteral("确定"));
-    list->button(Qt::Key_F4)->setText(QStringLiteral("取消"));
+    list->hideSearch();
+    list->captionKeysForConditions();
 
     m_warehouse = addList(this, "ComboBox1");
     m_handler = addList(this, "ComboBox2");

@@ -156,9 +156,7 @@ QWidget *LendingQueryWindow::buildCustomerPicker(CustomerTab &tab, int index)
     // The panel holds the list, its buttons and "查询全部客户"; the field above
     // it is the search.
     PartnerSearchList *list = panel->list();
-    list->searchBox()->hide();
-    for (QLabel *label : list->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-        label->hide();
+    list->hideSearch();
     tab.all = new QCheckBox(QStringLiteral("查询全部客户"), panel);
     tab.all->setObjectName(QString::fromLatin1(first ? "CheckBox1" : "CheckBox2"));
     panel->layout()->addWidget(tab.all);
