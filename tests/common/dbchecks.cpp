@@ -45,6 +45,26 @@ QStringList column(const QList<QVariantMap> &rows, const QString &field)
     return out;
 }
 
+QStringList column(const ListRows &rows, const QString &field)
+{
+    QStringList out;
+    const qsizetype i = rows.fields.indexOf(field);
+    for (const QVariantList &row : rows.rows)
+        out << row.at(i).toString();
+    return out;
+}
+
+QVariant valueWhere(const ListRows &rows, const QString &key, const QString &keyField, const QString &field)
+{
+    const qsizetype k = rows.fields.indexOf(keyField);
+    const qsizetype i = rows.fields.indexOf(field);
+    for (const QVariantList &row : rows.rows) {
+        if (row.at(k).toString() == key)
+            return row.at(i);
+    }
+    return {};
+}
+
 
 QStringList queryRows(Database &db, const QString &sql, const QVariantList &params)
 {

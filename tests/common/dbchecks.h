@@ -24,6 +24,10 @@ QList<QVariantMap> rowsOf(QSqlQuery query);
 // The same for rows an engine list read (a PagedQuery's page or all()).
 QList<QVariantMap> rowsOf(const ListRows &rows);
 QStringList column(const QList<QVariantMap> &rows, const QString &field);
+// One field of each row of an engine list, as text.
+QStringList column(const ListRows &rows, const QString &field);
+// The field of the first row whose `keyField` reads `key`; invalid when none.
+QVariant valueWhere(const ListRows &rows, const QString &key, const QString &keyField, const QString &field);
 
 // Every row of `tables` as sorted texts ("table:cell|cell|..."), for
 // checking that a failed change left the database as it was.

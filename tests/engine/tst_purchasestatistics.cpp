@@ -2,6 +2,7 @@
 #include "engine/db/programfolder.h"
 #include "engine/reports/purchasestatistics.h"
 #include "engine/text/moneywords.h"
+#include "dbchecks.h"
 #include "purchasestatisticsfixture.h"
 #include "testdb.h"
 
@@ -36,24 +37,6 @@ private:
     Database &db() { return m_t->db(); }
     static const inline QDate Day{2024, 3, 12};
     static ListPeriod march() { return {QDate(2024, 3, 1), QDate(2024, 3, 31)}; }
-    static QStringList column(const ListRows &rows, const char *name)
-    {
-        QStringList out;
-        const int i = rows.fields.indexOf(QString::fromLatin1(name));
-        for (const QVariantList &row : rows.rows)
-            out << row.at(i).toString();
-        return out;
-    }
-    static QVariant value(const ListRows &rows, const QString &key, const char *keyField, const char *name)
-    {
-        const int k = rows.fields.indexOf(QString::fromLatin1(keyField));
-        const int i = rows.fields.indexOf(QString::fromLatin1(name));
-        for (const QVariantList &row : rows.rows) {
-            if (row.at(k).toString() == key)
-                return row.at(i);
-        }
-        return {};
-    }
     QStringList numbers(const QStringList &names) const
     {
         QStringList out;
@@ -132,12 +115,12 @@ void TestPurchaseStatistics::goodsLineColumnsAndTotals()
     const ListRows rows = q.all(db());
     QCOMPARE(rows.fields, (QStringList{"id", "djh", "rq", "ghsmc", "spmc", "ckmc", "dw", "dj", "sl", "zje", "ggxh",
                                         "ys", "ygmc"}));
-    QCOMPARE(Money::fromVariant(value(rows, m_f.ct1, "djh", "sl")), Money(-3));
-    QCOMPARE(Money::fromVariant(value(rows, m_f.ct1, "djh", "zje")), Money(-15));
-    QCOMPARE(value(rows, m_f.ct1, "djh", "ygmc").toString(), QStringLiteral("张三"));
-    QCOMPARE(value(rows, m_f.cj2, "djh", "ghsmc").toString(), QStringLiteral("AB"));
-    QCOMPARE(value(rows, m_f.cj2, "djh", "ckmc").toString(), QStringLiteral("二号仓"));
-    QCOMPARE(value(rows, m_f.cj1, "djh", "rq").toString(), QStringLiteral("2024-03-12"));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, m_f.ct1, "djh", "sl")), Money(-3));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, m_f.ct1, "djh", "zje")), Money(-15));
+    QCOMPARE(valueWhere(rows, m_f.ct1, "djh", "ygmc").toString(), QStringLiteral("张三"));
+    QCOMPARE(valueWhere(rows, m_f.cj2, "djh", "ghsmc").toString(), QStringLiteral("AB"));
+    QCOMPARE(valueWhere(rows, m_f.cj2, "djh", "ckmc").toString(), QStringLiteral("二号仓"));
+    QCOMPARE(valueWhere(rows, m_f.cj1, "djh", "rq").toString(), QStringLiteral("2024-03-12"));
     const ListTotals t = q.totals(db());
     QCOMPARE(t.count, 3);
     QCOMPARE(t.sum(QStringLiteral("sl")), Money(8));
@@ -201,17 +184,17 @@ void TestPurchaseStatistics::salesmanDocumentColumnsAndTotals()
     const PagedQuery q = PurchaseStatistics::salesmanDocuments(db(), f);
     const ListRows rows = q.all(db());
     QCOMPARE(rows.fields, (QStringList{"id", "rq", "yfje", "sfje", "ghs", "ck", "jbr", "lx", "czy", "bz"}));
-    QCOMPARE(Money::fromVariant(value(rows, m_f.gf1, "id", "yfje")), Money(0));
-    QCOMPARE(Money::fromVariant(value(rows, m_f.gf1, "id", "sfje")), Money(20));
-    QCOMPARE(value(rows, m_f.gf1, "id", "lx").toString(), QStringLiteral("现金"));
-    QCOMPARE(value(rows, m_f.gf1, "id", "ck").toString(), QString());
-    QCOMPARE(value(rows, m_f.gf1, "id", "ghs").toString(), QStringLiteral("A"));
-    QCOMPARE(value(rows, m_f.ct1, "id", "lx").toString(), QStringLiteral("采购退货"));
-    QCOMPARE(Money::fromVariant(value(rows, m_f.ct1, "id", "yfje")), Money(-15));
-    QCOMPARE(value(rows, m_f.ct1, "id", "jbr").toString(), QStringLiteral("张三"));
-    QCOMPARE(value(rows, m_f.cj1, "id", "lx").toString(), QStringLiteral("采购进货"));
-    QCOMPARE(value(rows, m_f.cj1, "id", "ck").toString(), QStringLiteral("一号仓"));
-    QCOMPARE(value(rows, m_f.cj1, "id", "rq").toString(), QStringLiteral("2024-03-12"));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, m_f.gf1, "id", "yfje")), Money(0));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, m_f.gf1, "id", "sfje")), Money(20));
+    QCOMPARE(valueWhere(rows, m_f.gf1, "id", "lx").toString(), QStringLiteral("现金"));
+    QCOMPARE(valueWhere(rows, m_f.gf1, "id", "ck").toString(), QString());
+    QCOMPARE(valueWhere(rows, m_f.gf1, "id", "ghs").toString(), QStringLiteral("A"));
+    QCOMPARE(valueWhere(rows, m_f.ct1, "id", "lx").toString(), QStringLiteral("采购退货"));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, m_f.ct1, "id", "yfje")), Money(-15));
+    QCOMPARE(valueWhere(rows, m_f.ct1, "id", "jbr").toString(), QStringLiteral("张三"));
+    QCOMPARE(valueWhere(rows, m_f.cj1, "id", "lx").toString(), QStringLiteral("采购进货"));
+    QCOMPARE(valueWhere(rows, m_f.cj1, "id", "ck").toString(), QStringLiteral("一号仓"));
+    QCOMPARE(valueWhere(rows, m_f.cj1, "id", "rq").toString(), QStringLiteral("2024-03-12"));
     const ListTotals t = q.totals(db());
     QCOMPARE(t.count, 4);
     QCOMPARE(t.sum(QStringLiteral("yfje")), Money(40));
@@ -224,9 +207,9 @@ void TestPurchaseStatistics::openingRecordOfSystemHandler()
     SalesmanPurchaseFilter f;
     f.period = march();
     ListRows rows = PurchaseStatistics::salesmanDocuments(db(), f).all(db());
-    QCOMPARE(value(rows, opening, "id", "jbr").toString(), QStringLiteral("系统"));
-    QCOMPARE(Money::fromVariant(value(rows, opening, "id", "sfje")), Money(-100));
-    QCOMPARE(value(rows, opening, "id", "lx").toString(), QStringLiteral("期初应付"));
+    QCOMPARE(valueWhere(rows, opening, "id", "jbr").toString(), QStringLiteral("系统"));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, opening, "id", "sfje")), Money(-100));
+    QCOMPARE(valueWhere(rows, opening, "id", "lx").toString(), QStringLiteral("期初应付"));
     // A chosen salesman does not list it.
     f.salesman = QStringLiteral("张");
     rows = PurchaseStatistics::salesmanDocuments(db(), f).all(db());
@@ -244,7 +227,7 @@ void TestPurchaseStatistics::linesOfListedDocuments()
         QCOMPARE(rows.rows.size(), 1);
         QCOMPARE(column(rows, "spid"), QStringList{"G"});
         QCOMPARE(column(rows, "spmc"), QStringList{"商品G"});
-        QCOMPARE(Money::fromVariant(value(rows, "G", "spid", "sl")), Money(quantity));
+        QCOMPARE(Money::fromVariant(valueWhere(rows, "G", "spid", "sl")), Money(quantity));
     }
 }
 
@@ -287,7 +270,7 @@ void TestPurchaseStatistics::settlingPaymentReprintsAmountPaid()
     SalesmanPurchaseFilter f;
     f.period = march();
     const ListRows rows = PurchaseStatistics::salesmanDocuments(db(), f).all(db());
-    const Money listed = Money::fromVariant(value(rows, number, "id", "sfje"));
+    const Money listed = Money::fromVariant(valueWhere(rows, number, "id", "sfje"));
     QCOMPARE(listed, Money(0));
     const report::Report r = DocumentReprint::build(
         db(), m_t->context().folder(), number,

@@ -36,14 +36,6 @@ QStringList summaryRows(Database &db, Page page, const AccountGoodsPages::Condit
     return out;
 }
 
-QStringList column(const ListRows &rows, const QString &field)
-{
-    QStringList out;
-    for (const QVariantList &r : rows.rows)
-        out << r.at(rows.fields.indexOf(field)).toString();
-    return out;
-}
-
 } // namespace
 
 // The running accounts' goods pages and summary page: which journal rows

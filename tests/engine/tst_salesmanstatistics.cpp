@@ -1,6 +1,7 @@
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/reports/salesmanstatistics.h"
+#include "dbchecks.h"
 #include "salesmanstatisticsfixture.h"
 #include "testdb.h"
 
@@ -43,24 +44,6 @@ private:
     static QString number(const char *kind, int sequence)
     {
         return QLatin1String(kind) + QStringLiteral("24031201") + QString::number(sequence).rightJustified(4, u'0');
-    }
-    static QStringList column(const ListRows &rows, const char *name)
-    {
-        QStringList out;
-        const int i = rows.fields.indexOf(QString::fromLatin1(name));
-        for (const QVariantList &row : rows.rows)
-            out << row.at(i).toString();
-        return out;
-    }
-    static QVariant value(const ListRows &rows, const QString &key, const char *keyField, const char *name)
-    {
-        const int k = rows.fields.indexOf(QString::fromLatin1(keyField));
-        const int i = rows.fields.indexOf(QString::fromLatin1(name));
-        for (const QVariantList &row : rows.rows) {
-            if (row.at(k).toString() == key)
-                return row.at(i);
-        }
-        return {};
     }
     // The documents list of the period: xs1 (张, 客户甲, G 1 @ 100), xt1 (its
     // return), xs2 (G in 二号仓, no stock row there), xs3 (H, no stock row),
@@ -174,22 +157,22 @@ void TestSalesmanStatistics::profitAndMarginOfListedRows()
     QCOMPARE(rows.fields, (QStringList{"id", "xsrq", "ygmc", "ckmc", "yfje", "sfje", "czy", "khmc", "bz", "lx", "lr",
                                         "cb"}));
     const QString xs1 = number("XS", 1), xt1 = number("XT", 1), kf1 = number("KF", 1), kf9 = number("KF", 9);
-    QCOMPARE(Money::fromVariant(value(rows, xs1, "id", "lr")), Money(40));
-    QCOMPARE(Money::fromVariant(value(rows, xs1, "id", "cb")), Money(40));
-    QCOMPARE(value(rows, xs1, "id", "lx").toString(), QStringLiteral("销售付款"));
-    QCOMPARE(value(rows, xs1, "id", "ckmc").toString(), QStringLiteral("一号仓"));
-    QCOMPARE(value(rows, xs1, "id", "ygmc").toString(), QStringLiteral("张"));
-    QCOMPARE(value(rows, xs1, "id", "khmc").toString(), QStringLiteral("客户甲"));
-    QCOMPARE(Money::fromVariant(value(rows, xt1, "id", "lr")), Money(-40));
-    QCOMPARE(Money::fromVariant(value(rows, xt1, "id", "cb")), Money(40));
-    QCOMPARE(value(rows, xt1, "id", "lx").toString(), QStringLiteral("退货支出"));
-    QCOMPARE(Money::fromVariant(value(rows, kf1, "id", "yfje")), Money());
-    QCOMPARE(Money::fromVariant(value(rows, kf1, "id", "sfje")), Money(100));
-    QCOMPARE(Money::fromVariant(value(rows, kf1, "id", "lr")), Money());
-    QCOMPARE(Money::fromVariant(value(rows, kf1, "id", "cb")), Money());
-    QCOMPARE(value(rows, kf1, "id", "lx").toString(), QStringLiteral("现金"));
-    QCOMPARE(value(rows, kf1, "id", "ckmc").toString(), QString());
-    QCOMPARE(Money::fromVariant(value(rows, kf9, "id", "sfje")), Money(-100));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, xs1, "id", "lr")), Money(40));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, xs1, "id", "cb")), Money(40));
+    QCOMPARE(valueWhere(rows, xs1, "id", "lx").toString(), QStringLiteral("销售付款"));
+    QCOMPARE(valueWhere(rows, xs1, "id", "ckmc").toString(), QStringLiteral("一号仓"));
+    QCOMPARE(valueWhere(rows, xs1, "id", "ygmc").toString(), QStringLiteral("张"));
+    QCOMPARE(valueWhere(rows, xs1, "id", "khmc").toString(), QStringLiteral("客户甲"));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, xt1, "id", "lr")), Money(-40));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, xt1, "id", "cb")), Money(40));
+    QCOMPARE(valueWhere(rows, xt1, "id", "lx").toString(), QStringLiteral("退货支出"));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, kf1, "id", "yfje")), Money());
+    QCOMPARE(Money::fromVariant(valueWhere(rows, kf1, "id", "sfje")), Money(100));
+    QCOMPARE(Money::fromVariant(valueWhere(rows, kf1, "id", "lr")), Money());
+    QCOMPARE(Money::fromVariant(valueWhere(rows, kf1, "id", "cb")), Money());
+    QCOMPARE(valueWhere(rows, kf1, "id", "lx").toString(), QStringLiteral("现金"));
+    QCOMPARE(valueWhere(rows, kf1, "id", "ckmc").toString(), QString());
+    QCOMPARE(Money::fromVariant(valueWhere(rows, kf9, "id", "sfje")), Money(-100));
     QCOMPARE(rows.rows.first().at(1).toString(), QStringLiteral("2024-03-12"));
 
     const ListTotals totals = q.totals(db());
@@ -225,18 +208,18 @@ void TestSalesmanStatistics::goodsOfTheDialog()
     const ListRows goods = summary.all(db());
     QCOMPARE(column(goods, "spid"), (QStringList{"G", "H"}));
     // xs1 and xs2; xs4 lies outside the period.
-    QCOMPARE(Money::fromVariant(value(goods, "G", "spid", "sl")), Money(2));
-    QCOMPARE(Money::fromVariant(value(goods, "G", "spid", "je")), Money(200));
-    QCOMPARE(Money::fromVariant(value(goods, "G", "spid", "kc")), Money(100));
-    QCOMPARE(value(goods, "G", "spid", "sccs").toString(), QStringLiteral("岚川厂"));
+    QCOMPARE(Money::fromVariant(valueWhere(goods, "G", "spid", "sl")), Money(2));
+    QCOMPARE(Money::fromVariant(valueWhere(goods, "G", "spid", "je")), Money(200));
+    QCOMPARE(Money::fromVariant(valueWhere(goods, "G", "spid", "kc")), Money(100));
+    QCOMPARE(valueWhere(goods, "G", "spid", "sccs").toString(), QStringLiteral("岚川厂"));
     QCOMPARE(summary.totals(db()).sum(QStringLiteral("je")), Money(300));
 
     f.kind = SalesJournal::Returns;
     const ListRows returns = SalesmanStatistics::journalLines(db(), f).all(db());
     QCOMPARE(column(returns, "djh"), QStringList{number("XT", 1)});
-    QCOMPARE(Money::fromVariant(value(returns, number("XT", 1), "djh", "zje")), Money(-100));
-    QCOMPARE(Money::fromVariant(value(returns, number("XT", 1), "djh", "lr")), Money(-40));
-    QCOMPARE(Money::fromVariant(value(returns, number("XT", 1), "djh", "lrl")), Money(40));
+    QCOMPARE(Money::fromVariant(valueWhere(returns, number("XT", 1), "djh", "zje")), Money(-100));
+    QCOMPARE(Money::fromVariant(valueWhere(returns, number("XT", 1), "djh", "lr")), Money(-40));
+    QCOMPARE(Money::fromVariant(valueWhere(returns, number("XT", 1), "djh", "lrl")), Money(40));
 
     f.salesman = QStringLiteral("李");
     QCOMPARE(SalesmanStatistics::journalLines(db(), f).all(db()).rows.size(), 0);
@@ -303,7 +286,7 @@ void TestSalesmanStatistics::performanceFigures()
     QVERIFY(!staff.contains(db().scalar(QStringLiteral("SELECT ygmc FROM ygxx WHERE id = 4")).toString()));
     QCOMPARE(rows.rows.size(), db().scalar(QStringLiteral("SELECT COUNT(*) FROM ygxx WHERE id <> 4")).toInt());
     const auto figure = [&](const char *name, const char *field) {
-        return Money::fromVariant(value(rows, QString::fromUtf8(name), "ygmc", field));
+        return Money::fromVariant(valueWhere(rows, QString::fromUtf8(name), "ygmc", field));
     };
     QCOMPARE(figure("张", "xsje"), Money(1000));
     QCOMPARE(figure("张", "thje"), Money(200));
@@ -323,7 +306,7 @@ void TestSalesmanStatistics::performanceFigures()
     const PagedQuery customers = SalesmanStatistics::customersOf(db(), m_f.zhang, march());
     const ListRows c = customers.all(db());
     const auto of = [&](const char *customer, const char *field) {
-        return Money::fromVariant(value(c, QString::fromUtf8(customer), "khmc", field));
+        return Money::fromVariant(valueWhere(c, QString::fromUtf8(customer), "khmc", field));
     };
     QCOMPARE(c.rows.size(), 2);
     QCOMPARE(of("客户甲", "yfje"), Money(600));
