@@ -55,20 +55,6 @@ private:
         list.sort();
         return list;
     }
-    // Whether `action` opens a preview (it is closed again).
-    static bool opensPreview(const std::function<void()> &action)
-    {
-        bool shown = false;
-        QTimer::singleShot(200, [&shown] {
-            if (auto *p = activeModal<ReportPreview>()) {
-                shown = true;
-                p->reject();
-            }
-        });
-        action();
-        QTest::qWait(300);
-        return shown;
-    }
 
     std::unique_ptr<TestDb> m_t;
     std::unique_ptr<MessageRecorder> m_messages;
@@ -192,8 +178,8 @@ void TestGoodsPurchaseStatisticsWindow::goodsPurchasePrints()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     // Nothing listed: "打印" and "查看单据" do nothing.
-    QVERIFY(!opensPreview([&w] { click(&w, "SpeedButton3"); }));
-    QVERIFY(!opensPreview([&w] { click(&w, "SpeedButton2"); }));
+    QVERIFY(!opensModal<ReportPreview>([&w] { click(&w, "SpeedButton3"); }));
+    QVERIFY(!opensModal<ReportPreview>([&w] { click(&w, "SpeedButton2"); }));
     QVERIFY(!w.documentPrintout());
 
     click(&w, "Button1");

@@ -65,20 +65,6 @@ private:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(visual, 1)).center());
     }
-    // Whether `action` opens a preview (it is closed again).
-    static bool opensPreview(const std::function<void()> &action)
-    {
-        bool shown = false;
-        QTimer::singleShot(200, [&shown] {
-            if (auto *p = activeModal<ReportPreview>()) {
-                shown = true;
-                p->reject();
-            }
-        });
-        action();
-        QTest::qWait(300);
-        return shown;
-    }
 
     std::unique_ptr<TestDb> m_t;
     std::unique_ptr<MessageRecorder> m_messages;
@@ -182,7 +168,7 @@ void TestSalesmanPurchaseStatisticsWindow::salesmanPurchaseReprints()
     SalesmanPurchaseStatisticsWindow w(ctx());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QVERIFY(!opensPreview([&w] { click(&w, "SpeedButton3"); }));
+    QVERIFY(!opensModal<ReportPreview>([&w] { click(&w, "SpeedButton3"); }));
     click(&w, "Button1");
     const auto printout = [&w](const QString &number) {
         w.documentGrid()->selectSourceRow(w.documents()->findRow(QStringLiteral("id"), number));

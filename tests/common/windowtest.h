@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -84,6 +86,22 @@ template <typename T>
 T *activeModal()
 {
     return qobject_cast<T *>(QApplication::activeModalWidget());
+}
+
+// Whether `action` opens a modal T (a dialog; it is closed again).
+template <typename T>
+bool opensModal(const std::function<void()> &action)
+{
+    bool shown = false;
+    QTimer::singleShot(200, [&shown] {
+        if (T *w = activeModal<T>()) {
+            shown = true;
+            w->reject();
+        }
+    });
+    action();
+    QTest::qWait(300);
+    return shown;
 }
 
 namespace detail {
