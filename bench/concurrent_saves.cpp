@@ -15,13 +15,26 @@
 // sums, and the supplier balances equal the recompute. Exits with 1 when
 // anything failed or disagrees, never for the time taken.
 //
+// With --deleters N the run is one of saving and deleting workstations
+// instead: the workers save receipts, sales, supplier payments and customer
+// receipts settling the newest documents, while N more workstations, logged
+// in as admin, delete the newest receipts, sales and vouchers until the
+// workers are done, so that deletions keep meeting vouchers of the same
+// document. Prints the operations done, the failures a user would have been
+// shown other than "already deleted" (a document or voucher another
+// workstation deleted first), the documents and vouchers lost (saved, never
+// deleted, and not there), and what the consistency check finds.
+//
 //   bench_concurrent_saves [--pg "host=/tmp port=5432 user=postgres"]
 //                          [--workers 4] [--receipts 150] [--lines 10]
-//                          [--maintenance]
+//                          [--maintenance] [--deleters 2]
 //
 // Without --pg it runs on SQLite in a temporary folder; with it, on a new
 // database of that server (dropped afterwards), as the tests take it.
+#include "engine/accounts/cashjournal.h"
+#include "engine/accounts/documentdeletion.h"
 #include "engine/accounts/partnerbalances.h"
+#include "engine/accounts/vouchersave.h"
 #include "engine/db/database.h"
 #include "engine/db/transaction.h"
 #include "engine/db/storedfigurerepair.h"
@@ -30,7 +43,11 @@
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
+#include "engine/purchase/purchasedeletion.h"
 #include "engine/purchase/receiptsave.h"
+#include "engine/reports/consistencycheck.h"
+#include "engine/sales/salesave.h"
+#include "engine/sales/salesdeletion.h"
 #include "engine/session/session.h"
 #include "engine/shell/loginmaintenance.h"
 #include "engine/stock/stockrows.h"
@@ -66,6 +83,7 @@ struct Options
     int receipts = 150;
     int lines = 10;
     bool maintenance = false;
+    int deleters = 0;
 };
 
 struct Shop
@@ -411,6 +429,342 @@ bool run(const Options &options, bool sharedLogin)
            && headers == saved && problems.isEmpty();
 }
 
+// --- Saving beside deleting workstations (--deleters) ---
+
+constexpr int CustomerCount = 20;
+// How many of the newest documents a voucher or a deletion picks from.
+constexpr int Newest = 12;
+
+// One thing a workstation did and what the user was shown.
+struct Outcome
+{
+    int done = 0;
+    int alreadyDeleted = 0;  // refused because another workstation deleted the target first
+    QStringList unexpected;  // any other failure shown, with its cause
+    int retries = 0;
+};
+
+// What a saving workstation saved: documents, and vouchers with the
+// document each settles.
+struct SaverResult : Outcome
+{
+    int receipts = 0, sales = 0, vouchers = 0;
+    QStringList documents;
+    QHash<QString, QString> settling; // voucher -> document
+};
+
+struct DeleterResult : Outcome
+{
+    int documents = 0, vouchers = 0;
+    QSet<QString> deleted; // documents and vouchers this workstation deleted
+};
+
+// A failure the engine gave because the document or voucher it was to
+// change was no longer there: what a user sees as "already deleted".
+bool targetGone(Database &db, const EngineError &e, const QString &table, const QString &id)
+{
+    const QString cause = e.detail();
+    const bool saysGone = cause.contains(QStringLiteral("no document")) || cause.contains(QStringLiteral("no saved document"))
+                          || cause.contains(QStringLiteral("no payment"));
+    return saysGone && !db.scalar(QStringLiteral("SELECT id FROM %1 WHERE id = ?").arg(table), {id}).isValid();
+}
+
+void noteFailure(Database &db, Outcome &result, const QString &what, const EngineError &e, const QString &table,
+                 const QString &id)
+{
+    if (!table.isEmpty() && targetGone(db, e, table, id))
+        ++result.alreadyDeleted;
+    else
+        result.unexpected << what + QStringLiteral(": ") + e.message() + QStringLiteral(" (") + e.detail() + u')';
+}
+
+// One of the `Newest` newest rows of `table` (a document header or a
+// voucher table), with the partner's name; empty when there is none.
+std::pair<QString, QString> pickNewest(Database &db, QRandomGenerator &random, const QString &table)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("jhd"), QStringLiteral("(SELECT p.ghsmc FROM ghsxx p WHERE p.id = t.ghs)")},
+        {QStringLiteral("lsxsd"), QStringLiteral("(SELECT p.khmc FROM khxx p WHERE p.id = t.kh)")},
+        {QStringLiteral("ghsfk"), QStringLiteral("''")},
+        {QStringLiteral("khfk"), QStringLiteral("''")}};
+    QSqlQuery q = db.exec(QStringLiteral("SELECT t.id, %1 FROM %2 t ORDER BY t.id DESC LIMIT %3")
+                              .arg(names.value(table), table)
+                              .arg(Newest));
+    QList<std::pair<QString, QString>> rows;
+    while (q.next())
+        rows.append({q.value(0).toString().trimmed(), q.value(1).toString()});
+    if (rows.isEmpty())
+        return {};
+    return rows.at(random.bounded(int(rows.size())));
+}
+
+// A saving workstation: `options.receipts` operations, each a receipt, a
+// sale, or a voucher settling one of the newest receipts or sales.
+SaverResult saveBesideDeletions(const ConnectionSettings &settings, int worker, const Session &session,
+                                qint64 handler, const Shop &shop, const Options &options)
+{
+    SaverResult result;
+    Database db(settings, QStringLiteral("saver%1").arg(worker));
+    db.open();
+    QRandomGenerator random(quint32(2000 + worker));
+    SaveQuestions questions;
+    questions.shortPayment = [](Money) { return ShortPayment::Debt; };
+    questions.confirm = [] { return true; };
+    const QString handlerName = QStringLiteral("员工%1").arg(shop.staff.indexOf(handler) + 1);
+    for (int n = 0; n < options.receipts; ++n) {
+        const QDate today = QDate::currentDate();
+        const int what = random.bounded(4);
+        if (what >= 2) {
+            // A voucher settling one of the newest documents of its kind.
+            const PartnerKind kind = what == 2 ? PartnerKind::Supplier : PartnerKind::Customer;
+            const QString table = kind == PartnerKind::Supplier ? QStringLiteral("jhd") : QStringLiteral("lsxsd");
+            const auto [doc, partner] = pickNewest(db, random, table);
+            if (doc.isEmpty())
+                continue;
+            VoucherSave::VoucherEntry e;
+            e.partnerName = partner;
+            e.date = today;
+            e.method = CashJournal::CashAccount;
+            e.amount = Money(random.bounded(1, 20));
+            e.handlerId = handler;
+            e.handlerName = handlerName;
+            e.account = CashJournal::CashAccount;
+            e.settledDoc = doc;
+            try {
+                e.number = VoucherSave::number(db, kind, today, session);
+                const SaveResult saved = VoucherSave::save(db, session, kind, e, questions);
+                ++result.done;
+                ++result.vouchers;
+                result.settling.insert(saved.number, doc);
+            } catch (const EngineError &err) {
+                noteFailure(db, result, QStringLiteral("voucher"), err, table, doc);
+            }
+            continue;
+        }
+        const DocumentKind kind = what == 0 ? DocumentKind::PurchaseReceipt : DocumentKind::Sale;
+        ItemStaging staging(db, session.czyName, kind);
+        DocumentEntry entry;
+        Money payable;
+        try {
+            entry.number = DocumentNumbering::next(db, what == 0 ? NumberKind::CJ : NumberKind::XS, today,
+                                                   session.czyCode);
+            QList<int> goods;
+            while (goods.size() < options.lines) {
+                const int g = random.bounded(1, GoodsCount + 1);
+                if (!goods.contains(g))
+                    goods << g;
+            }
+            for (int g : goods) {
+                const StagedItem item = StagedItem::priced(goodsId(g), Money(random.bounded(5, 50)),
+                                                           Money(random.bounded(1, 20)));
+                staging.stage(item);
+                payable += item.amount;
+            }
+            entry.lineIds = staging.commitTo(entry.number);
+            entry.number = staging.committedNumber();
+        } catch (const EngineError &e) {
+            noteFailure(db, result, QStringLiteral("pick"), e, {}, {});
+            staging.discard();
+            continue;
+        }
+        try {
+            const int w = random.bounded(WarehouseCount);
+            entry.warehouseId = shop.warehouses[w];
+            entry.warehouseName = shop.warehouseNames[w];
+            entry.handlerId = handler;
+            entry.handlerName = handlerName;
+            entry.date = today;
+            entry.payable = payable;
+            // Most leave a debt for the vouchers to settle.
+            entry.paid = random.bounded(4) ? Money(random.bounded(0, 50)) : payable;
+            SaveResult saved;
+            if (what == 0) {
+                PurchaseReceipt r;
+                r.number = entry.number;
+                r.lineIds = entry.lineIds;
+                r.warehouseId = entry.warehouseId;
+                r.warehouseName = entry.warehouseName;
+                r.handlerId = handler;
+                r.handlerName = handlerName;
+                r.date = today;
+                r.payable = payable;
+                r.paid = entry.paid;
+                r.supplierName = QStringLiteral("供货商%1").arg(random.bounded(1, SupplierCount + 1));
+                saved = ReceiptSave::save(db, session, r, questions);
+                ++result.receipts;
+            } else {
+                Sale sale(entry);
+                sale.partnerName = QStringLiteral("客户%1").arg(random.bounded(1, CustomerCount + 1));
+                saved = SaleSave::save(db, session, sale, questions);
+                ++result.sales;
+            }
+            ++result.done;
+            result.documents << saved.number;
+        } catch (const EngineError &e) {
+            noteFailure(db, result, what == 0 ? QStringLiteral("receipt") : QStringLiteral("sale"), e, {}, {});
+        }
+    }
+    result.retries = db.retriedTransactions();
+    return result;
+}
+
+// A deleting workstation, logged in as admin: deletes one of the newest
+// receipts, sales, supplier payments or customer receipts, over and over
+// until `done` is set.
+DeleterResult deleteBesideSaves(const ConnectionSettings &settings, int deleter, const std::atomic<bool> &done)
+{
+    DeleterResult result;
+    Database db(settings, QStringLiteral("deleter%1").arg(deleter));
+    db.open();
+    Session admin;
+    admin.czyName = QStringLiteral("admin");
+    admin.czyCode = QStringLiteral("01");
+    QRandomGenerator random(quint32(3000 + deleter));
+    static const QStringList tables{QStringLiteral("jhd"), QStringLiteral("lsxsd"), QStringLiteral("ghsfk"),
+                                    QStringLiteral("khfk")};
+    while (!done.load()) {
+        // Documents twice as often as vouchers.
+        const int pick = random.bounded(6);
+        const QString table = tables.at(pick < 4 ? pick % 2 : pick - 2);
+        const QString id = pickNewest(db, random, table).first;
+        if (id.isEmpty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        try {
+            if (table == QLatin1String("jhd"))
+                PurchaseDeletion::removeReceipt(db, admin, id, QStringLiteral("压力测试"));
+            else if (table == QLatin1String("lsxsd"))
+                SalesDeletion::removeSale(db, admin, id, QStringLiteral("压力测试"));
+            else
+                DocumentDeletion::removePayment(db, admin,
+                                                table == QLatin1String("ghsfk") ? PartnerKind::Supplier
+                                                                                : PartnerKind::Customer,
+                                                id, QStringLiteral("压力测试"));
+            ++result.done;
+            ++(pick < 4 ? result.documents : result.vouchers);
+            result.deleted.insert(id);
+        } catch (const EngineError &e) {
+            noteFailure(db, result, QStringLiteral("delete ") + id, e, table, id);
+        }
+    }
+    result.retries = db.retriedTransactions();
+    return result;
+}
+
+// Savers and deleters on one fresh shop; returns whether the run was clean:
+// no failure shown but "already deleted", nothing lost, and the consistency
+// check and the balances' recompute agreeing with the stored figures.
+bool runWithDeleters(const Options &options)
+{
+    test::TestDb t;
+    Database &db = t.db();
+    const Shop shop = buildShop(db, options.workers);
+    for (int i = 1; i <= CustomerCount; ++i)
+        db.exec(QStringLiteral("INSERT INTO khxx (khmc, jm) VALUES (?, ?)"),
+                {QStringLiteral("客户%1").arg(i), QStringLiteral("KH%1").arg(i)});
+    const ConnectionSettings settings = db.settings();
+
+    std::vector<SaverResult> savers(size_t(options.workers));
+    std::vector<DeleterResult> deleters(size_t(options.deleters));
+    std::atomic<bool> done = false;
+    std::vector<std::thread> saving, deleting;
+    QElapsedTimer timer;
+    timer.start();
+    for (int w = 0; w < options.workers; ++w) {
+        saving.emplace_back([&, w] {
+            Session s;
+            s.czyName = QStringLiteral("操作员%1").arg(w + 2);
+            s.czyCode = QStringLiteral("%1").arg(w + 2, 2, 10, QLatin1Char('0'));
+            savers[size_t(w)] = saveBesideDeletions(settings, w, s, shop.staff.at(w), shop, options);
+        });
+    }
+    for (int d = 0; d < options.deleters; ++d)
+        deleting.emplace_back([&, d] { deleters[size_t(d)] = deleteBesideSaves(settings, d, done); });
+    for (std::thread &thread : saving)
+        thread.join();
+    done = true;
+    for (std::thread &thread : deleting)
+        thread.join();
+    const qint64 elapsed = timer.elapsed();
+
+    int receipts = 0, sales = 0, vouchers = 0, deletedDocuments = 0, deletedVouchers = 0, alreadyDeleted = 0,
+        retries = 0;
+    QStringList unexpected;
+    QSet<QString> deleted;
+    for (const DeleterResult &r : deleters) {
+        deletedDocuments += r.documents;
+        deletedVouchers += r.vouchers;
+        alreadyDeleted += r.alreadyDeleted;
+        retries += r.retries;
+        unexpected << r.unexpected;
+        deleted.unite(r.deleted);
+    }
+    // Lost: saved, deleted by no one (a voucher also goes with the document
+    // it settles), and not there.
+    const auto present = [&db](const QString &table, const QString &id) {
+        return db.scalar(QStringLiteral("SELECT id FROM %1 WHERE id = ?").arg(table), {id}).isValid();
+    };
+    int lostDocuments = 0, lostVouchers = 0;
+    for (const SaverResult &r : savers) {
+        receipts += r.receipts;
+        sales += r.sales;
+        vouchers += r.vouchers;
+        alreadyDeleted += r.alreadyDeleted;
+        retries += r.retries;
+        unexpected << r.unexpected;
+        for (const QString &number : r.documents) {
+            if (!deleted.contains(number) && !present(number.startsWith(u'C') ? QStringLiteral("jhd") : QStringLiteral("lsxsd"), number))
+                ++lostDocuments;
+        }
+        for (auto it = r.settling.cbegin(); it != r.settling.cend(); ++it) {
+            if (!deleted.contains(it.key()) && !deleted.contains(it.value())
+                && !present(it.key().startsWith(QStringLiteral("GF")) ? QStringLiteral("ghsfk") : QStringLiteral("khfk"), it.key()))
+                ++lostVouchers;
+        }
+    }
+
+    QStringList problems;
+    for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(db))
+        problems << d.toString();
+    QStringList balances;
+    for (const QString &sql : {QStringLiteral("SELECT ghsmc, lwje FROM ghsxx ORDER BY id"),
+                               QStringLiteral("SELECT khmc, lwje FROM khxx ORDER BY id")}) {
+        QSqlQuery q = db.exec(sql);
+        while (q.next())
+            balances << q.value(0).toString() + u'=' + Money::fromVariant(q.value(1)).toPlain();
+    }
+    PartnerBalances::recomputeAll(db);
+    QStringList recomputed;
+    for (const QString &sql : {QStringLiteral("SELECT ghsmc, lwje FROM ghsxx ORDER BY id"),
+                               QStringLiteral("SELECT khmc, lwje FROM khxx ORDER BY id")}) {
+        QSqlQuery q = db.exec(sql);
+        while (q.next())
+            recomputed << q.value(0).toString() + u'=' + Money::fromVariant(q.value(1)).toPlain();
+    }
+    int wrongBalances = 0;
+    for (int i = 0; i < balances.size(); ++i)
+        wrongBalances += balances[i] != recomputed.value(i) ? 1 : 0;
+
+    out << "saving and deleting run (" << (db.isPostgres() ? "PostgreSQL" : "SQLite") << ", " << options.workers
+        << " savers x " << options.receipts << " operations of " << options.lines << " lines, " << options.deleters
+        << " deleters)\n";
+    out << "  saved " << receipts << " receipts, " << sales << " sales, " << vouchers << " settling vouchers; deleted "
+        << deletedDocuments << " documents, " << deletedVouchers << " vouchers\n";
+    out << "  refused as already deleted " << alreadyDeleted << ", other failures shown " << unexpected.size()
+        << ", lost documents " << lostDocuments << ", lost vouchers " << lostVouchers
+        << ", partner balances off the recompute " << wrongBalances << ", transactions run again " << retries << "\n";
+    out << "  " << elapsed << " ms\n";
+    for (const QString &f : unexpected.mid(0, 8))
+        out << "  failure: " << f << "\n";
+    out << "  consistency check: "
+        << (problems.isEmpty() ? QStringLiteral("clean") : QString::number(problems.size()) + QStringLiteral(" differences: ")
+                                                                + problems.mid(0, 8).join(QStringLiteral("; ")))
+        << "\n";
+    out.flush();
+    return unexpected.isEmpty() && lostDocuments == 0 && lostVouchers == 0 && problems.isEmpty() && wrongBalances == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -433,6 +787,8 @@ int main(int argc, char **argv)
             options.receipts = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--lines"))
             options.lines = std::clamp(args[++i].toInt(), 1, GoodsCount);
+        else if (args[i] == QLatin1String("--deleters"))
+            options.deleters = std::max(0, args[++i].toInt());
     }
     // The test database follows LCJXC_TEST_PG: a new database on that server,
     // or SQLite in a temporary folder.
@@ -440,6 +796,8 @@ int main(int argc, char **argv)
         qunsetenv("LCJXC_TEST_PG");
     else
         qputenv("LCJXC_TEST_PG", options.pg.toLocal8Bit());
+    if (options.deleters > 0)
+        return runWithDeleters(options) ? 0 : 1;
     const bool own = run(options, false);
     const bool shared = options.workers >= 2 ? run(options, true) : true;
     return own && shared ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
 #include "engine/documents/pendinglines.h"
+#include "engine/accounts/partnerbalances.h"
 #include "engine/purchase/purchasedeletion.h"
 #include "engine/purchase/receiptsave.h"
 #include "engine/purchase/returnsave.h"
@@ -15,6 +16,7 @@
 #include "engine/sales/possalesave.h"
 #include "engine/sales/salesave.h"
 #include "engine/sales/salesdeletion.h"
+#include "engine/reports/consistencycheck.h"
 #include "engine/session/rights.h"
 #include "dbchecks.h"
 #include "testdb.h"
@@ -25,6 +27,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace lcjxc;
@@ -75,6 +79,8 @@ private Q_SLOTS:
     void operatorRenamedMeanwhile();
     void twoWorkstationsDeleteOneReceipt();
     void deadlockRunsTheDeletionAgain();
+    void deletionBesideVoucher_data();
+    void deletionBesideVoucher();
 
 private:
     Database &db() { return m_t->db(); }
@@ -83,6 +89,8 @@ private:
     QString saveReturn(const Lines &lines, Money refund);
     QString saveSale(DocumentKind kind, const Lines &lines, Money paid, bool discount = false);
     QString voucher(PartnerKind kind, qint64 partner, Money amount, const QString &account, const QString &settles);
+    VoucherSave::VoucherEntry voucherEntry(Database &on, PartnerKind kind, qint64 partner, Money amount,
+                                           const QString &account, const QString &settles);
     QString stockRow(const QString &goods);
     QStringList state();
     static QString money(Database &d, const char *sql) { return Money::fromVariant(d.scalar(QString::fromUtf8(sql))).toPlain(); }
@@ -188,8 +196,17 @@ QString TestDocumentDeletion::saveSale(DocumentKind kind, const Lines &lines, Mo
 QString TestDocumentDeletion::voucher(PartnerKind kind, qint64 partner, Money amount, const QString &account,
                                       const QString &settles)
 {
+    const SaveResult r =
+        VoucherSave::save(db(), session(), kind, voucherEntry(db(), kind, partner, amount, account, settles), {});
+    return r.outcome == SaveResult::Saved ? r.number : QString();
+}
+
+VoucherSave::VoucherEntry TestDocumentDeletion::voucherEntry(Database &on, PartnerKind kind, qint64 partner,
+                                                             Money amount, const QString &account,
+                                                             const QString &settles)
+{
     VoucherSave::VoucherEntry e;
-    e.number = VoucherSave::number(db(), kind, QDate::currentDate(), session());
+    e.number = VoucherSave::number(on, kind, QDate::currentDate(), session());
     e.partnerName = partner == m_supplier ? QStringLiteral("东方批发") : QStringLiteral("王五");
     e.date = QDate::currentDate();
     e.method = account;
@@ -198,8 +215,7 @@ QString TestDocumentDeletion::voucher(PartnerKind kind, qint64 partner, Money am
     e.handlerName = QStringLiteral("张三");
     e.account = account;
     e.settledDoc = settles;
-    const SaveResult r = VoucherSave::save(db(), session(), kind, e, {});
-    return r.outcome == SaveResult::Saved ? r.number : QString();
+    return e;
 }
 
 QString TestDocumentDeletion::stockRow(const QString &goods)
@@ -628,6 +644,109 @@ void TestDocumentDeletion::deadlockRunsTheDeletionAgain()
     QCOMPARE(scalar(QStringLiteral("SELECT kc FROM spxx WHERE id = 'A'")), Money(5));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempspbd WHERE cg < 0")).toInt(), 2);
     QCOMPARE(db().scalar(QStringLiteral("SELECT cgs FROM ygxx WHERE id = ?"), {m_staff}).toInt(), 3);
+}
+
+void TestDocumentDeletion::deletionBesideVoucher_data()
+{
+    QTest::addColumn<bool>("sale");          // a sale and a customer receipt; else a receipt and a supplier payment
+    QTest::addColumn<bool>("secondVoucher"); // the other workstation saves a second voucher; else deletes the first
+    QTest::addColumn<bool>("deletionFirst"); // the deletion is done first and held open; else the voucher's work
+    QTest::addColumn<QString>("voucherResult"); // what the voucher's side is told
+
+    const QString done = QStringLiteral("(no error)");
+    for (const bool sale : {false, true}) {
+        const char *document = sale ? "sale" : "receipt";
+        QTest::addRow("%s deleted after its voucher's deletion", document) << sale << false << false << done;
+        QTest::addRow("%s deleted before its voucher's deletion", document)
+            << sale << false << true << DocumentDeletion::DeleteFailed;
+        QTest::addRow("%s deleted after a second voucher", document) << sale << true << false << done;
+        QTest::addRow("%s deleted before a second voucher", document)
+            << sale << true << true << QStringLiteral("保存失败！");
+    }
+}
+
+void TestDocumentDeletion::deletionBesideVoucher()
+{
+    QFETCH(bool, sale);
+    QFETCH(bool, secondVoucher);
+    QFETCH(bool, deletionFirst);
+    QFETCH(QString, voucherResult);
+
+    // A document of 60 with nothing paid, and a voucher of 10 settling it.
+    const PartnerKind partners = sale ? PartnerKind::Customer : PartnerKind::Supplier;
+    const qint64 partner = sale ? m_customer : m_supplier;
+    setStockRow(db(), QStringLiteral("A"), m_warehouse, Money(20), Money(5));
+    const Lines lines{{QStringLiteral("A"), Money(6), Money(10)}};
+    const QString number = sale ? saveSale(DocumentKind::Sale, lines, {}) : saveReceipt(lines, {});
+    QVERIFY(!number.isEmpty());
+    const QString settling = voucher(partners, partner, Money(10), QStringLiteral("工行"), number);
+    QVERIFY(!settling.isEmpty());
+    QCOMPARE(PartnerBalances::stored(db(), partners, partner), sale ? Money(50) : Money(-50));
+
+    const Session admin = session();
+    const auto removeDocument = [&](Database &on) {
+        sale ? SalesDeletion::removeSale(on, admin, number, QStringLiteral("a"))
+             : PurchaseDeletion::removeReceipt(on, admin, number, QStringLiteral("a"));
+    };
+    const auto voucherWork = [&](Database &on) {
+        if (!secondVoucher) {
+            DocumentDeletion::removePayment(on, admin, partners, settling, QStringLiteral("b"));
+            return;
+        }
+        const SaveResult r = VoucherSave::save(
+            on, admin, partners, voucherEntry(on, partners, partner, Money(10), QStringLiteral("工行"), number), {});
+        if (r.outcome != SaveResult::Saved)
+            throw EngineError(QStringLiteral("not saved"));
+    };
+
+    // Workstation B does its part inside a transaction it holds open until
+    // this workstation waits for one of its rows (SQLite shows no waiting:
+    // there B holds the write lock a moment and this workstation follows).
+    const ConnectionSettings settings = db().settings();
+    const qint64 ownPid = db().isPostgres() ? db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
+    QSemaphore held;
+    std::atomic<bool> finished = false;
+    QString heldResult;
+    bool waited = false;
+    std::thread other([&] {
+        Database b(settings, QStringLiteral("workstation_b"));
+        b.open();
+        Transaction tx(b);
+        heldResult = engineFailure([&] { deletionFirst ? removeDocument(b) : voucherWork(b); });
+        held.release();
+        for (int i = 0; i < (b.isPostgres() ? 1000 : 30) && !finished.load() && !waited; ++i) {
+            waited = b.isPostgres()
+                && b.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = ? AND NOT granted"), {ownPid})
+                           .toInt() > 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const QString committed = engineFailure([&] { tx.commit(); });
+        if (heldResult == QLatin1String("(no error)"))
+            heldResult = committed;
+    });
+    held.acquire();
+    const QString ownResult =
+        engineFailure([&] { deletionFirst ? voucherWork(db()) : removeDocument(db()); });
+    finished = true;
+    other.join();
+
+    // On PostgreSQL the second one waited for the first (for the document's
+    // header), then went on with what the first committed.
+    if (db().isPostgres())
+        QVERIFY(waited);
+    QCOMPARE(deletionFirst ? heldResult : ownResult, QStringLiteral("(no error)"));
+    QCOMPARE(deletionFirst ? ownResult : heldResult, voucherResult);
+    // The document went with every voucher that settled it, and the balance
+    // is what the rows give: nothing, as before the document.
+    const QString header = sale ? QStringLiteral("lsxsd") : QStringLiteral("jhd");
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(header)).toInt(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Payments::table(partners))).toInt(), 0);
+    QCOMPARE(PartnerBalances::stored(db(), partners, partner), Money());
+    QCOMPARE(PartnerBalances::computed(db(), partners, partner), Money());
+    QStringList differences;
+    for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(db()))
+        differences << d.toString();
+    QCOMPARE(differences, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDocumentDeletion)

@@ -6,6 +6,7 @@
 #include "engine/db/transaction.h"
 #include "engine/errors.h"
 #include "engine/documents/numbering.h"
+#include "engine/documents/rowlocks.h"
 #include "engine/session/session.h"
 
 #include <QLocale>
@@ -39,9 +40,15 @@ QString openingMethod(PartnerKind kind)
 
 namespace {
 
+// The kind of document a voucher settles: a receipt (jhd) or a sale (lsxsd).
+DocumentKind settledKind(PartnerKind kind)
+{
+    return kind == PartnerKind::Supplier ? DocumentKind::PurchaseReceipt : DocumentKind::Sale;
+}
+
 QString documentTable(PartnerKind kind)
 {
-    return kind == PartnerKind::Supplier ? QStringLiteral("jhd") : QStringLiteral("lsxsd");
+    return QLatin1String(DocumentKinds::info(settledKind(kind)).headerTable);
 }
 
 void movePartner(Database &db, PartnerKind kind, qint64 partnerId, Money amount, PartnerBalances::Effect effect)
@@ -83,6 +90,11 @@ void writeVoucherOnce(Database &db, PartnerKind kind, const Voucher &voucher)
     const bool settles = !voucher.settledDoc.trimmed().isEmpty();
     const QString doc = voucher.settledDoc.trimmed();
     Transaction tx(db);
+    // The settled document's header before any other row, as its deletion
+    // locks it: a deletion either committed before, and the voucher finds no
+    // document, or waits and takes back the paid amount with this voucher.
+    if (settles && !RowLocks::header(db, settledKind(kind), doc))
+        throw EngineError(QStringLiteral("保存失败！"), QStringLiteral("no document %1").arg(doc));
     db.exec(QStringLiteral("INSERT INTO %1 (id, %2, fkrq, fkfs, fkje, jbr, bz, czy, %3, je) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(table(kind), partnerColumn(kind), documentColumn(kind)),
@@ -104,8 +116,21 @@ void writeVoucherOnce(Database &db, PartnerKind kind, const Voucher &voucher)
 bool removeRecordOnce(Database &db, PartnerKind kind, const QString &number, const QString &settledNote)
 {
     Transaction tx(db);
+    // The document the record settles is locked first, as its deletion and
+    // a voucher settling it lock it; only then is the record itself locked
+    // and read. A record the document's deletion (or another deletion of
+    // the record) removed meanwhile is gone by then.
+    const QVariant settled =
+        db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(documentColumn(kind), table(kind)), {number});
+    if (!settled.isValid()) {
+        tx.commit();
+        return false;
+    }
+    if (!settled.toString().trimmed().isEmpty())
+        RowLocks::header(db, settledKind(kind), settled.toString());
     QSqlQuery q = db.exec(QStringLiteral("SELECT %1, fkje, %2, je FROM %3 WHERE id = ?")
-                              .arg(partnerColumn(kind), documentColumn(kind), table(kind)),
+                                  .arg(partnerColumn(kind), documentColumn(kind), table(kind))
+                              + RowLocks::forUpdate(db),
                           {number});
     if (!q.next()) {
         tx.commit();

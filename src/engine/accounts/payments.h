@@ -51,7 +51,9 @@ struct Voucher
 };
 
 // Writes the voucher's record and moves the balance (+amount for a supplier,
-// −amount for a customer). A settling voucher stores the amount in `je`,
+// −amount for a customer). A settling voucher locks the document's header
+// before any other row (RowLocks::header), as the document's deletion does,
+// so the two run one after the other. It stores the amount in `je`,
 // raises the document's `sfje` by it and appends to the document's remark the
 // date, "付款", the amount and "元". Throws EngineError("保存失败！") when
 // the partner or the settled document does not exist, and MoneyOverflow
@@ -63,7 +65,10 @@ void writeVoucher(Database &db, PartnerKind kind, const Voucher &voucher);
 // `je` for a settling voucher, whose document's `sfje` drops again and whose
 // remark gets `settledNote` appended; by `fkje` otherwise, so an opening
 // record raises the balance by the amount owed), and its cash journal row
-// goes with the account's money. Returns false when no record has the number.
+// goes with the account's money. The settled document's header is locked
+// first, then the record, which is read only under those locks. Returns
+// false when no record has the number (also when a deletion of the record
+// or of its document committed while this one waited).
 bool removeRecord(Database &db, PartnerKind kind, const QString &number, const QString &settledNote = {});
 
 // The opening balance record of a partner (at most one).

@@ -8,8 +8,6 @@ namespace lcjxc::RowLocks {
 
 namespace {
 
-QString forUpdate(const Database &db) { return db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
-
 QStringList distinctIds(const QStringList &ids)
 {
     QStringList out;
@@ -20,6 +18,8 @@ QStringList distinctIds(const QStringList &ids)
 }
 
 } // namespace
+
+QString forUpdate(const Database &db) { return db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
 
 QMap<StockKey, StockRow> stock(Database &db, const QStringList &goodsIds, const QList<int> &warehouses)
 {
@@ -40,6 +40,27 @@ QMap<StockKey, StockRow> stock(Database &db, const QStringList &goodsIds, const 
         out.insert({row.goodsId, row.warehouse}, row);
     }
     return out;
+}
+
+QStringList headers(Database &db, DocumentKind kind, const QStringList &numbers)
+{
+    QStringList out;
+    const QStringList ids = distinctIds(numbers);
+    if (ids.isEmpty())
+        return out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY id")
+                                  .arg(QLatin1String(DocumentKinds::info(kind).headerTable),
+                                       db.inList(QStringLiteral("id"), true))
+                              + forUpdate(db),
+                          {db.listValue(ids)});
+    while (q.next())
+        out << q.value(0).toString().trimmed();
+    return out;
+}
+
+bool header(Database &db, DocumentKind kind, const QString &number)
+{
+    return !headers(db, kind, {number}).isEmpty();
 }
 
 } // namespace lcjxc::RowLocks

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/documents/documentkind.h"
 #include "engine/stock/stockrows.h"
 
 #include <QList>
@@ -13,6 +14,9 @@ namespace lcjxc {
 
 class Database;
 
+// Rows locked before they are read for a change, so that what is read is
+// what the change writes over.
+//
 // The stock rows a document save changes, locked in the one order every
 // save keeps: after the goods rows (PendingLines::lockListed), the stock rows
 // in ascending goods id and warehouse, by one statement. Two saves that
@@ -26,6 +30,22 @@ namespace RowLocks {
 // warehouse. A goods without a row in a warehouse is missing.
 using StockKey = std::pair<QString, int>;
 QMap<StockKey, StockRow> stock(Database &db, const QStringList &goodsIds, const QList<int> &warehouses);
+
+// The clause that locks the rows a SELECT reads: FOR UPDATE on PostgreSQL;
+// nothing on SQLite, whose transaction holds the database's write lock from
+// its start.
+QString forUpdate(const Database &db);
+
+// The header rows of saved documents of one kind, locked in ascending number
+// by one statement; returns the numbers that have a header. Whatever changes
+// or removes a saved document (its deletion, a voucher that settles it, the
+// deletion of such a voucher) takes this lock first, before any other row,
+// and reads the header's figures only under it: two such changes of one
+// document then run one after the other, and the second reads what the
+// first committed. Call inside the change's transaction.
+QStringList headers(Database &db, DocumentKind kind, const QStringList &numbers);
+// The same for one document: whether it has a header.
+bool header(Database &db, DocumentKind kind, const QString &number);
 
 } // namespace RowLocks
 } // namespace lcjxc

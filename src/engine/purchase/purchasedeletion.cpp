@@ -71,7 +71,11 @@ void removeOnce(Database &db, const Session &session, DocumentKind kind, const Q
     const bool receipt = kind == DocumentKind::PurchaseReceipt;
     const QDate today = QDate::currentDate();
     Transaction tx(db);
-    const std::optional<Header> header = headerOf(db, kind, number);
+    // The header locked first and read only then: a voucher settling the
+    // receipt, or its deletion, committed meanwhile is in the paid amount
+    // taken back, or waits for this deletion and finds the receipt gone.
+    const std::optional<Header> header =
+        RowLocks::header(db, kind, number) ? headerOf(db, kind, number) : std::nullopt;
     if (!header)
         throw EngineError(DocumentDeletion::DeleteFailed, QStringLiteral("no document %1").arg(number));
     DocumentDeletion::uncountHandler(db, StaffCounter::Purchases, header->handler);

@@ -9,8 +9,10 @@ struct Session;
 
 // The deletion of a saved purchase receipt ("CJ") or purchase return ("CT")
 // from the running account: every effect its save wrote is taken back in
-// one transaction, locked in the save's order (staff counter, goods rows,
-// stock rows in ascending goods id, then the supplier and the accounts).
+// one transaction. The document's header is locked first (RowLocks::header)
+// and read only under that lock; then the rows in the save's order (staff
+// counter, goods rows, stock rows in ascending goods id, then the supplier
+// and the accounts).
 // The stock rows give back or take in each line at the line's own amount
 // on the row as it stands (StockRows::giveBack / receive), the goods totals
 // and today's monthly and daily figures move back, reversing rows go to the

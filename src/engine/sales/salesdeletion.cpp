@@ -117,7 +117,12 @@ void removeOnce(Database &db, const Session &session, DocumentKind kind, const Q
     const bool sale = kind == DocumentKind::Sale;
     const QDate today = QDate::currentDate();
     Transaction tx(db);
-    const std::optional<Header> header = headerOf(db, kind, number);
+    // The header locked first and tested and read only then: a customer
+    // receipt settling the sale, or its deletion, committed meanwhile is in
+    // the received amount taken back, or waits for this deletion and finds
+    // the sale gone; a held sale paid meanwhile is a saved sale by now.
+    const std::optional<Header> header =
+        RowLocks::header(db, kind, number) ? headerOf(db, kind, number) : std::nullopt;
     if (!header)
         throw EngineError(DocumentDeletion::DeleteFailed, QStringLiteral("no saved document %1").arg(number));
     // Only a lending converted to a sale carries a lending number.

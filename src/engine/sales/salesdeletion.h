@@ -9,9 +9,10 @@ struct Session;
 
 // The deletion of a saved sale ("XS", from the sale window or the point of
 // sale) or customer return ("XT") from the running account: every effect
-// its save wrote is taken back in one transaction, locked in the save's
-// order (staff counter, goods rows, stock rows in ascending goods id, then
-// the customer and the accounts). The stock rows get the goods back (or
+// its save wrote is taken back in one transaction. The document's header
+// is locked first (RowLocks::header) and tested and read only under that
+// lock; then the rows in the save's order (staff counter, goods rows, stock
+// rows in ascending goods id, then the customer and the accounts). The stock rows get the goods back (or
 // give them up) at the cost they hold; the monthly and daily figures lose
 // exactly what the save booked, read from its own line journal rows before
 // they go; reversing rows go to the movement journal; the document goes
