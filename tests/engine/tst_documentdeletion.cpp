@@ -676,6 +676,7 @@ void TestDocumentDeletion::deletionBesideVoucher()
     const PartnerKind partners = sale ? PartnerKind::Customer : PartnerKind::Supplier;
     const qint64 partner = sale ? m_customer : m_supplier;
     setStockRow(db(), QStringLiteral("A"), m_warehouse, Money(20), Money(5));
+    db().exec(QStringLiteral("UPDATE spxx SET kc = 20 WHERE id = 'A'"));
     const Lines lines{{QStringLiteral("A"), Money(6), Money(10)}};
     const QString number = sale ? saveSale(DocumentKind::Sale, lines, {}) : saveReceipt(lines, {});
     QVERIFY(!number.isEmpty());
@@ -746,7 +747,7 @@ void TestDocumentDeletion::deletionBesideVoucher()
     QStringList differences;
     for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(db()))
         differences << d.toString();
-    QCOMPARE(differences, QStringList());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentDeletion)
