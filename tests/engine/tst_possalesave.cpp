@@ -363,7 +363,7 @@ void TestPosSaleSave::linesAfterAFailure()
     s.account = QStringLiteral("工商银行");
     QCOMPARE(engineFailure([&] { PosSaleSave::save(db(), session(), s); }), QStringLiteral("保存失败！"));
 
-    const QString at = PosSaleSave::numberAfterFailure(db(), session(), shown, lines, QDate::currentDate());
+    const QString at = PosSaleSave::numberAfterFailure(db(), session(), shown, lines, QDate::currentDate(), 0);
     QCOMPARE(at, movesOn ? DocumentNumbering::after(DocumentNumbering::prefixOf(shown), shown) : shown);
     QCOMPARE(OpenLines::ids(db(), DocumentKind::Sale, session().czyName, at), lines);
 

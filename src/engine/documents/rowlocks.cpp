@@ -42,4 +42,12 @@ QMap<StockKey, StockRow> stock(Database &db, const QStringList &goodsIds, const 
     return out;
 }
 
+QSqlQuery header(Database &db, const QString &table, const QString &number, const QString &columns)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(columns, table) + forUpdate(db),
+                          {number.trimmed()});
+    q.next();
+    return q;
+}
+
 } // namespace lcjxc::RowLocks

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,13 @@ namespace RowLocks {
 // warehouse. A goods without a row in a warehouse is missing.
 using StockKey = std::pair<QString, int>;
 QMap<StockKey, StockRow> stock(Database &db, const QStringList &goodsIds, const QList<int> &warehouses);
+
+// The header row `number` of the header table `table`, its `columns` read
+// and the row locked until the transaction ends: whatever changes or
+// removes a document takes this first and tests the document's state on
+// what it returns, never on an earlier read. The query stands on the row,
+// or is not valid (isValid()) when there is none.
+QSqlQuery header(Database &db, const QString &table, const QString &number, const QString &columns);
 
 } // namespace RowLocks
 } // namespace lcjxc
