@@ -628,20 +628,15 @@ bool runTills(const Options &options)
         problems << d.toString();
 
     out << "point-of-sale run (" << (db.isPostgres() ? "PostgreSQL" : "SQLite") << ", " << options.tills
-        << " tills of one login x " << options.tillRounds << " rounds)
-";
+        << " tills of one login x " << options.tillRounds << " rounds)\n";
     out << "  paid " << all.paid << ", held " << all.held << ", resumed " << all.resumed << ", held sales deleted "
-        << all.deleted << ", refused as taken first by another till " << all.refused << "
-";
+        << all.deleted << ", refused as taken first by another till " << all.refused << "\n";
     out << "  failures shown to a cashier " << all.failed << ", lost sales " << lost << ", sales stored " << posted
-        << ", transactions run again " << all.retries << ", " << elapsed << " ms
-";
+        << ", transactions run again " << all.retries << ", " << elapsed << " ms\n";
     for (const QString &f : all.failures.mid(0, 8))
-        out << "  failure: " << f << "
-";
+        out << "  failure: " << f << "\n";
     out << "  consistency: " << (problems.isEmpty() ? QStringLiteral("clean") : problems.mid(0, 8).join(QStringLiteral("; ")))
-        << "
-";
+        << "\n";
     out.flush();
     return all.failed == 0 && lost == 0 && posted == all.paid && all.failures.isEmpty() && problems.isEmpty();
 }

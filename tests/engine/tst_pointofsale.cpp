@@ -484,15 +484,17 @@ void TestPointOfSale::twoTillsOfOneLogin()
     QCOMPARE(CurrentSale::lineIds(*m_till, m_number), QList<qint64>{mine});
     QCOMPARE(CurrentSale::lineIds(b, shown), theirs.lineIds);
 
-    // A holds, resumes and pays; then B pays: each sale has its till's line.
+    // A holds, resumes and pays; then B pays (a new sale takes the day's
+    // next number): each sale has its till's line alone.
     QVERIFY(hold(m_number).headerWritten);
     QCOMPARE(HeldSales::resume(*m_till, m_number), QList<qint64>{mine});
     QCOMPARE(pay(*m_till, m_number), m_number);
-    QCOMPARE(pay(b, shown), shown);
+    const QString third = DocumentNumbering::after(DocumentNumbering::prefixOf(shown), m_number);
+    QCOMPARE(pay(b, shown), third);
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT xsid, spid FROM lsxssp ORDER BY xsid")),
-             (QStringList{shown + QStringLiteral("|D04"), m_number + QStringLiteral("|A01")}));
+             (QStringList{m_number + QStringLiteral("|A01"), third + QStringLiteral("|D04")}));
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT id, yfje FROM lsxsd ORDER BY id")),
-             (QStringList{shown + QStringLiteral("|3.33"), m_number + QStringLiteral("|2.5")}));
+             (QStringList{m_number + QStringLiteral("|2.5"), third + QStringLiteral("|3.33")}));
     QCOMPARE(differences(), QStringList());
 }
 
