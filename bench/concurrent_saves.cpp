@@ -46,6 +46,7 @@
 #include "engine/session/session.h"
 #include "engine/shell/loginmaintenance.h"
 #include "engine/stock/stockrows.h"
+#include "possale.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -461,20 +462,7 @@ TillResult runTill(const ConnectionSettings &settings, int index, const Session 
         result.failures << what + QStringLiteral(": ") + e.message() + QStringLiteral(" (") + e.detail() + u')';
     };
     const auto pay = [&](const QString &number, const QList<qint64> &lines) {
-        PosSale sale;
-        sale.number = number;
-        sale.lineIds = lines;
-        sale.customerId = TillCustomer;
-        sale.warehouseId = warehouse;
-        sale.handlerId = handler;
-        sale.account = QStringLiteral("现金");
-        Money total;
-        for (qint64 id : lines)
-            total += Money::fromVariant(db.scalar(QStringLiteral("SELECT zhje FROM lsxssp WHERE id = ?"), {id}));
-        sale.due = PosSaleSave::amountDue(total);
-        sale.paid = sale.due;
-        sale.date = QDate::currentDate();
-        sale.owner = till.token();
+        const PosSale sale = test::cashSale(db, number, lines, TillCustomer, warehouse, handler, till.token());
         try {
             const QString posted = PosSaleSave::save(db, session, sale);
             ++result.paid;

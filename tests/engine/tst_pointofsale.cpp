@@ -9,6 +9,7 @@
 #include "engine/sales/possalesave.h"
 #include "engine/shell/loginmaintenance.h"
 #include "dbchecks.h"
+#include "possale.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
@@ -126,20 +127,9 @@ Money TestPointOfSale::total()
 
 QString TestPointOfSale::pay(Till &till, const QString &number, const std::function<void(const QString &)> &afterHeader)
 {
-    PosSale sale;
-    sale.number = number;
-    sale.lineIds = CurrentSale::lineIds(till, number);
-    sale.customerId = 11; // 普通客户
-    sale.warehouseId = m_warehouse;
-    sale.handlerId = m_handler;
-    sale.account = QStringLiteral("现金");
-    Money lines;
-    for (qint64 id : sale.lineIds)
-        lines += Money::fromVariant(till.db().scalar(QStringLiteral("SELECT zhje FROM lsxssp WHERE id = ?"), {id}));
-    sale.due = PosSaleSave::amountDue(lines);
-    sale.paid = sale.due;
-    sale.date = QDate::currentDate();
-    sale.owner = till.token();
+    // 11: 普通客户.
+    const PosSale sale = cashSale(till.db(), number, CurrentSale::lineIds(till, number), 11, m_warehouse, m_handler,
+                                  till.token());
     return PosSaleSave::save(till.db(), till.session(), sale, afterHeader);
 }
 
