@@ -12,8 +12,15 @@
 // again, then checks the database: every header has its lines and journal
 // rows, the stock rows equal the journals, the monthly and daily statistics,
 // the goods totals, the staff counters and the cash account equal their
-// sums, and the supplier balances equal the recompute. Exits with 1 when
-// anything failed or disagrees, never for the time taken.
+// sums, and the supplier balances equal the recompute. With --tills N, a
+// further run puts N point-of-sale tills of one login side by side, each
+// ringing up goods M times (--till-rounds) and then paying the sale, or
+// holding it and resuming and paying, or deleting, a held sale of the login
+// (its own or another till's); it prints the failures shown to a cashier
+// beyond the expected refusals (a held sale another till took or deleted
+// first), the paid sales lost or holding other lines than the ones paid, and
+// what the consistency check finds. Exits with 1 when anything failed or
+// disagrees, never for the time taken.
 //
 // With --deleters N the run is one of saving and deleting workstations
 // instead: the workers save receipts, sales, supplier payments and customer
@@ -28,6 +35,7 @@
 //   bench_concurrent_saves [--pg "host=/tmp port=5432 user=postgres"]
 //                          [--workers 4] [--receipts 150] [--lines 10]
 //                          [--maintenance] [--deleters 2]
+//                          [--tills 2 --till-rounds 150]
 //
 // Without --pg it runs on SQLite in a temporary folder; with it, on a new
 // database of that server (dropped afterwards), as the tests take it.
@@ -48,9 +56,16 @@
 #include "engine/reports/consistencycheck.h"
 #include "engine/sales/salesave.h"
 #include "engine/sales/salesdeletion.h"
+#include "engine/pos/currentsale.h"
+#include "engine/pos/heldsales.h"
+#include "engine/pos/till.h"
+#include "engine/purchase/receiptsave.h"
+#include "engine/reports/consistencycheck.h"
+#include "engine/sales/possalesave.h"
 #include "engine/session/session.h"
 #include "engine/shell/loginmaintenance.h"
 #include "engine/stock/stockrows.h"
+#include "possale.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -84,6 +99,8 @@ struct Options
     int lines = 10;
     bool maintenance = false;
     int deleters = 0;
+    int tills = 0;
+    int tillRounds = 150;
 };
 
 struct Shop
@@ -647,6 +664,118 @@ DeleterResult deleteBesideSaves(const ConnectionSettings &settings, int deleter,
         } catch (const EngineError &e) {
             noteFailure(db, result, QStringLiteral("delete ") + id, e, table, id);
         }
+// --- Point-of-sale tills of one login ---------------------------------------
+
+constexpr int TillGoodsCount = 20;
+constexpr qint64 TillCustomer = 11; // the general customer every database has
+
+// What one till did. A refusal is what a cashier is told when another till
+// resumed or deleted the held sale first; a failure is anything else.
+struct TillResult
+{
+    int paid = 0;
+    int held = 0;
+    int resumed = 0;
+    int deleted = 0;
+    int refused = 0;
+    int failed = 0;
+    int retries = 0;
+    QHash<QString, QSet<qint64>> sales; // number posted -> the lines paid
+    QStringList failures;
+};
+
+// One till: `rounds` times rings up one to three goods and then pays the
+// sale (half of the rounds), or holds it and resumes and pays, or deletes, a
+// held sale of the login picked at random.
+TillResult runTill(const ConnectionSettings &settings, int index, const Session &session, int warehouse,
+                   qint64 handler, int rounds)
+{
+    TillResult result;
+    Database db(settings, QStringLiteral("till%1").arg(index));
+    db.open();
+    Till till(db, session);
+    QRandomGenerator random(quint32(500 + index));
+    const auto failure = [&](const QString &what, const EngineError &e) {
+        ++result.failed;
+        result.failures << what + QStringLiteral(": ") + e.message() + QStringLiteral(" (") + e.detail() + u')';
+    };
+    const auto pay = [&](const QString &number, const QList<qint64> &lines) {
+        const PosSale sale = test::cashSale(db, number, lines, TillCustomer, warehouse, handler, till.token());
+        try {
+            const QString posted = PosSaleSave::save(db, session, sale);
+            ++result.paid;
+            result.sales.insert(posted, QSet<qint64>(lines.begin(), lines.end()));
+        } catch (const EngineError &e) {
+            failure(QStringLiteral("pay"), e);
+        }
+    };
+    for (int round = 0; round < rounds; ++round) {
+        CurrentSale::OpenSale sale;
+        try {
+            sale = CurrentSale::takeUp(till);
+            for (int n = random.bounded(1, 4); n > 0; --n) {
+                const EnteredGoods entered = CurrentSale::enterGoods(
+                    till, {sale.number, goodsId(random.bounded(1, TillGoodsCount + 1)), warehouse,
+                           Money(random.bounded(1, 4))});
+                if (entered.number != sale.number)
+                    sale.lineIds.clear();
+                sale.number = entered.number;
+                sale.lineIds += entered.lineIds;
+            }
+        } catch (const EngineError &e) {
+            failure(QStringLiteral("ring up"), e);
+            continue;
+        }
+        if (random.bounded(2) == 0) {
+            pay(sale.number, sale.lineIds);
+            continue;
+        }
+        try {
+            HeldSales::hold(till, sale.number, sale.lineIds);
+            ++result.held;
+        } catch (const EngineError &e) {
+            failure(QStringLiteral("hold"), e);
+            continue;
+        }
+        QList<HeldSale> list;
+        try {
+            list = HeldSales::list(till);
+        } catch (const EngineError &e) {
+            failure(QStringLiteral("list"), e);
+            continue;
+        }
+        if (list.isEmpty())
+            continue;
+        const QString chosen = list.at(random.bounded(int(list.size()))).number;
+        if (random.bounded(3) == 0) {
+            try {
+                HeldSales::remove(till, chosen);
+                ++result.deleted;
+            } catch (const EngineError &e) {
+                // Resumed by the other till, or paid or deleted there, since
+                // the list was read.
+                if (e.message() == QStringLiteral("删除失败！")
+                    && (e.detail().contains(QStringLiteral("no held sale"))
+                        || e.detail().contains(QStringLiteral("resumed by another till"))))
+                    ++result.refused;
+                else
+                    failure(QStringLiteral("delete"), e);
+            }
+            continue;
+        }
+        QList<qint64> lines;
+        try {
+            lines = HeldSales::resume(till, chosen);
+            ++result.resumed;
+        } catch (const EngineError &e) {
+            if (e.message() == QStringLiteral("系统中没有该收银员的挂单单据,不能解挂!"))
+                ++result.refused;
+            else
+                failure(QStringLiteral("resume"), e);
+            continue;
+        }
+        if (!lines.isEmpty())
+            pay(chosen, lines);
     }
     result.retries = db.retriedTransactions();
     return result;
@@ -763,6 +892,90 @@ bool runWithDeleters(const Options &options)
         << "\n";
     out.flush();
     return unexpected.isEmpty() && lostDocuments == 0 && lostVouchers == 0 && problems.isEmpty() && wrongBalances == 0;
+// The tills' run on a fresh database; returns whether it was clean.
+bool runTills(const Options &options)
+{
+    test::TestDb t;
+    Database &db = t.db();
+    int warehouse = 0;
+    qint64 handler = 0;
+    {
+        Transaction tx(db);
+        warehouse = int(db.insert(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('门店')")));
+        handler = db.insert(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES ('收银员')"));
+        for (int i = 1; i <= TillGoodsCount; ++i) {
+            db.exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, jm, dw, jj, sj, kc) "
+                                   "VALUES (?, 1, ?, ?, '个', 10, 15, 100000)"),
+                    {goodsId(i), QStringLiteral("商品%1").arg(i), QStringLiteral("SP%1").arg(i)});
+            db.exec(QStringLiteral("INSERT INTO kc (spid, sl, cbj, ck) VALUES (?, 100000, 10, ?)"), {goodsId(i), warehouse});
+        }
+        tx.commit();
+    }
+    const ConsistencyCheck::Snapshot since = ConsistencyCheck::snapshot(db);
+    Session session;
+    session.czyName = QStringLiteral("收银员2");
+    session.czyCode = QStringLiteral("02");
+
+    std::vector<TillResult> results(size_t(options.tills));
+    const ConnectionSettings settings = db.settings();
+    std::vector<std::thread> threads;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < options.tills; ++i) {
+        threads.emplace_back([&, i] {
+            results[size_t(i)] = runTill(settings, i, session, warehouse, handler, options.tillRounds);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    const qint64 elapsed = timer.elapsed();
+
+    TillResult all;
+    for (const TillResult &r : results) {
+        all.paid += r.paid;
+        all.held += r.held;
+        all.resumed += r.resumed;
+        all.deleted += r.deleted;
+        all.refused += r.refused;
+        all.failed += r.failed;
+        all.retries += r.retries;
+        all.failures << r.failures;
+        for (auto it = r.sales.begin(); it != r.sales.end(); ++it) {
+            if (all.sales.contains(it.key()))
+                all.failures << QStringLiteral("two payments posted under ") + it.key();
+            all.sales.insert(it.key(), it.value());
+        }
+    }
+    // A paid sale is lost when its header is gone or it holds other lines
+    // than the ones paid.
+    int lost = 0;
+    for (auto it = all.sales.begin(); it != all.sales.end(); ++it) {
+        QSqlQuery lines = db.exec(QStringLiteral("SELECT l.id FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
+                                                 "WHERE l.xsid = ? AND h.kh = ?"),
+                                  {it.key(), TillCustomer});
+        QSet<qint64> stored;
+        while (lines.next())
+            stored.insert(lines.value(0).toLongLong());
+        if (stored != it.value())
+            ++lost;
+    }
+    const int posted = db.scalar(QStringLiteral("SELECT count(*) FROM lsxsd WHERE kh = ?"), {TillCustomer}).toInt();
+    QStringList problems;
+    for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(db, QDate::currentDate(), since))
+        problems << d.toString();
+
+    out << "point-of-sale run (" << (db.isPostgres() ? "PostgreSQL" : "SQLite") << ", " << options.tills
+        << " tills of one login x " << options.tillRounds << " rounds)\n";
+    out << "  paid " << all.paid << ", held " << all.held << ", resumed " << all.resumed << ", held sales deleted "
+        << all.deleted << ", refused as taken first by another till " << all.refused << "\n";
+    out << "  failures shown to a cashier " << all.failed << ", lost sales " << lost << ", sales stored " << posted
+        << ", transactions run again " << all.retries << ", " << elapsed << " ms\n";
+    for (const QString &f : all.failures.mid(0, 8))
+        out << "  failure: " << f << "\n";
+    out << "  consistency: " << (problems.isEmpty() ? QStringLiteral("clean") : problems.mid(0, 8).join(QStringLiteral("; ")))
+        << "\n";
+    out.flush();
+    return all.failed == 0 && lost == 0 && posted == all.paid && all.failures.isEmpty() && problems.isEmpty();
 }
 
 } // namespace
@@ -789,6 +1002,10 @@ int main(int argc, char **argv)
             options.lines = std::clamp(args[++i].toInt(), 1, GoodsCount);
         else if (args[i] == QLatin1String("--deleters"))
             options.deleters = std::max(0, args[++i].toInt());
+        else if (args[i] == QLatin1String("--tills"))
+            options.tills = std::max(0, args[++i].toInt());
+        else if (args[i] == QLatin1String("--till-rounds"))
+            options.tillRounds = std::max(1, args[++i].toInt());
     }
     // The test database follows LCJXC_TEST_PG: a new database on that server,
     // or SQLite in a temporary folder.
@@ -800,5 +1017,6 @@ int main(int argc, char **argv)
         return runWithDeleters(options) ? 0 : 1;
     const bool own = run(options, false);
     const bool shared = options.workers >= 2 ? run(options, true) : true;
-    return own && shared ? 0 : 1;
+    const bool tills = options.tills > 0 ? runTills(options) : true;
+    return own && shared && tills ? 0 : 1;
 }

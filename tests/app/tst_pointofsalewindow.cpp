@@ -9,6 +9,7 @@
 #include "engine/db/database.h"
 #include "engine/documents/numbering.h"
 #include "engine/pos/currentsale.h"
+#include "engine/pos/till.h"
 #include "dbchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void saleByKeysAlone();
     void customerPanelKeys();
     void keysDefinedThenHoldAndResume();
+    void twoWindowsOfOneLogin();
 
 private:
     Database &db() { return m_t->db(); }
@@ -123,15 +125,17 @@ void TestPointOfSaleWindow::opensPreparedForToday_data()
 {
     QTest::addColumn<bool>("linesLeft");
     QTest::newRow("nothing left under the number") << false;
-    QTest::newRow("a line left under the number") << true;
+    QTest::newRow("a line left by a till that ended") << true;
 }
 
 void TestPointOfSaleWindow::opensPreparedForToday()
 {
     QFETCH(bool, linesLeft);
     ctx().ini().setValue(QStringLiteral("pos/jbr_id"), QString::number(m_staff));
-    if (linesLeft)
-        CurrentSale::enterGoods(db(), QStringLiteral("admin"), {todaysFirst(), QStringLiteral("B02"), m_warehouse, 2});
+    if (linesLeft) {
+        Till ended(db(), ctx().session());
+        CurrentSale::enterGoods(ended, {todaysFirst(), QStringLiteral("B02"), m_warehouse, 2});
+    }
     auto w = openWindow();
     QCOMPARE(w->windowTitle(), QStringLiteral("岚川商业进销存零售销售POS端"));
     QCOMPARE(child<QLabel>(w.get(), "Label7")->text(), todaysFirst());
@@ -437,6 +441,36 @@ void TestPointOfSaleWindow::keysDefinedThenHoldAndResume()
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxssp")).toInt(), 0);
     QCOMPARE(goodsTotal("A01"), Money(10));
     QCOMPARE(goodsTotal("B02"), Money(10));
+}
+
+void TestPointOfSaleWindow::twoWindowsOfOneLogin()
+{
+    // Two tills of one login open on the same number.
+    auto a = openWindow();
+    auto b = openWindow();
+    QCOMPARE(a->number(), todaysFirst());
+    QCOMPARE(b->number(), todaysFirst());
+    // B rings up B02, then A rings up A01: A shows the next number, and each
+    // lists its own line alone.
+    child<QLineEdit>(b.get(), "Edit1")->setText(QStringLiteral("B02"));
+    b->enterGoods();
+    child<QLineEdit>(a.get(), "Edit1")->setText(QStringLiteral("A01"));
+    a->enterGoods();
+    const QString second = DocumentNumbering::after(DocumentNumbering::prefixOf(todaysFirst()), todaysFirst());
+    QCOMPARE(b->number(), todaysFirst());
+    QCOMPARE(child<QLabel>(a.get(), "Label7")->text(), second);
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT xsid, spid FROM lsxssp WHERE id = ?"), {a->lineIds().value(0)}),
+             QStringList{second + QStringLiteral("|A01")});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT xsid, spid FROM lsxssp WHERE id = ?"), {b->lineIds().value(0)}),
+             QStringList{todaysFirst() + QStringLiteral("|B02")});
+    QCOMPARE(a->lineIds().size(), 1);
+    QCOMPARE(b->lineIds().size(), 1);
+    // A window opened after B closed without settling takes B's line up.
+    b.reset();
+    auto c = openWindow();
+    QCOMPARE(c->number(), todaysFirst());
+    QCOMPARE(c->total(), Money(4));
+    QVERIFY(m_boxes->shown().isEmpty());
 }
 
 QTEST_MAIN(TestPointOfSaleWindow)

@@ -1,15 +1,24 @@
 #include "engine/db/database.h"
 #include "engine/documents/documentkind.h"
 #include "engine/documents/numbering.h"
+#include "engine/documents/openlines.h"
 #include "engine/pos/currentsale.h"
 #include "engine/pos/heldsales.h"
+#include "engine/pos/till.h"
+#include "engine/reports/consistencycheck.h"
+#include "engine/sales/possalesave.h"
 #include "engine/shell/loginmaintenance.h"
 #include "dbchecks.h"
+#include "possale.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
 #include <QSqlQuery>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace lcjxc;
 using namespace lcjxc::test;
@@ -40,6 +49,10 @@ private Q_SLOTS:
     void heldSaleOfYesterdayStaysAfterALogin();
     void anotherOperatorsHeldSale();
     void deleteRefusedOnceTheSaleIsPosted();
+    void deletionWaitsForThePayment();
+    void twoTillsOfOneLogin();
+    void leftLinesGoToTheNextTill();
+    void heldSaleResumedByTheOtherTill();
 
 private:
     Database &db() { return m_t->db(); }
@@ -47,11 +60,26 @@ private:
     QString op() { return session().czyName; }
     // Rings up `goods` under the current number and returns the new line's id.
     qint64 enter(const QString &goods, Quantity quantity);
+    // Holds the till's lines under `number`.
+    HoldOutcome hold(const QString &number, const QDate &date = QDate::currentDate())
+    {
+        return HeldSales::hold(*m_till, number, CurrentSale::lineIds(*m_till, number), date);
+    }
+    // Every open line of the operator under `number`, whichever till has it.
+    QList<qint64> openLines(const QString &number) { return OpenLines::ids(db(), DocumentKind::Sale, op(), number); }
     Money total();
+    // Pays the till's lines under `number` in cash, in full, as the general
+    // customer; returns the number posted under.
+    QString pay(Till &till, const QString &number, const std::function<void(const QString &)> &afterHeader = {});
+    // What the consistency check finds since the fixture was made.
+    QStringList differences();
 
     std::unique_ptr<TestDb> m_t;
+    std::unique_ptr<Till> m_till;
     int m_warehouse = 0;
+    qint64 m_handler = 0;
     QString m_number;
+    ConsistencyCheck::Snapshot m_since;
 };
 
 void TestPointOfSale::init()
@@ -73,14 +101,21 @@ void TestPointOfSale::init()
     // C03's row holds nothing.
     setStockRow(db(), QStringLiteral("C03"), m_warehouse, 0, 1);
     setStockRow(db(), QStringLiteral("D04"), m_warehouse, 10, 2);
-    m_number = CurrentSale::nextNumber(db(), session().czyCode);
+    m_handler = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES (?)"), {QStringLiteral("张三")});
+    m_since = ConsistencyCheck::snapshot(db());
+    m_till = std::make_unique<Till>(db(), session());
+    m_number = CurrentSale::takeUp(*m_till).number;
 }
 
-void TestPointOfSale::cleanup() { m_t.reset(); }
+void TestPointOfSale::cleanup()
+{
+    m_till.reset();
+    m_t.reset();
+}
 
 qint64 TestPointOfSale::enter(const QString &goods, Quantity quantity)
 {
-    const EnteredGoods e = CurrentSale::enterGoods(db(), op(), {m_number, goods, m_warehouse, quantity});
+    const EnteredGoods e = CurrentSale::enterGoods(*m_till, {m_number, goods, m_warehouse, quantity});
     m_number = e.number;
     return e.lineIds.value(0);
 }
@@ -88,6 +123,22 @@ qint64 TestPointOfSale::enter(const QString &goods, Quantity quantity)
 Money TestPointOfSale::total()
 {
     return Money::fromVariant(db().scalar(QStringLiteral("SELECT COALESCE(sum(zhje), 0) FROM lsxssp WHERE xsid = ?"), {m_number}));
+}
+
+QString TestPointOfSale::pay(Till &till, const QString &number, const std::function<void(const QString &)> &afterHeader)
+{
+    // 11: 普通客户.
+    const PosSale sale = cashSale(till.db(), number, CurrentSale::lineIds(till, number), 11, m_warehouse, m_handler,
+                                  till.token());
+    return PosSaleSave::save(till.db(), till.session(), sale, afterHeader);
+}
+
+QStringList TestPointOfSale::differences()
+{
+    QStringList out;
+    for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(db(), QDate::currentDate(), m_since))
+        out << d.toString();
+    return out;
 }
 
 void TestPointOfSale::ringingUp_data()
@@ -117,7 +168,7 @@ void TestPointOfSale::ringingUp()
     qint64 line = 0;
     for (const QString &q : quantities)
         line = enter(goods, Money::parse(q).value());
-    QCOMPARE(CurrentSale::lineIds(db(), op(), m_number).size(), quantities.size());
+    QCOMPARE(CurrentSale::lineIds(*m_till, m_number).size(), quantities.size());
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT xsid, spid, dj, sl, zje, zhje, dzl, czy FROM lsxssp WHERE id = ?"), {line}),
              QStringList{(QStringList{m_number, goods, price, quantities.last(), lastAmount, lastAmount, "1", "admin"}.join(u'|'))});
     QCOMPARE(goodsTotal(db(), goods), Money::parse(stockTotal).value());
@@ -145,7 +196,7 @@ void TestPointOfSale::refusedGoodsWriteNothing()
     QFETCH(QString, refusal);
     const QStringList before = allRows(db());
     try {
-        CurrentSale::enterGoods(db(), op(), {m_number, goods, withWarehouse ? m_warehouse : 0, 1});
+        CurrentSale::enterGoods(*m_till, {m_number, goods, withWarehouse ? m_warehouse : 0, 1});
         QFAIL("the goods were taken");
     } catch (const SaleEntryRefused &e) {
         QCOMPARE(e.message(), refusal);
@@ -160,9 +211,9 @@ void TestPointOfSale::entryAfterASalePostedUnderTheNumber()
     // Another workstation of the operator posts its own sale under the number.
     db().exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, czy) VALUES (?, 11, ?, ?, 5, 5, 'admin')"),
               {shown, m_warehouse, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
-    const EnteredGoods e = CurrentSale::enterGoods(db(), op(), {shown, QStringLiteral("A01"), m_warehouse, 2});
+    const EnteredGoods e = CurrentSale::enterGoods(*m_till, {shown, QStringLiteral("A01"), m_warehouse, 2});
     QCOMPARE(e.number, DocumentNumbering::after(DocumentNumbering::prefixOf(shown), shown));
-    QCOMPARE(CurrentSale::lineIds(db(), op(), e.number), e.lineIds);
+    QCOMPARE(CurrentSale::lineIds(*m_till, e.number), e.lineIds);
     QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(7));
 }
 
@@ -170,15 +221,15 @@ void TestPointOfSale::changeQuantity()
 {
     const qint64 line = enter(QStringLiteral("A01"), 2);
     QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(8));
-    CurrentSale::changeQuantity(db(), op(), m_number, line, 5);
+    CurrentSale::changeQuantity(*m_till, m_number, line, 5);
     QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(5));
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT dj, sl, zje, zhje FROM lsxssp WHERE id = ?"), {line}),
              QStringList{"2.5|5|12.5|12.5"});
 
     const QStringList before = allRows(db());
-    QCOMPARE(engineFailure([&] { CurrentSale::changeQuantity(db(), op(), m_number, line, 0); }), QStringLiteral("数量不能为零!"));
+    QCOMPARE(engineFailure([&] { CurrentSale::changeQuantity(*m_till, m_number, line, 0); }), QStringLiteral("数量不能为零!"));
     // A line no longer under the number.
-    QCOMPARE(engineFailure([&] { CurrentSale::changeQuantity(db(), op(), m_number + u'9', line, 3); }), QStringLiteral("保存失败！"));
+    QCOMPARE(engineFailure([&] { CurrentSale::changeQuantity(*m_till, m_number + u'9', line, 3); }), QStringLiteral("保存失败！"));
     QCOMPARE(allRows(db()), before);
 }
 
@@ -208,22 +259,22 @@ void TestPointOfSale::failuresChangeNothing()
     const qint64 first = enter(QStringLiteral("A01"), 1);
     const qint64 second = enter(QStringLiteral("D04"), 3);
     if (action == QLatin1String("deleteHeld"))
-        HeldSales::hold(db(), session(), m_number);
+        hold(m_number);
     forceFailure(db(), event, table, when);
     const QStringList before = allRows(db());
     QCOMPARE(engineFailure([&] {
                  if (action == QLatin1String("delete"))
-                     CurrentSale::removeLine(db(), op(), first);
+                     CurrentSale::removeLine(*m_till, first);
                  else if (action == QLatin1String("clear"))
-                     CurrentSale::clear(db(), op(), {first, second});
+                     CurrentSale::clear(*m_till, {first, second});
                  else if (action == QLatin1String("change"))
-                     CurrentSale::changeQuantity(db(), op(), m_number, second, 1);
+                     CurrentSale::changeQuantity(*m_till, m_number, second, 1);
                  else if (action == QLatin1String("enter"))
-                     CurrentSale::enterGoods(db(), op(), {m_number, QStringLiteral("A01"), m_warehouse, 1});
+                     CurrentSale::enterGoods(*m_till, {m_number, QStringLiteral("A01"), m_warehouse, 1});
                  else if (action == QLatin1String("deleteHeld"))
-                     HeldSales::remove(db(), op(), m_number);
+                     HeldSales::remove(*m_till, m_number);
                  else
-                     HeldSales::hold(db(), session(), m_number);
+                     hold(m_number);
              }),
              message);
     QCOMPARE(allRows(db()), before);
@@ -233,41 +284,41 @@ void TestPointOfSale::holdWritesABareHeader()
 {
     enter(QStringLiteral("A01"), 2);
     const QString held = m_number;
-    const HoldOutcome outcome = HeldSales::hold(db(), session(), held);
+    const HoldOutcome outcome = hold(held);
     QVERIFY(outcome.headerWritten);
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT id, xsrq, czy, kh, yfje, sfje FROM lsxsd")),
              QStringList{held + u'|' + today + QStringLiteral("|admin|0|0|0")});
     QVERIFY(db().scalar(QStringLiteral("SELECT bz FROM lsxsd")).toString() != DocumentKinds::HeldSaleMark);
-    QCOMPARE(outcome.nextNumber, DocumentNumbering::after(DocumentNumbering::prefixOf(held), held));
-    QCOMPARE(CurrentSale::nextNumber(db(), session().czyCode), outcome.nextNumber);
-    // The lines stay open, the goods total keeps their quantity, and no
-    // report counts the header.
-    QCOMPARE(CurrentSale::lineIds(db(), op(), held).size(), 1);
+    QCOMPARE(CurrentSale::takeUp(*m_till).number, DocumentNumbering::after(DocumentNumbering::prefixOf(held), held));
+    // The lines stay open, no longer the till's, the goods total keeps their
+    // quantity, and no report counts the header.
+    QCOMPARE(openLines(held).size(), 1);
+    QVERIFY(CurrentSale::lineIds(*m_till, held).isEmpty());
     QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(8));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxsd h WHERE ") + DocumentKinds::savedSaleCondition()).toInt(), 0);
-    QCOMPARE(HeldSales::list(db(), op()).size(), 1);
-    QCOMPARE(HeldSales::list(db(), op())[0].number, held);
-    QCOMPARE(HeldSales::list(db(), op())[0].goodsNames, QStringList{QStringLiteral("商品A01")});
+    QCOMPARE(HeldSales::list(*m_till).size(), 1);
+    QCOMPARE(HeldSales::list(*m_till)[0].number, held);
+    QCOMPARE(HeldSales::list(*m_till)[0].goodsNames, QStringList{QStringLiteral("商品A01")});
 }
 
 void TestPointOfSale::holdAgainAfterResumeKeepsOneHeader()
 {
     enter(QStringLiteral("A01"), 1);
     const QString held = m_number;
-    HeldSales::hold(db(), session(), held);
-    const QList<qint64> lines = HeldSales::resume(db(), op(), held);
-    QCOMPARE(lines, CurrentSale::lineIds(db(), op(), held));
+    hold(held);
+    const QList<qint64> lines = HeldSales::resume(*m_till, held);
+    QCOMPARE(lines, CurrentSale::lineIds(*m_till, held));
     // More goods under the resumed number, then held again.
     m_number = held;
     enter(QStringLiteral("D04"), 1);
-    const HoldOutcome again = HeldSales::hold(db(), session(), held);
+    const HoldOutcome again = hold(held);
     QVERIFY(!again.headerWritten);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxsd WHERE id = ?"), {held}).toInt(), 1);
-    QCOMPARE(HeldSales::list(db(), op())[0].goodsNames, (QStringList{QStringLiteral("商品A01"), QStringLiteral("商品D04")}));
+    QCOMPARE(HeldSales::list(*m_till)[0].goodsNames, (QStringList{QStringLiteral("商品A01"), QStringLiteral("商品D04")}));
     // A held sale whose lines all went is listed no more.
-    CurrentSale::clear(db(), op(), HeldSales::resume(db(), op(), held));
-    QVERIFY(HeldSales::list(db(), op()).isEmpty());
+    CurrentSale::clear(*m_till, HeldSales::resume(*m_till, held));
+    QVERIFY(HeldSales::list(*m_till).isEmpty());
     QCOMPARE(db().scalar(QStringLiteral("SELECT kh FROM lsxsd WHERE id = ?"), {held}).toInt(), 0);
 }
 
@@ -277,7 +328,7 @@ void TestPointOfSale::holdRefusesAPostedNumber()
     db().exec(QStringLiteral("INSERT INTO lsxsd (id, kh, xsrq, yfje, sfje, czy) VALUES (?, 11, ?, 2.5, 2.5, 'admin')"),
               {m_number, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
     const QStringList before = allRows(db());
-    QCOMPARE(engineFailure([&] { HeldSales::hold(db(), session(), m_number); }), QStringLiteral("挂单失败！"));
+    QCOMPARE(engineFailure([&] { hold(m_number); }), QStringLiteral("挂单失败！"));
     QCOMPARE(allRows(db()), before);
 }
 
@@ -286,40 +337,40 @@ void TestPointOfSale::deleteHeldSaleGivesEveryQuantityBack()
     enter(QStringLiteral("A01"), m("1.5"));
     enter(QStringLiteral("D04"), 2);
     const QString held = m_number;
-    HeldSales::hold(db(), session(), held);
+    hold(held);
     QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), m("8.5"));
-    HeldSales::remove(db(), op(), held);
+    HeldSales::remove(*m_till, held);
     QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(10));
     QCOMPARE(goodsTotal(db(), QStringLiteral("D04")), Money(10));
     QCOMPARE(count(db(), QStringLiteral("lsxsd")), 0);
     QCOMPARE(count(db(), QStringLiteral("lsxssp")), 0);
-    QVERIFY(HeldSales::list(db(), op()).isEmpty());
+    QVERIFY(HeldSales::list(*m_till).isEmpty());
 }
 
 void TestPointOfSale::heldSaleAcrossALogin()
 {
     enter(QStringLiteral("A01"), 2);
     const QString held = m_number;
-    HeldSales::hold(db(), session(), held);
+    hold(held);
     QCOMPARE(LoginMaintenance::run(db(), op()), QString());
     // The rebuild counts the held lines: the stock rows' 10 less 2.
     QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(8));
-    HeldSales::remove(db(), op(), held);
+    HeldSales::remove(*m_till, held);
     QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(10));
 }
 
 void TestPointOfSale::heldSaleOfYesterdayStaysAfterALogin()
 {
     const QDate yesterday = QDate::currentDate().addDays(-1);
-    m_number = CurrentSale::nextNumber(db(), session().czyCode, yesterday);
+    m_number = DocumentNumbering::next(db(), NumberKind::XS, yesterday, session().czyCode);
     enter(QStringLiteral("A01"), 1);
     const QString held = m_number;
-    HeldSales::hold(db(), session(), held, yesterday);
+    hold(held, yesterday);
     QCOMPARE(LoginMaintenance::run(db(), op()), QString());
-    const QList<HeldSale> list = HeldSales::list(db(), op());
+    const QList<HeldSale> list = HeldSales::list(*m_till);
     QCOMPARE(list.size(), 1);
     QCOMPARE(list[0].number, held);
-    QCOMPARE(HeldSales::resume(db(), op(), held).size(), 1);
+    QCOMPARE(HeldSales::resume(*m_till, held).size(), 1);
     QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(9));
 }
 
@@ -331,12 +382,16 @@ void TestPointOfSale::anotherOperatorsHeldSale()
               {theirs, QStringLiteral("张三")});
     db().exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq, czy) VALUES (?, ?, ?)"),
               {theirs, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("张三")});
-    QVERIFY(HeldSales::list(db(), op()).isEmpty());
-    QCOMPARE(HeldSales::list(db(), QStringLiteral("张三")).size(), 1);
-    QCOMPARE(engineFailure([&] { HeldSales::resume(db(), op(), theirs); }),
+    QVERIFY(HeldSales::list(*m_till).isEmpty());
+    Session zhang;
+    zhang.czyName = QStringLiteral("张三");
+    zhang.czyCode = QStringLiteral("02");
+    Till theirTill(db(), zhang);
+    QCOMPARE(HeldSales::list(theirTill).size(), 1);
+    QCOMPARE(engineFailure([&] { HeldSales::resume(*m_till, theirs); }),
              QStringLiteral("系统中没有该收银员的挂单单据,不能解挂!"));
     const QStringList before = allRows(db());
-    QCOMPARE(engineFailure([&] { HeldSales::remove(db(), op(), theirs); }), QStringLiteral("删除失败！"));
+    QCOMPARE(engineFailure([&] { HeldSales::remove(*m_till, theirs); }), QStringLiteral("删除失败！"));
     QCOMPARE(allRows(db()), before);
 }
 
@@ -344,14 +399,147 @@ void TestPointOfSale::deleteRefusedOnceTheSaleIsPosted()
 {
     enter(QStringLiteral("A01"), 1);
     const QString held = m_number;
-    HeldSales::hold(db(), session(), held);
+    hold(held);
     // Resumed and paid on another workstation meanwhile.
     db().exec(QStringLiteral("UPDATE lsxsd SET kh = 11, yfje = 2.5, sfje = 2.5 WHERE id = ?"), {held});
     const QStringList before = allRows(db());
-    QCOMPARE(engineFailure([&] { HeldSales::remove(db(), op(), held); }), QStringLiteral("删除失败！"));
+    QCOMPARE(engineFailure([&] { HeldSales::remove(*m_till, held); }), QStringLiteral("删除失败！"));
     QCOMPARE(allRows(db()), before);
-    QCOMPARE(engineFailure([&] { HeldSales::resume(db(), op(), held); }),
+    QCOMPARE(engineFailure([&] { HeldSales::resume(*m_till, held); }),
              QStringLiteral("系统中没有该收银员的挂单单据,不能解挂!"));
+}
+
+void TestPointOfSale::deletionWaitsForThePayment()
+{
+    if (!TestDb::usingPostgres())
+        QSKIP("SQLite lets one writer in at a time: the deletion and the payment never overlap");
+    const qint64 line = enter(QStringLiteral("A01"), 2);
+    const QString held = m_number;
+    hold(held);
+    QCOMPARE(HeldSales::resume(*m_till, held), QList<qint64>{line});
+
+    // While the payment holds its transaction open with the header completed,
+    // another till deletes the held sale from its list.
+    const ConnectionSettings settings = db().settings();
+    const Session operatorSession = session();
+    QString deletion;
+    bool waited = false;
+    std::thread other;
+    const QString posted = pay(*m_till, held, [&](const QString &) {
+        if (other.joinable())
+            return;
+        other = std::thread([&] {
+            Database b(settings, QStringLiteral("till_b"));
+            b.open();
+            Till tillB(b, operatorSession);
+            try {
+                HeldSales::remove(tillB, held);
+                deletion = QStringLiteral("deleted");
+            } catch (const EngineError &e) {
+                deletion = e.message();
+            }
+        });
+        // The deletion waits for the header row.
+        for (int i = 0; i < 200 && !waited; ++i) {
+            waited = db().scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() > 0;
+            if (!waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    other.join();
+    QVERIFY(waited);
+    QCOMPARE(posted, held);
+    QCOMPARE(deletion, QStringLiteral("删除失败！"));
+
+    // The sale is whole: header, line and every figure it moved.
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT kh, yfje, sfje FROM lsxsd WHERE id = ?"), {held}), QStringList{"11|5|5"});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id, spid, sl FROM lsxssp WHERE xsid = ?"), {held}),
+             QStringList{QStringLiteral("%1|A01|2").arg(line)});
+    QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(8));
+    QCOMPARE(differences(), QStringList());
+}
+
+void TestPointOfSale::twoTillsOfOneLogin()
+{
+    // Tills A (the fixture's) and B of one login open on the same number.
+    Till b(db(), session());
+    const QString shown = CurrentSale::takeUp(b).number;
+    QCOMPARE(shown, m_number);
+    // B rings up D04, then A rings up A01: A's line goes under the next
+    // number, for B's lines lie under the shown one.
+    const EnteredGoods theirs = CurrentSale::enterGoods(b, {shown, QStringLiteral("D04"), m_warehouse, 1});
+    QCOMPARE(theirs.number, shown);
+    const qint64 mine = enter(QStringLiteral("A01"), 1);
+    QCOMPARE(m_number, DocumentNumbering::after(DocumentNumbering::prefixOf(shown), shown));
+    QCOMPARE(CurrentSale::lineIds(*m_till, m_number), QList<qint64>{mine});
+    QCOMPARE(CurrentSale::lineIds(b, shown), theirs.lineIds);
+
+    // A holds, resumes and pays; then B pays (a new sale takes the day's
+    // next number): each sale has its till's line alone.
+    QVERIFY(hold(m_number).headerWritten);
+    QCOMPARE(HeldSales::resume(*m_till, m_number), QList<qint64>{mine});
+    QCOMPARE(pay(*m_till, m_number), m_number);
+    const QString third = DocumentNumbering::after(DocumentNumbering::prefixOf(shown), m_number);
+    QCOMPARE(pay(b, shown), third);
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT xsid, spid FROM lsxssp ORDER BY xsid")),
+             (QStringList{m_number + QStringLiteral("|A01"), third + QStringLiteral("|D04")}));
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id, yfje FROM lsxsd ORDER BY id")),
+             (QStringList{m_number + QStringLiteral("|2.5"), third + QStringLiteral("|3.33")}));
+    QCOMPARE(differences(), QStringList());
+}
+
+void TestPointOfSale::leftLinesGoToTheNextTill()
+{
+    const qint64 first = enter(QStringLiteral("A01"), 1);
+    const qint64 second = enter(QStringLiteral("D04"), 2);
+    const QString number = m_number;
+    {
+        // A second till of the login opens while the first lives: it leaves
+        // the lines alone and shows another number.
+        Till other(db(), session());
+        const CurrentSale::OpenSale sale = CurrentSale::takeUp(other);
+        QVERIFY(sale.lineIds.isEmpty());
+        QVERIFY(sale.number != number);
+        QCOMPARE(engineFailure([&] { CurrentSale::removeLine(other, first); }), QStringLiteral("删除失败！"));
+        QCOMPARE(engineFailure([&] { CurrentSale::changeQuantity(other, number, first, 3); }), QStringLiteral("保存失败！"));
+        CurrentSale::clear(other, {first, second});
+        QCOMPARE(openLines(number), (QList<qint64>{first, second}));
+    }
+    // The first till ends without paying: the next one takes its lines up
+    // under their number, quantities unchanged.
+    m_till.reset();
+    Till next(db(), session());
+    const CurrentSale::OpenSale sale = CurrentSale::takeUp(next);
+    QCOMPARE(sale.number, number);
+    QCOMPARE(sale.lineIds, (QList<qint64>{first, second}));
+    QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(9));
+    QCOMPARE(goodsTotal(db(), QStringLiteral("D04")), Money(8));
+    QCOMPARE(pay(next, number), number);
+    QCOMPARE(differences(), QStringList());
+}
+
+void TestPointOfSale::heldSaleResumedByTheOtherTill()
+{
+    const qint64 line = enter(QStringLiteral("A01"), 2);
+    const QString held = m_number;
+    hold(held);
+    Till b(db(), session());
+    QCOMPARE(HeldSales::list(b).size(), 1);
+    QCOMPARE(HeldSales::resume(b, held), QList<qint64>{line});
+    // While B has it, A neither lists, resumes, deletes nor adds to it.
+    QVERIFY(HeldSales::list(*m_till).isEmpty());
+    QCOMPARE(engineFailure([&] { HeldSales::resume(*m_till, held); }),
+             QStringLiteral("系统中没有该收银员的挂单单据,不能解挂!"));
+    QCOMPARE(engineFailure([&] { HeldSales::remove(*m_till, held); }), QStringLiteral("删除失败！"));
+    m_number = held;
+    enter(QStringLiteral("D04"), 1);
+    QVERIFY(m_number != held);
+
+    QCOMPARE(pay(b, held), held);
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT id FROM lsxssp WHERE xsid = ?"), {held}),
+             QStringList{QString::number(line)});
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT kh, yfje FROM lsxsd WHERE id = ?"), {held}), QStringList{"11|5"});
+    QCOMPARE(differences(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPointOfSale)

@@ -6,6 +6,7 @@
 #include "engine/pos/receiptsettings.h"
 #include "engine/sales/possalesave.h"
 #include "pdftext.h"
+#include "possale.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
@@ -162,16 +163,9 @@ void TestPosReceipt::templateReceiptOfAPostedSale()
     ItemStaging staging(db, session.czyName, DocumentKind::Sale);
     const QList<qint64> lines =
         staging.stageAndCommit(StagedItem::priced(QStringLiteral("A01"), Money::of("2.5"), Money(3)), number);
-    PosSale sale;
-    sale.number = number;
-    sale.lineIds = lines;
-    sale.customerId = customer;
-    sale.warehouseId = warehouse;
-    sale.handlerId = handler;
-    sale.account = QStringLiteral("现金");
-    sale.due = Money::of("7.5");
+    PosSale sale = cashSale(db, number, lines, customer, warehouse, handler);
+    QCOMPARE(sale.due, Money::of("7.5"));
     sale.paid = Money(10);
-    sale.date = QDate::currentDate();
     QCOMPARE(PosSaleSave::save(db, session, sale), number);
 
     ReceiptSettings settings;

@@ -10,6 +10,7 @@
 #include "engine/sales/salesave.h"
 #include "dbchecks.h"
 #include "lendingfixture.h"
+#include "possale.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
@@ -104,20 +105,9 @@ QList<qint64> TestPosSaleSave::enter(const QString &number, const QString &goods
 
 PosSale TestPosSaleSave::sale(const QString &number, const QList<qint64> &lines, Money paid, int warehouse)
 {
-    PosSale s;
-    s.number = number;
-    s.lineIds = lines;
-    s.customerId = GeneralCustomer;
-    s.warehouseId = warehouse ? warehouse : m_w1;
-    s.handlerId = m_handler;
-    s.account = QStringLiteral("现金");
     // The grand total of the lines the window lists, wherever they lie.
-    Money total;
-    for (qint64 id : lines)
-        total += Money::fromVariant(db().scalar(QStringLiteral("SELECT zhje FROM lsxssp WHERE id = ?"), {id}));
-    s.due = PosSaleSave::amountDue(total);
+    PosSale s = cashSale(db(), number, lines, GeneralCustomer, warehouse ? warehouse : m_w1, m_handler);
     s.paid = paid;
-    s.date = QDate::currentDate();
     return s;
 }
 
@@ -363,7 +353,7 @@ void TestPosSaleSave::linesAfterAFailure()
     s.account = QStringLiteral("工商银行");
     QCOMPARE(engineFailure([&] { PosSaleSave::save(db(), session(), s); }), QStringLiteral("保存失败！"));
 
-    const QString at = PosSaleSave::numberAfterFailure(db(), session(), shown, lines, QDate::currentDate());
+    const QString at = PosSaleSave::numberAfterFailure(db(), session(), shown, lines, QDate::currentDate(), 0);
     QCOMPARE(at, movesOn ? DocumentNumbering::after(DocumentNumbering::prefixOf(shown), shown) : shown);
     QCOMPARE(OpenLines::ids(db(), DocumentKind::Sale, session().czyName, at), lines);
 

@@ -98,7 +98,7 @@ void TestUpgrade::version30LacksWhatTheStepsAdd()
     const QStringList newColumns{"ygxx.cgs", "ygxx.xss", "xtcs.shtc", "xtcs.xjyh", "yyfy.sc", "fylx.bz",
                                  "ghsfk.jhid", "ghsfk.je", "khfk.xsid", "khfk.je", "jhd.yhje", "lsxsd.yhje",
                                  "bssp.dj", "bssp.zje", "bysp.dj", "bysp.zje", "tempspxf.djlx",
-                                 "tempspxf.syz"};
+                                 "tempspxf.syz", "lsxssp.syz"};
     Database &fresh = m_fresh->db();
     QStringList missingTables, missingColumns;
     for (const QString &table : schema::tableNames()) {
@@ -123,9 +123,9 @@ void TestUpgrade::upgradeReachesTheNewSchema_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<QList<int>>("stepsRun"); // versions whose step runs
-    QTest::newRow("version 0") << 0 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61};
-    QTest::newRow("version 30") << 30 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61};
-    QTest::newRow("version 45") << 45 << QList<int>{46, 48, 49, 55, 58, 60, 61};
+    QTest::newRow("version 0") << 0 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61, 62};
+    QTest::newRow("version 30") << 30 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61, 62};
+    QTest::newRow("version 45") << 45 << QList<int>{46, 48, 49, 55, 58, 60, 61, 62};
 }
 
 void TestUpgrade::upgradeReachesTheNewSchema()

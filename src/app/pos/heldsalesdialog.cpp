@@ -6,7 +6,7 @@
 #include "app/common/shortcuts.h"
 #include "app/common/windowparts.h"
 #include "engine/pos/heldsales.h"
-#include "engine/shell/context.h"
+#include "engine/pos/till.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +16,7 @@
 
 namespace lcjxc {
 
-HeldSalesDialog::HeldSalesDialog(Context &context, QWidget *parent) : QDialog(parent), m_context(context)
+HeldSalesDialog::HeldSalesDialog(Till &till, QWidget *parent) : QDialog(parent), m_till(till)
 {
     setObjectName(QStringLiteral("Fposjg"));
     setWindowTitle(QStringLiteral("解挂"));
@@ -53,7 +53,7 @@ HeldSalesDialog::HeldSalesDialog(Context &context, QWidget *parent) : QDialog(pa
     addShortcut(this, Qt::Key_F4, leave);
 
     runOrTell(this, [this] {
-        for (const HeldSale &sale : HeldSales::list(m_context.db(), m_context.session().czyName))
+        for (const HeldSale &sale : HeldSales::list(m_till))
             m_list->addItem(sale.number, {sale.goodsNames.join(u' ') + u' '}, sale.number);
     });
     if (m_list->count() > 0)
@@ -78,7 +78,7 @@ void HeldSalesDialog::deleteSelected()
     {
         BusyCursor busy;
         try {
-            HeldSales::remove(m_context.db(), m_context.session().czyName, m_list->value(row).toString());
+            HeldSales::remove(m_till, m_list->value(row).toString());
         } catch (const EngineError &e) {
             busy.release();
             Messages::info(this, e.message());

@@ -4,11 +4,12 @@
 
 namespace lcjxc {
 
-class Context;
+class Till;
 class ItemListView;
 
-// HeldSalesDialog "解挂": the operator's held sales (number and goods names),
-// the first one selected. "确定(F5)" (Enter or a double click in the list)
+// HeldSalesDialog "解挂": the operator's held sales (number and goods names)
+// that no other till has resumed, the first one selected; it works for the
+// till of its sales window. "确定(F5)" (Enter or a double click in the list)
 // takes the selected sale up again, "删除(F3)" deletes it with its lines
 // and gives their quantities back, "退出(F4)" (Esc) leaves; deleting the
 // last entry leaves as well.
@@ -21,7 +22,7 @@ class HeldSalesDialog : public QDialog
     Q_OBJECT
 public:
     // Reads the list; a list that cannot be read is reported and left empty.
-    explicit HeldSalesDialog(Context &context, QWidget *parent = nullptr);
+    explicit HeldSalesDialog(Till &till, QWidget *parent = nullptr);
 
     // The held sale taken up (after Accepted).
     QString chosenNumber() const { return m_chosen; }
@@ -33,7 +34,7 @@ public:
     void deleteSelected();
 
 private:
-    Context &m_context;
+    Till &m_till;
     ItemListView *m_list = nullptr;
     QString m_chosen;
 };

@@ -26,6 +26,7 @@
 #include "engine/pos/heldsales.h"
 #include "engine/pos/keycodes.h"
 #include "engine/pos/poskeys.h"
+#include "engine/pos/till.h"
 #include "engine/sales/possalesave.h"
 #include "engine/shell/context.h"
 
@@ -77,7 +78,8 @@ void makeBold(QWidget *w, int growBy = 0)
 } // namespace
 
 PointOfSaleWindow::PointOfSaleWindow(Context &context, QWidget *parent)
-    : QDialog(parent), m_context(context), m_op(context.session().czyName)
+    : QDialog(parent), m_context(context), m_op(context.session().czyName),
+      m_till(std::make_unique<Till>(context.db(), context.session()))
 {
     setObjectName(QStringLiteral("Fposmain"));
     setWindowTitle(context.branding().posTitle(Caption));
@@ -384,9 +386,9 @@ void PointOfSaleWindow::prepare()
     if (!accounts.isEmpty())
         m_payment->setCurrent(accounts.first().text, accounts.first().id);
     m_cashier->setText(m_op);
-    const QString number = CurrentSale::nextNumber(db, m_context.session().czyCode);
-    // Lines of this operator left under the number are the current sale.
-    showSale(number, CurrentSale::lineIds(db, m_op, number));
+    // Lines left by a till of this login that is gone are the current sale.
+    const CurrentSale::OpenSale sale = CurrentSale::takeUp(*m_till);
+    showSale(sale.number, sale.lineIds);
     m_quantity->setValue(Money(1));
     showKeyHints();
     showStatus();
@@ -616,7 +618,7 @@ void PointOfSaleWindow::enterGoods()
     BusyCursor busy;
     EnteredGoods entered;
     try {
-        entered = CurrentSale::enterGoods(m_context.db(), m_op, {number(), goods, warehouseId(), m_quantity->value()});
+        entered = CurrentSale::enterGoods(*m_till, {number(), goods, warehouseId(), m_quantity->value()});
     } catch (const SaleEntryRefused &e) {
         busy.release();
         if (e.reason() == SaleEntryRefused::NoWarehouse) {
@@ -667,7 +669,7 @@ void PointOfSaleWindow::deleteLine()
     {
         BusyCursor busy;
         try {
-            CurrentSale::removeLine(m_context.db(), m_op, m_lines->model()->integer(row, QStringLiteral("id")));
+            CurrentSale::removeLine(*m_till, m_lines->model()->integer(row, QStringLiteral("id")));
         } catch (const EngineError &e) {
             busy.release();
             Messages::info(this, e.message());
@@ -686,7 +688,7 @@ void PointOfSaleWindow::clearAll()
     {
         BusyCursor busy;
         try {
-            CurrentSale::clear(m_context.db(), m_op, m_ownLines);
+            CurrentSale::clear(*m_till, m_ownLines);
         } catch (const EngineError &e) {
             busy.release();
             Messages::info(this, e.message());
@@ -741,7 +743,7 @@ void PointOfSaleWindow::confirmNewQuantity()
     {
         BusyCursor busy;
         try {
-            CurrentSale::changeQuantity(m_context.db(), m_op, number(), m_changedLine, quantity);
+            CurrentSale::changeQuantity(*m_till, number(), m_changedLine, quantity);
         } catch (const EngineError &e) {
             busy.release();
             Messages::info(this, e.message());
@@ -774,8 +776,9 @@ void PointOfSaleWindow::hold()
     {
         BusyCursor busy;
         try {
-            const HoldOutcome held = HeldSales::hold(m_context.db(), m_context.session(), number());
-            showSale(held.nextNumber, CurrentSale::lineIds(m_context.db(), m_op, held.nextNumber));
+            HeldSales::hold(*m_till, number(), m_ownLines);
+            const CurrentSale::OpenSale next = CurrentSale::takeUp(*m_till);
+            showSale(next.number, next.lineIds);
         } catch (const EngineError &e) {
             // The sale stays current with its number and lines.
             busy.release();
@@ -796,17 +799,17 @@ void PointOfSaleWindow::resume()
     }
     QString chosen;
     try {
-        if (HeldSales::list(m_context.db(), m_op).isEmpty()) {
+        if (HeldSales::list(*m_till).isEmpty()) {
             Messages::info(this, QStringLiteral("系统中没有该收银员的挂单单据,不能解挂!"), QStringLiteral("系统提示"));
             return;
         }
-        HeldSalesDialog dialog(m_context, this);
+        HeldSalesDialog dialog(*m_till, this);
         if (dialog.exec() != QDialog::Accepted) {
             showTotal();
             return;
         }
         chosen = dialog.chosenNumber();
-        showSale(chosen, HeldSales::resume(m_context.db(), m_op, chosen));
+        showSale(chosen, HeldSales::resume(*m_till, chosen));
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
         return;
@@ -839,7 +842,7 @@ void PointOfSaleWindow::reject()
         }
         case QMessageBox::No:
             try {
-                CurrentSale::clear(m_context.db(), m_op, m_ownLines);
+                CurrentSale::clear(*m_till, m_ownLines);
             } catch (const EngineError &e) {
                 // The lines stay, and so does the window.
                 Messages::info(this, e.message());
@@ -928,6 +931,7 @@ PosPaymentDialog::Outcome PointOfSaleWindow::post(QWidget *dialog, qint64 custom
     sale.due = PosSaleSave::amountDue(total());
     sale.paid = paid;
     sale.date = QDate::currentDate();
+    sale.owner = m_till->token();
     BusyCursor busy;
     try {
         posted = PosSaleSave::save(m_context.db(), m_context.session(), sale);
@@ -946,7 +950,7 @@ PosPaymentDialog::Outcome PointOfSaleWindow::post(QWidget *dialog, qint64 custom
         // number the next payment gets (a resumed held sale keeps its own).
         try {
             m_header->setNumber(PosSaleSave::numberAfterFailure(m_context.db(), m_context.session(), number(),
-                                                                m_ownLines, QDate::currentDate()));
+                                                                m_ownLines, QDate::currentDate(), m_till->token()));
             reloadLines();
         } catch (const EngineError &) {
             // The lines stay where they are; the next payment takes its
@@ -958,10 +962,9 @@ PosPaymentDialog::Outcome PointOfSaleWindow::post(QWidget *dialog, qint64 custom
 
 void PointOfSaleWindow::afterPosting(const QString &posted, Money paid, const QString &account)
 {
-    Database &db = m_context.db();
     try {
-        const QString next = CurrentSale::nextNumber(db, m_context.session().czyCode);
-        showSale(next, CurrentSale::lineIds(db, m_op, next));
+        const CurrentSale::OpenSale next = CurrentSale::takeUp(*m_till);
+        showSale(next.number, next.lineIds);
         m_customer->takeDefault();
         m_header->takeDefaultWarehouse();
     } catch (const EngineError &e) {

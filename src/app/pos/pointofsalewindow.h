@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 class QFrame;
@@ -26,13 +27,17 @@ class DocumentPartner;
 class ChoiceField;
 class HandlerField;
 class QuantityEdit;
+class Till;
 
 // PointOfSaleWindow "岚川商业进销存零售销售POS端" (with a branding file its
 // caption follows the branding): the cashier's sales window, worked from the
 // keyboard. A goods number typed into Edit1 and Enter rings the goods up at
 // once as a stored line of the current sale (the quantity from
 // dxCurrencyEdit1); the lines listed are the ones this window made or took
-// up, by id. Keys: F5 pays, Space goes to the quantity, Esc closes; the
+// up, by id. The window is one till (Till): its lines carry the till's owner
+// token, so a second window of the same login never lists, holds, pays or
+// clears them and never shows the same number; lines of a window that ended
+// without settling them are taken up by the next window of the login. Keys: F5 pays, Space goes to the quantity, Esc closes; the
 // cashier functions run from their keys in the key table `gnb` (PosKeys),
 // read at every key press, which the menu "设置" → "快捷键设置" (Alt+S)
 // changes. Holding parks the sale under a bare header, resuming takes it up
@@ -137,6 +142,8 @@ private:
 
     Context &m_context;
     QString m_op;
+    // The till whose lines this window works on.
+    std::unique_ptr<Till> m_till;
     QList<qint64> m_ownLines;
     DocumentPartner *m_customer = nullptr;
     DocumentHeader *m_header = nullptr;

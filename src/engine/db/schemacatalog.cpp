@@ -163,7 +163,9 @@ QList<TableDef> buildTables()
 
         // Sales and lending
         {"lsxsd", 30, lsxsd},
-        {"lsxssp", 30, saleLines()},
+        // syz: the owner token of the till working on an open line
+        // (TillLines), 0 where none does.
+        {"lsxssp", 30, saleLines() << added(62, "syz", INT)},
         {"xsthd", 30, saleHeader()},
         {"xsthsp", 30, saleLines()},
         {"pfxsd", 30, saleHeader()},
@@ -278,6 +280,8 @@ QList<IndexDef> buildIndexes()
     // reads its quantities and amounts from this index alone.
     plain("lsxssp", "xsid, spid, sl, zhje");
     plain("lsxssp", "spid");
+    // A till's own lines, and the tokens already carried.
+    plain("lsxssp", "syz");
     plain("xsthd", "xsrq");
     plain("xsthd", "kh");
     plain("xsthsp", "xsid");

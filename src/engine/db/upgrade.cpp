@@ -20,7 +20,8 @@ using schema::TableDef;
 // numeric columns need no filling: their default gives 0 on every
 // existing row (staff counters of 31, discounts of 48, loss and surplus
 // line costs of 60, and the staging owners of 61, where 0 marks a staged
-// row as left by a picker that is gone).
+// row as left by a picker that is gone; the till owners of 62, where 0
+// marks a sale line no till works on).
 void migrateData(Database &db, int version)
 {
     if (version == 37) {

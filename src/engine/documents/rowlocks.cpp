@@ -63,4 +63,12 @@ bool header(Database &db, DocumentKind kind, const QString &number)
     return !headers(db, kind, {number}).isEmpty();
 }
 
+QSqlQuery headerRow(Database &db, const QString &table, const QString &number, const QString &columns)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(columns, table) + forUpdate(db),
+                          {number.trimmed()});
+    q.next();
+    return q;
+}
+
 } // namespace lcjxc::RowLocks

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,13 @@ QString forUpdate(const Database &db);
 QStringList headers(Database &db, DocumentKind kind, const QStringList &numbers);
 // The same for one document: whether it has a header.
 bool header(Database &db, DocumentKind kind, const QString &number);
+
+// The same lock on the header row `number` of the header table `table`,
+// reading its `columns` under it, for a change that must test the
+// document's state (a held sale's) on the locked row, never on an earlier
+// read. The query stands on the row, or is not valid (isValid()) when there
+// is none.
+QSqlQuery headerRow(Database &db, const QString &table, const QString &number, const QString &columns);
 
 } // namespace RowLocks
 } // namespace lcjxc

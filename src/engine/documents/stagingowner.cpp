@@ -102,10 +102,14 @@ int StagingOwner::token()
         if (!hold(candidate))
             continue;
         // Rows still carrying the token belong to an owner that is gone:
-        // they stay left rows for a picker to take over.
+        // they stay left rows for a picker or a till to take over.
         bool carried = true;
         try {
-            carried = m_db.scalar(QStringLiteral("SELECT count(*) FROM tempspxf WHERE syz = ?"), {candidate}).toInt() > 0;
+            carried = m_db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM tempspxf WHERE syz = ?) "
+                                                 "+ (SELECT count(*) FROM lsxssp WHERE syz = ?)"),
+                                  {candidate, candidate})
+                          .toInt()
+                      > 0;
         } catch (...) {
             letGo(candidate);
             throw;

@@ -6,11 +6,13 @@ namespace lcjxc {
 
 class Database;
 
-// The owner token of one item staging: every row the staging writes to or
-// takes over in `tempspxf` carries it in `syz`. A token is live while the
-// StagingOwner that took it lives, and a staged row whose token is not live
-// was left by a picker that ended without confirming, or by a program that
-// ended or crashed: only such rows may be taken over by another picker.
+// The owner token of one item staging, or of one till of the point of sale:
+// every row the staging writes to or takes over in `tempspxf`, and every
+// open sale line the till works on in `lsxssp` (TillLines), carries it in
+// `syz`. A token is live while the StagingOwner that took it lives, and a
+// row whose token is not live was left by a picker or till that ended
+// without settling it, or by a program that ended or crashed: only such
+// rows may be taken over by another picker or till.
 //
 // On PostgreSQL the owner holds a session advisory lock named by its token,
 // which every workstation sees in `pg_locks` and which the server lets go
@@ -27,7 +29,8 @@ public:
     StagingOwner &operator=(const StagingOwner &) = delete;
 
     // The token, taken at the first call inside the caller's transaction: a
-    // number no live owner holds and no staged row carries. Throws DbError.
+    // number no live owner holds and no staged row or sale line carries.
+    // Throws DbError.
     int token();
     // The token taken so far, 0 before the first token().
     int current() const { return m_token; }

@@ -5,8 +5,9 @@
 #include "engine/documents/documentkind.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/numbering.h"
-#include "engine/documents/openlines.h"
 #include "engine/documents/pendinglines.h"
+#include "engine/documents/tilllines.h"
+#include "engine/pos/till.h"
 #include "engine/stock/stockfailure.h"
 #include "engine/stock/stockrows.h"
 
@@ -14,25 +15,39 @@ namespace lcjxc::CurrentSale {
 
 using namespace stock_detail;
 
-QString nextNumber(Database &db, const QString &czyCode, const QDate &date)
+OpenSale takeUp(Till &till, const QDate &date)
 {
-    return DocumentNumbering::next(db, NumberKind::XS, date, czyCode);
+    Database &db = till.db();
+    return retryingFailWith<NumberingError>(db, saveFailed(), [&] {
+        Transaction tx(db);
+        OpenSale sale;
+        const int owner = till.token();
+        sale.number = TillLines::takeUp(db, till.operatorName(), owner,
+                                        DocumentNumbering::prefix(NumberKind::XS, date, till.session().czyCode));
+        sale.lineIds = TillLines::ownUnder(db, owner, sale.number);
+        tx.commit();
+        return sale;
+    });
 }
 
-QList<qint64> lineIds(Database &db, const QString &operatorName, const QString &number)
+QList<qint64> lineIds(Till &till, const QString &number)
 {
-    return OpenLines::ids(db, DocumentKind::Sale, operatorName, number);
+    return TillLines::ownUnder(till.db(), till.token(), number);
 }
 
-EnteredGoods enterGoods(Database &db, const QString &operatorName, const GoodsEntry &entry)
+EnteredGoods enterGoods(Till &till, const GoodsEntry &entry)
 {
     if (entry.warehouse <= 0)
         throw SaleEntryRefused(SaleEntryRefused::NoWarehouse, QStringLiteral("仓库名称不能为空！"));
-    return failWith<SaleEntryRefused, NumberingError>(saveFailed(), [&] {
+    Database &db = till.db();
+    return retryingFailWith<SaleEntryRefused, NumberingError>(db, saveFailed(), [&] {
         // Made before the transaction, so that its owner token is let go
         // after a rollback, on a connection that takes statements again.
-        ItemStaging staging(db, operatorName, DocumentKind::Sale);
+        ItemStaging staging(db, till.operatorName(), DocumentKind::Sale);
         Transaction tx(db);
+        // The number first: a save holds it before it locks goods rows.
+        const int owner = till.token();
+        const QString number = TillLines::freeNumber(db, till.operatorName(), owner, entry.number);
         // Any stock row admits the goods, even one without stock: the sale
         // may take the row below zero when it is posted.
         if (!StockRows(db).find(entry.goodsId, entry.warehouse))
@@ -40,22 +55,25 @@ EnteredGoods enterGoods(Database &db, const QString &operatorName, const GoodsEn
         const Money price = Money::fromVariant(
             db.scalar(QStringLiteral("SELECT sj FROM spxx WHERE id = ?"), {entry.goodsId.trimmed()}));
         EnteredGoods entered;
-        entered.lineIds = staging.stageAndCommit(StagedItem::priced(entry.goodsId, price, entry.quantity), entry.number);
+        entered.lineIds = staging.stageAndCommit(StagedItem::priced(entry.goodsId, price, entry.quantity), number);
         entered.number = staging.committedNumber();
+        if (TillLines::pass(db, entered.lineIds, 0, owner) != entered.lineIds.size())
+            throw EngineError(saveFailed(), QStringLiteral("the new line is not the till's"));
         tx.commit();
         return entered;
     });
 }
 
-void changeQuantity(Database &db, const QString &operatorName, const QString &number, qint64 lineId,
-                    Quantity quantity)
+void changeQuantity(Till &till, const QString &number, qint64 lineId, Quantity quantity)
 {
     if (quantity.isZero())
         throw SaleEntryRefused(SaleEntryRefused::ZeroQuantity, QStringLiteral("数量不能为零!"));
-    failWith(saveFailed(), [&] {
+    Database &db = till.db();
+    retryingFailWith(db, saveFailed(), [&] {
         Transaction tx(db);
-        PendingLines lines(db, DocumentKind::Sale, operatorName);
-        const QList<PendingLine> open = lines.lines(number);
+        const bool own = TillLines::ownUnder(db, till.token(), number).contains(lineId);
+        PendingLines lines(db, DocumentKind::Sale, till.operatorName());
+        const QList<PendingLine> open = own ? lines.lines(number) : QList<PendingLine>();
         const auto line = std::find_if(open.begin(), open.end(), [&](const PendingLine &l) { return l.id == lineId; });
         if (line == open.end())
             throw EngineError(saveFailed(), QStringLiteral("line %1 is not open under %2").arg(lineId).arg(number));
@@ -67,14 +85,26 @@ void changeQuantity(Database &db, const QString &operatorName, const QString &nu
     });
 }
 
-void removeLine(Database &db, const QString &operatorName, qint64 lineId)
+void removeLine(Till &till, qint64 lineId)
 {
-    PendingLines(db, DocumentKind::Sale, operatorName).remove(lineId);
+    Database &db = till.db();
+    retryingFailWith(db, deleteFailed(), [&] {
+        Transaction tx(db);
+        if (TillLines::own(db, till.token(), {lineId}).isEmpty())
+            throw EngineError(deleteFailed(), QStringLiteral("line %1 is no open line of the till").arg(lineId));
+        PendingLines(db, DocumentKind::Sale, till.operatorName()).remove(lineId);
+        tx.commit();
+    });
 }
 
-void clear(Database &db, const QString &operatorName, const QList<qint64> &lineIds)
+void clear(Till &till, const QList<qint64> &lineIds)
 {
-    OpenLines::discard(db, DocumentKind::Sale, operatorName, lineIds);
+    Database &db = till.db();
+    retryingFailWith(db, deleteFailed(), [&] {
+        Transaction tx(db);
+        PendingLines(db, DocumentKind::Sale, till.operatorName()).discard(TillLines::own(db, till.token(), lineIds));
+        tx.commit();
+    });
 }
 
 } // namespace lcjxc::CurrentSale

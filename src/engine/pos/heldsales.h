@@ -9,8 +9,7 @@
 
 namespace lcjxc {
 
-class Database;
-struct Session;
+class Till;
 
 // One held sale as the list "解挂" shows it: the number and the names of the
 // goods of its open lines, in the order they were entered.
@@ -21,43 +20,51 @@ struct HeldSale
 };
 
 // What a hold did: whether it wrote the header (a resumed sale held again
-// keeps its first one), and the number of the next sale.
+// keeps its first one).
 struct HoldOutcome
 {
     bool headerWritten = false;
-    QString nextNumber;
 };
 
 // Held sales of the point of sale. A held sale is a bare sale header (number,
 // day first held, operator; customer `kh` 0 and nothing received) over the
-// lines the window stored: the lines stay open, the goods totals keep their
+// lines the till stored: the lines stay open, the goods totals keep their
 // quantities, no report counts the header (DocumentKinds::savedSaleCondition)
 // and the next sale number counts past it. A held sale belongs to the
-// operator who held it. It never carries the remark "gd"
-// (DocumentKinds::HeldSaleMark), which would make the login maintenance
-// delete it after its day.
+// operator who held it, and any till of the operator may resume it: its lines
+// carry no till (TillLines) until a till resumes it, and then that till's
+// token. It never carries the remark "gd" (DocumentKinds::HeldSaleMark),
+// which would make the login maintenance delete it after its day.
+//
+// Hold, resume, deletion and payment (PosSaleSave) each lock the header row
+// first and judge the sale on the locked row, so that they follow one
+// another.
 namespace HeldSales {
 
-// Holds the sale `number`: writes its header dated `date` unless a header of
-// that number exists already, and finds the next sale number, in one
-// transaction. Throws EngineError("挂单失败！") when the header cannot be
-// written or the number belongs to a posted sale; nothing is changed then.
-HoldOutcome hold(Database &db, const Session &session, const QString &number,
+// Holds the till's sale `number` with its listed lines: writes its header
+// dated `date` unless a held header of the operator of that number exists
+// already, and lets the lines go from the till, in one transaction. Throws
+// EngineError("挂单失败！") when the header cannot be written, the number
+// belongs to a posted sale or another operator's, or open lines under the
+// number are not the till's listed ones; nothing is changed then.
+HoldOutcome hold(Till &till, const QString &number, const QList<qint64> &lineIds,
                  const QDate &date = QDate::currentDate());
 
-// The operator's held sales that have open lines of the operator, by number.
-QList<HeldSale> list(Database &db, const QString &operatorName);
+// The operator's held sales that have open lines of the operator, by number,
+// but for those another live till has resumed.
+QList<HeldSale> list(Till &till);
 
-// Takes up the held sale `number` again: the ids of the operator's open lines
-// under it. Refuses a number that is not a held sale of the operator
+// Takes the held sale `number` up again: its open lines of the operator
+// become the till's, and their ids are returned. Refuses a number that is
+// not a held sale of the operator, or one another live till has resumed
 // ("系统中没有该收银员的挂单单据,不能解挂!").
-QList<qint64> resume(Database &db, const QString &operatorName, const QString &number);
+QList<qint64> resume(Till &till, const QString &number);
 
-// Deletes the held sale `number` while it is still the operator's held sale:
-// its header and its open lines, each quantity given back to the goods
-// total, in one transaction. Throws EngineError("删除失败！") with nothing
-// changed otherwise.
-void remove(Database &db, const QString &operatorName, const QString &number);
+// Deletes the held sale `number` while it is still the operator's held sale
+// and no other live till has resumed it: its header and its open lines, each
+// quantity given back to the goods total, in one transaction. Throws
+// EngineError("删除失败！") with nothing changed otherwise.
+void remove(Till &till, const QString &number);
 
 } // namespace HeldSales
 } // namespace lcjxc

@@ -5,11 +5,12 @@
 #include "engine/db/transaction.h"
 #include "engine/documents/documentsave.h"
 #include "engine/documents/numbering.h"
-#include "engine/documents/openlines.h"
 #include "engine/documents/pendinglines.h"
+#include "engine/documents/tilllines.h"
 #include "engine/sales/saleposting.h"
 #include "engine/sales/salesave.h"
 #include "engine/session/session.h"
+#include "engine/stock/stockfailure.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -50,12 +51,15 @@ bool heldByOperator(Database &db, const QString &number, const QString &operator
 
 // The held sale's number and lines when the sale completes a held header of
 // this operator under which exactly the listed lines lie open; nothing
-// otherwise. Holds the number's prefix, as every save under a number does.
+// otherwise. Holds the number's prefix, as every save under a number does,
+// and then the header row: a deletion of the held sale waits for this
+// payment, or this payment for the deletion, and then finds no held sale.
 std::optional<DocumentSave::TakenNumber> takeHeld(Database &db, const Session &session, const QString &number,
                                                   const PosSale &sale)
 {
     DocumentNumbering::holdPrefix(db, DocumentNumbering::prefixOf(number));
-    if (!heldByOperator(db, number, session.czyName))
+    const TillLines::LockedHeader header = TillLines::lockHeader(db, number);
+    if (!header.exists || !header.held || header.operatorName != session.czyName)
         return std::nullopt;
     const int listed = int(QSet<qint64>(sale.lineIds.begin(), sale.lineIds.end()).size());
     PendingLines pending(db, DocumentKind::Sale, session.czyName);
@@ -72,7 +76,8 @@ std::optional<DocumentSave::TakenNumber> takeHeld(Database &db, const Session &s
     return taken;
 }
 
-QString writeOnce(Database &db, const Session &session, const PosSale &sale, Money received)
+QString writeOnce(Database &db, const Session &session, const PosSale &sale, Money received,
+                  const std::function<void(const QString &)> &afterHeader)
 {
     Transaction tx(db);
     // The staff counter first: it leads the lock order of every sale.
@@ -84,6 +89,9 @@ QString writeOnce(Database &db, const Session &session, const PosSale &sale, Mon
              : DocumentSave::takeNumber(db, DocumentKind::Sale, session, at, sale.date, sale.lineIds,
                                         {sale.warehouseId});
     const QString &number = taken.number;
+    // Only the till's own lines: none another till works on.
+    if (TillLines::own(db, sale.owner, sale.lineIds).size() != taken.lines.size())
+        throw LinesTakenError(QStringLiteral("lines of another till listed under %1").arg(number));
     const DocumentSave::Names names =
         DocumentSave::names(db, DocumentKind::Sale, sale.customerId, sale.handlerId, sale.warehouseId);
 
@@ -107,6 +115,8 @@ QString writeOnce(Database &db, const Session &session, const PosSale &sale, Mon
                                     .handlerId = sale.handlerId,
                                     .operatorName = session.czyName});
     }
+    if (afterHeader)
+        afterHeader(number);
     PartnerBalances::sale(db, sale.customerId, sale.due, received);
 
     SalePosting posting(db, session.czyName, number, sale.date, sale.warehouseId,
@@ -143,21 +153,29 @@ Money amountDue(Money total) { return total.rounded(2); }
 
 Money received(Money due, Money paid) { return paid >= due ? due : paid; }
 
-QString save(Database &db, const Session &session, const PosSale &sale)
+QString save(Database &db, const Session &session, const PosSale &sale,
+             const std::function<void(const QString &)> &afterHeader)
 {
     const Money kept = received(sale.due, sale.paid);
     QString number;
-    DocumentSave::run(db, [&] { number = writeOnce(db, session, sale, kept); });
+    DocumentSave::run(db, [&] { number = writeOnce(db, session, sale, kept, afterHeader); });
     return number;
 }
 
 QString numberAfterFailure(Database &db, const Session &session, const QString &number,
-                           const QList<qint64> &lineIds, const QDate &date)
+                           const QList<qint64> &lineIds, const QDate &date, int owner)
 {
     const QString shown = number.trimmed();
     if (heldByOperator(db, shown, session.czyName))
         return shown;
-    return OpenLines::renumber(db, DocumentKind::Sale, session, shown, date, lineIds);
+    return stock_detail::retryingFailWith<NumberingError>(db, stock_detail::saveFailed(), [&] {
+        Transaction tx(db);
+        const QString free = TillLines::freeNumber(db, session.czyName, owner,
+                                                   DocumentNumbering::next(db, NumberKind::XS, date, session.czyCode));
+        PendingLines(db, DocumentKind::Sale, session.czyName).rekey(lineIds, shown, free);
+        tx.commit();
+        return free;
+    });
 }
 
 } // namespace lcjxc::PosSaleSave

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace lcjxc {
 
 class Database;
@@ -25,6 +27,7 @@ struct PosSale
     Money due;             // the amount due: amountDue() of the lines' total
     Money paid;            // the amount handed over
     QDate date;            // the payment day
+    int owner = 0;         // the till's owner token, which the lines carry (TillLines)
 };
 
 // The header fields of the point of sale as typed, for the checks of the pay
@@ -72,20 +75,29 @@ Money received(Money due, Money paid);
 // the operator have been taken under the window meanwhile and its lines moved
 // on.
 //
-// Throws LinesTakenError when a listed line is no longer open (nothing
-// written), MoneyOverflow, NumberingError, and EngineError("保存失败！") for
+// Held headers are judged on the locked row (TillLines::lockHeader), so
+// that a deletion of the held sale and its payment follow one another.
+//
+// Throws LinesTakenError when a listed line is no longer an open line of the
+// till `sale.owner` (nothing written), MoneyOverflow, NumberingError, and EngineError("保存失败！") for
 // any other failure (an account that does not exist included); nothing of
 // the sale remains then.
-QString save(Database &db, const Session &session, const PosSale &sale);
+//
+// `afterHeader` is for tests: called inside the posting's transaction with
+// the number once the header is written or completed, so that a test can
+// hold the transaction open there.
+QString save(Database &db, const Session &session, const PosSale &sale,
+             const std::function<void(const QString &)> &afterHeader = {});
 
 // Where the sale's lines wait after a posting that failed, so that the next
 // payment posts: a resumed held sale of this operator keeps its number (the
 // next payment completes its header); any other sale's lines move to the
-// next free number of `date` (OpenLines::renumber), past a sale posted
-// meanwhile under the shown one. Returns the number the lines lie under.
+// till's next free number of `date` (TillLines::freeNumber), past a sale
+// posted meanwhile under the shown one and past another till's lines.
+// Returns the number the lines lie under.
 // Throws EngineError("保存失败！") and NumberingError, with nothing moved.
 QString numberAfterFailure(Database &db, const Session &session, const QString &number,
-                           const QList<qint64> &lineIds, const QDate &date);
+                           const QList<qint64> &lineIds, const QDate &date, int owner);
 
 } // namespace PosSaleSave
 } // namespace lcjxc
