@@ -1,5 +1,6 @@
 #include "app/common/chartpalette.h"
 #include "app/common/dateedit.h"
+#include "app/common/datagrid.h"
 #include "app/common/pagedquerymodel.h"
 #include "app/inventory/transferhistorytab.h"
 #include "app/inventory/transferwindow.h"
@@ -22,9 +23,11 @@
 #include <QAbstractButton>
 #include <QBarSet>
 #include <QChart>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -192,14 +195,40 @@ void TestBusinessAnalysisWindow::transferLinkOpensTheHistoryOfThePeriod()
     BusinessAnalysisWindow w(ctx());
     runMarch(w);
     bool shown = false;
-    whenModal<TransferWindow>([&shown](TransferWindow *t) {
+    int listed = -1;
+    int linesAtOpening = -1;
+    bool numberAtOpening = true;
+    int linesChosen = -1;
+    QString numberChosen;
+    whenModal<TransferWindow>([&](TransferWindow *t) {
         const TransferHistoryFilter period = t->history()->period();
         shown = t->pages()->currentWidget() == t->history() && period.from == QDate(2024, 3, 1) &&
                 period.to == QDate(2024, 3, 31);
+        DocumentHistoryLists *lists = t->history()->lists();
+        listed = lists->documents()->rowCount();
+        linesAtOpening = lists->lines()->rowCount();
+        numberAtOpening = lists->numberLabel()->isVisible();
+        // The operator chooses the transfer: a click on its row.
+        QTableView *view = lists->documentGrid()->view();
+        int column = 0;
+        while (view->isColumnHidden(column))
+            ++column;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(0, column)).center());
+        linesChosen = lists->lines()->rowCount();
+        if (lists->numberLabel()->isVisible())
+            numberChosen = lists->numberLabel()->text();
         t->reject();
     });
     click(&w, "Label35");
     QVERIFY(shown);
+    // The period's transfer is listed, with no detail and no number until
+    // the operator chooses it.
+    QCOMPARE(listed, 1);
+    QCOMPARE(linesAtOpening, 0);
+    QVERIFY(!numberAtOpening);
+    QCOMPARE(linesChosen, 1);
+    QCOMPARE(numberChosen, QStringLiteral("DB240310010001"));
     QCOMPARE(w.figureText(QStringLiteral("mll")), QStringLiteral("73.85%"));
 }
 

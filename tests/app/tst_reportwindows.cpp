@@ -10,6 +10,7 @@
 #include "app/shell/reportdesign.h"
 #include "engine/report/reportcatalog.h"
 #include "testdb.h"
+#include "testprintsystem.h"
 #include "xlsxread.h"
 #include "windowtest.h"
 
@@ -18,12 +19,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 
 using namespace lcjxc;
 using namespace lcjxc::test;
@@ -52,6 +56,7 @@ class TestReportWindows : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -64,7 +69,9 @@ private Q_SLOTS:
     void previewFindsZoomsSavesAndExports();
     void listReportOfGridAsShown();
     void modelListReportAndExport();
-    void directPrintWithoutPagesOrPrinter();
+    void directPrintGoesToDefaultPrinterOnly_data();
+    void directPrintGoesToDefaultPrinterOnly();
+    void previewPrintsWithPageSetupPaper();
 
 private:
     Context &ctx() { return m_db->context(); }
@@ -409,44 +416,123 @@ void TestReportWindows::modelListReportAndExport()
     QVERIFY(zipMember(path, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("门市 &amp; 仓")));
 }
 
-void TestReportWindows::directPrintWithoutPagesOrPrinter()
+namespace {
+
+// Presses the preview's "打印"; true when a dialog opened (and was closed).
+bool pressPrint(ReportPreview &preview)
 {
+    bool dialogOpened = false;
+    QTimer::singleShot(0, [&dialogOpened, &preview] {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != &preview) {
+            dialogOpened = true;
+            modal->close();
+        }
+    });
+    preview.findChild<QPushButton *>(QStringLiteral("PrintButton"))->click();
+    QApplication::processEvents();
+    return dialogOpened;
+}
+
+} // namespace
+
+void TestReportWindows::initTestCase()
+{
+    // The machine's print server is one that does not exist: no test depends
+    // on, or prints to, the printers of the machine it runs on.
+    qputenv("CUPS_SERVER", QByteArrayLiteral("/nonexistent/lcjxc-test/cups.sock"));
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+}
+
+void TestReportWindows::directPrintGoesToDefaultPrinterOnly_data()
+{
+    QTest::addColumn<bool>("machine");
+    QTest::addColumn<QStringList>("queues");
+    QTest::addColumn<QString>("defaultQueue");
+
+    QTest::newRow("no print server") << true << QStringList() << QString();
+    QTest::newRow("a queue exists but none is the default") << false << QStringList{QStringLiteral("receipt")}
+                                                            << QString();
+    QTest::newRow("the default among other queues")
+        << false << QStringList{QStringLiteral("receipt"), QStringLiteral("office")} << QStringLiteral("office");
+}
+
+void TestReportWindows::directPrintGoesToDefaultPrinterOnly()
+{
+    QFETCH(bool, machine);
+    QFETCH(QStringList, queues);
+    QFETCH(QString, defaultQueue);
+    QTemporaryDir spool;
+    std::optional<TestPrintSystem> printers;
+    if (!machine)
+        printers.emplace(spool.path(), queues, defaultQueue);
+    QCOMPARE(report::PrintSystem::current().defaultPrinterName(), defaultQueue);
+    const QStringList expected = defaultQueue.isEmpty() ? QStringList() : QStringList{defaultQueue};
+    const QStringList noPrinter = defaultQueue.isEmpty() ? QStringList{QStringLiteral("没有找到默认打印机！")}
+                                                         : QStringList();
+
+    // A report without a page prints nothing and says nothing.
     report::Report empty = report::Report::fromSource(QStringLiteral("<html><body>{{#rows}}{{spmc}}{{/rows}}</body></html>"));
     QVERIFY(!ReportPreview::printDirect(nullptr, empty));
     QVERIFY(m_boxes->shown().isEmpty());
 
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("this machine has a default printer");
+    // A document printed straight from its window.
     report::Report receipt(ctx().folder(), QStringLiteral("rmcgjh"));
-    QVERIFY(!ReportPreview::printDirect(nullptr, receipt));
-    QCOMPARE(m_boxes->shown().size(), 1);
-    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("没有找到默认打印机！"));
-
-    // The preview's print button prints straight away, without a print
-    // dialog; with no printer it says so and nothing else opens.
-    m_boxes->clear();
-    {
-        ReportPreview preview(receipt);
-        preview.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&preview));
-        bool dialogOpened = false;
-        QTimer::singleShot(0, [&dialogOpened, &preview] {
-            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != &preview) {
-                dialogOpened = true;
-                modal->close();
-            }
-        });
-        preview.findChild<QPushButton *>(QStringLiteral("PrintButton"))->click();
-        QApplication::processEvents();
-        QVERIFY(!dialogOpened);
-        QCOMPARE(m_boxes->shown().size(), 1);
-        QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("没有找到默认打印机！"));
+    QCOMPARE(ReportPreview::printDirect(nullptr, receipt), !defaultQueue.isEmpty());
+    QCOMPARE(m_boxes->texts(), noPrinter);
+    if (printers) {
+        QCOMPARE(printers->queuesPrinted(), expected);
+        QFile::remove(printers->output(defaultQueue));
     }
+
+    // The preview's "打印" prints on the same printer straight away, without
+    // a print dialog.
+    m_boxes->clear();
+    ReportPreview preview(receipt);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(!pressPrint(preview));
+    QCOMPARE(m_boxes->texts(), noPrinter);
+    if (printers)
+        QCOMPARE(printers->queuesPrinted(), expected);
 
     // A missing template is reported before any printer is looked for.
     m_boxes->clear();
     QVERIFY(!ReportPreview::printDirect(nullptr, report::Report(ctx().folder(), QStringLiteral("rmnothere"))));
     QVERIFY(m_boxes->shown().value(0).text.startsWith(QStringLiteral("找不到报表模板文件：")));
+}
+
+void TestReportWindows::previewPrintsWithPageSetupPaper()
+{
+    QTemporaryDir spool;
+    TestPrintSystem printers(spool.path(), {QStringLiteral("receipt"), QStringLiteral("office")},
+                             QStringLiteral("office"));
+    ReportPreview preview(report::Report(ctx().folder(), QStringLiteral("rmcgjh")));
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const QSizeF a4 = preview.document().pageLayout().fullRect(QPageLayout::Millimeter).size();
+    QVERIFY2(a4.height() > a4.width(), "the receipt's template is an upright A4");
+
+    // The page setup turns the paper; "打印" prints on that paper.
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto *landscape = dialog->findChild<QRadioButton *>(QStringLiteral("landscape"))) {
+            landscape->click();
+            answered = true;
+        }
+        dialog->accept();
+    });
+    preview.findChild<QPushButton *>(QStringLiteral("PageSetupButton"))->click();
+    QVERIFY(answered);
+    QVERIFY(!pressPrint(preview));
+    QVERIFY(m_boxes->shown().isEmpty());
+    QCOMPARE(printers.queuesPrinted(), QStringList{QStringLiteral("office")});
+    const QSizeF printed = pdfPageSizeMm(printers.output(QStringLiteral("office")));
+    QVERIFY2(qAbs(printed.width() - a4.height()) < 1 && qAbs(printed.height() - a4.width()) < 1,
+             qPrintable(QStringLiteral("%1 x %2 mm").arg(printed.width()).arg(printed.height())));
 }
 
 QTEST_MAIN(TestReportWindows)

@@ -289,10 +289,18 @@ void TestTransferHistoryWindow::openerShowsTheHistoryOnItsPeriod()
     QCOMPARE(child<DateEdit>(&w, "DateTimePicker2")->date(), today.addDays(-3));
     QCOMPARE(child<DataGrid>(&w, "dxDBGrid1")->rowCount(), 1);
     QCOMPARE(w.history()->lists()->documents()->text(0, QStringLiteral("id")), Second);
-    // Neither summary nor detail is filled.
+    // Neither summary nor detail is filled, and no transfer's lines or
+    // number are shown before the operator chooses one.
     QCOMPARE(child<DataGrid>(&w, "dxDBGrid4")->rowCount(), 0);
     QCOMPARE(child<DataGrid>(&w, "dxDBGrid5")->rowCount(), 0);
+    QCOMPARE(child<DataGrid>(&w, "dxDBGrid2")->rowCount(), 0);
+    QVERIFY(child<QLabel>(&w, "Label15")->isHidden());
     QVERIFY(m_boxes->texts().isEmpty());
+    // "查询(F2)" afterwards shows the first transfer's lines as always.
+    QVERIFY(w.history()->query());
+    QCOMPARE(child<DataGrid>(&w, "dxDBGrid2")->rowCount(), 1);
+    QVERIFY(!child<QLabel>(&w, "Label15")->isHidden());
+    QCOMPARE(child<QLabel>(&w, "Label15")->text(), Second);
 }
 
 void TestTransferHistoryWindow::longHistoryReadsAPageSortsAndPrintsEveryRow()

@@ -487,7 +487,7 @@ void TestDocumentDeletion::paymentAlone()
         QCOMPARE(scalar(QStringLiteral("SELECT sfje FROM %1").arg(table)), Money(60));
         QVERIFY(db().scalar(QStringLiteral("SELECT bz FROM %1").arg(table))
                     .toString()
-                    .endsWith(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)
+                    .endsWith(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
                               + QStringLiteral("删除付款单共计40.00元")));
     }
     QCOMPARE(engineFailure([&] { DocumentDeletion::removePayment(db(), session(), partners, number, QStringLiteral("再")); }),

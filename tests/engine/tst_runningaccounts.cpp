@@ -125,7 +125,7 @@ void TestRunningAccounts::customerEmptyResultMessage()
 {
     const QString message = RunningAccounts::emptyResultMessage(PartnerKind::Customer, m_march, QStringLiteral("C%"));
     QVERIFY(message.startsWith(QStringLiteral("没有符合条件的记录，查询条件为：\r往来时间：")));
-    QVERIFY(message.contains(QLocale::system().toString(m_march.from, QLocale::ShortFormat)));
+    QVERIFY(message.contains(QLocale().toString(m_march.from, QLocale::ShortFormat)));
     QVERIFY(message.endsWith(QStringLiteral("\r客户名称：C%")));
     QVERIFY(RunningAccounts::emptyResultMessage(PartnerKind::Supplier, m_march, QStringLiteral("X"))
                 .endsWith(QStringLiteral("\r供货商：X")));

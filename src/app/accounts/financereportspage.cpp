@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -69,7 +68,7 @@ QList<ChartPoint> chartPoints(const QList<FinanceHub::Figure> &figures)
     return points;
 }
 
-QString printTime() { return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat); }
+QString printTime() { return Messages::shortDateTime(QDateTime::currentDateTime()); }
 
 QLabel *heading(QWidget *parent, const QString &text)
 {

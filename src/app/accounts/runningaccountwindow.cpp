@@ -31,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -551,11 +550,10 @@ void RunningAccountWindow::printList()
     r.setVariable(QStringLiteral("ghsmc"), m_all->isChecked()
                                               ? (supplier ? QStringLiteral("所有供货商") : QStringLiteral("所有客户"))
                                               : m_rows->text(row, partnerField));
-    const QLocale locale = QLocale::system();
-    r.setVariable(QStringLiteral("rq1"), locale.toString(m_from->date(), QLocale::ShortFormat));
-    r.setVariable(QStringLiteral("rq2"), locale.toString(m_to->date(), QLocale::ShortFormat));
+    r.setVariable(QStringLiteral("rq1"), Messages::shortDate(m_from->date()));
+    r.setVariable(QStringLiteral("rq2"), Messages::shortDate(m_to->date()));
     r.setVariable(QStringLiteral("ce"), m_debt->text());
-    r.setVariable(QStringLiteral("dysj"), locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    r.setVariable(QStringLiteral("dysj"), Messages::shortDateTime(QDateTime::currentDateTime()));
     const QHash<QString, report::Format> money{{QStringLiteral("yf"), report::Format::Money},
                                                {QStringLiteral("sf"), report::Format::Money}};
     r.addDataset(report::ReportDataset::fromModel(QStringLiteral("rows"), *m_rows, m_rows->fields(), money));

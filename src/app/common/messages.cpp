@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 
 namespace lcjxc::Messages {
@@ -49,6 +50,8 @@ void noRecords(QWidget *parent, const QStringList &conditions)
 }
 
 QString shortDate(const QDate &date) { return QLocale().toString(date, QLocale::ShortFormat); }
+
+QString shortDateTime(const QDateTime &time) { return QLocale().toString(time, QLocale::ShortFormat); }
 
 QString periodCondition(const QString &caption, const QDate &from, const QDate &to)
 {

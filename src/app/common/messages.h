@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDate;
+class QDateTime;
 class QWidget;
 
 namespace lcjxc {
@@ -34,10 +35,12 @@ bool confirmSave(QWidget *parent, const QString &text);
 //   Messages::noRecords(this, {Messages::periodCondition("查询日期：", from, to), "仓库：" + warehouse});
 void noRecords(QWidget *parent, const QStringList &conditions);
 // A period as a condition line: the caption, the start, " 至 " and the end,
-// the dates in the workstation's short date format.
+// the dates in the short date form.
 QString periodCondition(const QString &caption, const QDate &from, const QDate &to);
-// A date in the workstation's short date format.
+// A date, and a date with its time, in the program's short form: the
+// default locale's, Chinese whatever the workstation's (setUpChineseLanguage).
 QString shortDate(const QDate &date);
+QString shortDateTime(const QDateTime &time);
 
 // One box as shown: what tests see and answer.
 struct Shown

@@ -8,7 +8,6 @@
 #include "engine/report/reportdataset.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QAbstractItemModel>
 
 #include <algorithm>
@@ -53,7 +52,7 @@ report::Report ReportListPrint::build(const ProgramFolder &folder, const DataGri
     report::Report r(folder, templateName);
     r.setVariable(QStringLiteral("rq1"), Messages::shortDate(period.from));
     r.setVariable(QStringLiteral("rq2"), Messages::shortDate(period.to));
-    r.setVariable(QStringLiteral("dysj"), QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    r.setVariable(QStringLiteral("dysj"), Messages::shortDateTime(QDateTime::currentDateTime()));
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         r.setVariable(it.key(), it.value());
     // Amounts the grid shows with two decimals print "0.00", and quantities

@@ -5,6 +5,7 @@
 #include "app/common/reportdesigner.h"
 #include "app/common/shortcuts.h"
 #include "engine/errors.h"
+#include "engine/report/printsystem.h"
 #include "engine/report/reportfile.h"
 #include "engine/report/xlsxexport.h"
 
@@ -380,14 +381,11 @@ void ReportPreview::exportXlsx(const QString &path)
         report::writeDocumentXlsx(path, m_document->body(), title());
 }
 
-bool ReportPreview::printTo(QPrinter &printer)
-{
-    BusyCursor busy;
-    return m_document->print(printer);
-}
-
 void ReportPreview::pageSetupClicked()
 {
+    // The papers offered are those of the printer "打印" prints on.
+    if (!report::directToDefaultPrinter(m_printer))
+        m_printer.setOutputFormat(QPrinter::PdfFormat);
     m_printer.setPageLayout(m_document->pageLayout());
     QPageSetupDialog dialog(&m_printer, this);
     if (dialog.exec() != QDialog::Accepted)
@@ -401,15 +399,11 @@ void ReportPreview::printClicked()
 {
     if (m_document->pageCount() == 0)
         return;
-    // Printing goes straight to the current printer (the default printer,
-    // with the paper of the page setup), without a print dialog.
-    if (m_printer.printerName().isEmpty()) {
-        Messages::info(this, QStringLiteral("没有找到默认打印机！"));
-        return;
-    }
-    m_printer.setDocName(title());
+    // Straight to the default printer, with the paper of the page setup,
+    // without a print dialog: the same printer as every direct print.
     try {
-        printTo(m_printer);
+        BusyCursor busy;
+        report::printOnDefaultPrinter(*m_document, title());
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
     }

@@ -140,7 +140,6 @@ public:
     bool findText(const QString &text);
     void savePdf(const QString &path);
     void exportXlsx(const QString &path);
-    bool printTo(QPrinter &printer);
     // Saves the prepared report, as laid out now, to a report file; throws
     // EngineError when it cannot be written.
     void saveReportFile(const QString &path);

@@ -8,6 +8,7 @@
 #include "app/common/querymodel.h"
 #include "app/common/windowparts.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QLabel>
@@ -96,7 +97,16 @@ DocumentViews::DocumentViews(Database &db, const DocumentViewLayout &layout, QWi
         page->addWidget(panel, 1);
 
     connect(views, &QButtonGroup::idClicked, this, [this](int id) { show(Shown(id)); });
-    connect(m_documentGrid, &DataGrid::currentRowChanged, this, [this] { showDocumentLines(); });
+    connect(m_documentGrid, &DataGrid::currentRowChanged, this, [this] {
+        if (!m_listingOnly)
+            showDocumentLines();
+    });
+    // A click chooses a document also when it is the current row already
+    // (the first row of a list filled by listDocuments).
+    connect(m_documentGrid->view(), &QAbstractItemView::clicked, this, [this] {
+        if (m_number->isHidden())
+            showDocumentLines();
+    });
     connect(m_summaryGrid, &DataGrid::currentRowChanged, this, [this] { showGoodsLines(); });
 
     for (QLabel *l : {m_number, m_partner}) {
@@ -185,6 +195,16 @@ bool DocumentViews::fill(const PagedRead &documents, const PagedRead &summary, c
     load(m_summary, summary);
     load(m_detail, detail);
     return true;
+}
+
+bool DocumentViews::listDocuments(const PagedRead &documents)
+{
+    // The grid makes its first row current as it fills; that is no choice
+    // of the operator's, so the lines stay closed.
+    m_listingOnly = true;
+    const bool found = fill(documents);
+    m_listingOnly = false;
+    return found;
 }
 
 void DocumentViews::showDocumentLines()

@@ -98,6 +98,11 @@ public:
     // the first goods and the lines of the first document. Without
     // documents every list is closed. Returns whether documents were found.
     bool fill(const PagedRead &documents, const PagedRead &summary = {}, const PagedRead &detail = {});
+    // The documents read by `documents` for a look, with no document chosen:
+    // the summary and the detail closed, and no lines and no number shown
+    // until the operator chooses a document (a click, also on the current
+    // row, or a move to another row). Returns whether documents were found.
+    bool listDocuments(const PagedRead &documents);
     // One list read by `read` (empty: closed); false when the engine
     // refused. Its grid selects the first row, whose linked lines follow.
     bool load(PagedQueryModel *model, const PagedRead &read);
@@ -151,6 +156,7 @@ private:
     LinkedRead m_readLines;
     LinkedRead m_readGoodsLines;
     std::function<bool(const QString &)> m_withoutLines;
+    bool m_listingOnly = false; // listDocuments is filling the documents
     QRadioButton *m_radios[3] = {};
     QWidget *m_panels[3] = {};
     PagedQueryModel *m_documents = nullptr;

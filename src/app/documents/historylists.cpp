@@ -82,7 +82,7 @@ bool DocumentHistoryLists::fill(const HistorySources &sources, bool dependents)
 {
     m_views->setLinkedReads(sources.lines, sources.goodsDocuments);
     if (!dependents)
-        return m_views->fill(sources.documents);
+        return m_views->listDocuments(sources.documents);
     return m_views->fill(sources.documents, sources.summary, sources.detail);
 }
 

@@ -84,9 +84,11 @@ public:
 
     // Fills the document list; when it has rows and `dependents` is set,
     // the summary and the detail too, then the documents of the first
-    // goods and the lines of the current document. Without rows every other
-    // list is closed. A refusal of the engine is shown. Returns whether
-    // documents were found.
+    // goods and the lines of the current document. Without `dependents` the
+    // documents alone, with no lines until the operator chooses a document
+    // (DocumentViews::listDocuments). Without rows every other list is
+    // closed. A refusal of the engine is shown. Returns whether documents
+    // were found.
     bool fill(const HistorySources &sources, bool dependents = true);
     // Every list emptied, the captions too.
     void closeLists() { m_views->closeLists(); }

@@ -47,8 +47,9 @@ public:
     // The advanced conditions: the lists filled without a message.
     bool applyFilter(const TransferHistoryFilter &filter);
     void advancedQuery();
-    // The period's transfers alone, without summary or detail (the business
-    // analysis opening the window on this tab).
+    // The period's transfers alone, without summary or detail, and no
+    // transfer's lines or number until the operator chooses one (the
+    // business analysis opening the window on this tab).
     void listDocuments();
     // Leaving the tab: the document list and its lines are closed.
     void closeDocuments();

@@ -6,6 +6,7 @@
 #include "app/common/windowparts.h"
 #include "engine/errors.h"
 #include "engine/pos/receiptsettings.h"
+#include "engine/report/printsystem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -99,7 +99,7 @@ ReceiptSettingsDialog::ReceiptSettingsDialog(QSettings &ini, QWidget *parent) : 
 
 QStringList ReceiptSettingsDialog::printerChoices()
 {
-    QStringList choices = QPrinterInfo::availablePrinterNames();
+    QStringList choices = report::PrintSystem::current().printerNames();
     choices += deviceNodes(QStringLiteral("/dev/usb"), QStringLiteral("lp*"));
     choices += deviceNodes(QStringLiteral("/dev"), QStringLiteral("lp*"));
     return choices;

@@ -84,7 +84,7 @@ QString figureStyle(BusinessAnalysis::Format format)
 }
 
 // The time of a print in the workstation's format.
-QString printTime() { return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat); }
+QString printTime() { return Messages::shortDateTime(QDateTime::currentDateTime()); }
 
 QFrame *separator(QWidget *parent)
 {
@@ -379,7 +379,7 @@ void BusinessAnalysisWindow::runSummary()
     m_periodLabel->setText(QStringLiteral("统计时间：") + Messages::shortDate(period.from) + QStringLiteral("至") +
                            Messages::shortDate(period.to));
     const QDateTime now = QDateTime::currentDateTime();
-    m_nowLabel->setText(QStringLiteral("当前时间：") + QLocale().toString(now, QLocale::ShortFormat));
+    m_nowLabel->setText(QStringLiteral("当前时间：") + Messages::shortDateTime(now));
     m_dayLabel->setText(BusinessAnalysis::dayOfWeek(now.date()));
     const QVariant id = m_warehouse->currentId();
     const std::optional<qint64> warehouse = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;

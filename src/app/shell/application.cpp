@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "app/common/chineselanguage.h"
 #include "app/common/guardedapplication.h"
 #include "app/shell/mainwindow.h"
 #include "engine/db/database.h"
@@ -20,6 +21,7 @@ int runApplication(int argc, char *argv[])
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lcjxc"));
     QApplication::setApplicationDisplayName(QStringLiteral("岚川商业进销存"));
+    setUpChineseLanguage();
 
     QCommandLineParser parser;
     parser.addHelpOption();

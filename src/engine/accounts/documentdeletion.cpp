@@ -117,7 +117,7 @@ void removePayment(Database &db, const Session &session, PartnerKind kind, const
             db.scalar(QStringLiteral("SELECT je FROM %1 WHERE id = ?").arg(Payments::table(kind)), {trimmed});
         if (!settled.isValid())
             throw EngineError(DeleteFailed, QStringLiteral("no payment %1").arg(trimmed));
-        const QString note = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)
+        const QString note = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
             + QStringLiteral("删除付款单共计") + Money::fromVariant(settled).toString(2) + QStringLiteral("元");
         if (!Payments::removeRecord(db, kind, trimmed, note))
             throw EngineError(DeleteFailed, QStringLiteral("no payment %1").arg(trimmed));

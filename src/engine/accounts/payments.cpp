@@ -103,7 +103,7 @@ void writeVoucherOnce(Database &db, PartnerKind kind, const Voucher &voucher)
              voucher.operatorName, doc, settles ? voucher.amount : Money()});
     movePartner(db, kind, voucher.partnerId, voucher.amount, PartnerBalances::Effect::Save);
     if (settles) {
-        const QString note = QLocale::system().toString(voucher.date, QLocale::ShortFormat) + QStringLiteral("付款")
+        const QString note = QLocale().toString(voucher.date, QLocale::ShortFormat) + QStringLiteral("付款")
             + money2(voucher.amount) + QStringLiteral("元");
         const RunningSum paid = RunningSum(documentTable(kind)).add(QStringLiteral("sfje"), voucher.amount);
         if (!paid.update(db, QStringLiteral("id = ? AND %1 = ?").arg(partnerColumn(kind)), {doc, voucher.partnerId}))

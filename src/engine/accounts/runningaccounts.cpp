@@ -212,7 +212,7 @@ bool canSettle(PartnerKind kind, const QString &number)
 
 QString emptyResultMessage(PartnerKind kind, const Period &period, const QString &text)
 {
-    const QLocale locale = QLocale::system();
+    const QLocale locale;
     return QStringLiteral("没有符合条件的记录，查询条件为：\r往来时间：") + locale.toString(period.from, QLocale::ShortFormat)
         + QStringLiteral(" 至 ") + locale.toString(period.to, QLocale::ShortFormat) + QStringLiteral("\r")
         + (kind == PartnerKind::Supplier ? QStringLiteral("供货商：") : QStringLiteral("客户名称：")) + text;

@@ -1,13 +1,13 @@
 #include "report.h"
 
 #include "engine/errors.h"
+#include "engine/report/printsystem.h"
 #include "engine/text/moneywords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <kainjow/mustache.hpp>
 
@@ -222,15 +222,7 @@ bool Report::print(QPrinter &printer) const
 
 bool Report::printToDefaultPrinter() const
 {
-    const auto document = render();
-    if (document->pageCount() == 0)
-        return false;
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        throw EngineError(QStringLiteral("没有找到默认打印机！"));
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(m_name);
-    return document->print(printer);
+    return printOnDefaultPrinter(*render(), m_name);
 }
 
 } // namespace lcjxc::report

@@ -87,8 +87,8 @@ public:
     // when the prepared report has no page.
     bool writePdf(const QString &path) const;
     bool print(QPrinter &printer) const;
-    // Prints on the system's default printer without a dialog. Throws
-    // EngineError "没有找到默认打印机！" when there is none.
+    // Prints on the default printer without a dialog (printOnDefaultPrinter).
+    // Throws EngineError "没有找到默认打印机！" when there is none.
     bool printToDefaultPrinter() const;
 
     // The text a value is inserted as: HTML-escaped, braces included, so that
