@@ -2,6 +2,7 @@
 
 #include "app/common/guardedapplication.h"
 #include "app/shell/mainwindow.h"
+#include "app/shell/programversion.h"
 #include "engine/db/database.h"
 #include "engine/db/programdatabase.h"
 #include "engine/db/programfolder.h"
@@ -19,6 +20,7 @@ int runApplication(int argc, char *argv[])
 {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lcjxc"));
+    QApplication::setApplicationVersion(programVersion());
     QApplication::setApplicationDisplayName(QStringLiteral("岚川商业进销存"));
 
     QCommandLineParser parser;
