@@ -462,6 +462,8 @@ void TestPointOfSaleWindow::rendersASaleAtScreenSize()
     ringUp(QStringLiteral("C03"));
     QCOMPARE(w->total(), Money::of("20.5"));
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // The status bar follows the sale on its clock's next second.
+    QTest::qWait(1100);
     const QPixmap picture = w->grab();
     QCOMPARE(picture.size(), QSize(1280, 800));
     const QString out = qEnvironmentVariable("LCJXC_SCREENSHOT");
