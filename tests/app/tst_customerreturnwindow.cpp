@@ -91,6 +91,8 @@ void TestCustomerReturnWindow::init()
 {
     m_t = std::make_unique<TestDb>();
     m_boxes = std::make_unique<MessageRecorder>();
+    // The shop's own default customer in place of the general one.
+    db().exec(QStringLiteral("UPDATE khxx SET mrkh = ?"), {false});
     m_customer = db().insert(QStringLiteral("INSERT INTO khxx (khmc, jm, mrkh) VALUES (?, ?, ?)"),
                              {QStringLiteral("城东超市"), QStringLiteral("CDCS"), true});
     m_other = db().insert(QStringLiteral("INSERT INTO khxx (khmc, jm) VALUES (?, ?)"),

@@ -5,8 +5,12 @@
 #include "app/documents/documentheader.h"
 #include "app/documents/documentpartner.h"
 #include "app/documents/documentpayment.h"
+#include "app/documents/partnerdocumentwindow.h"
+#include "app/documents/partnerpanel.h"
 #include "app/documents/partnerpicker.h"
 #include "app/masterdata/partnerdialog.h"
+#include "app/purchase/openers.h"
+#include "app/sales/openers.h"
 #include "engine/db/database.h"
 #include "engine/errors.h"
 #include "testdb.h"
@@ -87,10 +91,11 @@ public:
 };
 
 // Closes a modal window that should not have opened, so that the checks after
-// it fail instead of the test waiting for it.
-void closeStrayDialogSoon()
+// it fail instead of the test waiting for it. The watch ends with `window`, so
+// that it never closes a window a later test opens.
+void closeStrayDialogSoon(QWidget *window)
 {
-    QTimer::singleShot(500, [] {
+    QTimer::singleShot(500, window, [] {
         if (QWidget *w = QApplication::activeModalWidget())
             w->close();
     });
@@ -112,6 +117,8 @@ private Q_SLOTS:
     void handlerRememberedUnderItsSection();
     void pickerChangesPartnersOnlyWithTheRight_data();
     void pickerChangesPartnersOnlyWithTheRight();
+    void partnerFieldTakesTheFirstKeys_data();
+    void partnerFieldTakesTheFirstKeys();
 
 private:
     Database &db() { return m_t->db(); }
@@ -132,6 +139,7 @@ void TestDocumentKit::init()
     // The shop paid 100 in advance.
     db().exec(QStringLiteral("INSERT INTO khfk (id, kh, fkje, jbr) VALUES ('KF240501010009', ?, 100, 1)"), {m_shop});
     db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("一号仓"), true});
+    db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm) VALUES (?, ?)"), {QStringLiteral("东方批发"), QStringLiteral("DFPF")});
 }
 
 void TestDocumentKit::cleanup()
@@ -161,7 +169,7 @@ void TestDocumentKit::customerPanelWithoutAddButton()
     QTest::keyClicks(field, QStringLiteral("zzz"));
     QVERIFY(panel->isVisible());
     QCOMPARE(list->rowCount(), 0);
-    closeStrayDialogSoon();
+    closeStrayDialogSoon(&w);
     QTest::keyClick(field, Qt::Key_Return);
     QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(QApplication::focusWidget(), list->view());
@@ -322,11 +330,56 @@ void TestDocumentKit::pickerChangesPartnersOnlyWithTheRight()
     picker.show();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
     picker.grid()->selectSourceRow(0);
-    closeStrayDialogSoon();
+    closeStrayDialogSoon(&picker);
     QTest::keyClick(&picker, Qt::Key(key));
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限！")});
     QVERIFY(!activeModal<CustomerDialog>());
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM khxx")).toInt(), 3);
+}
+
+using DocumentOpener = void (*)(QWidget *, Context &);
+Q_DECLARE_METATYPE(DocumentOpener)
+
+void TestDocumentKit::partnerFieldTakesTheFirstKeys_data()
+{
+    QTest::addColumn<DocumentOpener>("open");
+    QTest::addColumn<QString>("initials");
+    QTest::addColumn<QString>("partner");
+    QTest::newRow("采购进货") << DocumentOpener(openPurchaseReceipt) << "DFPF" << "东方批发";
+    QTest::newRow("采购退货") << DocumentOpener(openPurchaseReturn) << "DFPF" << "东方批发";
+    QTest::newRow("商品销售") << DocumentOpener(openSale) << "CDCS" << "城东超市";
+    QTest::newRow("顾客退货") << DocumentOpener(openCustomerReturn) << "CDCS" << "城东超市";
+    QTest::newRow("客户借货") << DocumentOpener(openLending) << "CDCS" << "城东超市";
+}
+
+// Every document window with a partner opens with the focus in the partner
+// field, the default partner's name selected: the clerk's first keys search.
+void TestDocumentKit::partnerFieldTakesTheFirstKeys()
+{
+    QFETCH(DocumentOpener, open);
+    QFETCH(QString, initials);
+    QFETCH(QString, partner);
+    bool checked = false;
+    whenModal<PartnerDocumentWindow>([&](PartnerDocumentWindow *w) {
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY2(field, qPrintable(focusedName()));
+        QCOMPARE(field->selectedText(), field->text());
+        QVERIFY(!field->text().isEmpty());
+        type(initials);
+        QCOMPARE(field->text(), initials);
+        QVERIFY(w->isPartnerPanelShown());
+        DataGrid *grid = w->findChild<PartnerPanel *>()->list()->grid();
+        QCOMPARE(grid->rowCount(), 1);
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << grid->cellText(0, c);
+        QVERIFY2(cells.contains(partner), qPrintable(cells.join(u'|')));
+        checked = true;
+        w->reject();
+    });
+    open(nullptr, ctx());
+    QVERIFY2(checked, qPrintable(m_boxes->texts().join(u'|')));
+    QVERIFY(m_boxes->shown().isEmpty());
 }
 
 QTEST_MAIN(TestDocumentKit)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -343,6 +344,7 @@ void TestHelpAndTips::aboutBox_data()
     QTest::addColumn<QString>("clicked");
     QTest::newRow("picture") << "Image1";
     QTest::newRow("edition on the picture") << "Label2";
+    QTest::newRow("version on the picture") << "Version";
 }
 
 void TestHelpAndTips::aboutBox()
@@ -358,6 +360,11 @@ void TestHelpAndTips::aboutBox()
         auto *box = activeModal<AboutBox>();
         QVERIFY(box);
         QCOMPARE(box->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("     标准版"));
+        // The version the build gives, such as "版本 1.0".
+        const QLabel *version = box->findChild<QLabel *>(QStringLiteral("Version"));
+        QVERIFY(version && version->isVisible());
+        QVERIFY2(QRegularExpression(QStringLiteral("^版本 \\d+(\\.\\d+)+$")).match(version->text()).hasMatch(),
+                 qPrintable(version->text()));
         QCOMPARE(box->size(), QSize(379, 172));
         QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(box->findChild<QLabel *>(QStringLiteral("Label1"))->text().contains(QStringLiteral("https://www.example.com/")));

@@ -86,7 +86,6 @@ void TestLendingWindow::init()
     m_customer = db().insert(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz) VALUES (?, ?, ?, ?, ?)"),
                              {QStringLiteral("甲商店"), QStringLiteral("JSD"), QStringLiteral("老甲"),
                               QStringLiteral("0571-1111"), QStringLiteral("湖滨路1号")});
-    db().exec(QStringLiteral("UPDATE khxx SET mrkh = ? WHERE id = 11"), {true});
     db().insert(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES (?)"), {QStringLiteral("分仓")});
     m_warehouse = int(db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("总仓"), true}));
     db().insert(QStringLiteral("INSERT INTO ygxx (ygmc, xss) VALUES (?, ?)"), {QStringLiteral("李四"), 9});

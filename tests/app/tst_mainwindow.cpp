@@ -24,6 +24,7 @@ class TestMainWindow : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void captionCarriesCompanyName_data();
     void captionCarriesCompanyName();
     void exitQuestionNoKeepsWindow();
     void exitQuestionYesLogsExit();
@@ -58,12 +59,24 @@ void TestMainWindow::cleanup()
     m_t.reset();
 }
 
+void TestMainWindow::captionCarriesCompanyName_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("caption");
+    const QString title = QStringLiteral("岚川商业进销存管理系统");
+    QTest::newRow("a company") << "某某商店" << title + QString(21, u' ') + QStringLiteral(" [某某商店]");
+    QTest::newRow("none set") << "" << title;
+    QTest::newRow("blanks only") << "   " << title;
+}
+
 void TestMainWindow::captionCarriesCompanyName()
 {
-    m_t->db().exec(QStringLiteral("UPDATE gsxx SET gsmc = ?"), {QStringLiteral("某某商店")});
+    QFETCH(QString, company);
+    QFETCH(QString, caption);
+    m_t->db().exec(QStringLiteral("UPDATE gsxx SET gsmc = ?"), {company});
     MainWindow w(m_t->context());
-    w.setWindowTitle(MainWindow::captionFor(QStringLiteral("岚川商业进销存管理系统"), QStringLiteral("某某商店")));
-    QCOMPARE(w.windowTitle(), QStringLiteral("岚川商业进销存管理系统") + QString(21, u' ') + QStringLiteral(" [某某商店]"));
+    w.refreshCaption();
+    QCOMPARE(w.windowTitle(), caption);
 }
 
 void TestMainWindow::exitQuestionNoKeepsWindow()

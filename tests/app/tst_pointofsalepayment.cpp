@@ -75,7 +75,6 @@ void TestPointOfSalePayment::init()
     m_boxes = std::make_unique<MessageRecorder>();
     m_customer = db().insert(QStringLiteral("INSERT INTO khxx (khmc, jm) VALUES (?, ?)"),
                              {QStringLiteral("城东超市"), QStringLiteral("CDCS")});
-    db().exec(QStringLiteral("UPDATE khxx SET mrkh = ? WHERE id = 11"), {true});
     const qint64 warehouse =
         db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("一号仓"), true});
     m_staff = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc, xss) VALUES (?, ?)"), {QStringLiteral("王五"), 7});

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void customerPanelKeys();
     void keysDefinedThenHoldAndResume();
     void twoWindowsOfOneLogin();
+    void rendersASaleAtScreenSize();
 
 private:
     Database &db() { return m_t->db(); }
@@ -68,7 +69,6 @@ void TestPointOfSaleWindow::init()
     m_boxes = std::make_unique<MessageRecorder>();
     m_customer = db().insert(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr) VALUES (?, ?, ?)"),
                              {QStringLiteral("城东超市"), QStringLiteral("CDCS"), QStringLiteral("赵六")});
-    db().exec(QStringLiteral("UPDATE khxx SET mrkh = ? WHERE id = 11"), {true});
     m_warehouse = int(db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("一号仓"), true}));
     db().insert(QStringLiteral("INSERT INTO ygxx (ygmc, xss) VALUES (?, ?)"), {QStringLiteral("李四"), 0});
     m_staff = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc, xss) VALUES (?, ?)"), {QStringLiteral("王五"), 7});
@@ -147,6 +147,8 @@ void TestPointOfSaleWindow::opensPreparedForToday()
     QCOMPARE(child<QLabel>(w.get(), "Label9")->text() + child<QLabel>(w.get(), "Label8")->text(), QStringLiteral("收银员：admin"));
     QCOMPARE(child<QuantityEdit>(w.get(), "dxCurrencyEdit1")->value(), Money(1));
     QCOMPARE(child<QLabel>(w.get(), "Label100")->text(), QStringLiteral("/小键盘"));
+    QCOMPARE(child<QLabel>(w.get(), "Label104")->text(), QStringLiteral("F6"));
+    QCOMPARE(child<QLabel>(w.get(), "Label105")->text(), QStringLiteral("F7"));
     QCOMPARE(child<QLabel>(w.get(), "Label108")->text(), QStringLiteral("Page Down"));
     QCOMPARE(child<QLabel>(w.get(), "Label110")->text(), QStringLiteral("F4"));
     QCOMPARE(focusedName(), QStringLiteral("Edit1"));
@@ -390,16 +392,22 @@ void TestPointOfSaleWindow::keysDefinedThenHoldAndResume()
         moveTo("Edit5");
         // Enter only moved on.
         QCOMPARE(tableRows(db(), {QStringLiteral("gnb")}), keysBefore);
+        // F7 is 解挂's.
         press(Qt::Key_F7);
-        QCOMPARE(child<QLineEdit>(QApplication::activeModalWidget(), "Edit5")->text(), QStringLiteral("F7"));
+        QCOMPARE(m_boxes->shown().last().text, QStringLiteral("该键已经设为  “解挂”  的快捷键，\r请选择其它键！"));
+        press(Qt::Key_F11);
+        QCOMPARE(child<QLineEdit>(QApplication::activeModalWidget(), "Edit5")->text(), QStringLiteral("F11"));
     });
-    QCOMPARE(db().scalar(QStringLiteral("SELECT jz FROM gnb WHERE id = 5")).toInt(), 118);
-    QCOMPARE(child<QLabel>(w.get(), "Label104")->text(), QStringLiteral("F7"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT jz FROM gnb WHERE id = 5")).toInt(), 122);
+    QCOMPARE(child<QLabel>(w.get(), "Label104")->text(), QStringLiteral("F11"));
 
-    // F7 holds the sale now.
+    // F11 holds the sale now, and F6 no longer.
     m_boxes->clear();
     QCOMPARE(focusedName(), QStringLiteral("Edit1"));
-    press(Qt::Key_F7);
+    press(Qt::Key_F6);
+    QVERIFY(m_boxes->shown().isEmpty());
+    QVERIFY(w->isSelling());
+    press(Qt::Key_F11);
     QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("确定挂单吗?"), QStringLiteral("挂单成功！")}));
     QCOMPARE(m_boxes->shown()[0].defaultButton, QMessageBox::Yes);
     QCOMPARE(w->number(), DocumentNumbering::after(DocumentNumbering::prefixOf(held), held));
@@ -408,11 +416,11 @@ void TestPointOfSaleWindow::keysDefinedThenHoldAndResume()
 
     defineKeys([&](PosKeysDialog *) {
         moveTo("Edit6");
-        press(Qt::Key_F8);
+        press(Qt::Key_F12);
     });
-    QCOMPARE(db().scalar(QStringLiteral("SELECT jz FROM gnb WHERE id = 6")).toInt(), 119);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT jz FROM gnb WHERE id = 6")).toInt(), 123);
 
-    // F8 resumes it through the list.
+    // F12 resumes it through the list.
     m_boxes->clear();
     whenModal<HeldSalesDialog>([&](HeldSalesDialog *dialog) {
         QCOMPARE(dialog->list()->count(), 1);
@@ -420,7 +428,7 @@ void TestPointOfSaleWindow::keysDefinedThenHoldAndResume()
         QCOMPARE(dialog->list()->text(0, 1), QStringLiteral("牛奶 面包 "));
         press(Qt::Key_F5);
     });
-    press(Qt::Key_F8);
+    press(Qt::Key_F12);
     QVERIFY(activate(w.get()));
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("解挂成功！")});
     QCOMPARE(w->number(), held);
@@ -428,14 +436,14 @@ void TestPointOfSaleWindow::keysDefinedThenHoldAndResume()
     QCOMPARE(w->total(), Money::of("6.5"));
 
     // Held again, then deleted from the list, which closes with its last entry.
-    press(Qt::Key_F7);
+    press(Qt::Key_F11);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxsd")).toInt(), 1);
     bool closed = false;
     whenModal<HeldSalesDialog>([&](HeldSalesDialog *dialog) {
         press(Qt::Key_F3);
         closed = !dialog->isVisible();
     });
-    press(Qt::Key_F8);
+    press(Qt::Key_F12);
     QVERIFY(closed);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxsd")).toInt(), 0);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxssp")).toInt(), 0);
@@ -471,6 +479,30 @@ void TestPointOfSaleWindow::twoWindowsOfOneLogin()
     QCOMPARE(c->number(), todaysFirst());
     QCOMPARE(c->total(), Money(4));
     QVERIFY(m_boxes->shown().isEmpty());
+}
+
+// Renders the window at 1280×800 with a sale rung up; with LCJXC_SCREENSHOT
+// set the picture is written there (the one in docs/ is made this way).
+void TestPointOfSaleWindow::rendersASaleAtScreenSize()
+{
+    ctx().ini().setValue(QStringLiteral("pos/jbr_id"), QString::number(m_staff));
+    auto w = openWindow();
+    w->resize(1280, 800);
+    ringUp(QStringLiteral("A01"));
+    press(Qt::Key_Space);
+    type(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    ringUp(QStringLiteral("B02"));
+    ringUp(QStringLiteral("C03"));
+    QCOMPARE(w->total(), Money::of("20.5"));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // The status bar follows the sale on its clock's next second.
+    QTest::qWait(1100);
+    const QPixmap picture = w->grab();
+    QCOMPARE(picture.size(), QSize(1280, 800));
+    const QString out = qEnvironmentVariable("LCJXC_SCREENSHOT");
+    if (!out.isEmpty())
+        QVERIFY(picture.save(out));
 }
 
 QTEST_MAIN(TestPointOfSaleWindow)

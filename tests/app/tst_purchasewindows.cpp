@@ -86,6 +86,8 @@ void TestPurchaseWindows::init()
 {
     m_t = std::make_unique<TestDb>();
     m_boxes = std::make_unique<MessageRecorder>();
+    // The shop's own default supplier in place of the general one.
+    db().exec(QStringLiteral("UPDATE ghsxx SET mrghs = ?"), {false});
     m_supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, mrghs) VALUES (?, ?, ?, ?, ?, ?)"),
                              {QStringLiteral("东方批发"), QStringLiteral("DFPF"), QStringLiteral("王五"),
                               QStringLiteral("0571-12345"), QStringLiteral("解放路1号"), true});

@@ -44,6 +44,8 @@ void TestReceiptOwnLines::init()
 {
     m_t = std::make_unique<TestDb>();
     m_boxes = std::make_unique<MessageRecorder>();
+    // The shop's own default supplier in place of the general one.
+    db().exec(QStringLiteral("UPDATE ghsxx SET mrghs = ?"), {false});
     db().exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, mrghs) VALUES ('东方批发', 'DFPF', ?)"), {true});
     m_warehouse = int(db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("一号仓"), true}));
     const qint64 staff = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES (?)"), {QStringLiteral("张三")});

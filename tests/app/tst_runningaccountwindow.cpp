@@ -187,7 +187,6 @@ void TestRunningAccountWindow::settlingVoucherFromTheList()
             QTest::keyClick(voucher, Qt::Key_F5);
         });
     });
-    db().exec(QStringLiteral("INSERT INTO fkfs (fkfs) VALUES ('现金')"));
     click(&w, "SpeedButton1");
     QCOMPARE(caption, QStringLiteral("选择付款方式"));
     QCOMPARE(second, QStringLiteral("为") + m_receipt + QStringLiteral("单据付款"));
@@ -212,7 +211,6 @@ void TestRunningAccountWindow::settlingVoucherPrintsTheAmountInWords()
 {
     ProgramFolder(m_t->folder()).prepare();
     PaymentVoucherWindow voucher(ctx(), PartnerKind::Supplier);
-    db().exec(QStringLiteral("INSERT INTO fkfs (fkfs) VALUES ('现金')"));
     voucher.prepareSettling(QStringLiteral("顺达"), m_receipt, Money(40), m_handler);
     child<MoneyEdit>(&voucher, "dxCurrencyEdit1")->setValue(Money(40));
     const report::Report r = voucher.printout();

@@ -100,7 +100,6 @@ void TestSaleWindow::init()
     m_customer = db().insert(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz) VALUES (?, ?, ?, ?, ?)"),
                              {QStringLiteral("城东超市"), QStringLiteral("CDCS"), QStringLiteral("赵六"),
                               QStringLiteral("0571-55555"), QStringLiteral("延安路8号")});
-    db().exec(QStringLiteral("UPDATE khxx SET mrkh = ? WHERE id = 11"), {true});
     m_warehouse = int(db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("一号仓"), true}));
     db().insert(QStringLiteral("INSERT INTO ygxx (ygmc, xss) VALUES (?, ?)"), {QStringLiteral("李四"), 0});
     m_staff = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc, xss) VALUES (?, ?)"), {QStringLiteral("王五"), 7});

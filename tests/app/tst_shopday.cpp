@@ -122,15 +122,18 @@ void TestShopDay::initTestCase()
     ctx().folder().prepare();
     m_w1 = int(db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("一号仓"), true}));
     m_w2 = int(db().insert(QStringLiteral("INSERT INTO ckxx (ckmc, mrck) VALUES (?, ?)"), {QStringLiteral("二号仓"), false}));
+    // The shop's own default supplier in place of the general one.
+    db().exec(QStringLiteral("UPDATE ghsxx SET mrghs = ?"), {false});
     m_supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, mrghs) VALUES (?, ?, ?)"),
                              {QStringLiteral("东方批发"), QStringLiteral("DFPF"), true});
+    // The shop's own default customer in place of the general one.
+    db().exec(QStringLiteral("UPDATE khxx SET mrkh = ?"), {false});
     m_customer = db().insert(QStringLiteral("INSERT INTO khxx (khmc, jm, mrkh) VALUES (?, ?, ?)"),
                              {QStringLiteral("城东超市"), QStringLiteral("CDCS"), true});
     m_staff = db().insert(QStringLiteral("INSERT INTO ygxx (ygmc, jm, cgs, xss) VALUES (?, ?, 1, 1)"),
                           {QStringLiteral("张三"), QStringLiteral("ZS")});
     for (const char *key : {"cgjh", "lsxs", "xsth", "pos", "jhgl", "ckdb", "spbs"})
         ctx().ini().setValue(QString::fromLatin1(key) + QStringLiteral("/jbr_id"), QString::number(m_staff));
-    db().exec(QStringLiteral("INSERT INTO fkfs (fkfs) VALUES ('现金')"));
     // Goods A, B and C (sale prices 10, 10 and 4) with their opening stock
     // in 一号仓: A 20 @ 5, B 10 @ 3, C 6 @ 2.
     const QList<std::tuple<const char *, int, int, int>> goods{{"A", 10, 20, 5}, {"B", 10, 10, 3}, {"C", 4, 6, 2}};

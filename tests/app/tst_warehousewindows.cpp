@@ -72,7 +72,8 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
         whenModal<WarehouseDialog>([&](WarehouseDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("增加仓库"));
             child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("总仓"));
-            d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+            // The shop has no default warehouse yet: the first one is offered.
+            QVERIFY(d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked());
             QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
         });
         click(list, "SpeedButton1");
@@ -82,6 +83,7 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
         whenModal<WarehouseDialog>([&](WarehouseDialog *d) {
             auto *box = d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
             child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("分仓"));
+            QVERIFY(!box->isChecked());
             box->setChecked(true);
             QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
             QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("默认仓库只能有一个！")});

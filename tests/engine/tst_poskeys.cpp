@@ -41,9 +41,14 @@ void TestPosKeys::seededTableInIdOrder()
     QCOMPARE(names.size(), 11);
     QCOMPARE(names[0], QStringLiteral("付款"));
     QCOMPARE(names[10], QStringLiteral("已选商品数量"));
-    QCOMPARE(codes, (QList<int>{111, 107, 0, 109, 71, 74, 0, 46, 34, 0, 115}));
+    // Hold and resume on F6 and F7, keys the sales window does not take as
+    // typing.
+    QCOMPARE(codes, (QList<int>{111, 107, 0, 109, 117, 118, 0, 46, 34, 0, 115}));
+    for (int code : codes)
+        QVERIFY(code == 0 || !PosKeys::types(code));
     QCOMPARE(PosKeys::functionOf(t.db(), 34), std::optional<int>(int(PosFunction::ClearAll)));
-    QCOMPARE(PosKeys::functionOf(t.db(), 118), std::nullopt);
+    QCOMPARE(PosKeys::functionOf(t.db(), 118), std::optional<int>(int(PosFunction::Resume)));
+    QCOMPARE(PosKeys::functionOf(t.db(), 119), std::nullopt);
     // Functions without a key are never found by the code 0.
     QCOMPARE(PosKeys::functionOf(t.db(), 0), std::nullopt);
 }
@@ -149,12 +154,12 @@ void TestPosKeys::assignRefusesAKeyAnotherFunctionHolds()
     // The function's own key again, then a free key.
     PosKeys::assign(db, int(PosFunction::ChangeQuantity), 115);
     QCOMPARE(tableRows(db, {QStringLiteral("gnb")}), before);
-    PosKeys::assign(db, int(PosFunction::Hold), 118);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT jz FROM gnb WHERE id = 5")).toInt(), 118);
-    QCOMPARE(PosKeys::functionOf(db, 118), std::optional<int>(int(PosFunction::Hold)));
+    PosKeys::assign(db, int(PosFunction::Hold), 119);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT jz FROM gnb WHERE id = 5")).toInt(), 119);
+    QCOMPARE(PosKeys::functionOf(db, 119), std::optional<int>(int(PosFunction::Hold)));
     // Its old key is free now.
-    PosKeys::assign(db, int(PosFunction::Resume), 71);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT jz FROM gnb WHERE id = 6")).toInt(), 71);
+    PosKeys::assign(db, int(PosFunction::Resume), 117);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT jz FROM gnb WHERE id = 6")).toInt(), 117);
 }
 
 QTEST_GUILESS_MAIN(TestPosKeys)

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void reservedRows_data();
     void reservedRows();
     void functionKeysAndTips();
+    void newShopStartsWithDefaults();
     void newRowsGetNewIds();
     void uniqueIndexesRefuseDuplicates_data();
     void uniqueIndexesRefuseDuplicates();
@@ -105,7 +106,7 @@ void TestSchema::reservedRows()
 void TestSchema::functionKeysAndTips()
 {
     Database &db = m_t->db();
-    const QList<int> keys{111, 107, 0, 109, 71, 74, 0, 46, 34, 0, 115};
+    const QList<int> keys{111, 107, 0, 109, 117, 118, 0, 46, 34, 0, 115};
     const QStringList names = schema::functionKeyNames();
     QSqlQuery q = db.exec(QStringLiteral("SELECT id, gn, jz FROM gnb ORDER BY id"));
     for (int i = 0; i < 11; ++i) {
@@ -129,6 +130,24 @@ void TestSchema::functionKeysAndTips()
     QVERIFY(tips.at(12).contains(QStringLiteral("\"供应商统计\"")));
     // Exactly one current tip, found by binding a flag.
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM mryt WHERE state = ?"), {true}).toInt(), 1);
+}
+
+// A new shop sells at once: the general customer and supplier are the
+// defaults and cash is a payment method.
+void TestSchema::newShopStartsWithDefaults()
+{
+    Database &db = m_t->db();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT id FROM khxx WHERE mrkh = ?"), {true}).toInt(), 11);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM khxx WHERE mrkh = ?"), {true}).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT id FROM ghsxx WHERE mrghs = ?"), {true}).toInt(), 2);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM ghsxx WHERE mrghs = ?"), {true}).toInt(), 1);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT fkfs FROM fkfs ORDER BY id"));
+    QStringList methods;
+    while (q.next())
+        methods << q.value(0).toString();
+    QCOMPARE(methods, QStringList{QStringLiteral("现金")});
+    // The next method gets a new id.
+    QVERIFY(db.insert(QStringLiteral("INSERT INTO fkfs (fkfs) VALUES (?)"), {QStringLiteral("支票")}) > 1);
 }
 
 void TestSchema::newRowsGetNewIds()

@@ -78,6 +78,7 @@ void TestUpgrade::addVersion30Rows(Database &db)
     db.exec(QStringLiteral("INSERT INTO bssp (bsid, spid, sl, czy) VALUES ('BS240503010001', '1001', 1, 'admin')"));
     db.exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, jm, ywf) "
                            "VALUES ('cj', 'CJ240501010001', '2024-05-01', '1001', 'NN', '东方贸易')"));
+    db.exec(QStringLiteral("INSERT INTO fkfs (fkfs) VALUES ('转帐')"));
     db.exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx) VALUES ('房租', 0)"));
     db.exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx) VALUES ('利息', 1)"));
     db.exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx) VALUES ('商品报损支出', 0)"));
@@ -179,6 +180,14 @@ void TestUpgrade::upgradeReachesTheNewSchema()
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM gnb")), 11);
     QCOMPARE(text(db, QStringLiteral("SELECT gn FROM gnb WHERE id = 11")), QStringLiteral("已选商品数量"));
     QCOMPARE(count(db, QStringLiteral("SELECT jz FROM gnb WHERE id = 1")), 111);
+    QCOMPARE(count(db, QStringLiteral("SELECT jz FROM gnb WHERE id = 5")), 117);
+    QCOMPARE(count(db, QStringLiteral("SELECT jz FROM gnb WHERE id = 6")), 118);
+    // The defaults and the payment method of a new shop are not given to a
+    // database that has its own rows.
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM khxx WHERE mrkh = ?"), {true}), 0);
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ghsxx WHERE mrghs = ?"), {true}), 0);
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM fkfs")), 1);
+    QCOMPARE(text(db, QStringLiteral("SELECT fkfs FROM fkfs")), QStringLiteral("转帐"));
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM mryt")), 17);
     QCOMPARE(count(db, QStringLiteral("SELECT id FROM mryt WHERE state = ?"), {true}), 1);
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM fylx WHERE lxmc = '商品报溢收入' AND fyfx = 1")), 1);

@@ -70,6 +70,12 @@ void DocumentPartner::takeDefault()
         setPartner(0, QString());
 }
 
+void DocumentPartner::focusField()
+{
+    m_field->setFocus(Qt::OtherFocusReason);
+    m_field->selectAll();
+}
+
 void DocumentPartner::take(const PartnerRow &partner, bool withAccount)
 {
     setPartner(partner.id, partner.name);

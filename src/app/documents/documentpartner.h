@@ -72,6 +72,9 @@ public:
     // Throws EngineError when the partners cannot be read.
     void takeDefault();
     void setNextField(QWidget *next) { m_next = next; }
+    // The name field gets the focus with its text selected, so that the
+    // initials the clerk types replace the name shown and search.
+    void focusField();
 
     // "供货商详细信息" / "客户详细信息": the partner's card; nothing without a
     // partner.

@@ -274,6 +274,9 @@ void PartnerDocumentWindow::prepare()
         m_referenceCaption->setVisible(m_asksReference);
         m_reference->setVisible(m_asksReference);
     }
+    // The clerk starts with the partner, whatever else the window holds
+    // (a return window's pages take the focus first otherwise).
+    m_partner->focusField();
 }
 
 QString PartnerDocumentWindow::number() const { return m_header->number(); }

@@ -178,8 +178,9 @@ public:
     // The opener's preparation (openDocumentWindow): the next number for
     // today, the default partner and warehouse, the warehouse and staff
     // lists, today's date, the lines left under the number, the handler
-    // remembered in sysint.ini and the reference number's field. Throws
-    // EngineError when the number cannot be given.
+    // remembered in sysint.ini and the reference number's field; the partner
+    // field gets the focus. Throws EngineError when the number cannot be
+    // given.
     void prepare();
 
     QString number() const;

@@ -96,7 +96,15 @@ void WarehouseDialog::setAddMode()
     setWindowTitle(QStringLiteral("增加仓库"));
     for (QLineEdit *e : {m_name, m_person, m_phone, m_address, m_remark})
         e->clear();
-    m_default->setChecked(false);
+    // The shop's first warehouse becomes its default unless the operator
+    // says otherwise: the documents then open with a warehouse.
+    bool hasDefault = true;
+    try {
+        hasDefault = Warehouses::defaultWarehouse(m_context.db()).has_value();
+    } catch (const EngineError &) {
+        // Left unchecked: the save reports a database it cannot use.
+    }
+    m_default->setChecked(!hasDefault);
 }
 
 bool WarehouseDialog::setModifyMode(qint64 warehouseId)

@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
 #include "app/common/desktoplinks.h"
+#include "app/shell/programversion.h"
 #include "engine/shell/context.h"
 #include "engine/shell/helpsettings.h"
 
@@ -66,10 +67,16 @@ AboutBox::AboutBox(Context &context, QWidget *parent)
     bold.setBold(true);
     m_edition->setFont(bold);
     m_edition->setStyleSheet(QStringLiteral("color: white;"));
-    // The edition is printed on the picture: a click on it is a click on the
-    // picture.
+    // The edition and the version are printed on the picture: a click on
+    // them is a click on the picture.
     m_edition->installEventFilter(this);
     m_edition->setGeometry(Width - 220, 100, 200, 24);
+
+    m_version = new QLabel(QStringLiteral("版本 ") + programVersion(), this);
+    m_version->setObjectName(QStringLiteral("Version"));
+    m_version->setStyleSheet(QStringLiteral("color: white;"));
+    m_version->installEventFilter(this);
+    m_version->setGeometry(20, 102, 140, 20);
 
     m_link = new QLabel(this);
     m_link->setObjectName(QStringLiteral("Label1"));
@@ -93,10 +100,12 @@ AboutBox::AboutBox(Context &context, QWidget *parent)
 
 void AboutBox::setEdition(const QString &text) { m_edition->setText(text); }
 QString AboutBox::edition() const { return m_edition->text(); }
+QString AboutBox::version() const { return m_version->text(); }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_picture || watched == m_edition) && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == m_picture || watched == m_edition || watched == m_version)
+        && event->type() == QEvent::MouseButtonRelease) {
         accept();
         return true;
     }

@@ -9,7 +9,8 @@ namespace lcjxc {
 class Context;
 
 // AboutBox "关于本软件": a borderless box with the product picture, the
-// edition and the maker's web address. A click on the picture closes it.
+// edition, the program's version and the maker's web address. A click on the
+// picture closes it.
 class AboutBox : public QDialog
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
 
     void setEdition(const QString &text); // Label2
     QString edition() const;
+    // "版本 " + the program's version.
+    QString version() const;
     QString webAddress() const { return m_address; }
 
 protected:
@@ -26,6 +29,7 @@ protected:
 private:
     QLabel *m_picture = nullptr;
     QLabel *m_edition = nullptr;
+    QLabel *m_version = nullptr;
     QLabel *m_link = nullptr;
     QString m_address;
 };

@@ -3,6 +3,7 @@
 #include "app/common/chineselanguage.h"
 #include "app/common/guardedapplication.h"
 #include "app/shell/mainwindow.h"
+#include "app/shell/programversion.h"
 #include "engine/db/database.h"
 #include "engine/db/programdatabase.h"
 #include "engine/db/programfolder.h"
@@ -20,6 +21,7 @@ int runApplication(int argc, char *argv[])
 {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lcjxc"));
+    QApplication::setApplicationVersion(programVersion());
     QApplication::setApplicationDisplayName(QStringLiteral("岚川商业进销存"));
     setUpChineseLanguage();
 

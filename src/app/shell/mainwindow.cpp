@@ -88,6 +88,10 @@ MainWindow::~MainWindow() = default;
 
 QString MainWindow::captionFor(const QString &title, const QString &companyName)
 {
+    // Without a company name the caption is the title alone, not empty
+    // brackets after a run of blanks.
+    if (companyName.trimmed().isEmpty())
+        return title;
     return title + QString(21, u' ') + QStringLiteral(" [") + companyName + u']';
 }
 

@@ -32,7 +32,8 @@ public:
     // it; null when there is none.
     static MainWindow *of(QWidget *widget);
 
-    // "岚川商业进销存管理系统" + 21 blanks + " [company]".
+    // "岚川商业进销存管理系统" + 21 blanks + " [company]"; the title alone
+    // while no company name is set.
     static QString captionFor(const QString &title, const QString &companyName);
     // Reads the company name again for the caption (after a restore).
     void refreshCaption();

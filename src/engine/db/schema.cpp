@@ -26,6 +26,7 @@ void create(Database &db)
     createTablesAt(db, CurrentVersion);
     for (int version = 30; version <= CurrentVersion; ++version)
         insertSeedRows(db, version);
+    insertNewDatabaseRows(db);
     for (int version = 1; version <= CurrentVersion; ++version)
         db.exec(QStringLiteral("INSERT INTO ver (ver) VALUES (?)"), {version});
     db.resetSequences();

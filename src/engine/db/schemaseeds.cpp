@@ -15,14 +15,17 @@ struct FunctionKey
     int key; // Windows virtual-key code; 0 none
 };
 
-// The point-of-sale functions in id order with their first keys.
+// The point-of-sale functions in id order with their first keys. Hold and
+// resume get F6 and F7: a letter types into the goods number field and would
+// never reach them, and the window's own keys (F5, Space, Esc, Enter, the
+// arrows) and the customer panel's (F2, F4, F5, F8, F9) leave these free.
 constexpr std::array<FunctionKey, 11> FunctionKeys{{
     {u"付款", 111},        // numeric-pad divide
     {u"数量", 107},        // numeric-pad add
     {u"锁机", 0},
     {u"钱箱", 109},        // numeric-pad subtract
-    {u"挂单", 71},         // G
-    {u"解挂", 74},         // J
+    {u"挂单", 117},        // F6
+    {u"解挂", 118},        // F7
     {u"换班", 0},
     {u"删除", 46},         // Delete
     {u"全清", 34},         // Page Down
@@ -111,6 +114,16 @@ void seedVersion60(Database &db)
 }
 
 } // namespace
+
+void insertNewDatabaseRows(Database &db)
+{
+    // The general customer and supplier are the defaults, so that the sale,
+    // the receipt and the point of sale open with a partner; cash is the
+    // first payment method of the vouchers.
+    db.exec(QStringLiteral("UPDATE khxx SET mrkh = ? WHERE id = ?"), {true, 11});
+    db.exec(QStringLiteral("UPDATE ghsxx SET mrghs = ? WHERE id = ?"), {true, 2});
+    db.exec(QStringLiteral("INSERT INTO fkfs (fkfs) VALUES (?)"), {QStringLiteral("现金")});
+}
 
 QStringList functionKeyNames()
 {
