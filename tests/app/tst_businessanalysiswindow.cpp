@@ -24,8 +24,10 @@
 #include <QBarSet>
 #include <QChart>
 #include <QLabel>
+#include <QXYSeries>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QStackedBarSeries>
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void todayKeepsTheStartDate();
     void twelfthBarTakesTheFirstColour();
     void monthFieldsKeepTwoDigits();
+    void singleMonthLineShowsItsPoint();
     void linkWithoutTheRightKeepsTheFigures();
     void transferLinkOpensTheHistoryOfThePeriod();
     void purchaseLinkOpensTheGoodsPurchaseListOfThePeriod();
@@ -177,6 +180,33 @@ void TestBusinessAnalysisWindow::monthFieldsKeepTwoDigits()
     QCOMPARE(m_messages->texts(),
              QStringList{QStringLiteral("没有符合条件的记录，统计条件为：\r统计月份：2024年5月 至 2024年3月")});
     QCOMPARE(m_messages->shown().first().title, QStringLiteral("系统提示"));
+}
+
+// A single month draws no line: its point stands as a mark inside the plot,
+// not on its edge.
+void TestBusinessAnalysisWindow::singleMonthLineShowsItsPoint()
+{
+    db().exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xslr, xscb) "
+                             "VALUES ('2024-05', 1, 0, 0, 0, 0, 3, 90, 0, 30)"));
+    BusinessAnalysisWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pages()->setCurrentIndex(2);
+    for (int i = 0; i < 4; ++i)
+        w.monthEdit(i)->setValue(i % 2 ? 5 : 2024);
+    click(&w, "Button3");
+    QVERIFY(m_messages->shown().isEmpty());
+    w.monthChart()->lineButton()->setChecked(true);
+
+    QChart *chart = w.monthChart()->chart();
+    auto *line = qobject_cast<QXYSeries *>(chart->series().value(0));
+    QVERIFY(line);
+    QCOMPARE(line->count(), 1);
+    QCOMPARE(line->at(0).y(), 90.0);
+    QVERIFY(line->pointsVisible());
+    QVERIFY(line->markerSize() >= 8);
+    const qreal r = line->markerSize() / 2;
+    QTRY_VERIFY(chart->plotArea().adjusted(r, r, -r, -r).contains(chart->mapToPosition(line->at(0), line)));
 }
 
 void TestBusinessAnalysisWindow::linkWithoutTheRightKeepsTheFigures()

@@ -227,10 +227,12 @@ void TestFinanceReports::monthlyChartsCoverTheYear_data()
     QTest::addColumn<QString>("run");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("axisTitle");
+    QTest::addColumn<double>("december");
     QTest::newRow("profit") << int(FinanceReportsPage::MonthlyProfit) << QStringLiteral("Button45")
-                            << QStringLiteral("RadioButton42") << QStringLiteral("按月的利润图");
+                            << QStringLiteral("RadioButton42") << QStringLiteral("按月的利润图") << 1080.0;
+    // Expenses are stored negative and drawn as what was spent.
     QTest::newRow("expenses") << int(FinanceReportsPage::MonthlyExpenses) << QStringLiteral("Button46")
-                              << QStringLiteral("RadioButton44") << QStringLiteral("按月的费用图");
+                              << QStringLiteral("RadioButton44") << QStringLiteral("按月的费用图") << 100.0;
 }
 
 void TestFinanceReports::monthlyChartsCoverTheYear()
@@ -239,6 +241,7 @@ void TestFinanceReports::monthlyChartsCoverTheYear()
     QFETCH(QString, run);
     QFETCH(QString, line);
     QFETCH(QString, axisTitle);
+    QFETCH(double, december);
     for (int month = 1; month <= 12; ++month) {
         const QString m = QStringLiteral("2024-%1").arg(month, 2, 10, QLatin1Char('0'));
         db().exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xslr, xscb) "
@@ -265,12 +268,14 @@ void TestFinanceReports::monthlyChartsCoverTheYear()
     QCOMPARE(sets.last()->label(), QStringLiteral("2024-12"));
     for (QBarSet *set : sets)
         QCOMPARE(set->color(), chartColors()[0]);
+    QCOMPARE(sets.last()->at(11), december);
     QCOMPARE(c->axes(Qt::Vertical).value(0)->titleText(), axisTitle);
 
     QTest::mouseClick(child<QAbstractButton>(&page, qPrintable(line)), Qt::LeftButton);
     auto *points = qobject_cast<QLineSeries *>(c->series().value(0));
     QVERIFY(points);
     QCOMPARE(points->count(), 12);
+    QCOMPARE(points->at(11).y(), december);
     const auto colourOf = [points](int i) {
         return points->pointConfiguration(i).value(QXYSeries::PointConfiguration::Color).value<QColor>();
     };

@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <QXYSeries>
 
 using namespace lcjxc;
 using namespace lcjxc::test;
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void openersRefuseWithoutTheirRight();
     void openerListsTheMonth();
     void firstPageAndFilter();
+    void chartPageDrawsTheListShown();
     void pagesResetCategoryAndRequery();
     void supplierByNameAndAll();
     void reprintOfALine();
@@ -221,6 +223,30 @@ void TestGoodsSalesWindows::firstPageAndFilter()
     click(&w, "Button1");
     QCOMPARE(m_messages->texts().size(), 1);
     QVERIFY(m_messages->texts().first().contains(QStringLiteral("商品名称或编号：无此商品")));
+}
+
+// The chart page shows the category chart of the list's period as soon as
+// it comes to the front, without another query, and follows a list read
+// while it is in front.
+void TestGoodsSalesWindows::chartPageDrawsTheListShown()
+{
+    GoodsSalesStatisticsWindow w(ctx());
+    w.showFirstList(March);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.chart()->series().isEmpty());
+    auto *views = child<QTabWidget>(&w, "PageControl2");
+    views->setCurrentIndex(1);
+    QCOMPARE(chartLabels(w.chart()), (QStringList{"饮料", "食品"}));
+    QCOMPARE(w.chart()->title(), QStringLiteral("销售情况(%1至%2)")
+                                     .arg(Messages::shortDate(March.from), Messages::shortDate(March.to)));
+    QVERIFY(m_messages->shown().isEmpty());
+
+    const ListPeriod april{QDate(2024, 4, 1), QDate(2024, 4, 30)};
+    w.showFirstList(april);
+    QVERIFY(chartLabels(w.chart()).isEmpty());
+    QCOMPARE(w.chart()->title(), QStringLiteral("销售情况(%1至%2)")
+                                     .arg(Messages::shortDate(april.from), Messages::shortDate(april.to)));
 }
 
 void TestGoodsSalesWindows::pagesResetCategoryAndRequery()
@@ -372,10 +398,15 @@ void TestGoodsSalesWindows::singleGoodsAnalysis()
         QCOMPARE(child<QSpinBox>(a, "SpinEdit2")->text(), QStringLiteral("01"));
         click(a, "Button2");
         cells << a->chart()->title() << QString::number(a->chart()->series().size());
+        // March alone: its one point keeps its mark, as it draws no line.
+        child<QSpinBox>(a, "SpinEdit2")->setValue(3);
+        click(a, "Button2");
+        auto *line = qobject_cast<QXYSeries *>(a->chart()->series().value(0));
+        cells << QString::number(line ? line->count() : -1) << QString::number(line && line->pointsVisible());
         a->reject();
     });
     click(&w, "SpeedButton6");
-    QCOMPARE(cells, (QStringList{"苹果汁", "乙供货商", "0", "￥0.00", "0.00", "9", "按月分析", "1"}));
+    QCOMPARE(cells, (QStringList{"苹果汁", "乙供货商", "0", "￥0.00", "0.00", "9", "按月分析", "1", "1", "1"}));
 }
 
 void TestGoodsSalesWindows::rankingChartsTwentyRows()

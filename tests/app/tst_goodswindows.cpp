@@ -12,6 +12,7 @@
 #include "engine/db/transaction.h"
 #include "engine/masterdata/goods.h"
 #include "engine/masterdata/unitsandcolours.h"
+#include "gridchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void searchByPinyinInitials_data();
     void searchByPinyinInitials();
     void treeChoosesGoods();
+    void barcodeShowsWholeAndNameTakesTheWidth();
     void unitAndColourLists();
     void openerChecksRightAndLimits();
     void newGoodsFromADocument();
@@ -511,6 +514,27 @@ void TestGoodsWindows::treeChoosesGoods()
     QCOMPARE(QApplication::focusWidget(), tree);
     QTest::keyRelease(tree, Qt::Key_Down);
     QCOMPARE(list.currentGoodsId(), QStringLiteral("1"));
+}
+
+// A goods numbered by its 13-digit barcode shows its number whole; the
+// name column takes the width a larger window gives.
+void TestGoodsWindows::barcodeShowsWholeAndNameTakesTheWidth()
+{
+    const int drinks = category(QStringLiteral("饮料"), 0);
+    goods(QStringLiteral("6901234567892"), drinks, QStringLiteral("矿泉水"));
+    GoodsListWindow list(ctx());
+    list.showFirstGoods(500);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    DataGrid *grid = list.grid();
+    QCOMPARE(grid->cellText(0, 0), QStringLiteral("6901234567892"));
+    QVERIFY(showsWhole(grid, 0, QStringLiteral("6901234567892")));
+    const int code = grid->columnWidth(0);
+    const int name = grid->columnWidth(1);
+    list.resize(list.width() + 700, list.height());
+    QTRY_COMPARE(grid->view()->horizontalHeader()->length(), grid->view()->viewport()->width());
+    QVERIFY(grid->columnWidth(1) > name);
+    QCOMPARE(grid->columnWidth(0), code);
 }
 
 void TestGoodsWindows::unitAndColourLists()

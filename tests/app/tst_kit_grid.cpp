@@ -1,7 +1,9 @@
 #include "app/common/datagrid.h"
 #include "app/common/querymodel.h"
 #include "engine/db/database.h"
+#include "gridchecks.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace lcjxc;
 using lcjxc::test::TestDb;
@@ -76,6 +79,12 @@ private Q_SLOTS:
     void columnsResolveWhenModelLoadsLater();
     void enterAndDoubleClickGiveSourceRow();
     void multiSelectionGivesModelRows();
+    void columnsFitTheirContents_data();
+    void columnsFitTheirContents();
+    void footerFigureShowsWhole();
+    void nameColumnTakesTheWidthLeft_data();
+    void nameColumnTakesTheWidthLeft();
+    void draggedWidthStaysOnRefill();
     void widthsRememberedPerWindow();
     void queryModelReadsDatabaseWithParameters();
 };
@@ -466,6 +475,188 @@ void TestKitGrid::multiSelectionGivesModelRows()
     QCOMPARE(grid->view()->selectionModel()->selectedRows().size(), 1);
 }
 
+// Codes, document numbers and telephone numbers wider than the column's
+// given width, in the first row, the last row of a long list, a row added
+// or changed later; captions wider than their column; a remark far too long.
+void TestKitGrid::columnsFitTheirContents_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("row"); // -1: last of the list; -2: added later; -3: changed later
+
+    QTest::newRow("barcode in the first row") << 0 << QStringLiteral("6901234567892") << 0;
+    QTest::newRow("document number in the last row") << 2 << QStringLiteral("GF261216010001") << -1;
+    QTest::newRow("telephone added later") << 3 << QStringLiteral("0571-88886666-8001") << -2;
+    QTest::newRow("barcode changed later") << 0 << QStringLiteral("6901234567892") << -3;
+}
+
+void TestKitGrid::columnsFitTheirContents()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(int, row);
+
+    QStandardItemModel model(0, 6);
+    model.setHorizontalHeaderLabels({QStringLiteral("id"), QStringLiteral("spmc"), QStringLiteral("djh"),
+                                     QStringLiteral("dh"), QStringLiteral("ce"), QStringLiteral("bz")});
+    const auto append = [&model](int r) {
+        QList<QStandardItem *> items;
+        for (const QString &t : {QString::number(r), QStringLiteral("水"), QStringLiteral("X1"), QStringLiteral("1"),
+                                 QStringLiteral("1.50"), r == 0 ? QString(200, u'备') : QString()})
+            items << new QStandardItem(t);
+        model.appendRow(items);
+    };
+    for (int r = 0; r < 5000; ++r)
+        append(r);
+    if (row >= 0)
+        model.item(row, column)->setText(text);
+    else if (row == -1)
+        model.item(model.rowCount() - 1, column)->setText(text);
+
+    QWidget window;
+    window.resize(500, 300);
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new DataGrid(&window);
+    layout->addWidget(grid);
+    grid->setColumns({GridColumn(QStringLiteral("id"), QStringLiteral("商品编号"), 60),
+                      GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 140),
+                      GridColumn(QStringLiteral("djh"), QStringLiteral("单号"), 80),
+                      GridColumn(QStringLiteral("dh"), QStringLiteral("电话"), 70),
+                      GridColumn(QStringLiteral("ce"), QStringLiteral("我方应收金额合计"), 40),
+                      GridColumn(QStringLiteral("bz"), QStringLiteral("备注"), 100)});
+    grid->setModel(&model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (row == -2 || row == -3) {
+        QVERIFY(!test::showsWhole(grid, column, text));
+        if (row == -2) {
+            append(5000);
+            model.item(5000, column)->setText(text);
+        } else {
+            model.item(2500, column)->setText(text);
+        }
+    }
+
+    QVERIFY2(test::showsWhole(grid, column, text),
+             qPrintable(QStringLiteral("%1 in %2 px").arg(text).arg(grid->columnWidth(column))));
+    // Every caption shows whole; a column wider than its contents keeps its
+    // given width.
+    const QHeaderView *header = grid->view()->horizontalHeader();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        QVERIFY2(header->sectionSizeHint(c) <= grid->columnWidth(c), qPrintable(grid->column(c).caption));
+    QVERIFY(grid->columnWidth(3) >= 70);
+    // A remark of two hundred characters does not take the screen.
+    QVERIFY(grid->columnWidth(5) < grid->view()->fontMetrics().horizontalAdvance(QString(30, u'备')));
+}
+
+// A total wider than every amount above it widens its column.
+void TestKitGrid::footerFigureShowsWhole()
+{
+    QWidget window;
+    window.resize(500, 300);
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new DataGrid(&window);
+    layout->addWidget(grid);
+    grid->setColumns(goodsColumns());
+    auto *model = new QueryModel(&window);
+    QList<QVariantList> rows;
+    for (int r = 0; r < 40; ++r)
+        rows << QVariantList{r, QStringLiteral("水"), 1.0, 999999.99, 0};
+    model->setRows({QStringLiteral("id"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("zje"),
+                    QStringLiteral("tjsp")},
+                   rows);
+    grid->setModel(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(grid->footerText(3), QStringLiteral("￥39,999,999.60"));
+    QTRY_VERIFY(grid->view()->fontMetrics().horizontalAdvance(grid->footerText(3)) + 9 <= grid->columnWidth(3));
+}
+
+// Growing the window widens the name column (the last when no caption
+// names one) and no other; shrinking it gives the width back, down to what
+// the name column needs.
+void TestKitGrid::nameColumnTakesTheWidthLeft_data()
+{
+    QTest::addColumn<QString>("nameCaption");
+    QTest::addColumn<int>("filled");
+    QTest::newRow("name column") << QStringLiteral("商品名称") << 1;
+    QTest::newRow("no name: the last") << QStringLiteral("品名") << 4;
+}
+
+void TestKitGrid::nameColumnTakesTheWidthLeft()
+{
+    QFETCH(QString, nameCaption);
+    QFETCH(int, filled);
+    QWidget window;
+    window.resize(400, 300);
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new DataGrid(&window);
+    layout->addWidget(grid);
+    QList<GridColumn> columns = goodsColumns();
+    columns[1].caption = nameCaption;
+    grid->setColumns(columns);
+    grid->setModel(smallModel(&window));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto widths = [grid] {
+        QList<int> w;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            w << grid->columnWidth(c);
+        return w;
+    };
+    const auto total = [grid] { return grid->view()->horizontalHeader()->length(); };
+    const QList<int> narrow = widths();
+    QVERIFY(total() >= grid->view()->viewport()->width());
+
+    window.resize(1100, 300);
+    QTRY_COMPARE(total(), grid->view()->viewport()->width());
+    const QList<int> wide = widths();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (c == filled)
+            QVERIFY(wide.at(c) > narrow.at(c) + 400);
+        else
+            QCOMPARE(wide.at(c), narrow.at(c));
+    }
+    // The list read again keeps filling the window.
+    static_cast<QueryModel *>(grid->model())->reload();
+    QCOMPARE(widths(), wide);
+
+    window.resize(400, 300);
+    QTRY_COMPARE(widths(), narrow);
+}
+
+// A width the operator drags stays, also narrower than the contents, when
+// the list is read again and when the columns are set again; the name
+// column goes on taking the width left.
+void TestKitGrid::draggedWidthStaysOnRefill()
+{
+    QWidget window;
+    window.resize(900, 300);
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new DataGrid(&window);
+    layout->addWidget(grid);
+    grid->setColumns(goodsColumns());
+    auto *model = new QueryModel(&window);
+    model->setRows({QStringLiteral("id"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("zje"),
+                    QStringLiteral("tjsp")},
+                   {{QStringLiteral("6901234567892"), QStringLiteral("水"), 1.0, 2.0, 0}});
+    grid->setModel(model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(test::showsWhole(grid, 0, QStringLiteral("6901234567892")));
+    const int code = grid->columnWidth(0);
+    const int name = grid->columnWidth(1);
+
+    grid->view()->horizontalHeader()->resizeSection(0, 45);
+    QCOMPARE(grid->columnWidth(1), name + code - 45);
+    QCOMPARE(grid->view()->horizontalHeader()->length(), grid->view()->viewport()->width());
+    model->reload();
+    QCOMPARE(grid->columnWidth(0), 45);
+    grid->setColumns(goodsColumns());
+    QCOMPARE(grid->columnWidth(0), 45);
+    QCOMPARE(grid->view()->horizontalHeader()->length(), grid->view()->viewport()->width());
+}
+
 void TestKitGrid::widthsRememberedPerWindow()
 {
     QTemporaryDir dir;
@@ -497,7 +688,10 @@ void TestKitGrid::widthsRememberedPerWindow()
         grid->setModel(model);
         model->reload();
         QCOMPARE(grid->columnWidth(1), 210);
-        QCOMPARE(grid->columnWidth(0), 60);
+        // Only the dragged width is kept; the others fit their contents.
+        QCOMPARE(ini.value(QStringLiteral("TFspxx/dxDBGrid1_widths")).toStringList(),
+                 QStringList{QStringLiteral("spmc:210")});
+        QVERIFY(grid->columnWidth(0) >= 60);
 
         // Another window keeps its own widths.
         QWidget other;

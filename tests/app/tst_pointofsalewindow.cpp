@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
+#include <QStyle>
 #include <QTest>
+#include <QTreeView>
 
 using namespace lcjxc;
 using namespace lcjxc::test;
@@ -426,6 +428,13 @@ void TestPointOfSaleWindow::keysDefinedThenHoldAndResume()
         QCOMPARE(dialog->list()->count(), 1);
         QCOMPARE(dialog->list()->text(0, 0), held);
         QCOMPARE(dialog->list()->text(0, 1), QStringLiteral("牛奶 面包 "));
+        // The held number shows whole beside its icon.
+        auto *details = qobject_cast<QTreeView *>(dialog->list()->activeView());
+        QVERIFY(details);
+        const QStyle *style = details->style();
+        QVERIFY(details->columnWidth(0) >= details->fontMetrics().horizontalAdvance(held) +
+                                               style->pixelMetric(QStyle::PM_SmallIconSize) +
+                                               2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1));
         press(Qt::Key_F5);
     });
     press(Qt::Key_F12);

@@ -17,6 +17,7 @@
 #include "engine/db/programfolder.h"
 #include "engine/shell/context.h"
 #include "dbchecks.h"
+#include "gridchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void mainEntryChecksTheRight();
     void unknownSupplierShowsTheEmptyResult();
     void managementWindowRunsTheQueryByName();
+    void documentNumbersShowWhole();
     void receiptWindowOpensItsSupplier();
     void settlingVoucherFromTheList();
     void modifyPartnerChecksTheRight();
@@ -139,6 +141,26 @@ void TestRunningAccountWindow::managementWindowRunsTheQueryByName()
     });
     click(&w, "Button9");
     QCOMPARE(numbers, (QStringList{m_receipt, m_older}));
+}
+
+// The fourteen characters of a payment's and a receipt's numbers show
+// whole in the list.
+void TestRunningAccountWindow::documentNumbersShowWhole()
+{
+    const QString payment = QStringLiteral("GF") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                            QStringLiteral("010001");
+    db().exec(QStringLiteral("INSERT INTO ghsfk (id, ghs, fkrq, fkfs, fkje, je, jbr, jhid, bz, czy) "
+                             "VALUES (?, ?, ?, '现金', 0, 40, ?, ?, '', 'admin')"),
+              {payment, m_supplier, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), m_handler, m_receipt});
+    SupplierAccountWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    child<QLineEdit>(&w, "Edit1")->setText(QStringLiteral("顺达"));
+    click(&w, "Button10");
+    QVERIFY(listed(w).contains(payment));
+    const int number = w.list()->columnOf(QStringLiteral("id"));
+    for (const QString &shown : {payment, m_receipt})
+        QVERIFY2(showsWhole(w.list(), number, shown), qPrintable(shown));
 }
 
 void TestRunningAccountWindow::receiptWindowOpensItsSupplier()

@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
+#include <QTableView>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void emptyPeriodOpensWithEmptyDetails();
     void dialogViewsAndTheirPrints();
     void performancePageAndDetail();
+    void performanceBandsFollowTheirColumns();
     void reprintsOfListedRows();
     void listPrints();
     void twelveSalesmenCycleElevenColours();
@@ -239,6 +242,47 @@ void TestSalesmanSalesStatisticsWindow::performancePageAndDetail()
     QCOMPARE(listed(w.documents(), "id"),
              (QStringList{number("KF", 1), number("XS", 1), number("XS", 2), number("XT", 1)}));
     QVERIFY(m_messages->shown().isEmpty());
+}
+
+// The band captions over the salesman grid stand over their columns when
+// the columns fit their figures, when the window grows and when the
+// operator drags a column.
+void TestSalesmanSalesStatisticsWindow::performanceBandsFollowTheirColumns()
+{
+    writeBusiness();
+    SalesmanSalesStatisticsWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.pages()->setCurrentIndex(1);
+    DataGrid *grid = w.performanceGrid();
+    QTableView *view = grid->view();
+    const auto edge = [grid, view](int column, bool right) {
+        const int x = view->columnViewportPosition(column) + (right ? view->columnWidth(column) : 0);
+        return view->viewport()->mapTo(grid, QPoint(x, 0)).x();
+    };
+    const auto bandsOverColumns = [&] {
+        const QList<GridBand> &bands = grid->bands();
+        QCOMPARE(bands.size(), 3);
+        QCOMPARE(bands.at(1).caption, QStringLiteral("销售商品往来金额"));
+        QCOMPARE(bands.at(2).caption, QStringLiteral("结帐金额"));
+        for (int b = 0; b < bands.size(); ++b) {
+            const QRect cell = grid->bandRect(b);
+            QVERIFY(!cell.isEmpty());
+            QVERIFY(cell.bottom() < view->y());
+            QCOMPARE(cell.left(), edge(bands.at(b).first, false));
+            QCOMPARE(cell.left() + cell.width(), edge(bands.at(b).last, true));
+        }
+    };
+    bandsOverColumns();
+    if (QTest::currentTestFailed())
+        return;
+    w.resize(w.width() + 300, w.height() + 40);
+    QTRY_COMPARE(view->horizontalHeader()->length(), view->viewport()->width());
+    bandsOverColumns();
+    if (QTest::currentTestFailed())
+        return;
+    view->horizontalHeader()->resizeSection(2, 160);
+    bandsOverColumns();
 }
 
 void TestSalesmanSalesStatisticsWindow::reprintsOfListedRows()

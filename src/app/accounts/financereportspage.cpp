@@ -459,8 +459,14 @@ void FinanceReportsPage::loadChart(Chart chart)
     }
     const MonthRangeFields *range = monthlyRange(chart);
     const QString from = range->month(0), to = range->month(1);
-    const QList<ChartPoint> points = chartPoints(chart == MonthlyProfit ? FinanceHub::monthlyProfit(db, from, to)
-                                                                        : FinanceHub::monthlyExpenses(db, from, to));
+    QList<ChartPoint> points = chartPoints(chart == MonthlyProfit ? FinanceHub::monthlyProfit(db, from, to)
+                                                                  : FinanceHub::monthlyExpenses(db, from, to));
+    // Expenses are kept negative; their chart shows what was spent, above
+    // the axis (a month whose refunds outweigh its costs stays below).
+    if (chart == MonthlyExpenses) {
+        for (ChartPoint &p : points)
+            p.value = -p.value;
+    }
     AnalysisChart *panel = monthlyChart(chart);
     panel->setValueTitle(QString::fromUtf8(entry.text));
     panel->setPoints([points](const QString &) { return points; });

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,6 +20,12 @@
 namespace lcjxc {
 
 namespace {
+
+// Rows measured at each end of a list when its columns fit their contents.
+constexpr int SampleRows = 200;
+// The widest a column grows for its cells, in characters of the grid's
+// font: codes, numbers and names show whole, a long remark scrolls.
+constexpr int WidestContentCharacters = 20;
 
 const GridColumn &noColumn()
 {
@@ -107,7 +114,9 @@ void GridFooterBar::paintEvent(QPaintEvent *)
         else if (col.footer.kind == GridFooter::Sum || col.isNumeric())
             align = Qt::AlignRight;
         p.setPen(palette().buttonText().color());
-        p.drawText(cell.adjusted(4, 0, -5, 0), int(align | Qt::AlignVCenter), text);
+        const QRect textArea = cell.adjusted(4, 0, -5, 0);
+        p.drawText(textArea, int(align | Qt::AlignVCenter), text);
+        m_grid->fitFooter(c, fontMetrics().horizontalAdvance(text) + width - textArea.width() + 1);
     }
 }
 
@@ -126,19 +135,17 @@ void GridBandBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().button());
-    const QHeaderView *header = m_view->horizontalHeader();
     const int offset = m_view->viewport()->mapTo(m_grid, QPoint(0, 0)).x() - x();
     p.setClipRect(rect().adjusted(offset, 0, 0, 0));
-    for (const GridBand &band : m_grid->bands()) {
-        if (band.first < 0 || band.last >= header->count() || band.first > band.last)
+    for (int b = 0; b < m_grid->bands().size(); ++b) {
+        const QRect band = m_grid->bandRect(b).translated(-pos());
+        if (band.isEmpty())
             continue;
-        const int left = offset + header->sectionViewportPosition(band.first);
-        const int right = offset + header->sectionViewportPosition(band.last) + header->sectionSize(band.last);
-        const QRect cell(left, 1, right - left, height() - 2);
+        const QRect cell(band.left(), 1, band.width(), height() - 2);
         p.setPen(palette().mid().color());
         p.drawRect(cell.adjusted(1, 1, -2, -1));
         p.setPen(palette().buttonText().color());
-        p.drawText(cell, int(Qt::AlignCenter), band.caption);
+        p.drawText(cell, int(Qt::AlignCenter), m_grid->bands().at(b).caption);
     }
 }
 
@@ -255,14 +262,32 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
         repaintFooter();
         if (m_applyingLayout)
             return;
-        if (logical >= 0 && logical < m_widths.size() && size > 0) {
-            m_widths[logical] = size;
+        // The operator's width (or one set from code): kept from now on.
+        if (logical >= 0 && logical < columnCount() && size > 0) {
+            m_userWidths.insert(columnKey(logical), size);
             saveWidths();
+            fillWidth();
         }
     });
     connect(header, &QHeaderView::sectionMoved, this, repaintFooter);
     connect(header, &QHeaderView::geometriesChanged, this, repaintFooter);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
+
+    // Rows that come later widen their columns as the first ones did.
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { widenToRows(first, last); });
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                widenToRows(topLeft.row(), bottomRight.row());
+            });
+    m_view->viewport()->installEventFilter(this);
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fillWidth();
+    return QWidget::eventFilter(watched, event);
 }
 
 DataGrid::~DataGrid() = default;
@@ -280,13 +305,26 @@ void DataGrid::setBands(const QList<GridBand> &bands)
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
-    m_widths.clear();
     m_fixedFooterTexts.clear();
-    for (const GridColumn &c : columns)
-        m_widths << c.width;
+    m_contentWidths.clear();
+    m_footerWidths.clear();
     loadStoredWidths(columns);
     m_columnsModel->setColumns(columns);
     // setColumns resets the model, which lays the columns out again.
+}
+
+QRect DataGrid::bandRect(int band) const
+{
+    if (!m_bandBar || m_bandBar->isHidden() || band < 0 || band >= m_bands.size())
+        return {};
+    const GridBand &b = m_bands.at(band);
+    const QHeaderView *header = m_view->horizontalHeader();
+    if (b.first < 0 || b.last >= header->count() || b.first > b.last)
+        return {};
+    const int offset = m_view->viewport()->mapTo(this, QPoint(0, 0)).x();
+    const int left = offset + header->sectionViewportPosition(b.first);
+    const int right = offset + header->sectionViewportPosition(b.last) + header->sectionSize(b.last);
+    return {left, m_bandBar->y(), right - left, m_bandBar->height()};
 }
 
 QList<GridColumn> DataGrid::columns() const
@@ -322,7 +360,12 @@ void DataGrid::setColumnVisible(int column, bool visible)
     if (column < 0 || column >= columnCount())
         return;
     m_columnsModel->columnRef(column).visible = visible;
+    m_applyingLayout = true;
     m_view->setColumnHidden(column, !visible);
+    m_applyingLayout = false;
+    if (visible)
+        measureRows(0, rowCount() - 1);
+    layoutColumns();
     m_footer->update();
 }
 
@@ -332,6 +375,7 @@ void DataGrid::setColumnCaption(int column, const QString &caption)
         return;
     m_columnsModel->columnRef(column).caption = caption;
     m_columnsModel->columnChanged(column);
+    widenToRows(0, -1); // the caption alone
 }
 
 void DataGrid::setModel(QAbstractItemModel *model)
@@ -577,21 +621,163 @@ void DataGrid::ensureCurrentRow()
 
 void DataGrid::applyColumnLayout()
 {
-    m_applyingLayout = true;
     const auto &cols = m_columnsModel->columns();
-    while (m_widths.size() < cols.size())
-        m_widths << cols.at(m_widths.size()).width;
     bool anyFooter = !m_fixedFooterTexts.isEmpty();
+    m_applyingLayout = true;
     for (int c = 0; c < cols.size(); ++c) {
         m_view->setColumnHidden(c, !cols.at(c).visible);
-        if (m_widths.at(c) > 0)
-            m_view->setColumnWidth(c, m_widths.at(c));
         anyFooter = anyFooter || cols.at(c).footer.kind != GridFooter::None;
     }
+    m_applyingLayout = false;
+    m_contentWidths = QList<int>(cols.size(), 0);
+    measureRows(0, m_proxy->rowCount() - 1);
+    layoutColumns();
     if (!m_footerForcedHidden)
         m_footer->setVisible(anyFooter);
-    m_applyingLayout = false;
     m_footer->update();
+}
+
+// The rows measured: the first and the last SampleRows of `first`..`last`
+// and those on screen among them, so that a long list costs no more than
+// a short one.
+void DataGrid::measureRows(int first, int last)
+{
+    const auto &cols = m_columnsModel->columns();
+    if (m_contentWidths.size() != cols.size())
+        m_contentWidths.resize(cols.size());
+    first = std::max(first, 0);
+    last = std::min(last, m_proxy->rowCount() - 1);
+    QList<int> rows;
+    if (first <= last) {
+        const auto take = [&](int from, int to) {
+            for (int r = std::max(from, first); r <= std::min(to, last); ++r)
+                rows << r;
+        };
+        take(first, first + SampleRows - 1);
+        take(last - SampleRows + 1, last);
+        const int top = m_view->rowAt(0);
+        if (top >= 0) {
+            const int bottom = m_view->rowAt(m_view->viewport()->height() - 1);
+            take(top, bottom < 0 ? top + SampleRows - 1 : bottom);
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+
+    const QStyle *style = m_view->style();
+    const QFontMetrics metrics(m_view->font());
+    // An item's text margins on both sides, the grid line and a pixel for
+    // the rounding of the text's width.
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1)
+                        + (m_view->showGrid() ? 1 : 0) + 1;
+    const int widest = metrics.horizontalAdvance(QStringLiteral("中")) * WidestContentCharacters;
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int c = 0; c < cols.size(); ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        int need = header->sectionSizeHint(c);
+        if (cols.at(c).isCheckBox) {
+            need = std::max(need, style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + margins);
+        } else {
+            int cells = 0;
+            for (const int r : std::as_const(rows)) {
+                const QString text = m_proxy->index(r, c).data(Qt::DisplayRole).toString();
+                if (!text.isEmpty())
+                    cells = std::max(cells, metrics.horizontalAdvance(text) + margins);
+            }
+            need = std::max(need, std::min(cells, widest));
+        }
+        m_contentWidths[c] = std::max(m_contentWidths.at(c), need);
+    }
+}
+
+// A footer figure wider than its cell widens its column once painting is
+// over, and keeps it so while the columns stay the same.
+void DataGrid::fitFooter(int column, int width)
+{
+    if (column < 0 || column >= columnCount() || width <= m_footerWidths.value(column))
+        return;
+    if (m_footerWidths.size() <= column)
+        m_footerWidths.resize(columnCount());
+    m_footerWidths[column] = width;
+    if (width > m_view->columnWidth(column) && !m_footerLayoutQueued) {
+        m_footerLayoutQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_footerLayoutQueued = false;
+                layoutColumns();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void DataGrid::widenToRows(int first, int last)
+{
+    if (m_contentWidths.size() != columnCount())
+        return; // not laid out yet: the reset measures every column
+    const QList<int> before = m_contentWidths;
+    measureRows(first, last);
+    if (m_contentWidths != before)
+        layoutColumns();
+}
+
+int DataGrid::naturalWidth(int column) const
+{
+    const auto user = m_userWidths.constFind(columnKey(column));
+    if (user != m_userWidths.cend())
+        return *user;
+    return std::max({this->column(column).width, m_contentWidths.value(column), m_footerWidths.value(column)});
+}
+
+void DataGrid::layoutColumns()
+{
+    m_applyingLayout = true;
+    for (int c = 0; c < columnCount(); ++c) {
+        const int width = naturalWidth(c);
+        if (!m_view->isColumnHidden(c) && width > 0 && width != m_view->columnWidth(c))
+            m_view->setColumnWidth(c, width);
+    }
+    m_applyingLayout = false;
+    fillWidth();
+}
+
+int DataGrid::fillColumn() const
+{
+    const auto &cols = m_columnsModel->columns();
+    int last = -1;
+    for (int c = 0; c < cols.size(); ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        if (cols.at(c).caption.contains(QStringLiteral("名称")))
+            return c;
+        last = c;
+    }
+    return last;
+}
+
+void DataGrid::fillWidth()
+{
+    const int fill = fillColumn();
+    if (m_applyingLayout || fill < 0 || m_userWidths.contains(columnKey(fill)))
+        return;
+    int others = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (c != fill && !m_view->isColumnHidden(c))
+            others += m_view->columnWidth(c);
+    }
+    const int width = std::max(naturalWidth(fill), m_view->viewport()->width() - others);
+    if (width <= 0 || width == m_view->columnWidth(fill))
+        return;
+    m_applyingLayout = true;
+    m_view->setColumnWidth(fill, width);
+    m_applyingLayout = false;
+}
+
+QString DataGrid::columnKey(int column) const
+{
+    const QString &field = this->column(column).field;
+    return field.isEmpty() ? u'#' + QString::number(column) : field.toLower();
 }
 
 QString DataGrid::widthsKey() const
@@ -616,8 +802,6 @@ void DataGrid::loadStoredWidths(const QList<GridColumn> &cols)
 {
     if (!m_ini)
         return;
-    while (m_widths.size() < cols.size())
-        m_widths << cols.at(m_widths.size()).width;
     const QStringList stored = m_ini->value(widthsKey()).toStringList();
     for (const QString &entry : stored) {
         const qsizetype colon = entry.lastIndexOf(u':');
@@ -630,8 +814,10 @@ void DataGrid::loadStoredWidths(const QList<GridColumn> &cols)
             continue;
         for (int c = 0; c < cols.size(); ++c) {
             const QString name = cols.at(c).field.isEmpty() ? u'#' + QString::number(c) : cols.at(c).field;
-            if (name.compare(key, Qt::CaseInsensitive) == 0)
-                m_widths[c] = width;
+            // A column's own width is no choice of the operator's: the
+            // column still fits its contents.
+            if (name.compare(key, Qt::CaseInsensitive) == 0 && width != cols.at(c).width)
+                m_userWidths.insert(name.toLower(), width);
         }
     }
 }
@@ -642,9 +828,12 @@ void DataGrid::saveWidths()
         return;
     QStringList entries;
     const auto &cols = m_columnsModel->columns();
-    for (int c = 0; c < cols.size() && c < m_widths.size(); ++c) {
+    for (int c = 0; c < cols.size(); ++c) {
+        const auto user = m_userWidths.constFind(columnKey(c));
+        if (user == m_userWidths.cend())
+            continue;
         const QString name = cols.at(c).field.isEmpty() ? u'#' + QString::number(c) : cols.at(c).field;
-        entries << name + u':' + QString::number(m_widths.at(c));
+        entries << name + u':' + QString::number(*user);
     }
     m_ini->setValue(widthsKey(), entries);
 }
@@ -656,14 +845,10 @@ int DataGrid::columnWidth(int column) const
 
 void DataGrid::setColumnWidth(int column, int width)
 {
-    if (column < 0 || column >= columnCount())
+    if (column < 0 || column >= columnCount() || width <= 0)
         return;
-    while (m_widths.size() <= column)
-        m_widths << 80;
-    m_widths[column] = width;
-    m_applyingLayout = true;
-    m_view->setColumnWidth(column, width);
-    m_applyingLayout = false;
+    m_userWidths.insert(columnKey(column), width);
+    layoutColumns();
 }
 
 void DataGrid::setContextMenu(QMenu *menu)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -127,10 +128,21 @@ public:
     // Row colour of a model row (for tests and printing); invalid when none.
     QColor rowColor(int sourceRow) const;
 
-    // Column widths of this grid kept in `ini` (sysint.ini), section = the
-    // window's objectName (or `section`), key "<grid objectName>_widths".
-    // Stored widths are applied now and whenever columns are set again; a
-    // width the operator drags is written at once.
+    // Column widths. Whenever rows are filled in, a column is as wide as
+    // the widest of its width given in GridColumn, its caption and its
+    // cells (up to twenty characters of the grid's font), so that codes,
+    // document numbers and telephone numbers show whole; rows added or
+    // changed later widen it too, and so does a footer figure wider than
+    // its cell (just after it is painted). Only a sample is measured: the first and
+    // last 200 rows and those on screen. The name column (the first whose
+    // caption holds "名称", else the last column) takes the width the
+    // window has left over. A width the operator drags, or that
+    // setColumnWidth() sets, stays as it is for as long as the grid lives.
+    //
+    // rememberWidths() keeps the dragged widths in `ini` (sysint.ini),
+    // section = the window's objectName (or `section`), key
+    // "<grid objectName>_widths"; they are applied now and whenever columns
+    // are set again, and a drag is written at once.
     void rememberWidths(QSettings *ini, const QString &section = QString());
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
@@ -139,6 +151,9 @@ public:
     // headings that moves with them (a column in no band has an empty cell).
     void setBands(const QList<GridBand> &bands);
     const QList<GridBand> &bands() const { return m_bands; }
+    // Where a band's caption cell stands, in the grid's coordinates: over
+    // its columns as they are now (empty when bands are not shown).
+    QRect bandRect(int band) const;
 
     // Context menu of the rows (shown on right click; not owned).
     void setContextMenu(QMenu *menu);
@@ -165,7 +180,16 @@ private:
     friend class GridFooterBar;
     void onSourceChanged();
     void ensureCurrentRow();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void applyColumnLayout();
+    void measureRows(int first, int last);
+    void widenToRows(int first, int last);
+    void fitFooter(int column, int width);
+    int naturalWidth(int column) const;
+    void layoutColumns();
+    int fillColumn() const;
+    void fillWidth();
+    QString columnKey(int column) const;
     void saveWidths();
     void loadStoredWidths(const QList<GridColumn> &columns);
     void recomputeFooters() const;
@@ -189,7 +213,13 @@ private:
     mutable QList<Money> m_footerValues;
     mutable QStringList m_footerTexts;
     QHash<int, QString> m_fixedFooterTexts;
-    QList<int> m_widths;
+    // Per column: what its caption and measured cells need.
+    QList<int> m_contentWidths;
+    // Widths the operator chose, by field (lower case) or "#<column>".
+    QHash<QString, int> m_userWidths;
+    // Per column: what its footer figure needed when last painted.
+    QList<int> m_footerWidths;
+    bool m_footerLayoutQueued = false;
     int m_lastCurrent = -1;
 };
 

@@ -21,6 +21,9 @@ namespace lcjxc::ReportChart {
 
 namespace {
 
+// Marks of a line that must be seen on their own.
+constexpr qreal LonePointSize = 9;
+
 void clear(QChart *chart, const QString &title)
 {
     chart->removeAllSeries();
@@ -132,7 +135,14 @@ void line(QChart *chart, const QList<ChartPoint> &points, int color, const QStri
     chart->addSeries(series);
     auto *categories = new QCategoryAxis;
     categories->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    categories->setRange(0, std::max<qsizetype>(1, points.size() - 1));
+    if (points.size() == 1) {
+        // One point draws no line: it stands as a mark in the middle of
+        // the plot, large enough to be seen, instead of on its edge.
+        categories->setRange(-1, 1);
+        series->setMarkerSize(std::max(series->markerSize(), LonePointSize));
+    } else {
+        categories->setRange(0, std::max<qsizetype>(1, points.size() - 1));
+    }
     for (int i = 0; i < points.size(); ++i)
         categories->append(points.at(i).label, i);
     attachAxes(chart, series, categories, points);
@@ -142,7 +152,7 @@ void coloredLine(QChart *chart, const QList<ChartPoint> &points, int cycle, cons
 {
     line(chart, points, 0, title);
     auto *series = qobject_cast<QXYSeries *>(chart->series().constFirst());
-    series->setMarkerSize(9); // large enough to show each point's colour
+    series->setMarkerSize(LonePointSize); // large enough to show each point's colour
     ChartHelper::colorPoints(series, cycle);
 }
 

@@ -14,6 +14,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lcjxc {
 
 HeldSalesDialog::HeldSalesDialog(Till &till, QWidget *parent) : QDialog(parent), m_till(till)
@@ -56,6 +58,12 @@ HeldSalesDialog::HeldSalesDialog(Till &till, QWidget *parent) : QDialog(parent),
         for (const HeldSale &sale : HeldSales::list(m_till))
             m_list->addItem(sale.number, {sale.goodsNames.join(u' ') + u' '}, sale.number);
     });
+    // A held sale's number shows whole, however long.
+    if (auto *details = qobject_cast<QTreeView *>(m_list->activeView())) {
+        const int given = details->columnWidth(0);
+        details->resizeColumnToContents(0);
+        details->setColumnWidth(0, std::max(given, details->columnWidth(0)));
+    }
     if (m_list->count() > 0)
         m_list->selectRow(0);
     m_list->activeView()->setFocus(Qt::OtherFocusReason);

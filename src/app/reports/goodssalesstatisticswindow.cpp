@@ -144,6 +144,7 @@ QWidget *GoodsSalesStatisticsWindow::buildLinesPage()
 
     auto *views = new QTabWidget(page);
     views->setObjectName(QStringLiteral("PageControl2"));
+    m_lineViews = views;
     m_lineGrid = grid(page, "dxDBGrid1",
                       {GridColumn("xsid", "单据号", 110), GridColumn("xsrq", "开单日期"), GridColumn("spid", "商品编号"),
                        GridColumn("spmc", "商品名称", 120).count(QStringLiteral("共#条记录")),
@@ -164,7 +165,9 @@ QWidget *GoodsSalesStatisticsWindow::buildLinesPage()
     auto *chartView = new QChartView(m_chart, page);
     chartView->setObjectName(QStringLiteral("Chart1"));
     views->addTab(chartView, QStringLiteral("图表显示"));
+    m_chartView = chartView;
     layout->addWidget(views, 1);
+    connect(views, &QTabWidget::currentChanged, this, &GoodsSalesStatisticsWindow::chartListShown);
 
     m_periods[LinesPage]->routeEnter(enter(), m_goods);
     enter()->setAction(m_goods, [this] { queryLines(); });
@@ -312,6 +315,8 @@ void GoodsSalesStatisticsWindow::showFirstList(const ListPeriod &period)
         p->setPeriod(period);
     Database &db = context().db();
     m_lines->load(db, GoodsSales::lines(db, {.period = period}));
+    m_listPeriod = period;
+    chartListShown();
 }
 
 ReportConditions GoodsSalesStatisticsWindow::lineConditions() const
@@ -326,8 +331,10 @@ void GoodsSalesStatisticsWindow::queryLines()
     Database &db = context().db();
     runQuery({.run =
                   [this, &db] {
-                      m_lines->load(db, GoodsSales::lines(db, lineConditions()));
-                      drawChart();
+                      const ReportConditions conditions = lineConditions();
+                      m_lines->load(db, GoodsSales::lines(db, conditions));
+                      m_listPeriod = conditions.period;
+                      drawChart(conditions.period);
                       return m_lines->totalCount() > 0;
                   },
               .conditions =
@@ -338,9 +345,9 @@ void GoodsSalesStatisticsWindow::queryLines()
               .goodsText = m_goods});
 }
 
-void GoodsSalesStatisticsWindow::drawChart()
+void GoodsSalesStatisticsWindow::drawChart(const ListPeriod &p)
 {
-    const ListPeriod p = m_periods[LinesPage]->period();
+    m_chartPeriod = p;
     QList<ChartPoint> points;
     for (const CategorySales &c : GoodsSales::categorySales(context().db(), p))
         points.append({c.name, c.amount.toDouble()});
@@ -349,11 +356,24 @@ void GoodsSalesStatisticsWindow::drawChart()
                           Messages::shortDate(p.to) + QLatin1Char(')'));
 }
 
+void GoodsSalesStatisticsWindow::chartListShown()
+{
+    if (m_lineViews->currentWidget() != m_chartView || !m_listPeriod)
+        return;
+    if (m_chartPeriod && m_chartPeriod->from == m_listPeriod->from && m_chartPeriod->to == m_listPeriod->to)
+        return;
+    BusyCursor busy;
+    runOrTell(this, [this] { drawChart(*m_listPeriod); });
+}
+
 void GoodsSalesStatisticsWindow::filterLines(const GoodsSalesFilter &filter)
 {
     Database &db = context().db();
     BusyCursor busy;
-    m_lines->load(db, GoodsSales::filteredLines(db, lineConditions(), filter));
+    const ReportConditions conditions = lineConditions();
+    m_lines->load(db, GoodsSales::filteredLines(db, conditions, filter));
+    m_listPeriod = conditions.period;
+    chartListShown();
 }
 
 void GoodsSalesStatisticsWindow::openFilter()

@@ -87,7 +87,11 @@ private:
     void loadCustomers();
     void showSupplierLines();
     void showCustomerLines();
-    void drawChart();
+    // The category chart of a period; chartListShown() draws it for the
+    // period of the list on the first page when the chart page is in front
+    // and shows another period (or none).
+    void drawChart(const ListPeriod &period);
+    void chartListShown();
     ReportConditions lineConditions() const;
 
     QTabWidget *m_pages = nullptr;
@@ -110,7 +114,12 @@ private:
     PagedQueryModel *m_supplierLines = nullptr;
     PagedQueryModel *m_customers = nullptr;
     PagedQueryModel *m_customerLines = nullptr;
+    QTabWidget *m_lineViews = nullptr;
+    QWidget *m_chartView = nullptr;
     QChart *m_chart = nullptr;
+    // The period of the first page's list, and the one its chart shows.
+    std::optional<ListPeriod> m_listPeriod;
+    std::optional<ListPeriod> m_chartPeriod;
     qint64 m_partnerId = 0;
 };
 

@@ -266,15 +266,6 @@ QWidget *SalesmanSalesStatisticsWindow::buildPerformancePage()
     auto *tables = new QWidget(page);
     auto *tv = new QVBoxLayout(tables);
     tv->setContentsMargins(0, 0, 0, 0);
-    // The grid's bands over its columns.
-    auto *bands = new QHBoxLayout;
-    for (const auto &[text, stretch] : {std::pair{"", 1}, std::pair{"销售商品往来金额", 3}, std::pair{"结帐金额", 2}}) {
-        auto *band = new QLabel(QString::fromUtf8(text), tables);
-        band->setAlignment(Qt::AlignCenter);
-        band->setFrameShape(QFrame::StyledPanel);
-        bands->addWidget(band, stretch);
-    }
-    tv->addLayout(bands);
     m_performance = new PagedQueryModel(this);
     m_performanceGrid = new DataGrid(tables);
     m_performanceGrid->setObjectName(QStringLiteral("dxDBGrid3"));
@@ -283,6 +274,9 @@ QWidget *SalesmanSalesStatisticsWindow::buildPerformancePage()
                                    GridColumn("zje", "合计金额", 100).currency().sum(),
                                    GridColumn("shje", "已回收金额", 100).currency().sum(),
                                    GridColumn("wje", "未回收金额", 100).currency().sum()});
+    m_performanceGrid->setBands({{QString(), 0, 0},
+                                 {QStringLiteral("销售商品往来金额"), 1, 3},
+                                 {QStringLiteral("结帐金额"), 4, 5}});
     m_performanceGrid->setModel(m_performance);
     tv->addWidget(m_performanceGrid, 3);
     auto *caption = new QHBoxLayout;

@@ -50,12 +50,13 @@ QSpinBox *monthBox(QWidget *parent, const char *name, int month)
 QString money(Money value) { return QStringLiteral("￥") + value.toString(2); }
 QString percent(Money value) { return value.toString(2); }
 
-// The window's line: no point marks, each point's value written beside it.
+// The window's line: no point marks, each point's value written beside it;
+// a lone point, which draws no line, keeps its mark.
 void showValues(QChart *chart)
 {
     for (QAbstractSeries *series : chart->series()) {
         if (auto *line = qobject_cast<QLineSeries *>(series)) {
-            line->setPointsVisible(false);
+            line->setPointsVisible(line->count() == 1);
             line->setPointLabelsFormat(QStringLiteral("@yPoint"));
             line->setPointLabelsVisible(true);
             QPen pen = line->pen();
