@@ -727,21 +727,20 @@ bool runWithDeleters(const Options &options)
     QStringList problems;
     for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(db))
         problems << d.toString();
-    QStringList balances;
-    for (const QString &sql : {QStringLiteral("SELECT ghsmc, lwje FROM ghsxx ORDER BY id"),
-                               QStringLiteral("SELECT khmc, lwje FROM khxx ORDER BY id")}) {
-        QSqlQuery q = db.exec(sql);
-        while (q.next())
-            balances << q.value(0).toString() + u'=' + Money::fromVariant(q.value(1)).toPlain();
-    }
+    // Every supplier and customer balance as stored, then as recomputed.
+    const auto balanceRows = [&db] {
+        QStringList rows;
+        for (const QString &sql : {QStringLiteral("SELECT ghsmc, lwje FROM ghsxx ORDER BY id"),
+                                   QStringLiteral("SELECT khmc, lwje FROM khxx ORDER BY id")}) {
+            QSqlQuery q = db.exec(sql);
+            while (q.next())
+                rows << q.value(0).toString() + u'=' + Money::fromVariant(q.value(1)).toPlain();
+        }
+        return rows;
+    };
+    const QStringList balances = balanceRows();
     PartnerBalances::recomputeAll(db);
-    QStringList recomputed;
-    for (const QString &sql : {QStringLiteral("SELECT ghsmc, lwje FROM ghsxx ORDER BY id"),
-                               QStringLiteral("SELECT khmc, lwje FROM khxx ORDER BY id")}) {
-        QSqlQuery q = db.exec(sql);
-        while (q.next())
-            recomputed << q.value(0).toString() + u'=' + Money::fromVariant(q.value(1)).toPlain();
-    }
+    const QStringList recomputed = balanceRows();
     int wrongBalances = 0;
     for (int i = 0; i < balances.size(); ++i)
         wrongBalances += balances[i] != recomputed.value(i) ? 1 : 0;
