@@ -477,19 +477,19 @@ struct DeleterResult : Outcome
 };
 
 // A failure the engine gave because the document or voucher it was to
-// change was no longer there: what a user sees as "already deleted".
-bool targetGone(Database &db, const EngineError &e, const QString &table, const QString &id)
+// change was no longer there when it held the lock: what a user sees as
+// "already deleted". (Looking for the row afterwards would not do: a number
+// freed by a deletion is taken again by the operator's next document.)
+bool targetGone(const EngineError &e)
 {
     const QString cause = e.detail();
-    const bool saysGone = cause.contains(QStringLiteral("no document")) || cause.contains(QStringLiteral("no saved document"))
-                          || cause.contains(QStringLiteral("no payment"));
-    return saysGone && !db.scalar(QStringLiteral("SELECT id FROM %1 WHERE id = ?").arg(table), {id}).isValid();
+    return cause.contains(QStringLiteral("no document")) || cause.contains(QStringLiteral("no saved document"))
+           || cause.contains(QStringLiteral("no payment"));
 }
 
-void noteFailure(Database &db, Outcome &result, const QString &what, const EngineError &e, const QString &table,
-                 const QString &id)
+void noteFailure(Outcome &result, const QString &what, const EngineError &e, bool mayBeGone)
 {
-    if (!table.isEmpty() && targetGone(db, e, table, id))
+    if (mayBeGone && targetGone(e))
         ++result.alreadyDeleted;
     else
         result.unexpected << what + QStringLiteral(": ") + e.message() + QStringLiteral(" (") + e.detail() + u')';
@@ -554,7 +554,7 @@ SaverResult saveBesideDeletions(const ConnectionSettings &settings, int worker, 
                 ++result.vouchers;
                 result.settling.insert(saved.number, doc);
             } catch (const EngineError &err) {
-                noteFailure(db, result, QStringLiteral("voucher"), err, table, doc);
+                noteFailure(result, QStringLiteral("voucher"), err, true);
             }
             continue;
         }
@@ -580,7 +580,7 @@ SaverResult saveBesideDeletions(const ConnectionSettings &settings, int worker, 
             entry.lineIds = staging.commitTo(entry.number);
             entry.number = staging.committedNumber();
         } catch (const EngineError &e) {
-            noteFailure(db, result, QStringLiteral("pick"), e, {}, {});
+            noteFailure(result, QStringLiteral("pick"), e, false);
             staging.discard();
             continue;
         }
@@ -618,7 +618,7 @@ SaverResult saveBesideDeletions(const ConnectionSettings &settings, int worker, 
             ++result.done;
             result.documents << saved.number;
         } catch (const EngineError &e) {
-            noteFailure(db, result, what == 0 ? QStringLiteral("receipt") : QStringLiteral("sale"), e, {}, {});
+            noteFailure(result, what == 0 ? QStringLiteral("receipt") : QStringLiteral("sale"), e, false);
         }
     }
     result.retries = db.retriedTransactions();
@@ -662,7 +662,7 @@ DeleterResult deleteBesideSaves(const ConnectionSettings &settings, int deleter,
             ++(pick < 4 ? result.documents : result.vouchers);
             result.deleted.insert(id);
         } catch (const EngineError &e) {
-            noteFailure(db, result, QStringLiteral("delete ") + id, e, table, id);
+            noteFailure(result, QStringLiteral("delete ") + id, e, true);
         }
 // --- Point-of-sale tills of one login ---------------------------------------
 
@@ -856,21 +856,20 @@ bool runWithDeleters(const Options &options)
     QStringList problems;
     for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(db))
         problems << d.toString();
-    QStringList balances;
-    for (const QString &sql : {QStringLiteral("SELECT ghsmc, lwje FROM ghsxx ORDER BY id"),
-                               QStringLiteral("SELECT khmc, lwje FROM khxx ORDER BY id")}) {
-        QSqlQuery q = db.exec(sql);
-        while (q.next())
-            balances << q.value(0).toString() + u'=' + Money::fromVariant(q.value(1)).toPlain();
-    }
+    // Every supplier and customer balance as stored, then as recomputed.
+    const auto balanceRows = [&db] {
+        QStringList rows;
+        for (const QString &sql : {QStringLiteral("SELECT ghsmc, lwje FROM ghsxx ORDER BY id"),
+                                   QStringLiteral("SELECT khmc, lwje FROM khxx ORDER BY id")}) {
+            QSqlQuery q = db.exec(sql);
+            while (q.next())
+                rows << q.value(0).toString() + u'=' + Money::fromVariant(q.value(1)).toPlain();
+        }
+        return rows;
+    };
+    const QStringList balances = balanceRows();
     PartnerBalances::recomputeAll(db);
-    QStringList recomputed;
-    for (const QString &sql : {QStringLiteral("SELECT ghsmc, lwje FROM ghsxx ORDER BY id"),
-                               QStringLiteral("SELECT khmc, lwje FROM khxx ORDER BY id")}) {
-        QSqlQuery q = db.exec(sql);
-        while (q.next())
-            recomputed << q.value(0).toString() + u'=' + Money::fromVariant(q.value(1)).toPlain();
-    }
+    const QStringList recomputed = balanceRows();
     int wrongBalances = 0;
     for (int i = 0; i < balances.size(); ++i)
         wrongBalances += balances[i] != recomputed.value(i) ? 1 : 0;
