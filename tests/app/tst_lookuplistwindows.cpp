@@ -103,7 +103,8 @@ void TestLookupListWindows::paymentMethodAdd()
     });
     click(&window, "SpeedButton1");
     QVERIFY(!activeModal<PaymentMethodAddDialog>());
-    QCOMPARE(PaymentMethods::list().names(db()), QStringList{QStringLiteral("支票")});
+    // After the cash a new database starts with.
+    QCOMPARE(PaymentMethods::list().names(db()), (QStringList{QStringLiteral("现金"), QStringLiteral("支票")}));
     QCOMPARE(openerItems().last(), QStringLiteral("支票"));
     QCOMPARE(m_opener.currentIndex(), m_opener.count() - 1);
     // The list stays open on the new method.
@@ -116,7 +117,7 @@ void TestLookupListWindows::paymentMethodAdd()
         QTest::keyClick(child<QLineEdit>(add, "Edit1"), Qt::Key_F4);
     });
     click(&window, "SpeedButton1");
-    QCOMPARE(PaymentMethods::list().names(db()).size(), 1);
+    QCOMPARE(PaymentMethods::list().names(db()).size(), 2);
     QCOMPARE(m_opener.currentText(), QStringLiteral("支票"));
 }
 
@@ -167,14 +168,14 @@ void TestLookupListWindows::paymentMethodDelete()
     selectRow(window, QStringLiteral("name"), QStringLiteral("支票"));
     m_boxes->answer(MessageRecorder::No);
     click(&window, "SpeedButton3");
-    QCOMPARE(PaymentMethods::list().names(db()).size(), 2);
+    QCOMPARE(PaymentMethods::list().names(db()).size(), 3);
     m_boxes->answer(MessageRecorder::Yes);
     click(&window, "SpeedButton3");
     QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("是否要删除该付款方式?"), QStringLiteral("是否要删除该付款方式?")}));
     QCOMPARE(m_boxes->shown().first().defaultButton, QMessageBox::No);
-    QCOMPARE(PaymentMethods::list().names(db()), QStringList{QStringLiteral("刷卡")});
+    QCOMPARE(PaymentMethods::list().names(db()), (QStringList{QStringLiteral("现金"), QStringLiteral("刷卡")}));
     QCOMPARE(openerItems(), (QStringList{QStringLiteral("新增付款方式"), QStringLiteral("现金"), QStringLiteral("刷卡")}));
-    QCOMPARE(window.grid()->rowCount(), 1);
+    QCOMPARE(window.grid()->rowCount(), 2);
 }
 
 void TestLookupListWindows::typeAdd()

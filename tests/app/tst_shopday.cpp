@@ -29,7 +29,6 @@
 #include "app/stock/twochoicedialog.h"
 #include "engine/db/database.h"
 #include "engine/inventory/openingstock.h"
-#include "engine/pos/poskeys.h"
 #include "engine/reports/consistencycheck.h"
 #include "dbchecks.h"
 #include "pickerdriving.h"
@@ -144,9 +143,6 @@ void TestShopDay::initTestCase()
                   {goodsId, QStringLiteral("商品") + goodsId, QStringLiteral("SP") + goodsId, cost, price});
         opening.add(goodsId, m_w1, QString::number(quantity), Money(cost), m_today);
     }
-    // The cashier holds a sale with F7 and resumes it with F8.
-    PosKeys::assign(db(), int(PosFunction::Hold), 118);
-    PosKeys::assign(db(), int(PosFunction::Resume), 119);
     const QString backups = QDir(m_t->folder()).filePath(QStringLiteral("bak"));
     QVERIFY(QDir().mkpath(backups));
     db().exec(QStringLiteral("UPDATE bf SET zdbf = ?, lj = ?"), {false, backups});
@@ -325,7 +321,8 @@ void TestShopDay::heldAndResumedPointOfSaleSale()
     const QString held = w.number();
     type(QStringLiteral("A"));
     press(Qt::Key_Return);
-    press(Qt::Key_F7);
+    // The keys a new database gives hold and resume.
+    press(Qt::Key_F6);
     QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("确定挂单吗?"), QStringLiteral("挂单成功！")}));
     QVERIFY(!w.isSelling());
     QCOMPARE(scalar(QStringLiteral("SELECT kh, sfje FROM lsxsd WHERE id = ?"), {held}), QStringLiteral("0|0"));
@@ -336,7 +333,7 @@ void TestShopDay::heldAndResumedPointOfSaleSale()
         QCOMPARE(dialog->list()->text(0, 0), held);
         press(Qt::Key_F5);
     });
-    press(Qt::Key_F8);
+    press(Qt::Key_F7);
     QVERIFY(activate(&w));
     QCOMPARE(w.number(), held);
     QCOMPARE(w.total(), Money(10));

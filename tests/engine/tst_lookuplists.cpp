@@ -48,7 +48,8 @@ void TestLookupLists::paymentMethodAddTrimsOnce()
     QCOMPARE(db().scalar(QStringLiteral("SELECT fkfs FROM fkfs WHERE id = ?"), {id}).toString(), QStringLiteral("支票"));
     // Names need not be unique: vouchers keep copies.
     methods.add(db(), QStringLiteral("支票"));
-    QCOMPARE(methods.names(db()), (QStringList{QStringLiteral("支票"), QStringLiteral("支票")}));
+    // After the cash a new database starts with.
+    QCOMPARE(methods.names(db()), (QStringList{QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("支票")}));
 }
 
 void TestLookupLists::paymentMethodRefusals_data()
@@ -65,13 +66,14 @@ void TestLookupLists::paymentMethodRefusals()
 {
     QFETCH(QString, name);
     QFETCH(QString, message);
+    const int before = methodRows();
     try {
         PaymentMethods::list().add(db(), name);
         QFAIL("accepted");
     } catch (const EngineError &e) {
         QCOMPARE(e.message(), message);
     }
-    QCOMPARE(methodRows(), 0);
+    QCOMPARE(methodRows(), before);
 }
 
 void TestLookupLists::paymentMethodRemove()
@@ -80,7 +82,7 @@ void TestLookupLists::paymentMethodRemove()
     const int cheque = methods.add(db(), QStringLiteral("支票"));
     methods.add(db(), QStringLiteral("刷卡"));
     methods.remove(db(), cheque);
-    QCOMPARE(methods.names(db()), QStringList{QStringLiteral("刷卡")});
+    QCOMPARE(methods.names(db()), (QStringList{QStringLiteral("现金"), QStringLiteral("刷卡")}));
 }
 
 void TestLookupLists::reservedTypesAreSeeded()

@@ -202,7 +202,8 @@ void TestPartners::refusals()
     Database &db = m_t->db();
     Partners partners(db, kind);
     const Session &s = m_t->context().session();
-    partners.add(card(QStringLiteral("已有"), std::nullopt, true), s, m_today);
+    // The general partner is the default of a new database.
+    partners.add(card(QStringLiteral("已有")), s, m_today);
     const qint64 other = partners.add(card(QStringLiteral("另一个")), s, m_today);
     const int before = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(partners.table())).toInt();
     try {
@@ -220,7 +221,8 @@ void TestPartners::refusals()
     // The default partner itself keeps its flag when edited.
     const auto current = partners.defaultPartner();
     QVERIFY(current);
-    partners.modify(current->id, card(QStringLiteral("已有"), std::nullopt, true), s, m_today);
+    QCOMPARE(current->id, Partners::reservedId(kind));
+    partners.modify(current->id, card(current->name, std::nullopt, true), s, m_today);
 }
 
 void TestPartners::renameRewritesOnlyOwnJournalRows_data()
