@@ -5,6 +5,7 @@
 #include "pagedquerymodel.h"
 #include "engine/errors.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -26,6 +28,34 @@ constexpr int SampleRows = 200;
 // The widest a column grows for its cells, in characters of the grid's
 // font: codes, numbers and names show whole, a long remark scrolls.
 constexpr int WidestContentCharacters = 20;
+
+// Widths of cell texts as the sum of their characters' advances, each
+// character measured once: far cheaper than laying out every cell, and no
+// narrower than the text drawn for the scripts of a shop's lists (they
+// have no ligatures, and kerning only takes width away).
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFont &font) : m_metrics(font) {}
+
+    int width(const QString &text)
+    {
+        qreal total = 0;
+        for (const QChar c : text) {
+            if (c.isSurrogate())
+                return qCeil(m_metrics.horizontalAdvance(text));
+            auto known = m_advances.constFind(c.unicode());
+            if (known == m_advances.cend())
+                known = m_advances.insert(c.unicode(), m_metrics.horizontalAdvance(c));
+            total += *known;
+        }
+        return qCeil(total);
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    QHash<char16_t, qreal> m_advances;
+};
 
 const GridColumn &noColumn()
 {
@@ -665,29 +695,34 @@ void DataGrid::measureRows(int first, int last)
     }
 
     const QStyle *style = m_view->style();
-    const QFontMetrics metrics(m_view->font());
+    TextWidths texts(m_view->font());
     // An item's text margins on both sides, the grid line and a pixel for
     // the rounding of the text's width.
     const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1)
                         + (m_view->showGrid() ? 1 : 0) + 1;
-    const int widest = metrics.horizontalAdvance(QStringLiteral("中")) * WidestContentCharacters;
+    const int widest = texts.width(QStringLiteral("中")) * WidestContentCharacters;
+    QList<int> cells(cols.size(), 0);
+    QList<int> measured;
+    for (int c = 0; c < cols.size(); ++c) {
+        if (!m_view->isColumnHidden(c) && !cols.at(c).isCheckBox)
+            measured << c;
+    }
+    for (const int r : std::as_const(rows)) {
+        const int source = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
+        for (const int c : std::as_const(measured)) {
+            const QString text =
+                cols.at(c).isRowNumber ? QString::number(r + 1) : m_columnsModel->displayText(source, c);
+            if (!text.isEmpty())
+                cells[c] = std::max(cells.at(c), texts.width(text) + margins);
+        }
+    }
     const QHeaderView *header = m_view->horizontalHeader();
+    const int checkBox = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + margins;
     for (int c = 0; c < cols.size(); ++c) {
         if (m_view->isColumnHidden(c))
             continue;
-        int need = header->sectionSizeHint(c);
-        if (cols.at(c).isCheckBox) {
-            need = std::max(need, style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) + margins);
-        } else {
-            int cells = 0;
-            for (const int r : std::as_const(rows)) {
-                const QString text = m_proxy->index(r, c).data(Qt::DisplayRole).toString();
-                if (!text.isEmpty())
-                    cells = std::max(cells, metrics.horizontalAdvance(text) + margins);
-            }
-            need = std::max(need, std::min(cells, widest));
-        }
-        m_contentWidths[c] = std::max(m_contentWidths.at(c), need);
+        const int content = cols.at(c).isCheckBox ? checkBox : std::min(cells.at(c), widest);
+        m_contentWidths[c] = std::max({m_contentWidths.at(c), header->sectionSizeHint(c), content});
     }
 }
 
