@@ -9,9 +9,11 @@
 // does. On SQLite in a temporary folder, then on PostgreSQL when --pg or
 // LCJXC_TEST_PG names a server. Build it as Release.
 //
-//   bench_statistics_queries [--rows N] [--runs R] [--pg KEYWORDS] [--pause]
+//   bench_statistics_queries [--rows N] [--runs R] [--only TEXT].. [--pg KEYWORDS] [--pause]
 //     --rows   trade document lines in the shop (default 1000000)
 //     --runs   timed runs per query (default 21)
+//     --only   time only the queries whose name contains the text (given
+//              more than once: any of the texts)
 //     --pg     "host=... port=... user=..." of a PostgreSQL server
 //     --pause  after each shop is built, print where its database is and
 //              wait for a line on the standard input (to look at plans)
@@ -54,6 +56,7 @@ struct Options
 {
     StatisticsShopSize size;
     int runs = 21;
+    QStringList only;
     bool pause = false;
     QString pg = qEnvironmentVariable("LCJXC_TEST_PG");
 };
@@ -121,8 +124,13 @@ void run(const Options &o, bool postgres)
     StatQueries table;
     for (const auto &area : Areas)
         area(table, context);
-    for (const StatQuery &q : table)
-        measure(q, today, o.runs);
+    for (const StatQuery &q : table) {
+        const bool chosen = o.only.isEmpty() || std::any_of(o.only.cbegin(), o.only.cend(), [&q](const QString &text) {
+                                return q.name.contains(text, Qt::CaseInsensitive);
+                            });
+        if (chosen)
+            measure(q, today, o.runs);
+    }
 }
 
 } // namespace
@@ -137,15 +145,19 @@ int main(int argc, char **argv)
                                         QStringLiteral("N"), QStringLiteral("1000000"));
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs per query."),
                                         QStringLiteral("R"), QStringLiteral("21"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"),
+                                        QStringLiteral("Time only the queries whose name contains the text."),
+                                        QStringLiteral("TEXT"));
     const QCommandLineOption pgOption(QStringLiteral("pg"), QStringLiteral("Keywords of a PostgreSQL server."),
                                       QStringLiteral("KEYWORDS"));
     const QCommandLineOption pauseOption(QStringLiteral("pause"),
                                          QStringLiteral("Wait after building each shop, to look at its database."));
-    parser.addOptions({rowsOption, runsOption, pgOption, pauseOption});
+    parser.addOptions({rowsOption, runsOption, onlyOption, pgOption, pauseOption});
     parser.process(app);
     Options o;
     o.size.lines = std::max<qint64>(20, parser.value(rowsOption).toLongLong());
     o.runs = std::max(1, parser.value(runsOption).toInt());
+    o.only = parser.values(onlyOption);
     o.pause = parser.isSet(pauseOption);
     if (parser.isSet(pgOption))
         o.pg = parser.value(pgOption);

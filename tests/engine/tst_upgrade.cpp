@@ -319,7 +319,7 @@ void TestUpgrade::retiredIndexIsDropped()
     db.exec(QStringLiteral("CREATE INDEX tempspbd_spid_ix ON tempspbd (spid)"));
     db.exec(QStringLiteral("DROP INDEX kc_ck_ix"));
     db.exec(QStringLiteral("CREATE INDEX kc_ck_sl_cbj_ix ON kc (ck, sl, cbj)"));
-    db.exec(QStringLiteral("DROP INDEX tempxsph_bz_kdrq_djh_lo_ix"));
+    db.exec(QStringLiteral("DROP INDEX tempxsph_bz_kdrq_djh_spid_sl_zje_lr_lo_ix"));
     db.exec(QStringLiteral("DROP INDEX tempxsph_bz_ywf_kdrq_spid_sl_zje_lr_ix"));
     db.exec(QStringLiteral("CREATE INDEX tempxsph_bz_kdrq_djh_ix ON tempxsph (bz, kdrq, djh)"));
     db.exec(QStringLiteral("CREATE INDEX tempxsph_bz_ywf_kdrq_ix ON tempxsph (bz, ywf, kdrq)"));

@@ -253,14 +253,25 @@ QList<IndexDef> buildIndexes()
     plain("thsp", "spid");
     plain("tempspxf", "czy");
     plain("tempsp", "czy");
-    plain("tempxsph", "kdrq");
+    // Every kind's rows in a period newest first (the goods sales lines):
+    // read backwards in the lists' order.
+    out.append(IndexDef{QStringLiteral("tempxsph"), QStringLiteral("kdrq"), false, {}, true});
     // One goods' rows in a period (the running accounts' goods pages: the
-    // rows of a supplier's goods); also every row of one goods.
-    plain("tempxsph", "spid, kdrq");
+    // rows of a supplier's goods); also every row of one goods. It carries
+    // the kind, the summed columns and the goods' name, so that the sums of
+    // a period per goods read it alone, goods after goods, without sorting
+    // the period's rows, and a goods' latest row of a kind is found in it.
+    plain("tempxsph", "spid, kdrq, bz, sl, zje, lr, spmc");
     plain("tempxsph", "djh");
+    // A goods' receipts newest first with their supplier: a goods' supplier
+    // (its latest receipt's) is the index's first entry backwards, read
+    // without the row.
+    out.append(IndexDef{QStringLiteral("tempxsph"), QStringLiteral("spid, kdrq, id, ywf"), false, QStringLiteral("bz = 'cj'")});
     // The rows of one kind in a period, newest first, as the query windows'
     // line details list them: read in the index's order, without a sort.
-    out.append(IndexDef{QStringLiteral("tempxsph"), QStringLiteral("bz, kdrq, djh"), false, {}, true});
+    // With the goods and the summed columns, the totals of a period's rows
+    // and their sums per goods read it alone.
+    out.append(IndexDef{QStringLiteral("tempxsph"), QStringLiteral("bz, kdrq, djh, spid, sl, zje, lr"), false, {}, true});
     // The rows of one kind of some partners in a period: those a search text
     // names, or every partner for the totals of a period's rows. It carries
     // the goods and the summed columns, so that the totals read it alone.
@@ -276,16 +287,18 @@ QList<IndexDef> buildIndexes()
     plain("kc", "ck");
     plain("lsxsd", "xsrq");
     plain("lsxsd", "kh");
-    // The lines of a sale, and the goods summary of a period's sales, which
-    // reads its quantities and amounts from this index alone.
-    plain("lsxssp", "xsid, spid, sl, zhje");
-    plain("lsxssp", "spid");
+    // The lines of a sale or customer return, and the goods summaries and
+    // the sums of a period's lines, which read their quantities and amounts
+    // from these indexes alone: by document, and by goods for the lines of
+    // some goods (a category's).
+    plain("lsxssp", "xsid, spid, sl, zhje, zje");
+    plain("lsxssp", "spid, xsid, sl, zje");
     // A till's own lines, and the tokens already carried.
     plain("lsxssp", "syz");
     plain("xsthd", "xsrq");
     plain("xsthd", "kh");
-    plain("xsthsp", "xsid");
-    plain("xsthsp", "spid");
+    plain("xsthsp", "xsid, spid, sl, zje");
+    plain("xsthsp", "spid, xsid, sl, zje");
     plain("pfxsd", "xsrq");
     plain("pfxssp", "xsid");
     plain("jhgl", "jhid");
@@ -371,7 +384,11 @@ const QStringList &retiredIndexes()
 {
     static const QStringList all{QStringLiteral("tempspbd_spid_ix"), QStringLiteral("kc_ck_sl_cbj_ix"),
                                  QStringLiteral("tempxsph_bz_kdrq_djh_ix"), QStringLiteral("tempxsph_bz_ywf_kdrq_ix"),
-                                 QStringLiteral("tempxsph_spid_ix")};
+                                 QStringLiteral("tempxsph_spid_ix"), QStringLiteral("tempxsph_spid_kdrq_ix"),
+                                 QStringLiteral("tempxsph_kdrq_ix"),
+                                 QStringLiteral("tempxsph_bz_kdrq_djh_lo_ix"), QStringLiteral("lsxssp_xsid_spid_sl_zhje_ix"),
+                                 QStringLiteral("lsxssp_spid_ix"), QStringLiteral("xsthsp_xsid_ix"),
+                                 QStringLiteral("xsthsp_spid_ix")};
     return all;
 }
 

@@ -153,8 +153,11 @@ QList<CategorySales> categorySales(Database &db, const ListPeriod &p)
 {
     QVariantList params;
     const QString where = period(p, QStringLiteral("t.kdrq"), params);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT lb.name, s.je FROM lb JOIN (SELECT p.lbid, SUM(t.zje) AS je "
-                                         "FROM tempxsph t JOIN spxx p ON p.id = t.spid WHERE %1%2 GROUP BY p.lbid) s "
+    // Summed per goods first, from the journal's index alone, so that each
+    // goods' category is looked up once instead of once per line.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT lb.name, s.je FROM lb JOIN (SELECT p.lbid, SUM(g.je) AS je "
+                                         "FROM (SELECT t.spid, SUM(t.zje) AS je FROM tempxsph t WHERE %1%2 "
+                                         "GROUP BY t.spid) g JOIN spxx p ON p.id = g.spid GROUP BY p.lbid) s "
                                          "ON s.lbid = lb.id ORDER BY lb.id")
                               .arg(QLatin1String(SalesKinds), where),
                           params);
@@ -284,23 +287,20 @@ ListRows ranking(Database &db, const ReportConditions &conditions)
                         {.date = "t.kdrq", .warehouse = "t.ck", .goodsId = "t.spid", .goodsName = "t.spmc",
                          .initials = "t.jm"},
                         where, params);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT t.spid, MAX(t.spmc) AS spmc, SUM(t.sl) AS xssl, SUM(t.zje) AS xse, "
-                                         "SUM(t.lr) AS lr FROM tempxsph t%1 GROUP BY t.spid")
-                              .arg(where),
+    // Each goods' supplier is looked up once its sums are made: its latest
+    // receipt is the first one the journal's goods index gives backwards.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT g.spid, g.spmc, g.xssl, g.xse, g.lr, %1 AS ghsmc FROM "
+                                         "(SELECT t.spid, MAX(t.spmc) AS spmc, SUM(t.sl) AS xssl, SUM(t.zje) AS xse, "
+                                         "SUM(t.lr) AS lr FROM tempxsph t%2 GROUP BY t.spid) g")
+                              .arg(supplierColumn(QStringLiteral("g")), where),
                           params);
     ListRows rows = ListRows::from(q);
     const qsizetype amount = rows.fields.indexOf(QStringLiteral("xse"));
     const qsizetype profit = rows.fields.indexOf(QStringLiteral("lr"));
     const qsizetype goods = rows.fields.indexOf(QStringLiteral("spid"));
-    QStringList ids;
-    for (const QVariantList &row : std::as_const(rows.rows))
-        ids << row.at(goods).toString();
-    const QHash<QString, QString> suppliers = suppliersOf(db, ids);
-    for (QVariantList &row : rows.rows) {
-        row << suppliers.value(row.at(goods).toString());
+    for (QVariantList &row : rows.rows)
         row << SalesQuery::profitRate(Money::fromVariant(row.at(profit)), Money::fromVariant(row.at(amount))).toDouble();
-    }
-    rows.fields << QStringLiteral("ghsmc") << QStringLiteral("lrl");
+    rows.fields << QStringLiteral("lrl");
     const qsizetype rate = rows.fields.size() - 1;
     std::stable_sort(rows.rows.begin(), rows.rows.end(), [rate, goods](const QVariantList &a, const QVariantList &b) {
         const Money ra = Money::fromVariant(a.at(rate));

@@ -28,15 +28,17 @@ struct Bounds
     QString to;
 };
 
-// The sums of one kind of document (sales or returns) over the three
-// periods, one statement per level, each read over the year: the goods'
-// own lines (found by goods), its category's (found through the goods of
-// the category) and every line of the year.
+// Σ quantity and Σ amount of the lines of one kind of document (sales or
+// returns) over the three periods: the goods' own lines (found by goods)
+// and its category's (found through the goods of the category, goods
+// after goods) in one statement each, every line of a period in one
+// statement per period, so that the year's lines are read once and
+// without a condition per line.
 std::array<PeriodSums, 3> sums(Database &db, const QString &lines, const QString &headers, const QString &saved,
                                const QString &goodsId, const QVariant &categoryId, const std::array<Bounds, 3> &periods)
 {
     std::array<PeriodSums, 3> out{};
-    for (int level = 0; level < 3; ++level) {
+    for (int level = 0; level < 2; ++level) {
         QStringList columns;
         QVariantList params;
         for (const Bounds &b : periods) {
@@ -46,15 +48,18 @@ std::array<PeriodSums, 3> sums(Database &db, const QString &lines, const QString
                 params << b.from << b.to;
             }
         }
-        QString from = QStringLiteral("%1 l JOIN %2 h ON h.id = l.xsid").arg(lines, headers);
-        QString where = QStringLiteral("h.xsrq >= ? AND h.xsrq <= ?");
+        QString from;
+        QString where = QStringLiteral("h.id = l.xsid AND h.xsrq >= ? AND h.xsrq <= ?");
         params << periods[0].from << periods[0].to;
         if (level == 0) {
+            from = QStringLiteral("%1 l CROSS JOIN %2 h").arg(lines, headers);
             where += QStringLiteral(" AND l.spid = ?");
             params << goodsId;
-        } else if (level == 1) {
-            from = QStringLiteral("spxx p JOIN %1 l ON l.spid = p.id JOIN %2 h ON h.id = l.xsid").arg(lines, headers);
-            where += QStringLiteral(" AND p.lbid = ?");
+        } else {
+            // The category's goods lead: their lines are a small part of the
+            // period's.
+            from = QStringLiteral("spxx p CROSS JOIN %1 l CROSS JOIN %2 h").arg(lines, headers);
+            where += QStringLiteral(" AND l.spid = p.id AND p.lbid = ?");
             params << categoryId;
         }
         QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4")
@@ -66,6 +71,17 @@ std::array<PeriodSums, 3> sums(Database &db, const QString &lines, const QString
         for (PeriodSums &p : out) {
             p.quantity[level] = Money::fromVariant(q.value(at++));
             p.amount[level] = Money::fromVariant(q.value(at++));
+        }
+    }
+    for (int period = 0; period < 3; ++period) {
+        const Bounds &b = periods[period];
+        QSqlQuery q = db.exec(QStringLiteral("SELECT COALESCE(SUM(l.sl), 0), COALESCE(SUM(l.zje), 0) FROM %1 l "
+                                             "JOIN %2 h ON h.id = l.xsid WHERE %3 h.xsrq >= ? AND h.xsrq <= ?")
+                                  .arg(lines, headers, saved),
+                              {b.from, b.to});
+        if (q.next()) {
+            out[period].quantity[2] = Money::fromVariant(q.value(0));
+            out[period].amount[2] = Money::fromVariant(q.value(1));
         }
     }
     return out;
