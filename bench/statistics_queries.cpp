@@ -9,9 +9,10 @@
 // does. On SQLite in a temporary folder, then on PostgreSQL when --pg or
 // LCJXC_TEST_PG names a server. Build it as Release.
 //
-//   bench_statistics_queries [--rows N] [--runs R] [--pg KEYWORDS] [--pause]
+//   bench_statistics_queries [--rows N] [--runs R] [--only TEXT] [--pg KEYWORDS] [--pause]
 //     --rows   trade document lines in the shop (default 1000000)
 //     --runs   timed runs per query (default 21)
+//     --only   time only the queries whose name contains TEXT (repeatable)
 //     --pg     "host=... port=... user=..." of a PostgreSQL server
 //     --pause  after each shop is built, print where its database is and
 //              wait for a line on the standard input (to look at plans)
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace lcjxc;
@@ -55,6 +57,7 @@ struct Options
     StatisticsShopSize size;
     int runs = 21;
     bool pause = false;
+    QStringList only;
     QString pg = qEnvironmentVariable("LCJXC_TEST_PG");
 };
 
@@ -81,7 +84,7 @@ void measure(const StatQuery &q, const QDate &today, int runs)
     }
     std::sort(ms.begin(), ms.end());
     const double median = figuresOf(ms).median;
-    const double target = targetMs(q.period);
+    const double target = q.target();
     out() << q.name << " (" << periodName(q.period) << "): min " << f2(ms.first()) << " ms  median " << f2(median)
           << " ms  p95 " << f2(nearestRank(ms, 0.95)) << " ms  rows " << rows;
     if (q.targeted)
@@ -121,8 +124,13 @@ void run(const Options &o, bool postgres)
     StatQueries table;
     for (const auto &area : Areas)
         area(table, context);
-    for (const StatQuery &q : table)
-        measure(q, today, o.runs);
+    for (const StatQuery &q : table) {
+        const bool chosen = o.only.isEmpty() || std::any_of(o.only.begin(), o.only.end(), [&q](const QString &text) {
+                                return q.name.contains(text, Qt::CaseInsensitive);
+                            });
+        if (chosen)
+            measure(q, today, o.runs);
+    }
 }
 
 } // namespace
@@ -141,12 +149,16 @@ int main(int argc, char **argv)
                                       QStringLiteral("KEYWORDS"));
     const QCommandLineOption pauseOption(QStringLiteral("pause"),
                                          QStringLiteral("Wait after building each shop, to look at its database."));
-    parser.addOptions({rowsOption, runsOption, pgOption, pauseOption});
+    const QCommandLineOption onlyOption(QStringLiteral("only"),
+                                        QStringLiteral("Time only the queries whose name contains TEXT."),
+                                        QStringLiteral("TEXT"));
+    parser.addOptions({rowsOption, runsOption, onlyOption, pgOption, pauseOption});
     parser.process(app);
     Options o;
     o.size.lines = std::max<qint64>(20, parser.value(rowsOption).toLongLong());
     o.runs = std::max(1, parser.value(runsOption).toInt());
     o.pause = parser.isSet(pauseOption);
+    o.only = parser.values(onlyOption);
     if (parser.isSet(pgOption))
         o.pg = parser.value(pgOption);
     try {
