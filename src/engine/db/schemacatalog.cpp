@@ -243,11 +243,13 @@ QList<IndexDef> buildIndexes()
     plain("spxx", "lbid");
     plain("jhd", "jhrq");
     plain("jhd", "ghs");
-    plain("jhsp", "jhid");
+    // The lines of a receipt or a return, carrying the quantity that the
+    // business analysis sums over a period's documents.
+    plain("jhsp", "jhid, sl");
     plain("jhsp", "spid");
     plain("thd", "thrq");
     plain("thd", "ghs");
-    plain("thsp", "thid");
+    plain("thsp", "thid, sl");
     plain("thsp", "spid");
     plain("tempspxf", "czy");
     plain("tempsp", "czy");
@@ -266,12 +268,19 @@ QList<IndexDef> buildIndexes()
     // The goods movement journal is read by period only (the movement list
     // sums a period's rows per goods); an index by goods would take every
     // saved line on a page of its own.
-    plain("tempspbd", "rq");
+    // It carries the summed columns, so that a period's rows are read from
+    // the index alone.
+    plain("tempspbd", "rq, spid, spmc, cg, ct, xs, xt");
     plain("ckjth", "spid");
     // A warehouse's stock rows (counts, the totals of a month's first
     // document). Only the warehouse: an index holding the quantity and cost
     // too would move one entry per saved line to another page.
     plain("kc", "ck");
+    // A stock row's cost found from its goods and warehouse without reading
+    // the row (the statistics price each sold line at it, stockCostJoin).
+    // Only receipts and corrections change cbj; a sale's update of sl and
+    // xssl leaves this index alone.
+    plain("kc", "spid, ck, cbj");
     plain("lsxsd", "xsrq");
     plain("lsxsd", "kh");
     // The lines of a sale, and the goods summary of a period's sales, which
@@ -280,7 +289,7 @@ QList<IndexDef> buildIndexes()
     plain("lsxssp", "spid");
     plain("xsthd", "xsrq");
     plain("xsthd", "kh");
-    plain("xsthsp", "xsid");
+    plain("xsthsp", "xsid, spid, sl");
     plain("xsthsp", "spid");
     plain("pfxsd", "xsrq");
     plain("pfxssp", "xsid");
@@ -290,11 +299,11 @@ QList<IndexDef> buildIndexes()
     // lending document share its number.
     out.append(IndexDef{QStringLiteral("jhgl"), QStringLiteral("jhid"), true, QStringLiteral("jh = 'h'")});
     plain("kcdbd", "dbrq");
-    plain("dbsp", "dbid");
+    plain("dbsp", "dbid, sl");
     plain("bsd", "bsrq");
-    plain("bssp", "bsid");
+    plain("bssp", "bsid, spid, sl");
     plain("byd", "byrq");
-    plain("bysp", "byid");
+    plain("bysp", "byid, spid, sl");
     plain("cfd", "cfrq");
     plain("cfsp", "cfid");
     plain("kbd", "kbrq");
@@ -367,7 +376,11 @@ const QStringList &retiredIndexes()
 {
     static const QStringList all{QStringLiteral("tempspbd_spid_ix"), QStringLiteral("kc_ck_sl_cbj_ix"),
                                  QStringLiteral("tempxsph_bz_kdrq_djh_ix"), QStringLiteral("tempxsph_bz_ywf_kdrq_ix"),
-                                 QStringLiteral("tempxsph_spid_ix")};
+                                 QStringLiteral("tempxsph_spid_ix"),
+                                 QStringLiteral("jhsp_jhid_ix"),       QStringLiteral("thsp_thid_ix"),
+                                 QStringLiteral("tempspbd_rq_ix"),     QStringLiteral("xsthsp_xsid_ix"),
+                                 QStringLiteral("dbsp_dbid_ix"),       QStringLiteral("bssp_bsid_ix"),
+                                 QStringLiteral("bysp_byid_ix")};
     return all;
 }
 
