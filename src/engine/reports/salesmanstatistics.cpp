@@ -55,13 +55,18 @@ QString partSelect(const Database &db, const DocumentPart &p, const SalesmanSale
         // lines with such a row count, and a document needs one of them.
         // Grouped by date first, so that the period's documents are found
         // by their date and their lines read from there, rather than every
-        // line read in document order.
-        cost = QStringLiteral("JOIN (SELECT l.xsid AS xsid, SUM(k.cbj * l.sl) AS cost FROM %2 d "
-                              "JOIN %1 l ON l.xsid = d.id %3 "
-                              "WHERE d.xsrq >= ? AND d.xsrq <= ? GROUP BY d.xsrq, l.xsid) s ON s.xsid = h.id ")
-                   .arg(QLatin1String(p.lines), QLatin1String(p.header),
-                        stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")));
+        // line read in document order. A chosen salesman's documents are
+        // the only ones the list keeps, so only theirs are costed.
+        QString costWhere = QStringLiteral("WHERE d.xsrq >= ? AND d.xsrq <= ?");
         params << from << to;
+        if (!f.opening && f.salesman && !f.salesman->isEmpty()) {
+            costWhere += QStringLiteral(" AND d.jbr IN (SELECT id FROM ygxx WHERE ygmc = ?)");
+            params << *f.salesman;
+        }
+        cost = QStringLiteral("JOIN (SELECT l.xsid AS xsid, SUM(k.cbj * l.sl) AS cost FROM %2 d "
+                              "JOIN %1 l ON l.xsid = d.id %3 %4 GROUP BY d.xsrq, l.xsid) s ON s.xsid = h.id ")
+                   .arg(QLatin1String(p.lines), QLatin1String(p.header),
+                        stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")), costWhere);
     }
     QString where = QStringLiteral(" WHERE h.%1 >= ? AND h.%1 <= ?").arg(QLatin1String(p.date));
     params << from << to;
