@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace lcjxc;
@@ -84,7 +85,7 @@ void measure(const StatQuery &q, const QDate &today, int runs)
     }
     std::sort(ms.begin(), ms.end());
     const double median = figuresOf(ms).median;
-    const double target = targetMs(q.period);
+    const double target = q.target();
     out() << q.name << " (" << periodName(q.period) << "): min " << f2(ms.first()) << " ms  median " << f2(median)
           << " ms  p95 " << f2(nearestRank(ms, 0.95)) << " ms  rows " << rows;
     if (q.targeted)

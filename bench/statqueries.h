@@ -94,6 +94,10 @@ struct StatQuery
     std::function<qint64(const StatRange &)> run;
     // False for a figure printed without a target.
     bool targeted = true;
+    // A target of its own in ms (0: the period's, targetMs).
+    double ownTarget = 0;
+
+    double target() const { return ownTarget > 0 ? ownTarget : targetMs(period); }
 };
 
 using StatQueries = QList<StatQuery>;
@@ -114,6 +118,15 @@ inline void addQuery(StatQueries &table, const QString &name, std::initializer_l
 {
     for (StatPeriod p : periods)
         table.append({name, p, run});
+}
+
+// The same with a target of its own, for a query whose period's target
+// does not fit what it reads.
+inline void addQueryWithTarget(StatQueries &table, const QString &name, std::initializer_list<StatPeriod> periods,
+                               double target, const std::function<qint64(const StatRange &)> &run)
+{
+    for (StatPeriod p : periods)
+        table.append({name, p, run, true, target});
 }
 
 // The same for a query printed without a target.

@@ -1,9 +1,9 @@
 #pragma once
 
 // The statistics benchmark's queries of the finance hub: the expense and
-// income summary and the cash account's journal, and, without a target
-// (their all-dates sums read every line), the business statement and the
-// balance sheet of the current month.
+// income summary and the cash account's journal, the business statement of
+// the current month (300 ms: its all-dates sums read every line) and,
+// without a target, the balance sheet of the current month.
 
 #include "statqueries.h"
 
@@ -22,9 +22,11 @@ inline void addFinanceQueries(StatQueries &table, StatContext &c)
              [&db](const StatRange &r) {
                  return shownRows(db, FinanceHub::accountJournal(CashJournal::CashAccount, r.from, r.to));
              });
-    addQueryWithoutTarget(table, QStringLiteral("经营情况表 statement"), {StatPeriod::Month}, [&db](const StatRange &r) {
-        return qint64(BusinessStatement::statement(db, r.from, r.to).size());
-    });
+    // Its all-dates column reads every sale line: a year's target.
+    addQueryWithTarget(table, QStringLiteral("经营情况表 statement"), {StatPeriod::Month}, 300,
+                       [&db](const StatRange &r) {
+                           return qint64(BusinessStatement::statement(db, r.from, r.to).size());
+                       });
     addQueryWithoutTarget(table, QStringLiteral("资产负债表 balance sheet"), {StatPeriod::Month},
                           [&db](const StatRange &r) {
                               return qint64(BusinessStatement::balanceSheet(db, r.from.year(), r.from.month()).size());

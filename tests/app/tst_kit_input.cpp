@@ -11,6 +11,9 @@
 #include "app/common/popupnotice.h"
 #include "app/common/querymodel.h"
 #include "app/common/shortcuts.h"
+#include "app/common/windowparts.h"
+#include "engine/errors.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QBarSeries>
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPointer>
@@ -111,6 +115,7 @@ private Q_SLOTS:
     void choiceFieldDate();
     void popupNoticeComesAndGoes();
     void busyCursorRestores();
+    void queryShowsBusyCursorUntilItsMessage();
     void chartColours();
 };
 
@@ -562,6 +567,28 @@ void TestKitInput::busyCursorRestores()
         busy.release();
         QVERIFY(!QApplication::overrideCursor());
     }
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestKitInput::queryShowsBusyCursorUntilItsMessage()
+{
+    QWidget window;
+    // The hourglass is there from the query's first step to its end.
+    std::optional<Qt::CursorShape> during;
+    QVERIFY(queryOrTell(&window, [&] { during = QApplication::overrideCursor()->shape(); }));
+    QCOMPARE(during, Qt::WaitCursor);
+    QVERIFY(!QApplication::overrideCursor());
+    // A refusal's message box shows with the normal cursor.
+    bool boxWithoutHourglass = false;
+    QString boxText;
+    test::whenModal<QMessageBox>([&](QMessageBox *box) {
+        boxWithoutHourglass = !QApplication::overrideCursor();
+        boxText = box->text();
+        box->accept();
+    });
+    QVERIFY(!queryOrTell(&window, [] { throw EngineError(QStringLiteral("查询失败！")); }));
+    QVERIFY(boxWithoutHourglass);
+    QCOMPARE(boxText, QStringLiteral("查询失败！"));
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -252,7 +252,7 @@ void AccountGoodsPage::run(qint64 partnerId, const QString &goodsText, bool mess
         m_lines->clear();
         m_linesGoods->clear();
     }
-    const bool read = runOrTell(this, [&] {
+    const bool read = queryOrTell(this, [&] {
         m_summaryRows->load(db, AccountGoodsPages::summary(db, page, c));
         m_detailRows->load(db, AccountGoodsPages::detail(db, page, c));
     });
@@ -285,7 +285,7 @@ void AccountGoodsPage::showGoodsLines()
     Database &db = m_context.db();
     const qint64 customer = m_partnerId;
     const RunningAccounts::Period p = period();
-    runOrTell(this, [&] {
+    queryOrTell(this, [&] {
         m_lines->load([&db, customer, goods, p] { return AccountGoodsPages::goodsLines(db, customer, goods, p.from, p.to); });
     });
     m_linesGoods->setText(m_summaryRows->text(row, QStringLiteral("spmc")));

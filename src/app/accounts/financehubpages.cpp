@@ -153,7 +153,7 @@ void ExpenseIncomePage::enter()
 void ExpenseIncomePage::showSummary(FinanceHub::KindFilter filter)
 {
     const ListPeriod period = m_range->period();
-    runOrTell(this, [&] { m_summary->load(m_context.db(), FinanceHub::expenseSummary(period.from, period.to, filter)); });
+    queryOrTell(this, [&] { m_summary->load(m_context.db(), FinanceHub::expenseSummary(period.from, period.to, filter)); });
 }
 
 QString ExpenseIncomePage::selectedKind() const
@@ -169,13 +169,13 @@ void ExpenseIncomePage::showDetail()
         return;
     const QString type = m_summary->text(row, QStringLiteral("lx"));
     const ListPeriod period = m_range->period();
-    m_detailOpen = runOrTell(this, [&] { m_detail->load(m_context.db(), FinanceHub::expenseDetail(type, period.from, period.to)); });
+    m_detailOpen = queryOrTell(this, [&] { m_detail->load(m_context.db(), FinanceHub::expenseDetail(type, period.from, period.to)); });
     m_caption->setText(QLatin1Char('[') + type + QStringLiteral("]明细"));
 }
 
 void ExpenseIncomePage::reloadSummary()
 {
-    runOrTell(this, [this] { m_summary->reload(); });
+    queryOrTell(this, [this] { m_summary->reload(); });
 }
 
 void ExpenseIncomePage::addEntry(ExpenseJournal::Direction direction, const QString &type)
@@ -322,7 +322,7 @@ void CashBankPage::showJournal()
         return;
     const QString account = selectedAccount();
     const ListPeriod period = m_range->period();
-    m_journalOpen = runOrTell(this, [&] { m_journal->load(m_context.db(), FinanceHub::accountJournal(account, period.from, period.to)); });
+    m_journalOpen = queryOrTell(this, [&] { m_journal->load(m_context.db(), FinanceHub::accountJournal(account, period.from, period.to)); });
     m_journalAccount = account;
     m_title->setText(account + QStringLiteral("明细"));
 }
@@ -443,7 +443,7 @@ void FixedAssetPage::enter() { reloadAll(); }
 void FixedAssetPage::showMovements(FinanceHub::AssetFilter filter)
 {
     const ListPeriod period = m_range->period();
-    m_listOpen = runOrTell(this, [&] { m_movements->load(m_context.db(), FinanceHub::assetMovements(period.from, period.to, filter)); });
+    m_listOpen = queryOrTell(this, [&] { m_movements->load(m_context.db(), FinanceHub::assetMovements(period.from, period.to, filter)); });
 }
 
 void FixedAssetPage::updateTotals()

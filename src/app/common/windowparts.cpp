@@ -1,5 +1,6 @@
 #include "windowparts.h"
 
+#include "app/common/busycursor.h"
 #include "app/common/messages.h"
 #include "app/common/shortcuts.h"
 #include "engine/errors.h"
@@ -85,6 +86,19 @@ bool runOrTell(QWidget *parent, const std::function<void()> &work)
     try {
         work();
     } catch (const EngineError &e) {
+        Messages::info(parent, e.message());
+        return false;
+    }
+    return true;
+}
+
+bool queryOrTell(QWidget *parent, const std::function<void()> &work)
+{
+    BusyCursor busy;
+    try {
+        work();
+    } catch (const EngineError &e) {
+        busy.release();
         Messages::info(parent, e.message());
         return false;
     }

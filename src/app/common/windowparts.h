@@ -53,6 +53,12 @@ DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout, const QStrin
 //   return runOrTell(this, [&] { model->load(run); });
 bool runOrTell(QWidget *parent, const std::function<void()> &work);
 
+// The same for a query that may take a while (a statistics list, a report's
+// figures): the hourglass shows from before the first statement until the
+// result is in, and is gone before a refusal's message box shows.
+//   queryOrTell(this, [&] { m_lines->load(db, Statistics::lines(db, filter)); });
+bool queryOrTell(QWidget *parent, const std::function<void()> &work);
+
 // The delete of a list window: asks `question` ("系统提示", No as default)
 // and after Yes runs `remove`; an engine refusal is shown in its own words.
 // True when the record was removed.

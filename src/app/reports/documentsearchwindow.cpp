@@ -138,10 +138,12 @@ void DocumentSearchWindow::search()
     const QString text = m_search->text();
     const bool remarks = m_remarks->isChecked();
     std::optional<PagedQuery> read;
-    if (!runOrTell(this, [&] { read = DocumentSearch::documents(db, text, remarks); }) || !read)
-        return;
     // No empty-result box: a search that matches nothing shows empty lists.
-    m_views->fill([read = *read] { return read; });
+    queryOrTell(this, [&] {
+        read = DocumentSearch::documents(db, text, remarks);
+        if (read)
+            m_views->fill([read = *read] { return read; });
+    });
 }
 
 std::optional<report::Report> DocumentSearchWindow::documentPrintout() const

@@ -80,7 +80,7 @@ GoodsPurchaseStatisticsWindow::GoodsPurchaseStatisticsWindow(Context &context, Q
 bool GoodsPurchaseStatisticsWindow::load(const GoodsPurchaseFilter &filter)
 {
     Database &db = context().db();
-    return runOrTell(this, [&] { m_lines->load(db, PurchaseStatistics::goodsLines(db, filter)); });
+    return queryOrTell(this, [&] { m_lines->load(db, PurchaseStatistics::goodsLines(db, filter)); });
 }
 
 void GoodsPurchaseStatisticsWindow::statistics()

@@ -151,7 +151,7 @@ bool SalesmanPurchaseStatisticsWindow::load(const SalesmanPurchaseFilter &filter
     clearLines();
     Database &db = context().db();
     m_loading = true;
-    const bool read = runOrTell(this, [&] { m_documents->load(db, PurchaseStatistics::salesmanDocuments(db, filter)); });
+    const bool read = queryOrTell(this, [&] { m_documents->load(db, PurchaseStatistics::salesmanDocuments(db, filter)); });
     m_loading = false;
     return read;
 }
@@ -217,7 +217,7 @@ void SalesmanPurchaseStatisticsWindow::showLines(int row)
         return;
     }
     Database &db = context().db();
-    runOrTell(this, [&] { m_lines->load([&db, number] { return PurchaseStatistics::documentLines(db, number); }); });
+    queryOrTell(this, [&] { m_lines->load([&db, number] { return PurchaseStatistics::documentLines(db, number); }); });
 }
 
 void SalesmanPurchaseStatisticsWindow::print()

@@ -345,7 +345,7 @@ bool SalesmanSalesStatisticsWindow::load(const SalesmanSalesFilter &filter)
     clearLines();
     Database &db = context().db();
     m_loading = true;
-    const bool read = runOrTell(this, [&] { m_documents->load(db, SalesmanStatistics::documents(db, filter)); });
+    const bool read = queryOrTell(this, [&] { m_documents->load(db, SalesmanStatistics::documents(db, filter)); });
     m_loading = false;
     if (read && m_documents->rowCount() > 0) {
         m_documentGrid->selectSourceRow(0);
@@ -432,7 +432,7 @@ void SalesmanSalesStatisticsWindow::applyFilter(const std::optional<QString> &cu
     goods.warehouse = warehouse;
     goods.kind = m_kind;
     Database &db = context().db();
-    runOrTell(this, [&] {
+    queryOrTell(this, [&] {
         m_summary->load(db, SalesmanStatistics::goodsSummary(db, goods));
         m_journal->load(db, SalesmanStatistics::journalLines(db, goods));
     });
@@ -456,7 +456,7 @@ void SalesmanSalesStatisticsWindow::showLines(int row)
         return;
     }
     Database &db = context().db();
-    runOrTell(this, [&] { m_lines->load([&db, number] { return SalesmanStatistics::documentLines(db, number); }); });
+    queryOrTell(this, [&] { m_lines->load([&db, number] { return SalesmanStatistics::documentLines(db, number); }); });
 }
 
 void SalesmanSalesStatisticsWindow::showGoodsDocuments(int row)
@@ -467,7 +467,7 @@ void SalesmanSalesStatisticsWindow::showGoodsDocuments(int row)
     m_goodsName->setText(m_summary->text(row, QStringLiteral("spmc")));
     Database &db = context().db();
     const SalesmanChoice salesman = SalesmanList::chosen(m_salesman);
-    runOrTell(this, [&] {
+    queryOrTell(this, [&] {
         m_goodsDocuments->load(
             db, SalesmanStatistics::goodsDocuments(db, m_kind, goodsId, m_period->period(), salesman));
     });
@@ -552,7 +552,7 @@ void SalesmanSalesStatisticsWindow::performanceStatistics()
         return;
     }
     const SalesmanChoice salesman = SalesmanList::chosen(m_performanceSalesman);
-    runOrTell(this, [&] { m_performance->load(db, SalesmanStatistics::performance(db, operatorName, salesman)); });
+    queryOrTell(this, [&] { m_performance->load(db, SalesmanStatistics::performance(db, operatorName, salesman)); });
     redrawChart();
     if (m_performance->rowCount() > 0) {
         m_performanceGrid->selectSourceRow(0);
@@ -584,7 +584,7 @@ void SalesmanSalesStatisticsWindow::showCustomers(int row)
     const qint64 staffId = m_performance->value(row, QStringLiteral("ygid")).toLongLong();
     Database &db = context().db();
     const ListPeriod period = m_performancePeriod->period();
-    runOrTell(this, [&] { m_customers->load(db, SalesmanStatistics::customersOf(db, staffId, period)); });
+    queryOrTell(this, [&] { m_customers->load(db, SalesmanStatistics::customersOf(db, staffId, period)); });
 }
 
 void SalesmanSalesStatisticsWindow::performanceDetail()

@@ -186,7 +186,9 @@ QString SingleGoodsAnalysisWindow::cell(const QString &item, int column) const
 
 void SingleGoodsAnalysisWindow::fillTable()
 {
-    const SingleGoodsTable t = SingleGoodsAnalysis::table(m_context.db(), m_goodsId, QDate::currentDate());
+    SingleGoodsTable t;
+    if (!queryOrTell(this, [&] { t = SingleGoodsAnalysis::table(m_context.db(), m_goodsId, QDate::currentDate()); }))
+        return;
     const QList<const SingleGoodsFigures *> periods{&t.year, &t.month, &t.day};
     using Text = QString (*)(const SingleGoodsFigures &);
     const QList<std::pair<QString, Text>> rows{
@@ -215,18 +217,22 @@ void SingleGoodsAnalysisWindow::fillTable()
 
 void SingleGoodsAnalysisWindow::chartByDay()
 {
-    ReportChart::line(m_chart, chartPoints(SingleGoodsAnalysis::byDay(m_context.db(), m_goodsId, m_days->period())),
-                      0, QStringLiteral("按日分析"));
+    QList<DatedQuantity> points;
+    if (!queryOrTell(this, [&] { points = SingleGoodsAnalysis::byDay(m_context.db(), m_goodsId, m_days->period()); }))
+        return;
+    ReportChart::line(m_chart, chartPoints(points), 0, QStringLiteral("按日分析"));
     showValues(m_chart);
 }
 
 void SingleGoodsAnalysisWindow::chartByMonth()
 {
-    ReportChart::line(m_chart,
-                      chartPoints(SingleGoodsAnalysis::byMonth(m_context.db(), m_goodsId, m_fromYear->value(),
-                                                               m_fromMonth->value(), m_toYear->value(),
-                                                               m_toMonth->value())),
-                      0, QStringLiteral("按月分析"));
+    QList<DatedQuantity> points;
+    if (!queryOrTell(this, [&] {
+            points = SingleGoodsAnalysis::byMonth(m_context.db(), m_goodsId, m_fromYear->value(), m_fromMonth->value(),
+                                                  m_toYear->value(), m_toMonth->value());
+        }))
+        return;
+    ReportChart::line(m_chart, chartPoints(points), 0, QStringLiteral("按月分析"));
     showValues(m_chart);
 }
 

@@ -161,7 +161,7 @@ void StockDetailWindow::query()
 
 void StockDetailWindow::showKind(StockDetailKinds kinds)
 {
-    if (!runOrTell(this, [&] { load(kinds); }))
+    if (!queryOrTell(this, [&] { load(kinds); }))
         return;
     m_grid->view()->setFocus(Qt::OtherFocusReason);
     if (m_grid->rowCount() > 0)

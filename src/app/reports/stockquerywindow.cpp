@@ -238,8 +238,7 @@ std::optional<int> StockQueryWindow::warehouseId() const
 
 void StockQueryWindow::fillStock(const std::function<void()> &fill)
 {
-    BusyCursor busy;
-    runOrTell(this, fill);
+    queryOrTell(this, fill);
 }
 
 void StockQueryWindow::queryStock()

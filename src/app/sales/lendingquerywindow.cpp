@@ -435,7 +435,7 @@ void LendingQueryWindow::tabChanged()
 
 bool LendingQueryWindow::load(QueryModel *model, const std::function<QSqlQuery()> &run)
 {
-    return runOrTell(this, [&] { model->load(run); });
+    return queryOrTell(this, [&] { model->load(run); });
 }
 
 void LendingQueryWindow::reportEmpty(Tab tab, const QString &caption, const QString &text)

@@ -4,6 +4,7 @@
 #include "engine/accounts/expensejournal.h"
 #include "engine/db/database.h"
 #include "engine/documents/documentkind.h"
+#include "engine/stock/stockrows.h"
 
 #include <QSqlQuery>
 
@@ -47,8 +48,8 @@ Money salesIncomeOver(Database &db, const Range &r)
 
 Money salesCostOver(Database &db, const Range &r)
 {
-    const QString lines = QStringLiteral("SELECT COALESCE(SUM(l.sl * k.cbj), 0) FROM %1 l JOIN %2 h ON h.id = l.xsid "
-                                         "JOIN kc k ON k.spid = l.spid AND k.ck = h.ck WHERE %3");
+    const QString lines = QStringLiteral("SELECT COALESCE(SUM(l.sl * k.cbj), 0) FROM %1 l JOIN %2 h ON h.id = l.xsid ") +
+                          stockCostJoin(db, QStringLiteral("l"), QStringLiteral("h.ck")) + QStringLiteral(" WHERE %3");
     return sum(db, lines.arg(QStringLiteral("lsxssp"), QStringLiteral("lsxsd"),
                              r.on(QStringLiteral("h.xsrq")) + QStringLiteral(" AND ") + DocumentKinds::savedSaleCondition()),
                r.params())

@@ -245,11 +245,13 @@ QList<IndexDef> buildIndexes()
     plain("spxx", "lbid");
     plain("jhd", "jhrq");
     plain("jhd", "ghs");
-    plain("jhsp", "jhid");
+    // The lines of a receipt or a return, carrying the quantity that the
+    // business analysis sums over a period's documents.
+    plain("jhsp", "jhid, sl");
     plain("jhsp", "spid");
     plain("thd", "thrq");
     plain("thd", "ghs");
-    plain("thsp", "thid");
+    plain("thsp", "thid, sl");
     plain("thsp", "spid");
     plain("tempspxf", "czy");
     plain("tempsp", "czy");
@@ -279,12 +281,19 @@ QList<IndexDef> buildIndexes()
     // The goods movement journal is read by period only (the movement list
     // sums a period's rows per goods); an index by goods would take every
     // saved line on a page of its own.
-    plain("tempspbd", "rq");
+    // It carries the summed columns, so that a period's rows are read from
+    // the index alone.
+    plain("tempspbd", "rq, spid, spmc, cg, ct, xs, xt");
     plain("ckjth", "spid");
     // A warehouse's stock rows (counts, the totals of a month's first
     // document). Only the warehouse: an index holding the quantity and cost
     // too would move one entry per saved line to another page.
     plain("kc", "ck");
+    // A stock row's cost found from its goods and warehouse without reading
+    // the row (the statistics price each sold line at it, stockCostJoin).
+    // Only receipts and corrections change cbj; a sale's update of sl and
+    // xssl leaves this index alone.
+    plain("kc", "spid, ck, cbj");
     plain("lsxsd", "xsrq");
     plain("lsxsd", "kh");
     // The lines of a sale or customer return, and the goods summaries and
@@ -307,11 +316,11 @@ QList<IndexDef> buildIndexes()
     // lending document share its number.
     out.append(IndexDef{QStringLiteral("jhgl"), QStringLiteral("jhid"), true, QStringLiteral("jh = 'h'")});
     plain("kcdbd", "dbrq");
-    plain("dbsp", "dbid");
+    plain("dbsp", "dbid, sl");
     plain("bsd", "bsrq");
-    plain("bssp", "bsid");
+    plain("bssp", "bsid, spid, sl");
     plain("byd", "byrq");
-    plain("bysp", "byid");
+    plain("bysp", "byid, spid, sl");
     plain("cfd", "cfrq");
     plain("cfsp", "cfid");
     plain("kbd", "kbrq");
@@ -384,11 +393,20 @@ const QStringList &retiredIndexes()
 {
     static const QStringList all{QStringLiteral("tempspbd_spid_ix"), QStringLiteral("kc_ck_sl_cbj_ix"),
                                  QStringLiteral("tempxsph_bz_kdrq_djh_ix"), QStringLiteral("tempxsph_bz_ywf_kdrq_ix"),
-                                 QStringLiteral("tempxsph_spid_ix"), QStringLiteral("tempxsph_spid_kdrq_ix"),
+                                 QStringLiteral("tempxsph_spid_ix"),
+                                 QStringLiteral("tempxsph_spid_kdrq_ix"),
                                  QStringLiteral("tempxsph_kdrq_ix"),
-                                 QStringLiteral("tempxsph_bz_kdrq_djh_lo_ix"), QStringLiteral("lsxssp_xsid_spid_sl_zhje_ix"),
-                                 QStringLiteral("lsxssp_spid_ix"), QStringLiteral("xsthsp_xsid_ix"),
-                                 QStringLiteral("xsthsp_spid_ix")};
+                                 QStringLiteral("tempxsph_bz_kdrq_djh_lo_ix"),
+                                 QStringLiteral("lsxssp_xsid_spid_sl_zhje_ix"),
+                                 QStringLiteral("lsxssp_spid_ix"),
+                                 QStringLiteral("xsthsp_xsid_ix"),
+                                 QStringLiteral("xsthsp_spid_ix"),
+                                 QStringLiteral("jhsp_jhid_ix"),
+                                 QStringLiteral("thsp_thid_ix"),
+                                 QStringLiteral("tempspbd_rq_ix"),
+                                 QStringLiteral("dbsp_dbid_ix"),
+                                 QStringLiteral("bssp_bsid_ix"),
+                                 QStringLiteral("bysp_byid_ix")};
     return all;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/documents/documentkind.h"
 #include "engine/sales/salesquery.h"
+#include "engine/stock/stockrows.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -89,9 +90,9 @@ TradeFigures trade(Database &db, const char *header, const char *dateColumn, con
                              .arg(QLatin1String(lines), QLatin1String(header), QLatin1String(lineDoc));
     if (costed) {
         const SumRow r(db,
-                       QStringLiteral("SELECT %1, %2 %3JOIN kc k ON k.spid = l.spid AND k.ck = h.ck WHERE %4")
+                       QStringLiteral("SELECT %1, %2 %3%4 WHERE %5")
                            .arg(exactSum(db, QStringLiteral("l.sl")), exactSum(db, QStringLiteral("k.cbj * l.sl")), join,
-                                s.where),
+                                stockCostJoin(db, QStringLiteral("l"), QStringLiteral("h.ck")), s.where),
                        s.params);
         f.quantity = r.money(0);
         f.cost = r.money(1);
@@ -169,14 +170,12 @@ Summary summary(Database &db, const ListPeriod &period, std::optional<qint64> wa
                                   qint64 &count, Quantity &quantity, Money &value) {
         const Scope sc = documentScope(dateColumn, period, warehouseId, false);
         const SumRow r(db,
-                       QStringLiteral("SELECT (SELECT count(*) FROM %1 h WHERE %2), "
-                                      "(SELECT %3 FROM %4 l JOIN %1 h ON h.id = l.%5 JOIN kc k ON k.spid = l.spid "
-                                      "AND k.ck = h.ck WHERE %2), "
-                                      "(SELECT %6 FROM %4 l JOIN %1 h ON h.id = l.%5 JOIN kc k ON k.spid = l.spid "
-                                      "AND k.ck = h.ck WHERE %2)")
+                       QStringLiteral("SELECT (SELECT count(*) FROM %1 h WHERE %2), %3, %6 "
+                                      "FROM %4 l JOIN %1 h ON h.id = l.%5 %7 WHERE %2")
                            .arg(QLatin1String(header), sc.where, exactSum(db, QStringLiteral("l.sl")),
-                                QLatin1String(lines), QLatin1String(lineDoc), exactSum(db, QStringLiteral("k.cbj * l.sl"))),
-                       sc.params + sc.params + sc.params);
+                                QLatin1String(lines), QLatin1String(lineDoc), exactSum(db, QStringLiteral("k.cbj * l.sl")),
+                                stockCostJoin(db, QStringLiteral("l"), QStringLiteral("h.ck"))),
+                       sc.params + sc.params);
         count = r.count(0);
         quantity = r.money(1);
         value = r.money(2);

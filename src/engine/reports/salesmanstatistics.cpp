@@ -5,6 +5,7 @@
 #include "engine/documents/numbering.h"
 #include "engine/masterdata/staff.h"
 #include "engine/reports/operatorrows.h"
+#include "engine/stock/stockrows.h"
 
 #include <QList>
 
@@ -43,7 +44,7 @@ const QList<DocumentPart> &parts()
     return table;
 }
 
-QString partSelect(const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
+QString partSelect(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
 {
     const bool stored = p.lines != nullptr;
     const QString from = day(f.period.from);
@@ -52,11 +53,20 @@ QString partSelect(const DocumentPart &p, const SalesmanSalesFilter &f, QVariant
     if (stored) {
         // The cost at today's stock rows of the document's warehouse; only
         // lines with such a row count, and a document needs one of them.
-        cost = QStringLiteral("JOIN (SELECT l.xsid AS xsid, SUM(kc.cbj * l.sl) AS cost FROM %1 l "
-                              "JOIN %2 d ON d.id = l.xsid JOIN kc ON kc.spid = l.spid AND kc.ck = d.ck "
-                              "WHERE d.xsrq >= ? AND d.xsrq <= ? GROUP BY l.xsid) s ON s.xsid = h.id ")
-                   .arg(QLatin1String(p.lines), QLatin1String(p.header));
+        // Grouped by date first, so that the period's documents are found
+        // by their date and their lines read from there, rather than every
+        // line read in document order. A chosen salesman's documents are
+        // the only ones the list keeps, so only theirs are costed.
+        QString costWhere = QStringLiteral("WHERE d.xsrq >= ? AND d.xsrq <= ?");
         params << from << to;
+        if (!f.opening && f.salesman && !f.salesman->isEmpty()) {
+            costWhere += QStringLiteral(" AND d.jbr IN (SELECT id FROM ygxx WHERE ygmc = ?)");
+            params << *f.salesman;
+        }
+        cost = QStringLiteral("JOIN (SELECT l.xsid AS xsid, SUM(k.cbj * l.sl) AS cost FROM %2 d "
+                              "JOIN %1 l ON l.xsid = d.id %3 %4 GROUP BY d.xsrq, l.xsid) s ON s.xsid = h.id ")
+                   .arg(QLatin1String(p.lines), QLatin1String(p.header),
+                        stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")), costWhere);
     }
     QString where = QStringLiteral(" WHERE h.%1 >= ? AND h.%1 <= ?").arg(QLatin1String(p.date));
     params << from << to;
@@ -104,18 +114,21 @@ QString journalWhere(const Database &db, const SalesmanGoodsFilter &f, QVariantL
 
 } // namespace
 
-PagedQuery documents(Database &, const SalesmanSalesFilter &f)
+PagedQuery documents(Database &db, const SalesmanSalesFilter &f)
 {
     QStringList selects;
     QVariantList params;
     for (const DocumentPart &p : parts()) {
         if (f.kind == SalesBusiness::All || f.kind == p.kind)
-            selects << partSelect(p, f, params);
+            selects << partSelect(db, p, f, params);
     }
     // UNION: the list holds distinct rows.
     PagedQuery q(selects.join(QStringLiteral(" UNION ")), params,
                  {{QStringLiteral("xsrq"), true}, {QStringLiteral("id"), true}});
     q.summing({QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("lr")});
+    // The union is sorted whole before its first row: one pass gives the
+    // totals too.
+    q.totalsWithFirstPage();
     return SalesQuery::withProfitRate(q, QStringLiteral("cb"), QStringLiteral("lr"), QStringLiteral("yfje"));
 }
 

@@ -180,4 +180,10 @@ WarehouseStock StockRows::warehouseTotals(int warehouse) const
     return out;
 }
 
+QString stockCostJoin(const Database &db, const QString &line, const QString &warehouse)
+{
+    return QStringLiteral("JOIN kc k ON k.spid = %1.spid AND %2k.ck = %3")
+        .arg(line, db.isPostgres() ? QString() : QStringLiteral("+"), warehouse);
+}
+
 } // namespace lcjxc

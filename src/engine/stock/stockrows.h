@@ -147,4 +147,12 @@ private:
     Database &m_db;
 };
 
+// "JOIN kc k ON ..": the stock row `k` of a document line (alias `line`)
+// in its document's warehouse (column `warehouse`, such as "h.ck"), read
+// for its current cost k.cbj by a statistic over many lines. On SQLite the
+// warehouse is compared as an expression, so that the planner looks the
+// row up in the index that carries the cost (kc spid, ck, cbj) instead of
+// the unique one, which would read the table row as well.
+QString stockCostJoin(const Database &db, const QString &line, const QString &warehouse);
+
 } // namespace lcjxc
