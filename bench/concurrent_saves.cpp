@@ -112,6 +112,26 @@ struct Shop
 
 QString goodsId(int i) { return QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')); }
 
+// Stages `lines` different goods picked at random, each at a random price
+// and quantity; returns what they come to.
+Money stageRandomLines(ItemStaging &staging, QRandomGenerator &random, int lines)
+{
+    QList<int> goods;
+    while (goods.size() < lines) {
+        const int g = random.bounded(1, GoodsCount + 1);
+        if (!goods.contains(g))
+            goods << g;
+    }
+    Money total;
+    for (int g : goods) {
+        const StagedItem item = StagedItem::priced(goodsId(g), Money(random.bounded(5, 50)),
+                                                   Money(random.bounded(1, 20)));
+        staging.stage(item);
+        total += item.amount;
+    }
+    return total;
+}
+
 Shop buildShop(Database &db, int workers)
 {
     Shop shop;
@@ -164,18 +184,7 @@ WorkerResult work(const ConnectionSettings &settings, int worker, const Session 
         ItemStaging staging(db, session.czyName, DocumentKind::PurchaseReceipt);
         try {
             r.number = DocumentNumbering::next(db, NumberKind::CJ, today, session.czyCode);
-            QList<int> goods;
-            while (goods.size() < options.lines) {
-                const int g = random.bounded(1, GoodsCount + 1);
-                if (!goods.contains(g))
-                    goods << g;
-            }
-            for (int g : goods) {
-                const StagedItem item = StagedItem::priced(goodsId(g), Money(random.bounded(5, 50)),
-                                                           Money(random.bounded(1, 20)));
-                staging.stage(item);
-                payable += item.amount;
-            }
+            payable += stageRandomLines(staging, random, options.lines);
             r.lineIds = staging.commitTo(r.number);
             // Another workstation of the same operator may have saved under
             // the number shown meanwhile: the lines went under the next.
@@ -565,18 +574,7 @@ SaverResult saveBesideDeletions(const ConnectionSettings &settings, int worker, 
         try {
             entry.number = DocumentNumbering::next(db, what == 0 ? NumberKind::CJ : NumberKind::XS, today,
                                                    session.czyCode);
-            QList<int> goods;
-            while (goods.size() < options.lines) {
-                const int g = random.bounded(1, GoodsCount + 1);
-                if (!goods.contains(g))
-                    goods << g;
-            }
-            for (int g : goods) {
-                const StagedItem item = StagedItem::priced(goodsId(g), Money(random.bounded(5, 50)),
-                                                           Money(random.bounded(1, 20)));
-                staging.stage(item);
-                payable += item.amount;
-            }
+            payable += stageRandomLines(staging, random, options.lines);
             entry.lineIds = staging.commitTo(entry.number);
             entry.number = staging.committedNumber();
         } catch (const EngineError &e) {
