@@ -662,6 +662,123 @@ DeleterResult deleteBesideSaves(const ConnectionSettings &settings, int deleter,
         } catch (const EngineError &e) {
             noteFailure(result, QStringLiteral("delete ") + id, e, true);
         }
+    }
+    result.retries = db.retriedTransactions();
+    return result;
+}
+
+// Savers and deleters on one fresh shop; returns whether the run was clean:
+// no failure shown but "already deleted", nothing lost, and the consistency
+// check and the balances' recompute agreeing with the stored figures.
+bool runWithDeleters(const Options &options)
+{
+    test::TestDb t;
+    Database &db = t.db();
+    const Shop shop = buildShop(db, options.workers);
+    for (int i = 1; i <= CustomerCount; ++i)
+        db.exec(QStringLiteral("INSERT INTO khxx (khmc, jm) VALUES (?, ?)"),
+                {QStringLiteral("客户%1").arg(i), QStringLiteral("KH%1").arg(i)});
+    const ConnectionSettings settings = db.settings();
+
+    std::vector<SaverResult> savers(size_t(options.workers));
+    std::vector<DeleterResult> deleters(size_t(options.deleters));
+    std::atomic<bool> done = false;
+    std::vector<std::thread> saving, deleting;
+    QElapsedTimer timer;
+    timer.start();
+    for (int w = 0; w < options.workers; ++w) {
+        saving.emplace_back([&, w] {
+            Session s;
+            s.czyName = QStringLiteral("操作员%1").arg(w + 2);
+            s.czyCode = QStringLiteral("%1").arg(w + 2, 2, 10, QLatin1Char('0'));
+            savers[size_t(w)] = saveBesideDeletions(settings, w, s, shop.staff.at(w), shop, options);
+        });
+    }
+    for (int d = 0; d < options.deleters; ++d)
+        deleting.emplace_back([&, d] { deleters[size_t(d)] = deleteBesideSaves(settings, d, done); });
+    for (std::thread &thread : saving)
+        thread.join();
+    done = true;
+    for (std::thread &thread : deleting)
+        thread.join();
+    const qint64 elapsed = timer.elapsed();
+
+    int receipts = 0, sales = 0, vouchers = 0, deletedDocuments = 0, deletedVouchers = 0, alreadyDeleted = 0,
+        retries = 0;
+    QStringList unexpected;
+    QSet<QString> deleted;
+    for (const DeleterResult &r : deleters) {
+        deletedDocuments += r.documents;
+        deletedVouchers += r.vouchers;
+        alreadyDeleted += r.alreadyDeleted;
+        retries += r.retries;
+        unexpected << r.unexpected;
+        deleted.unite(r.deleted);
+    }
+    // Lost: saved, deleted by no one (a voucher also goes with the document
+    // it settles), and not there.
+    const auto present = [&db](const QString &table, const QString &id) {
+        return db.scalar(QStringLiteral("SELECT id FROM %1 WHERE id = ?").arg(table), {id}).isValid();
+    };
+    int lostDocuments = 0, lostVouchers = 0;
+    for (const SaverResult &r : savers) {
+        receipts += r.receipts;
+        sales += r.sales;
+        vouchers += r.vouchers;
+        alreadyDeleted += r.alreadyDeleted;
+        retries += r.retries;
+        unexpected << r.unexpected;
+        for (const QString &number : r.documents) {
+            if (!deleted.contains(number) && !present(number.startsWith(u'C') ? QStringLiteral("jhd") : QStringLiteral("lsxsd"), number))
+                ++lostDocuments;
+        }
+        for (auto it = r.settling.cbegin(); it != r.settling.cend(); ++it) {
+            if (!deleted.contains(it.key()) && !deleted.contains(it.value())
+                && !present(it.key().startsWith(QStringLiteral("GF")) ? QStringLiteral("ghsfk") : QStringLiteral("khfk"), it.key()))
+                ++lostVouchers;
+        }
+    }
+
+    QStringList problems;
+    for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(db))
+        problems << d.toString();
+    // Every supplier and customer balance as stored, then as recomputed.
+    const auto balanceRows = [&db] {
+        QStringList rows;
+        for (const QString &sql : {QStringLiteral("SELECT ghsmc, lwje FROM ghsxx ORDER BY id"),
+                                   QStringLiteral("SELECT khmc, lwje FROM khxx ORDER BY id")}) {
+            QSqlQuery q = db.exec(sql);
+            while (q.next())
+                rows << q.value(0).toString() + u'=' + Money::fromVariant(q.value(1)).toPlain();
+        }
+        return rows;
+    };
+    const QStringList balances = balanceRows();
+    PartnerBalances::recomputeAll(db);
+    const QStringList recomputed = balanceRows();
+    int wrongBalances = 0;
+    for (int i = 0; i < balances.size(); ++i)
+        wrongBalances += balances[i] != recomputed.value(i) ? 1 : 0;
+
+    out << "saving and deleting run (" << (db.isPostgres() ? "PostgreSQL" : "SQLite") << ", " << options.workers
+        << " savers x " << options.receipts << " operations of " << options.lines << " lines, " << options.deleters
+        << " deleters)\n";
+    out << "  saved " << receipts << " receipts, " << sales << " sales, " << vouchers << " settling vouchers; deleted "
+        << deletedDocuments << " documents, " << deletedVouchers << " vouchers\n";
+    out << "  refused as already deleted " << alreadyDeleted << ", other failures shown " << unexpected.size()
+        << ", lost documents " << lostDocuments << ", lost vouchers " << lostVouchers
+        << ", partner balances off the recompute " << wrongBalances << ", transactions run again " << retries << "\n";
+    out << "  " << elapsed << " ms\n";
+    for (const QString &f : unexpected.mid(0, 8))
+        out << "  failure: " << f << "\n";
+    out << "  consistency check: "
+        << (problems.isEmpty() ? QStringLiteral("clean") : QString::number(problems.size()) + QStringLiteral(" differences: ")
+                                                                + problems.mid(0, 8).join(QStringLiteral("; ")))
+        << "\n";
+    out.flush();
+    return unexpected.isEmpty() && lostDocuments == 0 && lostVouchers == 0 && problems.isEmpty() && wrongBalances == 0;
+}
+
 // --- Point-of-sale tills of one login ---------------------------------------
 
 constexpr int TillGoodsCount = 20;
@@ -779,116 +896,6 @@ TillResult runTill(const ConnectionSettings &settings, int index, const Session 
     return result;
 }
 
-// Savers and deleters on one fresh shop; returns whether the run was clean:
-// no failure shown but "already deleted", nothing lost, and the consistency
-// check and the balances' recompute agreeing with the stored figures.
-bool runWithDeleters(const Options &options)
-{
-    test::TestDb t;
-    Database &db = t.db();
-    const Shop shop = buildShop(db, options.workers);
-    for (int i = 1; i <= CustomerCount; ++i)
-        db.exec(QStringLiteral("INSERT INTO khxx (khmc, jm) VALUES (?, ?)"),
-                {QStringLiteral("客户%1").arg(i), QStringLiteral("KH%1").arg(i)});
-    const ConnectionSettings settings = db.settings();
-
-    std::vector<SaverResult> savers(size_t(options.workers));
-    std::vector<DeleterResult> deleters(size_t(options.deleters));
-    std::atomic<bool> done = false;
-    std::vector<std::thread> saving, deleting;
-    QElapsedTimer timer;
-    timer.start();
-    for (int w = 0; w < options.workers; ++w) {
-        saving.emplace_back([&, w] {
-            Session s;
-            s.czyName = QStringLiteral("操作员%1").arg(w + 2);
-            s.czyCode = QStringLiteral("%1").arg(w + 2, 2, 10, QLatin1Char('0'));
-            savers[size_t(w)] = saveBesideDeletions(settings, w, s, shop.staff.at(w), shop, options);
-        });
-    }
-    for (int d = 0; d < options.deleters; ++d)
-        deleting.emplace_back([&, d] { deleters[size_t(d)] = deleteBesideSaves(settings, d, done); });
-    for (std::thread &thread : saving)
-        thread.join();
-    done = true;
-    for (std::thread &thread : deleting)
-        thread.join();
-    const qint64 elapsed = timer.elapsed();
-
-    int receipts = 0, sales = 0, vouchers = 0, deletedDocuments = 0, deletedVouchers = 0, alreadyDeleted = 0,
-        retries = 0;
-    QStringList unexpected;
-    QSet<QString> deleted;
-    for (const DeleterResult &r : deleters) {
-        deletedDocuments += r.documents;
-        deletedVouchers += r.vouchers;
-        alreadyDeleted += r.alreadyDeleted;
-        retries += r.retries;
-        unexpected << r.unexpected;
-        deleted.unite(r.deleted);
-    }
-    // Lost: saved, deleted by no one (a voucher also goes with the document
-    // it settles), and not there.
-    const auto present = [&db](const QString &table, const QString &id) {
-        return db.scalar(QStringLiteral("SELECT id FROM %1 WHERE id = ?").arg(table), {id}).isValid();
-    };
-    int lostDocuments = 0, lostVouchers = 0;
-    for (const SaverResult &r : savers) {
-        receipts += r.receipts;
-        sales += r.sales;
-        vouchers += r.vouchers;
-        alreadyDeleted += r.alreadyDeleted;
-        retries += r.retries;
-        unexpected << r.unexpected;
-        for (const QString &number : r.documents) {
-            if (!deleted.contains(number) && !present(number.startsWith(u'C') ? QStringLiteral("jhd") : QStringLiteral("lsxsd"), number))
-                ++lostDocuments;
-        }
-        for (auto it = r.settling.cbegin(); it != r.settling.cend(); ++it) {
-            if (!deleted.contains(it.key()) && !deleted.contains(it.value())
-                && !present(it.key().startsWith(QStringLiteral("GF")) ? QStringLiteral("ghsfk") : QStringLiteral("khfk"), it.key()))
-                ++lostVouchers;
-        }
-    }
-
-    QStringList problems;
-    for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(db))
-        problems << d.toString();
-    // Every supplier and customer balance as stored, then as recomputed.
-    const auto balanceRows = [&db] {
-        QStringList rows;
-        for (const QString &sql : {QStringLiteral("SELECT ghsmc, lwje FROM ghsxx ORDER BY id"),
-                                   QStringLiteral("SELECT khmc, lwje FROM khxx ORDER BY id")}) {
-            QSqlQuery q = db.exec(sql);
-            while (q.next())
-                rows << q.value(0).toString() + u'=' + Money::fromVariant(q.value(1)).toPlain();
-        }
-        return rows;
-    };
-    const QStringList balances = balanceRows();
-    PartnerBalances::recomputeAll(db);
-    const QStringList recomputed = balanceRows();
-    int wrongBalances = 0;
-    for (int i = 0; i < balances.size(); ++i)
-        wrongBalances += balances[i] != recomputed.value(i) ? 1 : 0;
-
-    out << "saving and deleting run (" << (db.isPostgres() ? "PostgreSQL" : "SQLite") << ", " << options.workers
-        << " savers x " << options.receipts << " operations of " << options.lines << " lines, " << options.deleters
-        << " deleters)\n";
-    out << "  saved " << receipts << " receipts, " << sales << " sales, " << vouchers << " settling vouchers; deleted "
-        << deletedDocuments << " documents, " << deletedVouchers << " vouchers\n";
-    out << "  refused as already deleted " << alreadyDeleted << ", other failures shown " << unexpected.size()
-        << ", lost documents " << lostDocuments << ", lost vouchers " << lostVouchers
-        << ", partner balances off the recompute " << wrongBalances << ", transactions run again " << retries << "\n";
-    out << "  " << elapsed << " ms\n";
-    for (const QString &f : unexpected.mid(0, 8))
-        out << "  failure: " << f << "\n";
-    out << "  consistency check: "
-        << (problems.isEmpty() ? QStringLiteral("clean") : QString::number(problems.size()) + QStringLiteral(" differences: ")
-                                                                + problems.mid(0, 8).join(QStringLiteral("; ")))
-        << "\n";
-    out.flush();
-    return unexpected.isEmpty() && lostDocuments == 0 && lostVouchers == 0 && problems.isEmpty() && wrongBalances == 0;
 // The tills' run on a fresh database; returns whether it was clean.
 bool runTills(const Options &options)
 {
