@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace lcjxc::TillLines {
 
 namespace {
@@ -96,24 +98,29 @@ QList<qint64> ownUnder(Database &db, int owner, const QString &number)
                          {owner, number.trimmed()}));
 }
 
-int pass(Database &db, const QList<qint64> &lineIds, int from, int to)
+namespace {
+
+// Sets the owner of the listed open lines to `to`, only where they carry
+// `from` when one is given; returns how many lines changed.
+int setOwner(Database &db, const QList<qint64> &lineIds, std::optional<int> from, int to)
 {
     if (lineIds.isEmpty())
         return 0;
-    return db.exec(QStringLiteral("UPDATE lsxssp SET syz = ? WHERE syz = ? AND id IN (SELECT l.id FROM lsxssp l WHERE %1 AND %2)")
-                       .arg(db.inList(QStringLiteral("l.id")), open()),
-                   {to, from, db.listValue(lineIds)})
+    QVariantList params{to};
+    if (from)
+        params << *from;
+    params << db.listValue(lineIds);
+    return db.exec(QStringLiteral("UPDATE lsxssp SET syz = ? WHERE %1id IN (SELECT l.id FROM lsxssp l WHERE %2 AND %3)")
+                       .arg(from ? QStringLiteral("syz = ? AND ") : QString(), db.inList(QStringLiteral("l.id")), open()),
+                   params)
         .numRowsAffected();
 }
 
-void take(Database &db, const QList<qint64> &lineIds, int to)
-{
-    if (lineIds.isEmpty())
-        return;
-    db.exec(QStringLiteral("UPDATE lsxssp SET syz = ? WHERE id IN (SELECT l.id FROM lsxssp l WHERE %1 AND %2)")
-                .arg(db.inList(QStringLiteral("l.id")), open()),
-            {to, db.listValue(lineIds)});
-}
+} // namespace
+
+int pass(Database &db, const QList<qint64> &lineIds, int from, int to) { return setOwner(db, lineIds, from, to); }
+
+void take(Database &db, const QList<qint64> &lineIds, int to) { setOwner(db, lineIds, std::nullopt, to); }
 
 QString freeNumber(Database &db, const QString &operatorName, int owner, const QString &number)
 {
