@@ -12,12 +12,15 @@
 // PostgreSQL when --pg or LCJXC_TEST_PG names a server. Exits non-zero only
 // when an entry fails to show its line or its total, never on a time.
 //
-//   bench_pos_entry [--goods N] [--sales N] [--entries N] [--pg KEYWORDS]
+//   bench_pos_entry [--goods N] [--sales N] [--entries N] [--pg KEYWORDS] [--profile 1]
 //     --goods    goods in the shop (default 100000)
 //     --sales    earlier sales of four lines each (default 50000)
 //     --entries  goods codes rung up and timed (default 500)
 //     --pg       "host=... port=... user=..." of a PostgreSQL server
+//     --profile  on SQLite, also print each statement an entry runs, with
+//                its time per entry and its plan (statementprofile.h)
 #include "salesdata.h"
+#include "statementprofile.h"
 
 #include "app/common/datagrid.h"
 #include "app/common/messages.h"
@@ -46,11 +49,13 @@ struct Options
     int sales = 50000;
     int entries = 500;
     QString pg = qEnvironmentVariable("LCJXC_TEST_PG");
+    bool profile = false;
 };
 
 // Rings up the entries and returns their times; a failed entry is reported
 // in `failure` and ends the run.
-QList<double> ringUp(PointOfSaleWindow &window, const Shop &shop, int entries, QString &failure)
+QList<double> ringUp(PointOfSaleWindow &window, const Shop &shop, int entries, StatementProfiler &profiler,
+                     StatementTimes &times, QString &failure)
 {
     auto *goodsField = window.findChild<QLineEdit *>(QStringLiteral("Edit1"));
     auto *grid = window.findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
@@ -74,7 +79,9 @@ QList<double> ringUp(PointOfSaleWindow &window, const Shop &shop, int entries, Q
         QTest::keyClicks(goodsField, goods);
         QElapsedTimer timer;
         timer.start();
+        profiler.begin(&times);
         QTest::keyClick(goodsField, Qt::Key_Return);
+        profiler.end();
         const int rows = grid->rowCount();
         const bool lineShown = rows == lines + 1 && grid->currentSourceRow() == rows - 1
             && grid->cellText(rows - 1, 1) == goods;
@@ -121,6 +128,8 @@ bool run(const Options &o, bool postgres)
 
     QString failure;
     QList<double> ms;
+    StatementProfiler profiler(db, o.profile);
+    StatementTimes times;
     {
         PointOfSaleWindow window(t.context());
         window.prepare();
@@ -135,13 +144,16 @@ bool run(const Options &o, bool postgres)
             failure = QStringLiteral("the window showed \"%1\"").arg(shown.text);
             return QMessageBox::Ok;
         });
-        ms = ringUp(window, shop, o.entries, failure);
+        ms = ringUp(window, shop, o.entries, profiler, times, failure);
         window.clearAll();
         Messages::setHandler({});
     }
     const Figures f = figuresOf(ms);
     out() << "  " << ms.size() << " entries: median " << f2(f.median) << " ms, p95 " << f2(f.p95) << " ms; target "
           << TargetMs << " ms: " << (f.median <= TargetMs ? "met" : "missed") << "\n";
+    printProfiles(out(), QStringLiteral("statements of an entry"), QStringLiteral("entry"), times,
+                  QStringLiteral("entry"), times);
+    profiler.printPlans(out(), QStringLiteral("an entry's statements"), times);
     if (!failure.isEmpty())
         out() << "  FAILED: " << failure << "\n";
     out().flush();
@@ -167,6 +179,8 @@ int main(int argc, char **argv)
             o.entries = std::max(1, value.toInt());
         else if (args[i] == QLatin1String("--pg"))
             o.pg = value;
+        else if (args[i] == QLatin1String("--profile"))
+            o.profile = value.toInt() != 0;
     }
     bool ok = run(o, false);
     if (!o.pg.isEmpty())

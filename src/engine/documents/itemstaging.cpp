@@ -263,9 +263,9 @@ QList<qint64> ItemStaging::copyToLines(const QString &number, const QDate &date)
     case DocumentKind::Sale:
         // The staged amount is the line amount after discount; the price is
         // already the discounted price.
-        inserted = m_db.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zhje, dzl, czy, zje) "
-                                            "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, dzl, czy, zje") + from,
-                             params);
+        inserted = m_db.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zhje, dzl, czy, zje, syz) "
+                                            "SELECT CAST(? AS VARCHAR(50)), spid, dj, sl, zje, dzl, czy, zje, ?") + from,
+                             QVariantList{number, m_lineOwner} + ownValues());
         break;
     case DocumentKind::CustomerReturn:
         inserted = m_db.exec(QStringLiteral("INSERT INTO xsthsp (xsid, spid, dj, sl, zhje, dzl, czy, zje) "

@@ -95,6 +95,10 @@ public:
     // meanwhile (no pending line lay under it then), the lines go under the
     // next number instead: committedNumber() tells which.
     QList<qint64> commitTo(const QString &pendingNumber, const QDate &date = {});
+    // Sale lines this picker commits carry `till` in `syz`: the owner token
+    // of the till that rings them up (0, the default, for no till).
+    void setLineOwner(int till) { m_lineOwner = till; }
+
     // The number the last confirm stored its lines under.
     const QString &committedNumber() const { return m_committedNumber; }
 
@@ -129,6 +133,7 @@ private:
     StagingOwner m_owner;
     QList<qint64> m_rows;
     QString m_committedNumber;
+    int m_lineOwner = 0;
 };
 
 } // namespace lcjxc

@@ -47,6 +47,7 @@ EnteredGoods enterGoods(Till &till, const GoodsEntry &entry)
         Transaction tx(db);
         // The number first: a save holds it before it locks goods rows.
         const int owner = till.token();
+        staging.setLineOwner(owner);
         const QString number = TillLines::freeNumber(db, till.operatorName(), owner, entry.number);
         // Any stock row admits the goods, even one without stock: the sale
         // may take the row below zero when it is posted.
@@ -57,8 +58,6 @@ EnteredGoods enterGoods(Till &till, const GoodsEntry &entry)
         EnteredGoods entered;
         entered.lineIds = staging.stageAndCommit(StagedItem::priced(entry.goodsId, price, entry.quantity), number);
         entered.number = staging.committedNumber();
-        if (TillLines::pass(db, entered.lineIds, 0, owner) != entered.lineIds.size())
-            throw EngineError(saveFailed(), QStringLiteral("the new line is not the till's"));
         tx.commit();
         return entered;
     });
