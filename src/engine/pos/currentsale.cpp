@@ -44,6 +44,8 @@ EnteredGoods enterGoods(Till &till, const GoodsEntry &entry)
         // Made before the transaction, so that its owner token is let go
         // after a rollback, on a connection that takes statements again.
         ItemStaging staging(db, till.operatorName(), DocumentKind::Sale);
+        // An entry runs the same statements as the one before it.
+        Database::StatementReuse reuse(db);
         Transaction tx(db);
         // The number first: a save holds it before it locks goods rows.
         const int owner = till.token();
