@@ -36,7 +36,9 @@ constexpr int WidestContentCharacters = 20;
 class TextWidths
 {
 public:
-    explicit TextWidths(const QFont &font) : m_metrics(font) {}
+    // `advances` keeps the characters' advances in `font` from one
+    // measuring to the next.
+    TextWidths(const QFont &font, QHash<char16_t, qreal> &advances) : m_metrics(font), m_advances(advances) {}
 
     int width(const QString &text)
     {
@@ -54,7 +56,7 @@ public:
 
 private:
     QFontMetricsF m_metrics;
-    QHash<char16_t, qreal> m_advances;
+    QHash<char16_t, qreal> &m_advances;
 };
 
 const GridColumn &noColumn()
@@ -695,7 +697,11 @@ void DataGrid::measureRows(int first, int last)
     }
 
     const QStyle *style = m_view->style();
-    TextWidths texts(m_view->font());
+    if (m_view->font() != m_advancesFont) {
+        m_advancesFont = m_view->font();
+        m_advances.clear();
+    }
+    TextWidths texts(m_advancesFont, m_advances);
     // An item's text margins on both sides, the grid line and a pixel for
     // the rounding of the text's width.
     const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1)
