@@ -92,9 +92,10 @@ QString costedLines(const Database &db, const DocumentPart &p)
 // its own documents. For that the parts' columns must have the same
 // affinity (the receipt's typed constants).
 //
-// PostgreSQL: the period's lines are costed in one pass and summed per
-// document, then joined to the headers (hash joins over the period rather
-// than a probe per document).
+// PostgreSQL cannot merge parts that are joins in the list's order; it
+// reads the whole list before the first row anyway, so the period's lines
+// are costed in one pass and summed per document, then joined to the
+// headers (hash joins over the period rather than a probe per document).
 QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
 {
     const bool stored = p.lines != nullptr;
@@ -110,8 +111,8 @@ QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesF
             costWhere += QStringLiteral(" AND d.jbr IN (SELECT id FROM ygxx WHERE ygmc = ?)");
             params << *f.salesman;
         }
-        cost = QStringLiteral(" JOIN (SELECT d.id AS xsid, SUM(k.cbj * l.sl) AS cost FROM %2 d "
-                              "JOIN %1 l ON l.xsid = d.id %3 %4 GROUP BY d.id) s ON s.xsid = h.id")
+        cost = QStringLiteral(" JOIN (SELECT l.xsid AS xsid, SUM(k.cbj * l.sl) AS cost FROM %2 d "
+                              "JOIN %1 l ON l.xsid = d.id %3 %4 GROUP BY d.xsrq, l.xsid) s ON s.xsid = h.id")
                    .arg(QLatin1String(p.lines), QLatin1String(p.header),
                         stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")), costWhere);
         profit = QStringLiteral("h.yfje %1 s.cost").arg(QLatin1String(p.sign));
