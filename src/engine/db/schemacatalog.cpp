@@ -243,13 +243,16 @@ QList<IndexDef> buildIndexes()
     // Lookups of lines by document, of documents by date and partner, and of
     // the journals by date and goods.
     plain("spxx", "lbid");
-    plain("jhd", "jhrq");
+    // A period's receipts and purchase returns with their numbers: the sums
+    // of a period's lines (the business analysis) build their hash of the
+    // period's documents from the index alone.
+    plain("jhd", "jhrq, id");
     plain("jhd", "ghs");
     // The lines of a receipt or a return, carrying the quantity that the
     // business analysis sums over a period's documents.
     plain("jhsp", "jhid, sl");
     plain("jhsp", "spid");
-    plain("thd", "thrq");
+    plain("thd", "thrq, id");
     plain("thd", "ghs");
     plain("thsp", "thid, sl");
     plain("thsp", "spid");
@@ -414,7 +417,9 @@ const QStringList &retiredIndexes()
                                  QStringLiteral("bssp_bsid_ix"),
                                  QStringLiteral("bysp_byid_ix"),
                                  QStringLiteral("lsxsd_xsrq_ix"),
-                                 QStringLiteral("xsthd_xsrq_ix")};
+                                 QStringLiteral("xsthd_xsrq_ix"),
+                                 QStringLiteral("jhd_jhrq_ix"),
+                                 QStringLiteral("thd_thrq_ix")};
     return all;
 }
 
