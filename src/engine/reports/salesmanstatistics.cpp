@@ -132,7 +132,7 @@ QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesF
 // One part of the list's totals on SQLite: a row per listed document with
 // its yfje, sfje and lr, each document's lines costed in one pass and summed
 // as the headers are read in (xsrq, id) order, without sorting the period's
-// lines, and without the list's names.
+// lines; the same joins and conditions as the list, so the same documents.
 QString partTotals(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
 {
     if (!p.lines) {
