@@ -243,16 +243,17 @@ QList<IndexDef> buildIndexes()
     // Lookups of lines by document, of documents by date and partner, and of
     // the journals by date and goods.
     plain("spxx", "lbid");
-    // A period's receipts and purchase returns with their numbers: the sums
-    // of a period's lines (the business analysis) build their hash of the
-    // period's documents from the index alone.
-    plain("jhd", "jhrq, id");
+    // A period's receipts and purchase returns with their numbers and
+    // warehouses: the sums of a period's lines (the business analysis, of
+    // every warehouse or one) find the period's documents from the index
+    // alone.
+    plain("jhd", "jhrq, id, ck");
     plain("jhd", "ghs");
     // The lines of a receipt or a return, carrying the quantity that the
     // business analysis sums over a period's documents.
     plain("jhsp", "jhid, sl");
     plain("jhsp", "spid");
-    plain("thd", "thrq, id");
+    plain("thd", "thrq, id, ck");
     plain("thd", "ghs");
     plain("thsp", "thid, sl");
     plain("thsp", "spid");
