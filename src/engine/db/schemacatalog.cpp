@@ -243,13 +243,17 @@ QList<IndexDef> buildIndexes()
     // Lookups of lines by document, of documents by date and partner, and of
     // the journals by date and goods.
     plain("spxx", "lbid");
-    plain("jhd", "jhrq");
+    // A period's receipts and purchase returns with their numbers and
+    // warehouses: the sums of a period's lines (the business analysis, of
+    // every warehouse or one) find the period's documents from the index
+    // alone.
+    plain("jhd", "jhrq, id, ck");
     plain("jhd", "ghs");
     // The lines of a receipt or a return, carrying the quantity that the
     // business analysis sums over a period's documents.
     plain("jhsp", "jhid, sl");
     plain("jhsp", "spid");
-    plain("thd", "thrq");
+    plain("thd", "thrq, id, ck");
     plain("thd", "ghs");
     plain("thsp", "thid, sl");
     plain("thsp", "spid");
@@ -294,7 +298,11 @@ QList<IndexDef> buildIndexes()
     // Only receipts and corrections change cbj; a sale's update of sl and
     // xssl leaves this index alone.
     plain("kc", "spid, ck, cbj");
-    plain("lsxsd", "xsrq");
+    // A period's sales and customer returns in date order, each date's
+    // documents by number: the salesman sales list reads its parts newest
+    // first from these and merges them without sorting the period, and sums
+    // each document's lines as the headers come.
+    plain("lsxsd", "xsrq, id");
     plain("lsxsd", "kh");
     // The lines of a sale or customer return, and the goods summaries and
     // the sums of a period's lines, which read their quantities and amounts
@@ -304,7 +312,7 @@ QList<IndexDef> buildIndexes()
     plain("lsxssp", "spid, xsid, sl, zje");
     // A till's own lines, and the tokens already carried.
     plain("lsxssp", "syz");
-    plain("xsthd", "xsrq");
+    plain("xsthd", "xsrq, id");
     plain("xsthd", "kh");
     plain("xsthsp", "xsid, spid, sl, zje");
     plain("xsthsp", "spid, xsid, sl, zje");
@@ -327,6 +335,8 @@ QList<IndexDef> buildIndexes()
     plain("kbsp", "kbid");
     plain("ghsfk", "ghs");
     plain("ghsfk", "jhid");
+    // A period's customer receipts in the same order (the salesman list).
+    plain("khfk", "fkrq, id");
     plain("khfk", "kh");
     plain("khfk", "xsid");
     plain("xjyh", "did");
@@ -406,7 +416,11 @@ const QStringList &retiredIndexes()
                                  QStringLiteral("tempspbd_rq_ix"),
                                  QStringLiteral("dbsp_dbid_ix"),
                                  QStringLiteral("bssp_bsid_ix"),
-                                 QStringLiteral("bysp_byid_ix")};
+                                 QStringLiteral("bysp_byid_ix"),
+                                 QStringLiteral("lsxsd_xsrq_ix"),
+                                 QStringLiteral("xsthd_xsrq_ix"),
+                                 QStringLiteral("jhd_jhrq_ix"),
+                                 QStringLiteral("thd_thrq_ix")};
     return all;
 }
 

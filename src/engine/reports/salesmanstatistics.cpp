@@ -22,7 +22,7 @@ bool isKind(const QString &number, std::initializer_list<NumberKind> kinds)
 }
 
 // One part of the document list: a sale or return header `h` with its
-// lines, or a receipt; the joined staff `y`, customer `k` and warehouse `c`.
+// lines, or a receipt; the joined staff `y`, customer `m` and warehouse `c`.
 // Fixed SQL.
 struct DocumentPart
 {
@@ -31,45 +31,26 @@ struct DocumentPart
     const char *lines;  // null: a receipt
     const char *date;
     const char *business; // lx
-    const char *profit;   // lr from the header's yfje and the cost s.cost
+    const char *sign;     // lr: yfje, this sign, then the cost
 };
 
 const QList<DocumentPart> &parts()
 {
     static const QList<DocumentPart> table{
-        {SalesBusiness::Sales, "lsxsd", "lsxssp", "xsrq", "'销售付款'", "h.yfje - s.cost"},
-        {SalesBusiness::Returns, "xsthd", "xsthsp", "xsrq", "'退货支出'", "h.yfje + s.cost"},
-        {SalesBusiness::Receipts, "khfk", nullptr, "fkrq", "COALESCE(h.fkfs, '')", "0"},
+        {SalesBusiness::Sales, "lsxsd", "lsxssp", "xsrq", "'销售付款'", "-"},
+        {SalesBusiness::Returns, "xsthd", "xsthsp", "xsrq", "'退货支出'", "+"},
+        {SalesBusiness::Receipts, "khfk", nullptr, "fkrq", "COALESCE(h.fkfs, '')", nullptr},
     };
     return table;
 }
 
-QString partSelect(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
+// The part's joins of its names and its conditions on them and on the
+// header: " JOIN ... WHERE ..." and their parameters.
+QString partFrom(const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
 {
     const bool stored = p.lines != nullptr;
-    const QString from = day(f.period.from);
-    const QString to = day(f.period.to);
-    QString cost;
-    if (stored) {
-        // The cost at today's stock rows of the document's warehouse; only
-        // lines with such a row count, and a document needs one of them.
-        // Grouped by date first, so that the period's documents are found
-        // by their date and their lines read from there, rather than every
-        // line read in document order. A chosen salesman's documents are
-        // the only ones the list keeps, so only theirs are costed.
-        QString costWhere = QStringLiteral("WHERE d.xsrq >= ? AND d.xsrq <= ?");
-        params << from << to;
-        if (!f.opening && f.salesman && !f.salesman->isEmpty()) {
-            costWhere += QStringLiteral(" AND d.jbr IN (SELECT id FROM ygxx WHERE ygmc = ?)");
-            params << *f.salesman;
-        }
-        cost = QStringLiteral("JOIN (SELECT l.xsid AS xsid, SUM(k.cbj * l.sl) AS cost FROM %2 d "
-                              "JOIN %1 l ON l.xsid = d.id %3 %4 GROUP BY d.xsrq, l.xsid) s ON s.xsid = h.id ")
-                   .arg(QLatin1String(p.lines), QLatin1String(p.header),
-                        stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")), costWhere);
-    }
     QString where = QStringLiteral(" WHERE h.%1 >= ? AND h.%1 <= ?").arg(QLatin1String(p.date));
-    params << from << to;
+    params << day(f.period.from) << day(f.period.to);
     if (p.kind == SalesBusiness::Sales)
         where += QStringLiteral(" AND ") + DocumentKinds::savedSaleCondition(QStringLiteral("h"));
     if (f.opening) {
@@ -81,21 +62,88 @@ QString partSelect(const Database &db, const DocumentPart &p, const SalesmanSale
         addSalesmanCondition(f.salesman, "y.ygmc", where, params);
     }
     if (f.customer) {
-        where += QStringLiteral(" AND k.khmc = ?");
+        where += QStringLiteral(" AND m.khmc = ?");
         params.append(f.customer->trimmed());
     }
     if (stored && f.warehouse) {
         where += QStringLiteral(" AND c.ckmc = ?");
         params.append(*f.warehouse);
     }
+    return QStringLiteral(" JOIN ygxx y ON y.id = h.jbr JOIN khxx m ON m.id = h.kh") +
+           (stored ? QStringLiteral(" JOIN ckxx c ON c.id = h.ck") : QString()) + where;
+}
+
+// The lines of the document `h` that have a stock row in its warehouse,
+// with that row `k`: "FROM ... WHERE ...".
+QString costedLines(const Database &db, const DocumentPart &p)
+{
+    return QStringLiteral("FROM %1 l %2 WHERE l.xsid = h.id")
+        .arg(QLatin1String(p.lines), stockCostJoin(db, QStringLiteral("l"), QStringLiteral("h.ck")));
+}
+
+// One part of the listed rows. A sale or return costs at today's stock rows
+// of its warehouse; only lines with such a row count, and a document needs
+// one of them.
+//
+// SQLite: each document's cost is read from its own lines as the document
+// is reached. The list's statement is then a UNION ALL whose parts each read
+// their headers in the list's order (xsrq, id) from the date index, which
+// SQLite merges without sorting the whole list: the first page costs only
+// its own documents. For that the parts' columns must have the same
+// affinity (the receipt's typed constants).
+//
+// PostgreSQL cannot merge parts that are joins in the list's order; it
+// reads the whole list before the first row anyway, so the period's lines
+// are costed in one pass and summed per document, then joined to the
+// headers (hash joins over the period rather than a probe per document).
+QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
+{
+    const bool stored = p.lines != nullptr;
+    QString cost;
+    QString profit = QStringLiteral("0");
+    QString costed;
+    if (stored && db.isPostgres()) {
+        // A chosen salesman's documents are the only ones the list keeps, so
+        // only theirs are costed.
+        QString costWhere = QStringLiteral("WHERE d.xsrq >= ? AND d.xsrq <= ?");
+        params << day(f.period.from) << day(f.period.to);
+        if (!f.opening && f.salesman && !f.salesman->isEmpty()) {
+            costWhere += QStringLiteral(" AND d.jbr IN (SELECT id FROM ygxx WHERE ygmc = ?)");
+            params << *f.salesman;
+        }
+        cost = QStringLiteral(" JOIN (SELECT l.xsid AS xsid, SUM(k.cbj * l.sl) AS cost FROM %2 d "
+                              "JOIN %1 l ON l.xsid = d.id %3 %4 GROUP BY d.xsrq, l.xsid) s ON s.xsid = h.id")
+                   .arg(QLatin1String(p.lines), QLatin1String(p.header),
+                        stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")), costWhere);
+        profit = QStringLiteral("h.yfje %1 s.cost").arg(QLatin1String(p.sign));
+    } else if (stored) {
+        profit = QStringLiteral("h.yfje %1 (SELECT SUM(k.cbj * l.sl) %2)").arg(QLatin1String(p.sign), costedLines(db, p));
+        costed = QStringLiteral(" AND EXISTS (SELECT 1 %1)").arg(costedLines(db, p));
+    }
+    const QString from = partFrom(p, f, params);
     return QStringLiteral("SELECT h.id AS id, h.%1 AS xsrq, y.ygmc AS ygmc, %2 AS ckmc, %3 AS yfje, %4 AS sfje, "
-                          "h.czy AS czy, k.khmc AS khmc, COALESCE(h.bz, '') AS bz, %5 AS lx, %6 AS lr "
-                          "FROM %7 h %8JOIN ygxx y ON y.id = h.jbr JOIN khxx k ON k.id = h.kh %9%10")
-        .arg(QLatin1String(p.date), stored ? QStringLiteral("c.ckmc") : QStringLiteral("''"),
-             stored ? QStringLiteral("h.yfje") : QStringLiteral("0"),
-             stored ? QStringLiteral("h.sfje") : QStringLiteral("h.fkje"), QString::fromUtf8(p.business),
-             QLatin1String(p.profit), QLatin1String(p.header), cost,
-             stored ? QStringLiteral("JOIN ckxx c ON c.id = h.ck") : QString(), where);
+                          "h.czy AS czy, m.khmc AS khmc, COALESCE(h.bz, '') AS bz, %5 AS lx, %6 AS lr FROM %7 h%8%9%10")
+        .arg(QLatin1String(p.date), stored ? QStringLiteral("c.ckmc") : QStringLiteral("CAST('' AS VARCHAR(200))"),
+             stored ? QStringLiteral("h.yfje") : db.ddl(QStringLiteral("CAST(0 AS @MONEY)")),
+             stored ? QStringLiteral("h.sfje") : QStringLiteral("h.fkje"), QString::fromUtf8(p.business), profit,
+             QLatin1String(p.header), cost, from, costed);
+}
+
+// One part of the list's totals on SQLite: a row per listed document with
+// its yfje, sfje and lr, each document's lines costed in one pass and summed
+// as the headers are read in (xsrq, id) order, without sorting the period's
+// lines; the same joins and conditions as the list, so the same documents.
+QString partTotals(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
+{
+    if (!p.lines) {
+        return QStringLiteral("SELECT 0 AS yfje, h.fkje AS sfje, 0 AS lr FROM %1 h").arg(QLatin1String(p.header)) +
+               partFrom(p, f, params);
+    }
+    return QStringLiteral("SELECT MIN(h.yfje) AS yfje, MIN(h.sfje) AS sfje, MIN(h.yfje) %1 SUM(k.cbj * l.sl) AS lr "
+                          "FROM %2 h JOIN %3 l ON l.xsid = h.id %4")
+               .arg(QLatin1String(p.sign), QLatin1String(p.header), QLatin1String(p.lines),
+                    stockCostJoin(db, QStringLiteral("l"), QStringLiteral("h.ck"))) +
+           partFrom(p, f, params) + QStringLiteral(" GROUP BY h.xsrq, h.id");
 }
 
 // The journal rows of a goods filter: `where` and its parameters.
@@ -116,19 +164,28 @@ QString journalWhere(const Database &db, const SalesmanGoodsFilter &f, QVariantL
 
 PagedQuery documents(Database &db, const SalesmanSalesFilter &f)
 {
-    QStringList selects;
-    QVariantList params;
+    QStringList rows;
+    QStringList totals;
+    QVariantList rowParams;
+    QVariantList totalParams;
     for (const DocumentPart &p : parts()) {
-        if (f.kind == SalesBusiness::All || f.kind == p.kind)
-            selects << partSelect(db, p, f, params);
+        if (f.kind == SalesBusiness::All || f.kind == p.kind) {
+            rows << partRows(db, p, f, rowParams);
+            if (!db.isPostgres())
+                totals << partTotals(db, p, f, totalParams);
+        }
     }
-    // UNION: the list holds distinct rows.
-    PagedQuery q(selects.join(QStringLiteral(" UNION ")), params,
+    // Each document is one row of its part: UNION ALL lists them as they are.
+    PagedQuery q(rows.join(QStringLiteral(" UNION ALL ")), rowParams,
                  {{QStringLiteral("xsrq"), true}, {QStringLiteral("id"), true}});
     q.summing({QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("lr")});
-    // The union is sorted whole before its first row: one pass gives the
-    // totals too.
-    q.totalsWithFirstPage();
+    if (db.isPostgres()) {
+        // The whole list is costed before its first row: one pass gives the
+        // totals too.
+        q.totalsWithFirstPage();
+    } else {
+        q.totalsFrom(totals.join(QStringLiteral(" UNION ALL ")), totalParams);
+    }
     return SalesQuery::withProfitRate(q, QStringLiteral("cb"), QStringLiteral("lr"), QStringLiteral("yfje"));
 }
 
