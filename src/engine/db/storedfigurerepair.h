@@ -15,8 +15,8 @@ class Database;
 //   read()  finds, in one snapshot, the rows whose stored figure differs
 //           from what their rows give; rows that agree are left alone;
 //   write() locks those rows (on PostgreSQL, FOR UPDATE, in the order the
-//           saves lock them), computes their figures again
-//           only then, under the locks, and stores them.
+//           saves lock them), computes their figures again only then,
+//           under the locks, and stores them.
 //
 // A change that moves one of those figures either committed before the lock
 // was granted, and the new figure counts its rows, or waits for the lock and
