@@ -12,7 +12,8 @@
 //     and sales with an external number `bid`; half paid in full, a quarter
 //     paid nothing and a quarter paid half;
 //   the journals as the saves write them: `tempxsph`, `tempspbd`, `kcjs`,
-//     `tempyyfx` and the cash journal `xjyh`;
+//     `tempyyfx` and the cash journal `xjyh`, and the stock rows' quantities
+//     sold `kc.ljxssl`;
 //   per million lines: 20,000 supplier payments and 20,000 customer receipts
 //     (a quarter settling a document), 200 opening records, 5,000 each of
 //     transfers, loss and surplus reports of three lines, 1,000 each of
@@ -24,6 +25,8 @@
 #include "benchshop.h"
 #include "salesdata.h"
 #include "stockhistory.h"
+
+#include "engine/documents/soldquantities.h"
 
 #include <QDate>
 
@@ -362,6 +365,8 @@ inline StatisticsShop buildStatisticsShop(Database &db, const StatisticsShopSize
                                   "(SELECT (i + 1) / 2 AS i, i AS line FROM n) x"),
                    {{"num", heldNumber}, {"goods", padded(db, QStringLiteral("line * 7 % 10000 + 1"), 6)}}));
     journals.commit();
+    // The stock rows' quantities sold, as the saves keep them.
+    rebuildSoldQuantities(db);
     settle(db);
     if (db.isPostgres())
         db.exec(QStringLiteral("VACUUM ANALYZE"));

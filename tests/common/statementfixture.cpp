@@ -2,6 +2,7 @@
 
 #include "engine/db/database.h"
 #include "engine/db/money.h"
+#include "engine/documents/soldquantities.h"
 
 namespace lcjxc::test {
 
@@ -39,6 +40,8 @@ void StatementFixture::write(Database &db)
     booked(db, QStringLiteral("商品报损支出"), 0, QStringLiteral("2024-03-04"), "-20");
     booked(db, QStringLiteral("房租"), 0, QStringLiteral("2024-02-05"), "-300");
     booked(db, QStringLiteral("房租"), 0, QStringLiteral("2024-03-05"), "-300");
+    // The stock row's sold quantity, as the saves would have kept it.
+    rebuildSoldQuantities(db);
 }
 
 } // namespace lcjxc::test

@@ -79,13 +79,16 @@ void TestConsistencyCheck::dayAddsUp()
 void TestConsistencyCheck::changedFigureIsNamed_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<QString>("difference"); // with {receipt}, {w1}, {w2} and {month}
+    QTest::addColumn<QString>("difference"); // with {receipt}, {w1}, {w2}, {month} and {B/w1} (its kc id)
     QTest::newRow("stock row quantity") << "UPDATE kc SET sl = sl + 1 WHERE spid = 'D'"
                                         << "kc D/{w1} sl: stored 6, computed 5";
     QTest::newRow("moving-average cost") << "UPDATE kc SET cbj = 5 WHERE spid = 'A'"
                                          << "kc A/{w1} cbj: stored 5, computed 5.3333";
     QTest::newRow("cost of a row only sold from") << "UPDATE kc SET cbj = 7 WHERE spid = 'E'"
                                                   << "kc E/{w1} cbj: stored 7, computed 6";
+    // B: sold 2 and 1 returned.
+    QTest::newRow("stock row's quantity sold") << "UPDATE kc SET ljxssl = ljxssl + 1 WHERE ljxssl <> 0 AND spid = 'B'"
+                                               << "kc {B/w1} ljxssl: stored 2, computed 1";
     QTest::newRow("line journal") << "UPDATE tempxsph SET sl = 9 WHERE bz = 'cj'"
                                   << "tempxsph cj/{receipt}/A sl: stored 9, computed 10";
     QTest::newRow("day figures against the month's") << "UPDATE tempyyfx SET xsje = xsje + 1"
@@ -114,7 +117,12 @@ void TestConsistencyCheck::changedFigureIsNamed()
                                  .replace(QStringLiteral("{receipt}"), m_receipt)
                                  .replace(QStringLiteral("{w1}"), QString::number(m_day->w1()))
                                  .replace(QStringLiteral("{w2}"), QString::number(m_day->w2()))
-                                 .replace(QStringLiteral("{month}"), QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+                                 .replace(QStringLiteral("{month}"), QDate::currentDate().toString(QStringLiteral("yyyy-MM")))
+                                 .replace(QStringLiteral("{B/w1}"),
+                                          m_t->db()
+                                              .scalar(QStringLiteral("SELECT id FROM kc WHERE spid = 'B' AND ck = ?"),
+                                                      {m_day->w1()})
+                                              .toString());
     const QStringList differences = found(m_opening);
     QVERIFY2(differences.contains(expected), qPrintable(differences.join(u'\n')));
 }

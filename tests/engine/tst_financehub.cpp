@@ -2,6 +2,7 @@
 #include "engine/accounts/financebookings.h"
 #include "engine/accounts/financehub.h"
 #include "engine/db/database.h"
+#include "engine/documents/soldquantities.h"
 #include "dbchecks.h"
 #include "testdb.h"
 
@@ -345,6 +346,7 @@ void TestFinanceHub::pies()
     db().exec(line.arg(QStringLiteral("lsxssp")), {QStringLiteral("XS2"), Money(9)});
     db().exec(header.arg(QStringLiteral("xsthd")), {QStringLiteral("XT1"), 11, Money(-50), Money(-50)});
     db().exec(line.arg(QStringLiteral("xsthsp")), {QStringLiteral("XT1"), Money(1)});
+    rebuildSoldQuantities(db()); // as the saves keep it
     db().exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx, bz) VALUES ('房租', 0, ''), ('租金', 1, ''), ('水电', 0, '')"));
     book(db(), QStringLiteral("2023-03-01"), QStringLiteral("房租"), "-150", QStringLiteral("费用"));
     book(db(), QStringLiteral("2024-03-01"), QStringLiteral("房租"), "-50", QStringLiteral("费用"));

@@ -1,12 +1,14 @@
 #include "engine/db/database.h"
 #include "engine/db/money.h"
 #include "engine/shell/loginmaintenance.h"
+#include "dbchecks.h"
 #include "testdb.h"
 
 #include <QTest>
 
 using namespace lcjxc;
 using lcjxc::test::TestDb;
+using lcjxc::test::queryRows;
 
 // The repair run after every login: balances, goods totals, today's daily
 // row and the held sales of earlier days.
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void balances();
     void goodsTotals_data();
     void goodsTotals();
+    void soldQuantities();
     void dailyRow_data();
     void dailyRow();
     void heldSales_data();
@@ -140,6 +143,35 @@ void TestLoginMaintenance::goodsTotals()
     }
     QCOMPARE(run(), QString());
     QCOMPARE(goodsTotal(QStringLiteral("G1")).toPlain(), m(expected).toPlain());
+}
+
+// Each stock row's quantity sold by the saved sales less the customer
+// returns of its goods and warehouse.
+void TestLoginMaintenance::soldQuantities()
+{
+    const qint64 w1 = warehouse(QStringLiteral("一号库"));
+    const qint64 w2 = warehouse(QStringLiteral("二号库"));
+    const QString row = QStringLiteral("INSERT INTO kc (spid, ck, ljxssl) VALUES (?, ?, ?)");
+    db().exec(row, {QStringLiteral("G1"), w1, m(QStringLiteral("99"))});
+    db().exec(row, {QStringLiteral("G1"), w2, Money()});
+    db().exec(row, {QStringLiteral("G2"), w1, m(QStringLiteral("5"))});
+    const QString header = QStringLiteral("INSERT INTO %1 (id, kh, ck, sfje) VALUES (?, ?, ?, ?)");
+    const QString line = QStringLiteral("INSERT INTO %1 (xsid, spid, sl) VALUES (?, 'G1', ?)");
+    const auto document = [&](const QString &table, const QString &id, qint64 customer, qint64 ck, const char *paid,
+                              const QList<const char *> &quantities) {
+        db().exec(header.arg(table), {id, customer, ck, Money::of(paid)});
+        for (const char *q : quantities)
+            db().exec(line.arg(table == QLatin1String("lsxsd") ? QStringLiteral("lsxssp") : QStringLiteral("xsthsp")),
+                      {id, Money::of(q)});
+    };
+    document(QStringLiteral("lsxsd"), QStringLiteral("XS1"), 1, w1, "0", {"3", "2"});
+    document(QStringLiteral("xsthd"), QStringLiteral("XT1"), 1, w1, "0", {"1.5"});
+    // A held sale has sold nothing; a sale paid without a customer has.
+    document(QStringLiteral("lsxsd"), QStringLiteral("XS2"), 0, w1, "0", {"7"});
+    document(QStringLiteral("lsxsd"), QStringLiteral("XS3"), 0, w2, "10", {"4"});
+    QCOMPARE(run(), QString());
+    QCOMPARE(queryRows(db(), QStringLiteral("SELECT spid, ljxssl FROM kc ORDER BY spid, ck")),
+             (QStringList{"G1|3.5", "G1|4", "G2|0"}));
 }
 
 void TestLoginMaintenance::dailyRow_data()

@@ -155,7 +155,8 @@ void TestStockRows::quantityMovesKeepCost_data()
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("cost");
     QTest::addColumn<QString>("sold");
-    // The existing row holds 10 at cost 6 with 2 sold; a new row takes cost 9.
+    // The existing row holds 10 at cost 6 with 2 sold, 1 of them by the
+    // documents still in the books (ljxssl); a new row takes cost 9.
     QTest::newRow("sale from a row") << true << "-3" << "3" << "7" << "6" << "5";
     QTest::newRow("sale past zero goes negative") << true << "-12.5" << "12.5" << "-2.5" << "6" << "14.5";
     QTest::newRow("customer return") << true << "1" << "-1" << "11" << "6" << "1";
@@ -173,13 +174,21 @@ void TestStockRows::quantityMovesKeepCost()
     QFETCH(QString, sold);
     Database &db = m_t->db();
     if (rowExists)
-        db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES ('A1', ?, 10, 6, 2)"), {m_ck});
+        db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl, ljxssl) VALUES ('A1', ?, 10, 6, 2, 1)"), {m_ck});
     StockRows rows(db);
     const StockRow row = rows.add(QStringLiteral("A1"), m_ck, *Money::parse(quantityDelta), *Money::parse(soldDelta), 9);
     QCOMPARE(row.quantity, *Money::parse(quantity));
     QCOMPARE(row.cost, *Money::parse(cost));
     QCOMPARE(row.sold, *Money::parse(sold));
     QCOMPARE(count(db, QStringLiteral("kc")), 1);
+    const auto booked = [&db] { return Money::fromVariant(db.scalar(QStringLiteral("SELECT ljxssl FROM kc"))); };
+    const Money bookedBefore = rowExists ? Money(1) : Money();
+    QCOMPARE(booked(), bookedBefore + *Money::parse(soldDelta));
+    // Moved back on the row as read under a lock, as a deletion does.
+    const StockRow back = rows.add(row, QStringLiteral("A1"), m_ck, -*Money::parse(quantityDelta),
+                                   -*Money::parse(soldDelta), 9);
+    QCOMPARE(back.sold, rowExists ? Money(2) : Money());
+    QCOMPARE(booked(), bookedBefore);
 }
 
 void TestStockRows::setWritesOutright()

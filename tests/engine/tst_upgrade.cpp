@@ -84,6 +84,17 @@ void TestUpgrade::addVersion30Rows(Database &db)
     db.exec(QStringLiteral("INSERT INTO fylx (lxmc, fyfx) VALUES ('商品报损支出', 0)"));
     db.exec(QStringLiteral("INSERT INTO yyfy (rq, lx, je, jbr, czy) VALUES ('2024-05-01', '房租', 100, 7, 'admin')"));
     db.exec(QStringLiteral("INSERT INTO yyfy (rq, lx, je, jbr, czy) VALUES ('2024-05-01', '利息', 5, 7, 'admin')"));
+    // Stock rows of goods 1001 sold by a sale (two lines) and a return
+    // from warehouse 1, and by a held sale (no customer, nothing paid).
+    db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES ('1001', 1, 9, 5, 3.5), ('1001', 2, 0, 5, 0)"));
+    db.exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, jbr, czy) "
+                           "VALUES ('XS240504010001', 3, 1, '2024-05-04', 40, 0, 7, 'admin'), "
+                           "('XS240504010002', 0, 1, '2024-05-04', 0, 0, 7, 'admin')"));
+    db.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zhje) VALUES ('XS240504010001', '1001', 8, 3, 24), "
+                           "('XS240504010001', '1001', 8, 2, 16), ('XS240504010002', '1001', 8, 7, 56)"));
+    db.exec(QStringLiteral("INSERT INTO xsthd (id, kh, ck, xsrq, yfje, sfje, jbr, czy) "
+                           "VALUES ('XT240505010001', 3, 1, '2024-05-05', -12, 0, 7, 'admin')"));
+    db.exec(QStringLiteral("INSERT INTO xsthsp (xsid, spid, dj, sl, zhje) VALUES ('XT240505010001', '1001', 8, 1.5, 12)"));
 }
 
 void TestUpgrade::version30LacksWhatTheStepsAdd()
@@ -99,7 +110,7 @@ void TestUpgrade::version30LacksWhatTheStepsAdd()
     const QStringList newColumns{"ygxx.cgs", "ygxx.xss", "xtcs.shtc", "xtcs.xjyh", "yyfy.sc", "fylx.bz",
                                  "ghsfk.jhid", "ghsfk.je", "khfk.xsid", "khfk.je", "jhd.yhje", "lsxsd.yhje",
                                  "bssp.dj", "bssp.zje", "bysp.dj", "bysp.zje", "tempspxf.djlx",
-                                 "tempspxf.syz", "lsxssp.syz"};
+                                 "tempspxf.syz", "lsxssp.syz", "kc.ljxssl"};
     Database &fresh = m_fresh->db();
     QStringList missingTables, missingColumns;
     for (const QString &table : schema::tableNames()) {
@@ -124,9 +135,9 @@ void TestUpgrade::upgradeReachesTheNewSchema_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<QList<int>>("stepsRun"); // versions whose step runs
-    QTest::newRow("version 0") << 0 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61, 62};
-    QTest::newRow("version 30") << 30 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61, 62};
-    QTest::newRow("version 45") << 45 << QList<int>{46, 48, 49, 55, 58, 60, 61, 62};
+    QTest::newRow("version 0") << 0 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61, 62, 64};
+    QTest::newRow("version 30") << 30 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61, 62, 64};
+    QTest::newRow("version 45") << 45 << QList<int>{46, 48, 49, 55, 58, 60, 61, 62, 64};
 }
 
 void TestUpgrade::upgradeReachesTheNewSchema()
@@ -211,6 +222,10 @@ void TestUpgrade::upgradeReachesTheNewSchema()
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM tempxsph WHERE jm = 'NN' AND ywf = '东方贸易'")), 1);
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM xtcs WHERE shtc = ? AND xjyh = ?"), {false, false}), 1);
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM tempspxf")), 0);
+    // The stock rows' quantity sold by the saved documents.
+    QCOMPARE(text(db, QStringLiteral("SELECT CAST(ljxssl * 10 AS INTEGER) || '|' || CAST(xssl * 10 AS INTEGER) "
+                                     "FROM kc WHERE ck = 1")), QStringLiteral("35|35"));
+    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM kc WHERE ck = 2 AND ljxssl = 0")), 1);
 
     // Expenses negated once, income untouched.
     QCOMPARE(text(db, QStringLiteral("SELECT sc FROM yyfy WHERE lx = '房租' AND rq = '2024-05-01'")), QStringLiteral("费用"));

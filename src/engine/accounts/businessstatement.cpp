@@ -48,6 +48,10 @@ Money salesIncomeOver(Database &db, const Range &r)
 
 Money salesCostOver(Database &db, const Range &r)
 {
+    // Over all dates, the net quantity each stock row sold is kept on the
+    // row (soldquantities.h).
+    if (r.all)
+        return sum(db, QStringLiteral("SELECT COALESCE(SUM(k.ljxssl * k.cbj), 0) FROM kc k"), {});
     const QString lines = QStringLiteral("SELECT COALESCE(SUM(l.sl * k.cbj), 0) FROM %1 l JOIN %2 h ON h.id = l.xsid ") +
                           stockCostJoin(db, QStringLiteral("l"), QStringLiteral("h.ck")) + QStringLiteral(" WHERE %3");
     return sum(db, lines.arg(QStringLiteral("lsxssp"), QStringLiteral("lsxsd"),

@@ -145,8 +145,11 @@ QList<TableDef> buildTables()
         {"tempspxf", 30, {c("id", ID), c("spid", DOC), c("dj", MONEY), c("sl", MONEY), c("zje", MONEY),
                           c("dzl", MONEY), c("czy", OPER), c("bz", NAME), added(60, "djlx", txt(2)),
                           added(61, "syz", INT)}},
+        // ljxssl: what xssl counts of the saved sales and customer returns
+        // still in the books (a year-end closing takes out those it
+        // removes), kept for the statement's cost of all dates.
         {"kc", 30, {c("id", ID), c("spid", DOC), c("sl", MONEY), c("cbj", MONEY), c("ck", INT),
-                    c("xssl", MONEY)}},
+                    c("xssl", MONEY), added(64, "ljxssl", MONEY)}},
         // The journal copies names; its pinyin column is as wide as the
         // goods' own so that no long goods name makes a save fail.
         {"tempxsph", 30, {c("id", ID), c("bz", txt(20)), c("djh", DOC), c("kdrq", DATE), c("spid", DOC),

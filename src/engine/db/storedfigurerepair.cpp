@@ -1,6 +1,7 @@
 #include "storedfigurerepair.h"
 
 #include "database.h"
+#include "transaction.h"
 
 #include <QSqlQuery>
 
@@ -47,8 +48,8 @@ void StoredFigureRepair::write()
     const Column &c = m_column;
     const QVariant keys = keyValue();
     if (m_db.isPostgres()) {
-        m_db.exec(QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY id FOR UPDATE")
-                      .arg(c.table, m_db.inList(QStringLiteral("id"), c.textKey)),
+        m_db.exec(QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY %3 FOR UPDATE")
+                      .arg(c.table, m_db.inList(QStringLiteral("id"), c.textKey), c.lockOrder),
                   {keys});
     }
     // Computed only now, in a statement that begins after the locks are
@@ -64,6 +65,15 @@ void StoredFigureRepair::write()
                        m_db.inList(QStringLiteral("id"), c.textKey)),
               {keys});
     m_db.exec(QStringLiteral("DROP TABLE %1").arg(Work));
+}
+
+void StoredFigureRepair::repair(Database &db, Column column)
+{
+    Transaction tx(db);
+    StoredFigureRepair figure(db, std::move(column));
+    figure.read();
+    figure.write();
+    tx.commit();
 }
 
 } // namespace lcjxc

@@ -14,9 +14,9 @@ class Database;
 //
 //   read()  finds, in one snapshot, the rows whose stored figure differs
 //           from what their rows give; rows that agree are left alone;
-//   write() locks those rows in ascending key (on PostgreSQL, FOR UPDATE,
-//           in the order the saves lock them), computes their figures again
-//           only then, under the locks, and stores them.
+//   write() locks those rows (on PostgreSQL, FOR UPDATE, in the order the
+//           saves lock them), computes their figures again only then,
+//           under the locks, and stores them.
 //
 // A change that moves one of those figures either committed before the lock
 // was granted, and the new figure counts its rows, or waits for the lock and
@@ -38,6 +38,9 @@ public:
         // A row without sums holds 0 (goods totals), or keeps its figure
         // (partner balances).
         bool zeroWithoutSums = false;
+        // The order the saves lock the table's rows in (stock rows: by
+        // goods and warehouse).
+        QString lockOrder = QStringLiteral("id");
     };
 
     StoredFigureRepair(Database &db, Column column);
@@ -46,6 +49,10 @@ public:
     int read();
     // Locks, computes and stores the rows read() found.
     void write();
+
+    // read() and write() of one column in one transaction (joins the
+    // caller's).
+    static void repair(Database &db, Column column);
 
 private:
     // The keys read() found, as one bound list (Database::inList).

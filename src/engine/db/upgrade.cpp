@@ -24,6 +24,17 @@ using schema::TableDef;
 // marks a sale line no till works on).
 void migrateData(Database &db, int version)
 {
+    if (version == 64) {
+        // Each stock row's net quantity of the saved sales (a held sale has
+        // neither customer nor payment) and customer returns in its goods
+        // and warehouse.
+        db.exec(QStringLiteral(
+            "UPDATE kc SET ljxssl = x.s FROM (SELECT u.spid, u.ck, round(sum(u.sl), 4) AS s FROM ("
+            "SELECT l.spid, h.ck, l.sl FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
+            "WHERE NOT (COALESCE(h.kh, 0) = 0 AND COALESCE(h.sfje, 0) = 0) "
+            "UNION ALL SELECT l.spid, h.ck, -l.sl FROM xsthsp l JOIN xsthd h ON h.id = l.xsid) u "
+            "GROUP BY u.spid, u.ck) x WHERE x.spid = kc.spid AND x.ck = kc.ck"));
+    }
     if (version == 37) {
         // Expenses are stored negative from this version on: every existing
         // expense row gets its direction word and its amount negated, once.

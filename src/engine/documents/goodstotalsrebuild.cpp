@@ -1,7 +1,6 @@
 #include "engine/documents/goodstotalsrebuild.h"
 
 #include "engine/db/database.h"
-#include "engine/db/transaction.h"
 #include "engine/documents/documentkind.h"
 
 #include <QStringList>
@@ -65,11 +64,7 @@ StoredFigureRepair::Column goodsTotalsColumn()
 
 void rebuildGoodsTotals(Database &db)
 {
-    Transaction tx(db);
-    StoredFigureRepair totals(db, goodsTotalsColumn());
-    totals.read();
-    totals.write();
-    tx.commit();
+    StoredFigureRepair::repair(db, goodsTotalsColumn());
 }
 
 } // namespace lcjxc

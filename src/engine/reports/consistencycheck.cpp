@@ -7,6 +7,7 @@
 #include "engine/documents/documentkind.h"
 #include "engine/documents/goodstotalsrebuild.h"
 #include "engine/documents/journals.h"
+#include "engine/documents/soldquantities.h"
 #include "engine/stock/stockrows.h"
 
 #include <QSet>
@@ -319,6 +320,7 @@ QList<Difference> common(Database &db, const QDate &day, bool accounts)
 {
     QList<Difference> found;
     compareColumn(db, found, goodsTotalsColumn());
+    compareColumn(db, found, soldQuantitiesColumn());
     compareColumn(db, found, PartnerBalances::balanceColumn(PartnerKind::Supplier));
     compareColumn(db, found, PartnerBalances::balanceColumn(PartnerKind::Customer));
     if (accounts)

@@ -14,10 +14,12 @@ class Database;
 
 // The figures the saves keep up to date, compared with what the rows they are
 // kept from give: every goods total (its stock rows and open items), every
-// supplier and customer balance (its documents and payments), every cash or
-// bank account (its journal rows), the month's stock figures of every
-// warehouse (its stock rows), the line journal (the saved document lines) and
-// the day and month business figures (the line journal, and each other).
+// stock row's quantity sold by the documents in the books (their sale and
+// return lines), every supplier and customer balance (its documents and
+// payments), every cash or bank account (its journal rows), the month's stock
+// figures of every warehouse (its stock rows), the line journal (the saved
+// document lines) and the day and month business figures (the line journal,
+// and each other).
 // Given a snapshot taken earlier, also every stock row (its quantity then
 // and the document lines written, changed or removed since) and its
 // moving-average cost (replayed over the receipts and purchase returns

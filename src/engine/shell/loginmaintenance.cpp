@@ -6,6 +6,7 @@
 #include "engine/db/storedfigurerepair.h"
 #include "engine/db/transaction.h"
 #include "engine/documents/operationlog.h"
+#include "engine/documents/soldquantities.h"
 #include "engine/stock/goodstotals.h"
 
 #include <array>
@@ -30,9 +31,11 @@ QString run(Database &db, const QString &operatorName, const QDate &today,
                     held);
             db.exec(QStringLiteral("DELETE FROM lsxsd WHERE bz = ? AND czy = ? AND xsrq < ?"), held);
             // Every figure is read before the first is written, and written
-            // in the saves' lock order: goods, then the partners.
-            std::array<StoredFigureRepair, 3> figures{
+            // in the saves' lock order: goods, their stock rows, then the
+            // partners.
+            std::array<StoredFigureRepair, 4> figures{
                 StoredFigureRepair(db, goodsTotalsColumn()),
+                StoredFigureRepair(db, soldQuantitiesColumn()),
                 StoredFigureRepair(db, PartnerBalances::balanceColumn(PartnerKind::Supplier)),
                 StoredFigureRepair(db, PartnerBalances::balanceColumn(PartnerKind::Customer)),
             };

@@ -3,7 +3,9 @@
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
 #include "engine/db/money.h"
+#include "engine/db/storedfigurerepair.h"
 #include "engine/db/transaction.h"
+#include "engine/documents/soldquantities.h"
 #include "engine/session/session.h"
 
 #include <QStringList>
@@ -14,7 +16,7 @@ namespace {
 
 // Every table the closing writes, locked at its start.
 const QStringList WrittenTables = QStringLiteral("nj ghsfk khfk jhd jhsp thd thsp ckjth lsxsd lsxssp xsthd xsthsp "
-                                                 "kcdbd dbsp bsd bssp byd bysp tempyyfx tempxsph kcjs xjyh zcmx gdzc")
+                                                 "kcdbd dbsp bsd bssp byd bysp kc tempyyfx tempxsph kcjs xjyh zcmx gdzc")
                                       .split(u' ');
 
 // One kind of document: its header and lines, and which headers of the
@@ -161,6 +163,8 @@ void removePeriod(Database &db, const Period &period, const QVariantList &range)
         removeLines(db, *d, range);
         removeHeaders(db, *d, range);
     }
+    // The stock rows' sold quantities of the documents still in the books.
+    StoredFigureRepair::repair(db, soldQuantitiesColumn());
     db.exec(QStringLiteral("DELETE FROM tempyyfx WHERE rq >= ? AND rq <= ?"), range);
     db.exec(QStringLiteral("DELETE FROM tempxsph WHERE kdrq >= ? AND kdrq <= ?"), range);
     db.exec(QStringLiteral("DELETE FROM kcjs WHERE rq >= ? AND rq <= ?"),

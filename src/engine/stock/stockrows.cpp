@@ -133,10 +133,10 @@ StockRow StockRows::giveBack(const std::optional<StockRow> &locked, const QStrin
 StockRow StockRows::add(const QString &goodsId, int warehouse, Quantity quantityDelta, Quantity soldDelta, Money costIfNew)
 {
     const QString id = goodsId.trimmed();
-    m_db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (?, ?, ?, ?, ?) "
+    m_db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl, ljxssl) VALUES (?, ?, ?, ?, ?, ?) "
                              "ON CONFLICT (spid, ck) DO UPDATE SET sl = round(kc.sl + excluded.sl, 4), "
-                             "xssl = round(kc.xssl + excluded.xssl, 4)"),
-              {id, warehouse, quantityDelta, costIfNew, soldDelta});
+                             "xssl = round(kc.xssl + excluded.xssl, 4), ljxssl = round(kc.ljxssl + excluded.ljxssl, 4)"),
+              {id, warehouse, quantityDelta, costIfNew, soldDelta, soldDelta});
     return require(id, warehouse);
 }
 
@@ -154,8 +154,9 @@ StockRow StockRows::add(const std::optional<StockRow> &locked, const QString &go
     if (soldDelta.isZero())
         m_db.exec(QStringLiteral("UPDATE kc SET sl = ? WHERE id = ?"), {row.quantity, locked->id});
     else
-        m_db.exec(QStringLiteral("UPDATE kc SET sl = round(sl + ?, 4), xssl = round(xssl + ?, 4) WHERE id = ?"),
-                  {quantityDelta, soldDelta, locked->id});
+        m_db.exec(QStringLiteral("UPDATE kc SET sl = round(sl + ?, 4), xssl = round(xssl + ?, 4), "
+                                 "ljxssl = round(ljxssl + ?, 4) WHERE id = ?"),
+                  {quantityDelta, soldDelta, soldDelta, locked->id});
     return row;
 }
 

@@ -83,7 +83,10 @@ public:
     // Moves the quantity by `quantityDelta` and the sold quantity by
     // `soldDelta`, keeping the cost (sales, customer returns, lendings,
     // transfers out). A missing row is created with those figures and cost
-    // `costIfNew`. Returns the row afterwards.
+    // `costIfNew`. The sold quantity moves only with saved sales, customer
+    // returns and their deletions, and `ljxssl` (that quantity of the
+    // documents still in the books, soldquantities.h) moves with it.
+    // Returns the row afterwards.
     StockRow add(const QString &goodsId, int warehouse, Quantity quantityDelta, Quantity soldDelta, Money costIfNew);
     // The same for a row the save has locked already (documents/rowlocks.h):
     // `locked` is the row as it stands (as read under the lock, or as this
