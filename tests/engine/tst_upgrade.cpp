@@ -135,9 +135,9 @@ void TestUpgrade::upgradeReachesTheNewSchema_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<QList<int>>("stepsRun"); // versions whose step runs
-    QTest::newRow("version 0") << 0 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61, 62, 64};
-    QTest::newRow("version 30") << 30 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61, 62, 64};
-    QTest::newRow("version 45") << 45 << QList<int>{46, 48, 49, 55, 58, 60, 61, 62, 64};
+    QTest::newRow("version 0") << 0 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61, 62, 63};
+    QTest::newRow("version 30") << 30 << QList<int>{31, 32, 33, 36, 37, 41, 46, 48, 49, 55, 58, 60, 61, 62, 63};
+    QTest::newRow("version 45") << 45 << QList<int>{46, 48, 49, 55, 58, 60, 61, 62, 63};
 }
 
 void TestUpgrade::upgradeReachesTheNewSchema()

@@ -149,7 +149,7 @@ QList<TableDef> buildTables()
         // still in the books (a year-end closing takes out those it
         // removes), kept for the statement's cost of all dates.
         {"kc", 30, {c("id", ID), c("spid", DOC), c("sl", MONEY), c("cbj", MONEY), c("ck", INT),
-                    c("xssl", MONEY), added(64, "ljxssl", MONEY)}},
+                    c("xssl", MONEY), added(63, "ljxssl", MONEY)}},
         // The journal copies names; its pinyin column is as wide as the
         // goods' own so that no long goods name makes a save fail.
         {"tempxsph", 30, {c("id", ID), c("bz", txt(20)), c("djh", DOC), c("kdrq", DATE), c("spid", DOC),

@@ -24,7 +24,7 @@ using schema::TableDef;
 // marks a sale line no till works on).
 void migrateData(Database &db, int version)
 {
-    if (version == 64) {
+    if (version == 63) {
         // Each stock row's net quantity of the saved sales (a held sale has
         // neither customer nor payment) and customer returns in its goods
         // and warehouse.
