@@ -176,6 +176,15 @@ void TestSalesQuery::pagesAndTotals()
     QCOMPARE(seen.size(), whole.rows.size());
     const ListTotals totals = detail.totals(db());
     QCOMPARE(totals.count, whole.rows.size());
+    // With its count known the list is read as a short one: the same rows
+    // in the same order, page by page.
+    QStringList again;
+    for (int offset = 0; offset < whole.rows.size(); ++offset) {
+        const ListRows page = detail.page(db(), ListSort{QStringLiteral("lrl"), true}, offset, 1);
+        QCOMPARE(page.rows.size(), 1);
+        again << page.rows.first().at(page.fields.indexOf(QStringLiteral("id"))).toString();
+    }
+    QCOMPARE(again, seen);
     Money zje;
     for (const QVariantList &row : whole.rows)
         zje += Money::fromVariant(row.at(whole.fields.indexOf(QStringLiteral("zje"))));
@@ -198,6 +207,12 @@ void TestSalesQuery::pagesAndTotals()
     QCOMPARE(first.totals.count, 3);
     QCOMPARE(first.totals.sum(QStringLiteral("yfje")), sales.totals(db()).sum(QStringLiteral("yfje")));
     QCOMPARE(column(rowsOf(first.rows), QStringLiteral("id")), (QStringList{m_f.xs1, m_f.xs2, m_f.xs3}));
+    // A first page shorter than the list: its rows in order, the totals of
+    // every row.
+    const PagedQuery::FirstPage two = sales.firstPage(db(), ListSort{QStringLiteral("id"), true}, 2);
+    QCOMPARE(column(rowsOf(two.rows), QStringLiteral("id")), (QStringList{m_f.xs3, m_f.xs2}));
+    QCOMPARE(two.totals.count, 3);
+    QCOMPARE(two.totals.sum(QStringLiteral("yfje")), first.totals.sum(QStringLiteral("yfje")));
 }
 
 void TestSalesQuery::totalsAreThoseOfTheListedRows_data()

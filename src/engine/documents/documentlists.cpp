@@ -17,7 +17,9 @@ QString name(const char *text) { return QString::fromLatin1(text); }
 QString amountColumns(const ListedDocuments &k, ListedAmounts amounts)
 {
     return amounts == ListedAmounts::Positive
-               ? QStringLiteral("-h.yfje AS yfje, -h.sfje AS sfje, NULL AS qkje, NULL AS yhje")
+               // Typed, so that PostgreSQL can sum the empty columns in the totals.
+               ? QStringLiteral("-h.yfje AS yfje, -h.sfje AS sfje, CAST(NULL AS NUMERIC) AS qkje, "
+                                "CAST(NULL AS NUMERIC) AS yhje")
                : QStringLiteral("h.yfje, h.sfje, h.yfje - h.sfje AS qkje, %1 AS yhje")
                      .arg(k.hasDiscount ? QStringLiteral("h.yhje") : QStringLiteral("0"));
 }
