@@ -102,6 +102,7 @@ private Q_SLOTS:
     void numberPatterns();
     void moneyEditKeepsFourDecimals();
     void moneyEditRefusesNonNumbers();
+    void moneyEditTypedRightAfterFocusReplacesFigure();
     void moneyEditMayStayBlank();
     void quantityEditTakesFractions();
     void dateEditGivesText();
@@ -147,6 +148,20 @@ void TestKitInput::numberPatterns()
     QFETCH(QString, pattern);
     QFETCH(QString, text);
     QCOMPARE(formatNumber(*Money::parse(value), pattern), text);
+}
+
+// Keys that arrive before the event loop runs again (a cashier typing the
+// moment the payment opens) replace the shown figure instead of being added
+// to its decimals.
+void TestKitInput::moneyEditTypedRightAfterFocusReplacesFigure()
+{
+    Form f;
+    QVERIFY(f.showActive());
+    f.remark->setFocus(Qt::OtherFocusReason);
+    f.money->setValue(Money());
+    f.money->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(f.money, QStringLiteral("20"));
+    QCOMPARE(f.money->value(), Money(20));
 }
 
 void TestKitInput::moneyEditKeepsFourDecimals()

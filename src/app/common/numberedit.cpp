@@ -141,11 +141,16 @@ void NumberEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     showValue();
-    if (m_selectOnFocus && !isReadOnly())
+    if (m_selectOnFocus && !isReadOnly()) {
+        // At once, so that keys already on their way replace the figure
+        // instead of joining its decimals; and again once the event is
+        // over, since a mouse press that gave the focus places the cursor.
+        selectAll();
         QTimer::singleShot(0, this, [this] {
             if (hasFocus())
                 selectAll();
         });
+    }
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent *event)
