@@ -253,8 +253,11 @@ QList<IndexDef> buildIndexes()
     plain("jhd", "jhrq, id, ck");
     plain("jhd", "ghs");
     // The lines of a receipt or a return, carrying the quantity that the
-    // business analysis sums over a period's documents.
-    plain("jhsp", "jhid, sl");
+    // business analysis sums over a period's documents. A receipt's lines
+    // also carry their goods, so that the goods a supplier delivered (the
+    // running accounts' goods pages) are read from this index alone, header
+    // after header, rather than by scanning every receipt line.
+    plain("jhsp", "jhid, spid, sl");
     plain("jhsp", "spid");
     plain("thd", "thrq, id, ck");
     plain("thd", "ghs");
@@ -415,6 +418,7 @@ const QStringList &retiredIndexes()
                                  QStringLiteral("xsthsp_xsid_ix"),
                                  QStringLiteral("xsthsp_spid_ix"),
                                  QStringLiteral("jhsp_jhid_ix"),
+                                 QStringLiteral("jhsp_jhid_sl_ix"),
                                  QStringLiteral("thsp_thid_ix"),
                                  QStringLiteral("tempspbd_rq_ix"),
                                  QStringLiteral("dbsp_dbid_ix"),

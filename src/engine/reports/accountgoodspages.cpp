@@ -28,8 +28,15 @@ QString kinds(Page page)
 }
 
 // The goods on any purchase receipt of the supplier (the page's first
-// parameter).
-const char *const SupplierGoods = "x.spid IN (SELECT l.spid FROM jhd h JOIN jhsp l ON l.jhid = h.id WHERE h.ghs = ?)";
+// parameter), found once from the supplier's receipts. On PostgreSQL the
+// OFFSET keeps the planner from turning the condition into a semi join
+// probed for every journal row (the receipt lines of the row's goods, then
+// their headers), which it chose for the newest-first page of a year.
+QString supplierGoods(const Database &db)
+{
+    return QStringLiteral("x.spid IN (SELECT DISTINCT l.spid FROM jhd h JOIN jhsp l ON l.jhid = h.id WHERE h.ghs = ?%1)")
+        .arg(db.isPostgres() ? QStringLiteral(" OFFSET 0") : QString());
+}
 
 PagedQuery journalSummary(Database &db, Page page, const Conditions &c)
 {
@@ -41,7 +48,7 @@ PagedQuery journalSummary(Database &db, Page page, const Conditions &c)
                                 "WHERE %3 AND %4 AND x.kdrq >= ? AND x.kdrq <= ? GROUP BY x.spid) t "
                                 "JOIN spxx s ON s.id = t.spid WHERE 1 = 1 ")
                      .arg(sales ? QStringLiteral("t.lr,") : QString(),
-                          sales ? QStringLiteral(", SUM(x.lr) AS lr") : QString(), QLatin1String(SupplierGoods),
+                          sales ? QStringLiteral(", SUM(x.lr) AS lr") : QString(), supplierGoods(db),
                           kinds(page)) +
                      goods,
                  params, {{QStringLiteral("spid"), false}});
@@ -99,7 +106,7 @@ PagedQuery detail(Database &db, Page page, const Conditions &c)
     const QString described = filtered ? QStringLiteral("s") : QStringLiteral("x");
     const QString partner = page == Page::Consumption
                                 ? QStringLiteral("x.ywf = (SELECT k.khmc FROM khxx k WHERE k.id = ?)")
-                                : QString::fromLatin1(SupplierGoods);
+                                : supplierGoods(db);
     PagedQuery q(QStringLiteral("SELECT x.djh, x.kdrq, x.spid, x.dj, x.sl, x.zje, %1 %2.ggxh, %2.ys, %2.dw, x.jbr, "
                                 "x.ck, x.ywf, %2.spmc, x.id FROM tempxsph x JOIN spxx s ON s.id = x.spid "
                                 "WHERE %3 AND %4 AND x.kdrq >= ? AND x.kdrq <= ? ")
