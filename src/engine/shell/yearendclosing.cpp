@@ -3,7 +3,6 @@
 #include "engine/accounts/payments.h"
 #include "engine/db/database.h"
 #include "engine/db/money.h"
-#include "engine/db/storedfigurerepair.h"
 #include "engine/db/transaction.h"
 #include "engine/documents/soldquantities.h"
 #include "engine/session/session.h"
@@ -164,7 +163,7 @@ void removePeriod(Database &db, const Period &period, const QVariantList &range)
         removeHeaders(db, *d, range);
     }
     // The stock rows' sold quantities of the documents still in the books.
-    StoredFigureRepair::repair(db, soldQuantitiesColumn());
+    rebuildSoldQuantities(db);
     db.exec(QStringLiteral("DELETE FROM tempyyfx WHERE rq >= ? AND rq <= ?"), range);
     db.exec(QStringLiteral("DELETE FROM tempxsph WHERE kdrq >= ? AND kdrq <= ?"), range);
     db.exec(QStringLiteral("DELETE FROM kcjs WHERE rq >= ? AND rq <= ?"),
