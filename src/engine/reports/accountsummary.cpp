@@ -61,8 +61,10 @@ void build(Database &db, PartnerKind kind, const QString &operatorName, const QD
                    .arg(saved);
         params << from << to << from << to;
         sales = QStringLiteral("COALESCE(x.xs, 0), -COALESCE(x.xt, 0)");
-        joins = QStringLiteral("LEFT JOIN (SELECT g.ghs, SUM(m.xs) AS xs, SUM(m.xt) AS xt FROM m "
-                               "JOIN (%1) g ON g.spid = m.spid GROUP BY g.ghs) x ON x.ghs = r.p ")
+        // The pairs lead, each finding its goods' sums: SQLite then builds
+        // an index over the few sums, not over every pair.
+        joins = QStringLiteral("LEFT JOIN (SELECT g.ghs, SUM(m.xs) AS xs, SUM(m.xt) AS xt FROM (%1) g "
+                               "CROSS JOIN m WHERE m.spid = g.spid GROUP BY g.ghs) x ON x.ghs = r.p ")
                     .arg(SupplierGoods::pairs(SupplierGoods::Delivery::Received));
     } else {
         sales = QStringLiteral("r.yf, COALESCE(t.yf, 0)");

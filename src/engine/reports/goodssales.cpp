@@ -230,8 +230,11 @@ PagedQuery supplierSummary(Database &db, const ListPeriod &p, int categoryId, qi
         params += goodsParams + goodsParams;
     }
     PagedQuery q(sql, params, {{QStringLiteral("id"), false}});
+    // Computed whole before its first row: the totals come with the first
+    // page rather than from a second pass.
     q.summing({QStringLiteral("cgsl"), QStringLiteral("cgje"), QStringLiteral("xssl"), QStringLiteral("xsje"),
-               QStringLiteral("lr")});
+               QStringLiteral("lr")})
+        .totalsWithFirstPage();
     SalesQuery::withProfitRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("xsje"), true);
     return SalesQuery::withProfitRate(q, QStringLiteral("xsbl"), QStringLiteral("xssl"), QStringLiteral("cgsl"), true);
 }
