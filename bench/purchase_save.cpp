@@ -28,6 +28,7 @@
 #include "engine/stock/goodstotals.h"
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/journals.h"
+#include "engine/documents/suppliergoods.h"
 #include "engine/stock/stockrows.h"
 #include "engine/text/pinyin.h"
 #include "benchshop.h"
@@ -82,6 +83,7 @@ void addHistory(Database &db, const Shop &shop, int count)
     db.exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje) "
                            "SELECT substr(jhrq, 1, 7), ck, 1000000, 10000000, 60000, 6000000 FROM jhd "
                            "WHERE substr(jhrq, 1, 7) NOT IN (SELECT rq FROM kcjs) GROUP BY substr(jhrq, 1, 7), ck"));
+    SupplierGoods::rebuild(db);
     tx.commit();
 }
 

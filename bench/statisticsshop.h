@@ -12,8 +12,8 @@
 //     and sales with an external number `bid`; half paid in full, a quarter
 //     paid nothing and a quarter paid half;
 //   the journals as the saves write them: `tempxsph`, `tempspbd`, `kcjs`,
-//     `tempyyfx` and the cash journal `xjyh`, and the stock rows' quantities
-//     sold `kc.ljxssl`;
+//     `tempyyfx` and the cash journal `xjyh`, the stock rows' quantities
+//     sold `kc.ljxssl` and the goods each supplier delivered (`ghssp`);
 //   per million lines: 20,000 supplier payments and 20,000 customer receipts
 //     (a quarter settling a document), 200 opening records, 5,000 each of
 //     transfers, loss and surplus reports of three lines, 1,000 each of
@@ -27,6 +27,7 @@
 #include "stockhistory.h"
 
 #include "engine/documents/soldquantities.h"
+#include "engine/documents/suppliergoods.h"
 
 #include <QDate>
 
@@ -313,6 +314,13 @@ inline StatisticsShop buildStatisticsShop(Database &db, const StatisticsShopSize
     };
     for (const TradeKind &k : kinds)
         addTradeKind(db, s, k);
+    // The goods each supplier delivered, as the receipt and return saves
+    // keep them.
+    {
+        Transaction pairs(db);
+        SupplierGoods::rebuild(db);
+        pairs.commit();
+    }
     addPayments(db, s, true);
     addPayments(db, s, false);
 

@@ -56,6 +56,16 @@ void GoodsSalesFixture::write(Database &db)
                 {QString::fromLatin1(r.kind), r.number, QString::fromLatin1(r.date), r.price, r.quantity, r.amount,
                  r.profit, r.partner, QString::fromLatin1(r.goods)});
 
+    // The goods each supplier delivered, as the books keep them for the
+    // receipt rows above: A's folded in by a login, B's still as its two
+    // receipts added them, with an added row of A's that is held already
+    // (each pair counts once).
+    db.exec(QStringLiteral("INSERT INTO ghssp (ghs, spid, jh, th) VALUES (?, 'G', 1, 0), (?, 'K', 1, 0)"),
+            {SupplierA, SupplierA});
+    db.exec(QStringLiteral("INSERT INTO ghsspxz (djh, ghs, spid, jh, th) VALUES ('CJ1', ?, 'G', 1, 0), "
+                           "('CJ2', ?, 'G', 1, 0), ('CJ3', ?, 'G', 1, 0)"),
+            {SupplierB, SupplierB, SupplierA});
+
     // The saved documents behind the sales lines, for their re-print.
     const QList<std::tuple<QString, qint64, const char *, const char *, double, double>> sales{
         {Xs1, Customer1, "2024-03-05", "G", 2, 30}, {Xs2, Customer1, "2024-03-06", "H", 1, 10},

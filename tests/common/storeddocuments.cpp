@@ -1,6 +1,7 @@
 #include "storeddocuments.h"
 
 #include "engine/db/database.h"
+#include "engine/documents/suppliergoods.h"
 
 namespace lcjxc::test {
 
@@ -64,6 +65,9 @@ void StoredDocuments::trade(const QString &number, qint64 partner, qint64 wareho
                       hasReference ? QStringLiteral(", ?") : QString()),
              hasReference ? QVariantList{number, partner, warehouse, date, payable, paid, jbr, remark, reference}
                           : QVariantList{number, partner, warehouse, date, payable, paid, jbr, remark});
+    if (purchase)
+        SupplierGoods::record(*db, kind == QLatin1String("CJ") ? DocumentKind::PurchaseReceipt : DocumentKind::PurchaseReturn,
+                              number);
 }
 
 void StoredDocuments::voucher(const QString &number, qint64 partner, const QString &date, Money amount,

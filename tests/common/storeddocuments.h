@@ -11,9 +11,9 @@ class Database;
 
 namespace lcjxc::test {
 
-// Saved documents written as their saves store them (headers and lines
-// only, no stock or journal rows), for the tests of the lists and prints
-// that read them. The master data: goods A "商品A" and B "商品B" (unit 个),
+// Saved documents written as their saves store them (headers and lines,
+// and the goods each supplier delivered; no stock or journal rows), for the
+// tests of the lists and prints that read them. The master data: goods A "商品A" and B "商品B" (unit 个),
 // warehouses W1 "一号仓" and W2 "二号仓", supplier "汇林" (contact 王经理,
 // phone 0571-1234, address 解放路1号), customer "王五" (contact 王五, phone 138),
 // staff 张三 and 李四; the own company "岚川商店".

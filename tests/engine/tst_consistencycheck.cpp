@@ -79,7 +79,7 @@ void TestConsistencyCheck::dayAddsUp()
 void TestConsistencyCheck::changedFigureIsNamed_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<QString>("difference"); // with {receipt}, {w1}, {w2}, {month} and {B/w1} (its kc id)
+    QTest::addColumn<QString>("difference"); // with {receipt}, {supplier}, {w1}, {w2}, {month} and {B/w1} (its kc id)
     QTest::newRow("stock row quantity") << "UPDATE kc SET sl = sl + 1 WHERE spid = 'D'"
                                         << "kc D/{w1} sl: stored 6, computed 5";
     QTest::newRow("moving-average cost") << "UPDATE kc SET cbj = 5 WHERE spid = 'A'"
@@ -91,6 +91,10 @@ void TestConsistencyCheck::changedFigureIsNamed_data()
                                                << "kc {B/w1} ljxssl: stored 2, computed 1";
     QTest::newRow("line journal") << "UPDATE tempxsph SET sl = 9 WHERE bz = 'cj'"
                                   << "tempxsph cj/{receipt}/A sl: stored 9, computed 10";
+    QTest::newRow("goods a supplier delivered") << "UPDATE ghsspxz SET jh = 0 WHERE spid = 'A'"
+                                                << "ghssp {supplier}/A jh: stored 0, computed 1";
+    QTest::newRow("goods a supplier took back") << "DELETE FROM ghsspxz WHERE spid = 'C'"
+                                                << "ghssp {supplier}/C th: stored 0, computed 1";
     QTest::newRow("day figures against the month's") << "UPDATE tempyyfx SET xsje = xsje + 1"
                                                      << "tempyyfx all days xsje: stored 33, computed 32";
     QTest::newRow("month figures against the day's") << "UPDATE kcjs SET cgje = cgje - 1 WHERE cgje <> 0"
@@ -115,6 +119,7 @@ void TestConsistencyCheck::changedFigureIsNamed()
     m_t->db().exec(change);
     const QString expected = QString(difference)
                                  .replace(QStringLiteral("{receipt}"), m_receipt)
+                                 .replace(QStringLiteral("{supplier}"), QString::number(m_day->supplier()))
                                  .replace(QStringLiteral("{w1}"), QString::number(m_day->w1()))
                                  .replace(QStringLiteral("{w2}"), QString::number(m_day->w2()))
                                  .replace(QStringLiteral("{month}"), QDate::currentDate().toString(QStringLiteral("yyyy-MM")))

@@ -16,9 +16,10 @@ using namespace lcjxc::test;
 // A day of business through the saves, then deletions of a receipt, a
 // purchase return, a sale, a customer return, a sale converted from a
 // lending and a voucher: afterwards every stored figure agrees with the rows
-// it is kept from, the day's purchase and sales figures and the goods no
-// deletion touched are those of a shop that never saved the deleted
-// documents, and no journal, voucher or cash row names a deleted number.
+// it is kept from, the day's purchase and sales figures, the goods no
+// deletion touched and the goods each supplier delivered are those of a shop
+// that never saved the deleted documents, and no journal, voucher or cash
+// row names a deleted number.
 class TestDeletionConsistency : public QObject
 {
     Q_OBJECT
@@ -109,7 +110,13 @@ QStringList TestDeletionConsistency::figures(Database &db)
     return queryRows(db, QStringLiteral("SELECT ck, cgsl, cgje, xssl, xsje, xscb, xslr FROM kcjs ORDER BY ck"))
            + queryRows(db, QStringLiteral("SELECT cgsl, cgje, xssl, xsje, xscb, xslr FROM tempyyfx"))
            + queryRows(db, QStringLiteral("SELECT spid, ck, sl, cbj, xssl FROM kc WHERE spid IN ('D', 'E') ORDER BY spid, ck"))
-           + queryRows(db, QStringLiteral("SELECT id, kc FROM spxx WHERE id IN ('D', 'E') ORDER BY id"));
+           + queryRows(db, QStringLiteral("SELECT id, kc FROM spxx WHERE id IN ('D', 'E') ORDER BY id"))
+           // The goods each supplier delivered: the deleted receipt's and
+           // return's pairs are gone, the kept receipt's stay, whether
+           // folded in or still as added.
+           + queryRows(db, QStringLiteral("SELECT ghs, spid, MAX(jh), MAX(th) FROM (SELECT ghs, spid, jh, th FROM ghssp "
+                                          "UNION ALL SELECT ghs, spid, jh, th FROM ghsspxz) p GROUP BY ghs, spid "
+                                          "ORDER BY ghs, spid"));
 }
 
 void TestDeletionConsistency::dayWithDeletionsAddsUp()

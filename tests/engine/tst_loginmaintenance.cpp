@@ -24,6 +24,8 @@ private Q_SLOTS:
     void goodsTotals_data();
     void goodsTotals();
     void soldQuantities();
+    void supplierGoods_data();
+    void supplierGoods();
     void dailyRow_data();
     void dailyRow();
     void heldSales_data();
@@ -172,6 +174,46 @@ void TestLoginMaintenance::soldQuantities()
     QCOMPARE(run(), QString());
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT spid, ljxssl FROM kc ORDER BY spid, ck")),
              (QStringList{"G1|3.5", "G1|4", "G2|0"}));
+}
+
+void TestLoginMaintenance::supplierGoods_data()
+{
+    QTest::addColumn<QString>("stored"); // "spid|jh|th" rows of the supplier before the login
+    QTest::addColumn<QString>("added");  // the same, added by saves since the last login
+    QTest::newRow("missing pairs are made") << "" << "";
+    QTest::newRow("wrong flags are set right") << "G1|0|1;G3|1|1" << "";
+    QTest::newRow("a pair no document holds goes") << "G1|1|0;G2|1|1;G3|0|1;G9|1|0" << "G9|0|1";
+    QTest::newRow("pairs that agree stay") << "G1|1|0;G2|1|1;G3|0|1" << "";
+    QTest::newRow("added pairs join the others") << "G1|1|0" << "G2|1|0;G2|0|1;G3|0|1;G1|1|0";
+}
+
+// The goods the supplier delivered: G1 and G2 on its receipt, G2 and G3 on
+// its purchase return; a pending receipt line (no header) counts nowhere.
+void TestLoginMaintenance::supplierGoods()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, added);
+    const qint64 supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES ('供货商')"));
+    for (const char *goods : {"G1", "G2", "G3", "G4", "G9"})
+        db().exec(QStringLiteral("INSERT INTO spxx (id, spmc) VALUES (?, '商品')"), {QString::fromLatin1(goods)});
+    db().exec(QStringLiteral("INSERT INTO jhd (id, ghs) VALUES ('CJ1', ?)"), {supplier});
+    db().exec(QStringLiteral("INSERT INTO jhsp (jhid, spid) VALUES ('CJ1', 'G1'), ('CJ1', 'G2'), ('CJ1', 'G2'), "
+                             "('CJ9', 'G4')"));
+    db().exec(QStringLiteral("INSERT INTO thd (id, ghs) VALUES ('CT1', ?)"), {supplier});
+    db().exec(QStringLiteral("INSERT INTO thsp (thid, spid) VALUES ('CT1', 'G2'), ('CT1', 'G3')"));
+    const auto insert = [&](const QString &table, const QString &rows) {
+        for (const QString &row : rows.split(u';', Qt::SkipEmptyParts)) {
+            const QStringList f = row.split(u'|');
+            db().exec(QStringLiteral("INSERT INTO %1 (ghs, spid, jh, th) VALUES (?, ?, ?, ?)").arg(table),
+                      {supplier, f.at(0), f.at(1).toInt(), f.at(2).toInt()});
+        }
+    };
+    insert(QStringLiteral("ghssp"), stored);
+    insert(QStringLiteral("ghsspxz"), added);
+    QCOMPARE(run(), QString());
+    QCOMPARE(test::queryRows(db(), QStringLiteral("SELECT spid, jh, th FROM ghssp WHERE ghs = ? ORDER BY spid"), {supplier}),
+             (QStringList{QStringLiteral("G1|1|0"), QStringLiteral("G2|1|1"), QStringLiteral("G3|0|1")}));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ghsspxz")).toInt(), 0);
 }
 
 void TestLoginMaintenance::dailyRow_data()

@@ -1,4 +1,5 @@
 #include "engine/db/database.h"
+#include "engine/documents/suppliergoods.h"
 #include "engine/reports/accountgoodspages.h"
 #include "engine/reports/accountsummary.h"
 #include "engine/shell/context.h"
@@ -182,6 +183,8 @@ void TestRunningAccountPages::initTestCase()
     line("xsthsp", "xsid", QStringLiteral("XT3"), "g", 1, 30);
     line("xsthsp", "xsid", QStringLiteral("XT3"), "g", 1, 20);
     line("xsthsp", "xsid", QStringLiteral("XT3"), "h", 1, 10);
+    // The goods each supplier delivered, as the saves keep them.
+    SupplierGoods::rebuild(db());
 }
 
 void TestRunningAccountPages::cleanupTestCase() { m_t.reset(); }

@@ -56,7 +56,7 @@ void TestSchema::everyTableAtTheCurrentVersion()
 {
     Database &db = m_t->db();
     const QStringList tables = tablesInDatabase();
-    QCOMPARE(tables.size(), 67);
+    QCOMPARE(tables.size(), 69);
     QStringList expected = schema::tableNames();
     expected.sort();
     QCOMPARE(tables, expected);

@@ -105,7 +105,7 @@ void TestUpgrade::version30LacksWhatTheStepsAdd()
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ver")), 30);
     QCOMPARE(text(db, QStringLiteral("SELECT xsgl FROM qx WHERE czyid = '01'")), QStringLiteral("11111"));
 
-    const QStringList newTables{"fd", "mryt", "ckjth", "jhgl", "gnb", "cfd", "kbd", "cfsp", "kbsp",
+    const QStringList newTables{"fd", "ghssp", "ghsspxz", "mryt", "ckjth", "jhgl", "gnb", "cfd", "kbd", "cfsp", "kbsp",
                                 "xjyh", "yhzh", "gdzc", "zcmx"};
     const QStringList newColumns{"ygxx.cgs", "ygxx.xss", "xtcs.shtc", "xtcs.xjyh", "yyfy.sc", "fylx.bz",
                                  "ghsfk.jhid", "ghsfk.je", "khfk.xsid", "khfk.je", "jhd.yhje", "lsxsd.yhje",
@@ -126,7 +126,7 @@ void TestUpgrade::version30LacksWhatTheStepsAdd()
         // Columns of version 30 keep their places; later ones follow them.
         QCOMPARE(fresh.columns(table).mid(0, old.size()), old);
     }
-    QCOMPARE(missingTables.size(), 13);
+    QCOMPARE(missingTables.size(), 15);
     QCOMPARE(QSet<QString>(missingTables.begin(), missingTables.end()), QSet<QString>(newTables.begin(), newTables.end()));
     QCOMPARE(QSet<QString>(missingColumns.begin(), missingColumns.end()), QSet<QString>(newColumns.begin(), newColumns.end()));
 }

@@ -8,7 +8,7 @@ class Database;
 
 namespace schema {
 
-constexpr int CurrentVersion = 63;
+constexpr int CurrentVersion = 64;
 
 // Creates every table, index and reserved row of a new database at the
 // current version, with the `ver` rows 1 to CurrentVersion, in one

@@ -156,6 +156,13 @@ QList<TableDef> buildTables()
                           c("spmc", NAME), widened(49, "jm", txt(20), NAME), c("dw", NAME), c("dj", MONEY),
                           c("sl", MONEY), c("zje", MONEY), c("lr", MONEY), c("jbr", NAME), c("czy", OPER),
                           c("ck", NAME), widened(49, "ywf", txt(50), NAME), c("ggxh", NAME), c("ys", NAME)}},
+        // The goods each supplier has delivered: per supplier and goods,
+        // whether one of its saved receipts (jh) or purchase returns (th)
+        // holds the goods; the pairs saves added since the last login
+        // maintenance wait in ghsspxz, a row per document and goods
+        // (SupplierGoods).
+        {"ghssp", 64, {c("ghs", INT), c("spid", DOC), c("jh", INT), c("th", INT)}},
+        {"ghsspxz", 64, {c("djh", DOC), c("ghs", INT), c("spid", DOC), c("jh", INT), c("th", INT)}},
         {"tempspbd", 30, {c("spid", DOC), c("spmc", NAME), c("cg", MONEY), c("ct", MONEY), c("xs", MONEY),
                           c("xt", MONEY), c("czy", OPER), c("rq", DATE)}},
         {"kcjs", 30, {c("id", ID), c("rq", DATE), c("ck", INT), c("sl", MONEY), c("zje", MONEY),
@@ -242,6 +249,8 @@ QList<IndexDef> buildIndexes()
     unique("kcpd", "spid, ck");
     unique("kcjs", "rq, ck");
     unique("tempyyfx", "rq");
+    // A supplier's goods; the key the added pairs are folded in by.
+    unique("ghssp", "ghs, spid");
 
     // Lookups of lines by document, of documents by date and partner, and of
     // the journals by date and goods.
@@ -294,6 +303,10 @@ QList<IndexDef> buildIndexes()
     // It carries the summed columns, so that a period's rows are read from
     // the index alone.
     plain("tempspbd", "rq, spid, spmc, cg, ct, xs, xt");
+    // The suppliers of some goods (the goods a period sold), with whether
+    // a receipt delivered them, read from the index alone. Saves do not
+    // write it (they add to ghsspxz, which has no index).
+    plain("ghssp", "spid, ghs, jh");
     plain("ckjth", "spid");
     // A warehouse's stock rows (counts, the totals of a month's first
     // document). Only the warehouse: an index holding the quantity and cost

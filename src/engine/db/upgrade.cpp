@@ -21,7 +21,9 @@ using schema::TableDef;
 // existing row (staff counters of 31, discounts of 48, loss and surplus
 // line costs of 60, and the staging owners of 61, where 0 marks a staged
 // row as left by a picker that is gone; the till owners of 62, where 0
-// marks a sale line no till works on).
+// marks a sale line no till works on). The goods each supplier delivered
+// (`ghssp`, 64) are filled from the documents by the login maintenance's
+// repair, which follows every upgrade (a login's and a restore's).
 void migrateData(Database &db, int version)
 {
     if (version == 63) {

@@ -6,6 +6,7 @@
 #include "engine/db/transaction.h"
 #include "engine/documents/journals.h"
 #include "engine/documents/rowlocks.h"
+#include "engine/documents/suppliergoods.h"
 #include "engine/session/session.h"
 #include "engine/stock/goodstotals.h"
 #include "engine/stock/stockrows.h"
@@ -96,6 +97,9 @@ void removeOnce(Database &db, const Session &session, DocumentKind kind, const Q
     else
         PartnerBalances::purchaseReturn(db, header->supplier, -header->due, -header->paid,
                                         PartnerBalances::Effect::Undo);
+    // Its goods leave the supplier's delivered goods (their rows locked
+    // above), while its lines are still there to count.
+    SupplierGoods::forget(db, kind, number);
 
     StockRows stock(db);
     WarehouseStock change;

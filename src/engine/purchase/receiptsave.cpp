@@ -9,6 +9,7 @@
 #include "engine/documents/operationlog.h"
 #include "engine/documents/pendinglines.h"
 #include "engine/documents/rowlocks.h"
+#include "engine/documents/suppliergoods.h"
 #include "engine/session/session.h"
 #include "engine/stock/stockrows.h"
 #include "engine/text/pinyin.h"
@@ -128,6 +129,8 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReceipt &r
             {number, supplierId, receipt.warehouseId, day, payable, receipt.paid, receipt.handlerId, receipt.remark,
              session.czyName, receipt.supplierNumberShown ? receipt.supplierNumber.trimmed() : QString(), discount});
     PartnerBalances::purchaseReceipt(db, supplierId, payable, receipt.paid);
+    // Its goods join the goods the supplier delivered.
+    SupplierGoods::record(db, DocumentKind::PurchaseReceipt, number);
 
     const QMap<QString, GoodsPrices> prices = pricesOf(lines);
     for (auto it = prices.cbegin(); it != prices.cend(); ++it) {

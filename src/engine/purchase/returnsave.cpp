@@ -8,6 +8,7 @@
 #include "engine/documents/numbering.h"
 #include "engine/documents/operationlog.h"
 #include "engine/documents/rowlocks.h"
+#include "engine/documents/suppliergoods.h"
 #include "engine/session/rights.h"
 #include "engine/session/session.h"
 #include "engine/stock/stockrows.h"
@@ -40,6 +41,8 @@ QString writeOnce(Database &db, const Session &session, const PurchaseReturn &re
             {number, supplierId, ret.warehouseId, day, -ret.due, -ret.refund, ret.handlerId, ret.remark,
              session.czyName});
     PartnerBalances::purchaseReturn(db, supplierId, ret.due, ret.refund);
+    // Its goods join the goods the supplier delivered.
+    SupplierGoods::record(db, DocumentKind::PurchaseReturn, number);
 
     // The stock rows in ascending goods id, the lines of one goods in their order.
     StockRows stock(db);

@@ -3,6 +3,7 @@
 #include "engine/db/database.h"
 #include "engine/db/textsearch.h"
 #include "engine/documents/documentkind.h"
+#include "engine/documents/suppliergoods.h"
 #include "engine/reports/operatorrows.h"
 #include "engine/errors.h"
 
@@ -43,26 +44,28 @@ void build(Database &db, PartnerKind kind, const QString &operatorName, const QD
     const QString saved = DocumentKinds::savedSaleCondition(QStringLiteral("d"));
     // One statement: the period's documents per partner (r), its returns
     // (t) and payments (f), and the sales figures: for a supplier the sale
-    // and return lines of the goods it ever delivered (x, y), for a customer
-    // its own sales and returns.
+    // and return lines of the goods it ever delivered on a receipt (x: the
+    // period's sales and customer returns summed per goods first, m, then
+    // per supplier over the pairs the books keep, SupplierGoods), for a
+    // customer its own sales and returns.
     QString with;
     QString sales;
     QString joins;
     QVariantList params;
     if (supplier) {
-        with = QStringLiteral("WITH sold AS (SELECT l.spid, SUM(l.zhje) AS je FROM lsxsd d JOIN lsxssp l ON l.xsid = d.id "
-                              "WHERE d.xsrq >= ? AND d.xsrq <= ? AND %1 GROUP BY l.spid), "
-                              "back AS (SELECT l.spid, SUM(l.zhje) AS je FROM xsthd d JOIN xsthsp l ON l.xsid = d.id "
-                              "WHERE d.xsrq >= ? AND d.xsrq <= ? GROUP BY l.spid), "
-                              "delivered AS (SELECT DISTINCT h.ghs, l.spid FROM jhd h JOIN jhsp l ON l.jhid = h.id "
-                              "WHERE l.spid IN (SELECT spid FROM sold UNION SELECT spid FROM back)) ")
+        with = QStringLiteral("WITH m AS (SELECT u.spid, SUM(u.xs) AS xs, SUM(u.xt) AS xt FROM ("
+                              "SELECT l.spid, l.zhje AS xs, 0 AS xt FROM lsxsd d JOIN lsxssp l ON l.xsid = d.id "
+                              "WHERE d.xsrq >= ? AND d.xsrq <= ? AND %1 "
+                              "UNION ALL SELECT l.spid, 0, l.zhje FROM xsthd d JOIN xsthsp l ON l.xsid = d.id "
+                              "WHERE d.xsrq >= ? AND d.xsrq <= ?) u GROUP BY u.spid) ")
                    .arg(saved);
         params << from << to << from << to;
-        sales = QStringLiteral("COALESCE(x.je, 0), -COALESCE(y.je, 0)");
-        joins = QStringLiteral("LEFT JOIN (SELECT dl.ghs, SUM(s.je) AS je FROM delivered dl JOIN sold s ON s.spid = dl.spid "
-                               "GROUP BY dl.ghs) x ON x.ghs = r.p "
-                               "LEFT JOIN (SELECT dl.ghs, SUM(b.je) AS je FROM delivered dl JOIN back b ON b.spid = dl.spid "
-                               "GROUP BY dl.ghs) y ON y.ghs = r.p ");
+        sales = QStringLiteral("COALESCE(x.xs, 0), -COALESCE(x.xt, 0)");
+        // The pairs lead, each finding its goods' sums: SQLite then builds
+        // an index over the few sums, not over every pair.
+        joins = QStringLiteral("LEFT JOIN (SELECT g.ghs, SUM(m.xs) AS xs, SUM(m.xt) AS xt FROM (%1) g "
+                               "CROSS JOIN m WHERE m.spid = g.spid GROUP BY g.ghs) x ON x.ghs = r.p ")
+                    .arg(SupplierGoods::pairs(SupplierGoods::Delivery::Received));
     } else {
         sales = QStringLiteral("r.yf, COALESCE(t.yf, 0)");
     }

@@ -8,6 +8,7 @@
 #include "engine/documents/goodstotalsrebuild.h"
 #include "engine/documents/journals.h"
 #include "engine/documents/soldquantities.h"
+#include "engine/documents/suppliergoods.h"
 #include "engine/stock/stockrows.h"
 
 #include <QSet>
@@ -271,6 +272,20 @@ void compareLineJournal(Database &db, QList<Difference> &found)
                 QStringLiteral("sl"), Money::fromVariant(q.value(3)), Money::fromVariant(q.value(4)));
 }
 
+// The goods each supplier delivered against the receipts and purchase
+// returns: their lines per supplier and goods.
+void compareSupplierGoods(Database &db, QList<Difference> &found)
+{
+    QSqlQuery q = db.exec(SupplierGoods::differencesSql());
+    while (q.next()) {
+        const QString key = q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+        compare(found, QStringLiteral("ghssp"), key, QStringLiteral("jh"), Money::fromVariant(q.value(2)),
+                Money::fromVariant(q.value(3)));
+        compare(found, QStringLiteral("ghssp"), key, QStringLiteral("th"), Money::fromVariant(q.value(4)),
+                Money::fromVariant(q.value(5)));
+    }
+}
+
 // The day figures against the month figures, which every save writes
 // together, and the quantities and the sales cost against the line journal.
 // Over all days: a deletion books its figures on the day it is made.
@@ -340,6 +355,7 @@ QList<Difference> common(Database &db, const QDate &day, bool accounts)
         compare(found, QStringLiteral("kcjs"), key, QStringLiteral("zje"), stored.value, totals.value);
     }
     compareLineJournal(db, found);
+    compareSupplierGoods(db, found);
     compareBusinessFigures(db, found);
     return found;
 }

@@ -18,8 +18,9 @@ class Database;
 // return lines), every supplier and customer balance (its documents and
 // payments), every cash or bank account (its journal rows), the month's stock
 // figures of every warehouse (its stock rows), the line journal (the saved
-// document lines) and the day and month business figures (the line journal,
-// and each other).
+// document lines), the goods each supplier delivered (its receipts and
+// purchase returns) and the day and month business figures (the line
+// journal, and each other).
 // Given a snapshot taken earlier, also every stock row (its quantity then
 // and the document lines written, changed or removed since) and its
 // moving-average cost (replayed over the receipts and purchase returns

@@ -2,6 +2,7 @@
 
 #include "engine/db/database.h"
 #include "engine/db/textsearch.h"
+#include "engine/documents/suppliergoods.h"
 #include "engine/sales/salesquery.h"
 
 #include <QSqlQuery>
@@ -169,40 +170,71 @@ QList<CategorySales> categorySales(Database &db, const ListPeriod &p)
 
 PagedQuery supplierSummary(Database &db, const ListPeriod &p, int categoryId, qint64 supplierId)
 {
-    Q_UNUSED(db);
-    // d: the goods each supplier ever delivered (receipts and returns, any
-    // date); s and c: the period's sales and purchases summed per goods
-    // first, so that each supplier adds up its goods' sums.
+    // The period's sales and purchases summed per goods, then per supplier
+    // over the goods it ever delivered (receipts and returns, any date; the
+    // pairs the books keep, SupplierGoods, j), a supplier without a sold
+    // goods left out. SQLite reads the journal once for both (m, a kind's
+    // sums empty where the goods has no row of it) and then goes through the
+    // pairs, finding each goods' sums; PostgreSQL sums each side on its own
+    // (s, c), which keeps its per-goods sums in memory.
     QVariantList params;
-    QString delivered = QStringLiteral("SELECT DISTINCT j.spid, g.id AS ghsid, g.ghsmc FROM tempxsph j "
-                                       "JOIN ghsxx g ON g.ghsmc = j.ywf");
-    if (categoryId != 0)
-        delivered += QStringLiteral(" JOIN spxx p ON p.id = j.spid");
-    delivered += QStringLiteral(" WHERE j.bz IN ('cj', 'ct')");
+    const QString pairs = SupplierGoods::pairs(SupplierGoods::Delivery::ReceivedOrReturned);
+    QString condition;
+    QVariantList goodsParams;
     if (categoryId != 0) {
-        delivered += QStringLiteral(" AND p.lbid = ?");
-        params << categoryId;
+        condition += QStringLiteral(" JOIN spxx p ON p.id = j.spid AND p.lbid = ?");
+        goodsParams << categoryId;
     }
     if (supplierId != 0) {
-        delivered += QStringLiteral(" AND g.id = ?");
-        params << supplierId;
+        condition += QStringLiteral(" WHERE j.ghs = ?");
+        goodsParams << supplierId;
     }
-    QString sql = QStringLiteral("WITH d AS (%1), s AS (SELECT t.spid, SUM(t.sl) AS xssl, SUM(t.zje) AS xsje, "
-                                 "SUM(t.lr) AS lr FROM tempxsph t WHERE %2")
-                      .arg(delivered, QLatin1String(SalesKinds));
-    sql += period(p, QStringLiteral("t.kdrq"), params);
-    sql += QStringLiteral(" GROUP BY t.spid), c AS (SELECT y.spid, SUM(y.sl) AS cgsl, SUM(y.zje) AS cgje "
-                          "FROM tempxsph y WHERE y.bz IN ('cj', 'ct')");
-    sql += period(p, QStringLiteral("y.kdrq"), params);
-    sql += QStringLiteral(" GROUP BY y.spid) "
-                          "SELECT a.ghsid AS id, a.ghsmc, b.cgsl, b.cgje, a.xssl, a.xsje, a.lr FROM "
-                          "(SELECT d.ghsid, d.ghsmc, SUM(s.xssl) AS xssl, SUM(s.xsje) AS xsje, SUM(s.lr) AS lr "
-                          "FROM d JOIN s ON s.spid = d.spid GROUP BY d.ghsid, d.ghsmc) a LEFT JOIN "
-                          "(SELECT d.ghsid, SUM(c.cgsl) AS cgsl, SUM(c.cgje) AS cgje FROM d JOIN c ON c.spid = d.spid "
-                          "GROUP BY d.ghsid) b ON b.ghsid = a.ghsid");
+    QString sql;
+    if (!db.isPostgres()) {
+        const auto sum = [](const char *kinds, const char *column) {
+            return QStringLiteral("SUM(CASE WHEN t.bz IN (%1) THEN t.%2 END)").arg(QLatin1String(kinds), QLatin1String(column));
+        };
+        const char *const sales = "'xs', 'xt'";
+        const char *const purchases = "'cj', 'ct'";
+        sql = QStringLiteral("WITH m AS (SELECT t.spid, %1 AS xssl, %2 AS xsje, %3 AS lr, %4 AS cgsl, %5 AS cgje "
+                             "FROM tempxsph t WHERE t.bz IN ('xs', 'xt', 'cj', 'ct')")
+                  .arg(sum(sales, "sl"), sum(sales, "zje"), sum(sales, "lr"), sum(purchases, "sl"), sum(purchases, "zje"));
+        sql += period(p, QStringLiteral("t.kdrq"), params);
+        // SQLite's planner would read even a few weeks goods by goods, a seek
+        // each, for the order of the grouping; +t.spid keeps a short period
+        // on the journal's date index.
+        const bool shortPeriod = p.from.isValid() && p.to.isValid() && p.from.daysTo(p.to) < 93;
+        sql += QStringLiteral(" GROUP BY %1t.spid) "
+                              "SELECT a.ghs AS id, g.ghsmc, a.cgsl, a.cgje, a.xssl, a.xsje, a.lr FROM "
+                              "(SELECT j.ghs, SUM(m.cgsl) AS cgsl, SUM(m.cgje) AS cgje, SUM(m.xssl) AS xssl, "
+                              "SUM(m.xsje) AS xsje, SUM(m.lr) AS lr FROM (%2) j CROSS JOIN m ON m.spid = j.spid%3 "
+                              "GROUP BY j.ghs HAVING COUNT(m.xssl) > 0) a JOIN ghsxx g ON g.id = a.ghs")
+                   .arg(shortPeriod ? QStringLiteral("+") : QString(), pairs, condition);
+        params += goodsParams;
+    } else {
+        const QString goods = QStringLiteral("JOIN (%1) j ON j.spid = %2.spid") + condition;
+        sql = QStringLiteral("WITH s AS (SELECT t.spid, SUM(t.sl) AS xssl, SUM(t.zje) AS xsje, SUM(t.lr) AS lr "
+                             "FROM tempxsph t WHERE ") +
+              QLatin1String(SalesKinds);
+        sql += period(p, QStringLiteral("t.kdrq"), params);
+        sql += QStringLiteral(" GROUP BY t.spid), c AS (SELECT y.spid, SUM(y.sl) AS cgsl, SUM(y.zje) AS cgje "
+                              "FROM tempxsph y WHERE y.bz IN ('cj', 'ct')");
+        sql += period(p, QStringLiteral("y.kdrq"), params);
+        sql += QStringLiteral(" GROUP BY y.spid) "
+                              "SELECT a.ghs AS id, g.ghsmc, b.cgsl, b.cgje, a.xssl, a.xsje, a.lr FROM "
+                              "(SELECT j.ghs, SUM(s.xssl) AS xssl, SUM(s.xsje) AS xsje, SUM(s.lr) AS lr FROM s %1 "
+                              "GROUP BY j.ghs) a JOIN ghsxx g ON g.id = a.ghs LEFT JOIN "
+                              "(SELECT j.ghs, SUM(c.cgsl) AS cgsl, SUM(c.cgje) AS cgje FROM c %2 GROUP BY j.ghs) b "
+                              "ON b.ghs = a.ghs")
+                   .arg(goods.arg(pairs, QStringLiteral("s")), goods.arg(pairs, QStringLiteral("c")));
+        params += goodsParams + goodsParams;
+    }
     PagedQuery q(sql, params, {{QStringLiteral("id"), false}});
+    // Computed whole before its first row: the totals come with the first
+    // page rather than from a second pass.
     q.summing({QStringLiteral("cgsl"), QStringLiteral("cgje"), QStringLiteral("xssl"), QStringLiteral("xsje"),
-               QStringLiteral("lr")});
+               QStringLiteral("lr")})
+        .totalsWithFirstPage();
     SalesQuery::withProfitRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("xsje"), true);
     return SalesQuery::withProfitRate(q, QStringLiteral("xsbl"), QStringLiteral("xssl"), QStringLiteral("cgsl"), true);
 }
@@ -213,13 +245,13 @@ PagedQuery supplierLines(Database &db, const ListPeriod &p, int categoryId, cons
     QVariantList params;
     QString sql = QLatin1String(SummaryLineColumns) + QStringLiteral(" WHERE ") + QLatin1String(SalesKinds);
     sql += period(p, QStringLiteral("t.kdrq"), params);
-    sql += QStringLiteral(" AND t.spid IN (SELECT j.spid FROM tempxsph j");
-    if (categoryId != 0)
-        sql += QStringLiteral(" JOIN spxx p ON p.id = j.spid");
-    sql += QStringLiteral(" WHERE j.bz IN ('cj', 'ct') AND j.ywf = ?");
-    params << supplierName;
+    // The goods the supplier ever delivered (SupplierGoods).
+    sql += QStringLiteral(" AND t.spid IN (SELECT j.spid FROM (%1) j")
+               .arg(SupplierGoods::pairs(SupplierGoods::Delivery::ReceivedOrReturned,
+                                         QStringLiteral("(SELECT id FROM ghsxx WHERE ghsmc = ?)")));
+    params << supplierName << supplierName;
     if (categoryId != 0) {
-        sql += QStringLiteral(" AND p.lbid = ?");
+        sql += QStringLiteral(" JOIN spxx p ON p.id = j.spid WHERE p.lbid = ?");
         params << categoryId;
     }
     sql += QLatin1Char(')');

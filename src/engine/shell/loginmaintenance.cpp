@@ -7,6 +7,7 @@
 #include "engine/db/transaction.h"
 #include "engine/documents/operationlog.h"
 #include "engine/documents/soldquantities.h"
+#include "engine/documents/suppliergoods.h"
 #include "engine/stock/goodstotals.h"
 
 #include <array>
@@ -32,18 +33,24 @@ QString run(Database &db, const QString &operatorName, const QDate &today,
             db.exec(QStringLiteral("DELETE FROM lsxsd WHERE bz = ? AND czy = ? AND xsrq < ?"), held);
             // Every figure is read before the first is written, and written
             // in the saves' lock order: goods, their stock rows, then the
-            // partners.
-            std::array<StoredFigureRepair, 4> figures{
-                StoredFigureRepair(db, goodsTotalsColumn()),
+            // partners. The goods each supplier delivered are written under
+            // their goods' locks, so right after the goods.
+            StoredFigureRepair goods(db, goodsTotalsColumn());
+            SupplierGoods::Repair supplierGoods(db);
+            std::array<StoredFigureRepair, 3> others{
                 StoredFigureRepair(db, soldQuantitiesColumn()),
                 StoredFigureRepair(db, PartnerBalances::balanceColumn(PartnerKind::Supplier)),
                 StoredFigureRepair(db, PartnerBalances::balanceColumn(PartnerKind::Customer)),
             };
-            for (StoredFigureRepair &figure : figures)
+            goods.read();
+            supplierGoods.read();
+            for (StoredFigureRepair &figure : others)
                 figure.read();
             if (betweenReadAndWrite)
                 betweenReadAndWrite();
-            for (StoredFigureRepair &figure : figures)
+            goods.write();
+            supplierGoods.write();
+            for (StoredFigureRepair &figure : others)
                 figure.write();
             // Another workstation may have added today's row already.
             db.exec(QStringLiteral("INSERT INTO tempyyfx (rq, czy) VALUES (?, ?) ON CONFLICT (rq) DO NOTHING"),

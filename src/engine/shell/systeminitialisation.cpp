@@ -17,7 +17,7 @@ QStringList names(const char *list) { return QString::fromLatin1(list).split(u' 
 // Emptied by both modes: documents, stock, journals, payments, contact logs,
 // closed years, and the staged item rows.
 const QStringList BusinessTables = names("jhd jhsp thd thsp lsxsd lsxssp xsthd xsthsp kcdbd dbsp bsd bssp byd bysp "
-                                         "cfd cfsp kbd kbsp ghsfk khfk kc kcpd ckjth kcjs tempyyfx tempxsph tempspbd "
+                                         "cfd cfsp kbd kbsp ghsfk khfk kc kcpd ckjth kcjs tempyyfx tempxsph tempspbd ghssp ghsspxz "
                                          "xjyh zcmx yyfy ghslx khlx ywyrz nj hz tempspxf");
 
 // Emptied by the all-data mode besides: the basic data whose rows the

@@ -5,6 +5,7 @@
 #include "engine/db/money.h"
 #include "engine/db/transaction.h"
 #include "engine/documents/soldquantities.h"
+#include "engine/documents/suppliergoods.h"
 #include "engine/session/session.h"
 
 #include <QStringList>
@@ -15,7 +16,8 @@ namespace {
 
 // Every table the closing writes, locked at its start.
 const QStringList WrittenTables = QStringLiteral("nj ghsfk khfk jhd jhsp thd thsp ckjth lsxsd lsxssp xsthd xsthsp "
-                                                 "kcdbd dbsp bsd bssp byd bysp kc tempyyfx tempxsph kcjs xjyh zcmx gdzc")
+                                                 "kcdbd dbsp bsd bssp byd bysp kc tempyyfx tempxsph kcjs xjyh zcmx gdzc "
+                                                 "ghssp ghsspxz")
                                       .split(u' ');
 
 // One kind of document: its header and lines, and which headers of the
@@ -170,6 +172,8 @@ void removePeriod(Database &db, const Period &period, const QVariantList &range)
             {period.start.toString(QStringLiteral("yyyy-MM")), period.end.toString(QStringLiteral("yyyy-MM"))});
     db.exec(QStringLiteral("DELETE FROM xjyh WHERE rq >= ? AND rq <= ?"), range);
     db.exec(QStringLiteral("DELETE FROM zcmx WHERE rq >= ? AND rq <= ?"), range);
+    // The goods each supplier delivered, from the receipts and returns kept.
+    SupplierGoods::rebuild(db);
 }
 
 // The fixed assets open the next period with their current amount.
