@@ -73,17 +73,17 @@ std::array<PeriodSums, 3> sums(Database &db, const QString &lines, const QString
             p.amount[level] = Money::fromVariant(q.value(at++));
         }
     }
-    // Every line of a period: the period's documents, each one's lines
-    // found through the index of lines by document. PostgreSQL, given a
-    // join, hashes the year's documents and scans every line of every year
-    // for them, which takes twice as long as reaching only the year's lines;
-    // summed document by document it reaches only those. SQLite reads the
-    // join so already.
+    // Every line of a period: the period's documents, their lines found
+    // through the index of lines by document. PostgreSQL, given a join,
+    // hashes the year's documents and scans every line of every year for
+    // them; given the documents one by one (a lateral sum per document) it
+    // pays a sub-plan per document. Handed the period's document numbers as
+    // one array, it sorts them and reads their lines in a single index scan,
+    // in the index's order. SQLite reads the join so already.
     const QString everyLine =
         db.isPostgres()
-            ? QStringLiteral("SELECT COALESCE(SUM(d.sl), 0), COALESCE(SUM(d.zje), 0) FROM %2 h CROSS JOIN LATERAL "
-                             "(SELECT SUM(l.sl) AS sl, SUM(l.zje) AS zje FROM %1 l WHERE l.xsid = h.id) d "
-                             "WHERE %3 h.xsrq >= ? AND h.xsrq <= ?")
+            ? QStringLiteral("SELECT COALESCE(SUM(l.sl), 0), COALESCE(SUM(l.zje), 0) FROM %1 l "
+                             "WHERE l.xsid = ANY (ARRAY(SELECT h.id FROM %2 h WHERE %3 h.xsrq >= ? AND h.xsrq <= ?))")
             : QStringLiteral("SELECT COALESCE(SUM(l.sl), 0), COALESCE(SUM(l.zje), 0) FROM %1 l "
                              "JOIN %2 h ON h.id = l.xsid WHERE %3 h.xsrq >= ? AND h.xsrq <= ?");
     for (int period = 0; period < 3; ++period) {
