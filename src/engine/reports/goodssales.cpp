@@ -260,24 +260,37 @@ PagedQuery supplierLines(Database &db, const ListPeriod &p, int categoryId, cons
 
 PagedQuery customerSummary(Database &db, const ListPeriod &p, int categoryId, qint64 customerId)
 {
-    Q_UNUSED(db);
     QVariantList params;
-    QString sql = QStringLiteral("SELECT k.id, t.ywf AS khmc, SUM(t.sl) AS sl, SUM(t.zje) AS zje, SUM(t.lr) AS lr "
-                                 "FROM tempxsph t JOIN khxx k ON k.khmc = t.ywf");
+    // The period's sales rows (of the category's goods): `t` with `p`.
+    QString rows = QStringLiteral("tempxsph t");
     if (categoryId != 0)
-        sql += QStringLiteral(" JOIN spxx p ON p.id = t.spid");
-    sql += QStringLiteral(" WHERE ") + QLatin1String(SalesKinds) + period(p, QStringLiteral("t.kdrq"), params);
+        rows += QStringLiteral(" JOIN spxx p ON p.id = t.spid");
+    QString where = QLatin1String(SalesKinds) + period(p, QStringLiteral("t.kdrq"), params);
     if (categoryId != 0) {
-        sql += QStringLiteral(" AND p.lbid = ?");
+        where += QStringLiteral(" AND p.lbid = ?");
         params << categoryId;
     }
-    if (customerId != 0) {
-        sql += QStringLiteral(" AND k.id = ?");
+    const QString customer = customerId != 0 ? QStringLiteral(" AND k.id = ?") : QString();
+    if (customerId != 0)
         params << customerId;
-    }
-    sql += QStringLiteral(" GROUP BY k.id, t.ywf");
+    // PostgreSQL, given the join, reads each customer's entries of the
+    // index by kind, partner and date, then sorts them all by customer to
+    // group them; summed customer after customer (names are unique) nothing
+    // is sorted.
+    const QString sql =
+        db.isPostgres()
+            ? QStringLiteral("SELECT k.id, k.khmc, s.sl, s.zje, s.lr FROM khxx k CROSS JOIN LATERAL "
+                             "(SELECT COUNT(*) AS n, SUM(t.sl) AS sl, SUM(t.zje) AS zje, SUM(t.lr) AS lr "
+                             "FROM %1 WHERE t.ywf = k.khmc AND %2) s WHERE s.n > 0%3")
+                  .arg(rows, where, customer)
+            : QStringLiteral("SELECT k.id, t.ywf AS khmc, SUM(t.sl) AS sl, SUM(t.zje) AS zje, SUM(t.lr) AS lr "
+                             "FROM %1 JOIN khxx k ON k.khmc = t.ywf WHERE %2%3 GROUP BY k.id, t.ywf")
+                  .arg(rows, where, customer);
     PagedQuery q(sql, params, {{QStringLiteral("id"), false}});
     q.summing({QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
+    // Every customer's sums are made before the first row (the order of a
+    // page is not an index's): one pass gives the page and the totals.
+    q.totalsWithFirstPage();
     return SalesQuery::withProfitRate(q, QStringLiteral("lrl"), QStringLiteral("lr"), QStringLiteral("zje"), true);
 }
 
