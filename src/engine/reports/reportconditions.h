@@ -72,7 +72,7 @@ void addContainsCondition(const Database &db, const QString &text, const char *c
 // ever saved and hashes it against the period's documents (a year's
 // documents hold a third of the lines or fewer); reading each document's
 // lines from that index, document after document as the period's date index
-// yields them, takes a fraction of that and keeps the documents' order.
+// yields them, reads only the period's lines and keeps the documents' order.
 QString documentLines(const Database &db, const QString &header, const QString &h, const QString &lines,
                       const QString &documentColumn, const QString &columns);
 
