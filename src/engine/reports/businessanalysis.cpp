@@ -2,6 +2,7 @@
 
 #include "engine/db/database.h"
 #include "engine/documents/documentkind.h"
+#include "engine/reports/reportconditions.h"
 #include "engine/sales/salesquery.h"
 #include "engine/stock/stockrows.h"
 
@@ -62,7 +63,8 @@ Scope documentScope(const char *dateColumn, const ListPeriod &period, std::optio
 }
 
 // A trade document kind: its headers' count, Σ yfje and Σ sfje, and over its
-// lines Σ sl (every line, or the costed ones with Σ kc.cbj × sl).
+// lines Σ sl (every line, or the costed ones with Σ kc.cbj × sl); the lines
+// read `byDocument` (documentLines) or joined as they stand.
 struct TradeFigures
 {
     qint64 count = 0;
@@ -72,7 +74,7 @@ struct TradeFigures
 };
 
 TradeFigures trade(Database &db, const char *header, const char *dateColumn, const char *lines, const char *lineDoc,
-                   bool costed, const ListPeriod &period, std::optional<qint64> warehouseId, bool sales)
+                   bool costed, bool byDocument, const ListPeriod &period, std::optional<qint64> warehouseId, bool sales)
 {
     const Scope s = documentScope(dateColumn, period, warehouseId, sales);
     TradeFigures f;
@@ -86,8 +88,18 @@ TradeFigures trade(Database &db, const char *header, const char *dateColumn, con
         f.due = r.money(1);
         f.paid = r.money(2);
     }
-    const QString join = QStringLiteral("FROM %1 l JOIN %2 h ON h.id = l.%3 ")
-                             .arg(QLatin1String(lines), QLatin1String(header), QLatin1String(lineDoc));
+    // The lines of a kind with few of them (customer returns) are joined as
+    // they stand: PostgreSQL then finds each line's stock row from its index,
+    // where reading them document by document would have it hash every
+    // stock row for a few lines.
+    const QString join =
+        byDocument ? QStringLiteral("FROM ") +
+                         documentLines(db, QLatin1String(header), QStringLiteral("h"), QLatin1String(lines),
+                                       QLatin1String(lineDoc),
+                                       costed ? QStringLiteral("l.spid, l.sl") : QStringLiteral("l.sl")) +
+                         QStringLiteral(" ")
+                   : QStringLiteral("FROM %1 l JOIN %2 h ON h.id = l.%3 ")
+                         .arg(QLatin1String(lines), QLatin1String(header), QLatin1String(lineDoc));
     if (costed) {
         const SumRow r(db,
                        QStringLiteral("SELECT %1, %2 %3%4 WHERE %5")
@@ -116,23 +128,23 @@ std::optional<Money> Summary::margin() const
 Summary summary(Database &db, const ListPeriod &period, std::optional<qint64> warehouseId)
 {
     Summary s;
-    const TradeFigures receipts = trade(db, "jhd", "jhrq", "jhsp", "jhid", false, period, warehouseId, false);
+    const TradeFigures receipts = trade(db, "jhd", "jhrq", "jhsp", "jhid", false, true, period, warehouseId, false);
     s.receipts = receipts.count;
     s.receiptsDue = receipts.due;
     s.receiptsPaid = receipts.paid;
     s.receivedQuantity = receipts.quantity;
-    const TradeFigures returns = trade(db, "thd", "thrq", "thsp", "thid", false, period, warehouseId, false);
+    const TradeFigures returns = trade(db, "thd", "thrq", "thsp", "thid", false, true, period, warehouseId, false);
     s.purchaseReturns = returns.count;
     s.returnsDue = returns.due;
     s.returnsPaid = returns.paid;
     s.returnedQuantity = returns.quantity;
-    const TradeFigures sales = trade(db, "lsxsd", "xsrq", "lsxssp", "xsid", true, period, warehouseId, true);
+    const TradeFigures sales = trade(db, "lsxsd", "xsrq", "lsxssp", "xsid", true, true, period, warehouseId, true);
     s.sales = sales.count;
     s.salesDue = sales.due;
     s.salesPaid = sales.paid;
     s.soldQuantity = sales.quantity;
     s.soldCost = sales.cost;
-    const TradeFigures taken = trade(db, "xsthd", "xsrq", "xsthsp", "xsid", true, period, warehouseId, false);
+    const TradeFigures taken = trade(db, "xsthd", "xsrq", "xsthsp", "xsid", true, false, period, warehouseId, false);
     s.customerReturns = taken.count;
     s.customerReturnsDue = taken.due;
     s.customerReturnsPaid = taken.paid;
@@ -143,7 +155,10 @@ Summary summary(Database &db, const ListPeriod &period, std::optional<qint64> wa
     {
         QString where = QStringLiteral("h.dbrq BETWEEN ? AND ?");
         QVariantList params{day(period.from), day(period.to)};
-        const QString lines = QStringLiteral("FROM dbsp l JOIN kcdbd h ON h.id = l.dbid WHERE ") + where;
+        const QString lines = QStringLiteral("FROM ") +
+                              documentLines(db, QStringLiteral("kcdbd"), QStringLiteral("h"), QStringLiteral("dbsp"),
+                                            QStringLiteral("dbid"), QStringLiteral("l.sl")) +
+                              QStringLiteral(" WHERE ") + where;
         if (!warehouseId) {
             const SumRow r(db,
                            QStringLiteral("SELECT (SELECT count(*) FROM kcdbd h WHERE %1), (SELECT %2 %3)")

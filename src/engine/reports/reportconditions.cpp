@@ -1,5 +1,6 @@
 #include "reportconditions.h"
 
+#include "engine/db/database.h"
 #include "engine/db/textsearch.h"
 
 namespace lcjxc {
@@ -53,6 +54,17 @@ void addContainsCondition(const Database &db, const QString &text, const char *c
     const TextSearch s = textSearch(db, text);
     where += QStringLiteral(" AND %1 %2").arg(QLatin1String(column), s.match);
     params.append(s.pattern);
+}
+
+QString documentLines(const Database &db, const QString &header, const QString &h, const QString &lines,
+                      const QString &documentColumn, const QString &columns)
+{
+    if (!db.isPostgres())
+        return QStringLiteral("%1 l JOIN %2 %3 ON %3.id = l.%4").arg(lines, header, h, documentColumn);
+    // OFFSET 0 keeps the lines a subquery of their document, read by
+    // document as the planner would not choose to.
+    return QStringLiteral("%2 %3 CROSS JOIN LATERAL (SELECT %5 FROM %1 l WHERE l.%4 = %3.id OFFSET 0) l")
+        .arg(lines, header, h, documentColumn, columns);
 }
 
 } // namespace lcjxc

@@ -62,4 +62,18 @@ void addSalesmanCondition(const SalesmanChoice &salesman, const char *column, QS
 void addContainsCondition(const Database &db, const QString &text, const char *column, QString &where,
                           QVariantList &params);
 
+// The lines `l` of the documents `header` (alias `h`), each line joined to
+// its document by `l.documentColumn = h.id`, for a FROM clause to which the
+// caller adds its joins and its conditions on the documents; the lines
+// offer only `columns` ("l.spid, l.sl"). Fixed SQL of the engine.
+//
+// SQLite joins the lines to the period's documents through the lines'
+// document index by itself. PostgreSQL's planner rather reads every line
+// ever saved and hashes it against the period's documents (a year's
+// documents hold a third of the lines or fewer); reading each document's
+// lines from that index, document after document as the period's date index
+// yields them, reads only the period's lines and keeps the documents' order.
+QString documentLines(const Database &db, const QString &header, const QString &h, const QString &lines,
+                      const QString &documentColumn, const QString &columns);
+
 } // namespace lcjxc

@@ -95,7 +95,11 @@ QString costedLines(const Database &db, const DocumentPart &p)
 // PostgreSQL cannot merge parts that are joins in the list's order; it
 // reads the whole list before the first row anyway, so the period's lines
 // are costed in one pass and summed per document, then joined to the
-// headers (hash joins over the period rather than a probe per document).
+// headers (a hash join over the period rather than a probe per document).
+// The lines are read document after document in the date index's order
+// (documentLines) and priced at their stock rows as they come, so that
+// they reach the sum per document already grouped: no sort and no hash
+// table of the period's lines.
 QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
 {
     const bool stored = p.lines != nullptr;
@@ -111,9 +115,10 @@ QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesF
             costWhere += QStringLiteral(" AND d.jbr IN (SELECT id FROM ygxx WHERE ygmc = ?)");
             params << *f.salesman;
         }
-        cost = QStringLiteral(" JOIN (SELECT l.xsid AS xsid, SUM(k.cbj * l.sl) AS cost FROM %2 d "
-                              "JOIN %1 l ON l.xsid = d.id %3 %4 GROUP BY d.xsrq, l.xsid) s ON s.xsid = h.id")
-                   .arg(QLatin1String(p.lines), QLatin1String(p.header),
+        cost = QStringLiteral(" JOIN (SELECT d.id AS xsid, SUM(k.cbj * l.sl) AS cost FROM %1 %2 %3 "
+                              "GROUP BY d.xsrq, d.id) s ON s.xsid = h.id")
+                   .arg(documentLines(db, QLatin1String(p.header), QStringLiteral("d"), QLatin1String(p.lines),
+                                      QStringLiteral("xsid"), QStringLiteral("l.spid, l.sl")),
                         stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")), costWhere);
         profit = QStringLiteral("h.yfje %1 s.cost").arg(QLatin1String(p.sign));
     } else if (stored) {
