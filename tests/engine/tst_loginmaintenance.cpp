@@ -180,11 +180,17 @@ void TestLoginMaintenance::supplierGoods_data()
 {
     QTest::addColumn<QString>("stored"); // "spid|jh|th" rows of the supplier before the login
     QTest::addColumn<QString>("added");  // the same, added by saves since the last login
-    QTest::newRow("missing pairs are made") << "" << "";
-    QTest::newRow("wrong flags are set right") << "G1|0|1;G3|1|1" << "";
-    QTest::newRow("a pair no document holds goes") << "G1|1|0;G2|1|1;G3|0|1;G9|1|0" << "G9|0|1";
-    QTest::newRow("pairs that agree stay") << "G1|1|0;G2|1|1;G3|0|1" << "";
-    QTest::newRow("added pairs join the others") << "G1|1|0" << "G2|1|0;G2|0|1;G3|0|1;G1|1|0";
+    QTest::addColumn<bool>("laterLogin"); // another login came first today
+    QTest::addColumn<QString>("after");   // "spid|jh|th" rows after it
+    const QString right = QStringLiteral("G1|1|0;G2|1|1;G3|0|1");
+    QTest::newRow("missing pairs are made") << "" << "" << false << right;
+    QTest::newRow("wrong flags are set right") << "G1|0|1;G3|1|1" << "" << false << right;
+    QTest::newRow("a pair no document holds goes") << "G1|1|0;G2|1|1;G3|0|1;G9|1|0" << "G9|0|1" << false << right;
+    QTest::newRow("pairs that agree stay") << right << "" << false << right;
+    QTest::newRow("added pairs join the others") << "G1|1|0" << "G2|1|0;G2|0|1;G3|0|1;G1|1|0" << false << right;
+    QTest::newRow("a later login folds the added pairs in") << "G1|1|0;G9|1|0" << "G2|1|0;G2|0|1;G3|0|1" << true
+                                                            << "G1|1|0;G2|1|1;G3|0|1;G9|1|0";
+    QTest::newRow("a later login makes pairs never kept") << "" << "" << true << right;
 }
 
 // The goods the supplier delivered: G1 and G2 on its receipt, G2 and G3 on
@@ -193,6 +199,8 @@ void TestLoginMaintenance::supplierGoods()
 {
     QFETCH(QString, stored);
     QFETCH(QString, added);
+    QFETCH(bool, laterLogin);
+    QFETCH(QString, after);
     const qint64 supplier = db().insert(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES ('供货商')"));
     for (const char *goods : {"G1", "G2", "G3", "G4", "G9"})
         db().exec(QStringLiteral("INSERT INTO spxx (id, spmc) VALUES (?, '商品')"), {QString::fromLatin1(goods)});
@@ -210,9 +218,12 @@ void TestLoginMaintenance::supplierGoods()
     };
     insert(QStringLiteral("ghssp"), stored);
     insert(QStringLiteral("ghsspxz"), added);
+    if (laterLogin)
+        db().exec(QStringLiteral("INSERT INTO tempyyfx (rq, czy) VALUES (?, 'admin')"),
+                  {today.toString(QStringLiteral("yyyy-MM-dd"))});
     QCOMPARE(run(), QString());
     QCOMPARE(test::queryRows(db(), QStringLiteral("SELECT spid, jh, th FROM ghssp WHERE ghs = ? ORDER BY spid"), {supplier}),
-             (QStringList{QStringLiteral("G1|1|0"), QStringLiteral("G2|1|1"), QStringLiteral("G3|0|1")}));
+             after.split(u';'));
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ghsspxz")).toInt(), 0);
 }
 

@@ -150,6 +150,13 @@ void rebuild(Database &db)
 int Repair::read()
 {
     m_goods.clear();
+    if (!m_whole) {
+        const auto any = [this](const char *table) {
+            return m_db.scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(table))).isValid();
+        };
+        if (any("ghssp") || any("ghsspxz") || (!any("jhd") && !any("thd")))
+            return 0;
+    }
     QSqlQuery q = m_db.exec(differencesSql());
     while (q.next())
         m_goods << q.value(1).toString();

@@ -66,16 +66,20 @@ void rebuild(Database &db);
 // of the pairs that differ; write() folds the added pairs into `ghssp`, locks
 // the goods that differ (PostgreSQL, in ascending id, as the saves lock them)
 // and only then writes their pairs again from the documents, so a save
-// committed meanwhile is counted.
+// committed meanwhile is counted. Comparing every pair reads every receipt
+// and purchase return line, so it is done `whole` (the day's first login)
+// or where no pair is kept yet while documents are (a database from before
+// the pairs were kept); otherwise the repair only folds the added pairs in.
 class Repair
 {
 public:
-    explicit Repair(Database &db) : m_db(db) {}
+    Repair(Database &db, bool whole) : m_db(db), m_whole(whole) {}
     int read();
     void write();
 
 private:
     Database &m_db;
+    bool m_whole;
     QStringList m_goods;
 };
 

@@ -36,7 +36,11 @@ QString run(Database &db, const QString &operatorName, const QDate &today,
             // partners. The goods each supplier delivered are written under
             // their goods' locks, so right after the goods.
             StoredFigureRepair goods(db, goodsTotalsColumn());
-            SupplierGoods::Repair supplierGoods(db);
+            // The goods each supplier delivered are compared with every
+            // document on the day's first login (no row of the day yet).
+            const bool firstOfDay =
+                !db.scalar(QStringLiteral("SELECT 1 FROM tempyyfx WHERE rq = ?"), {day}).isValid();
+            SupplierGoods::Repair supplierGoods(db, firstOfDay);
             std::array<StoredFigureRepair, 3> others{
                 StoredFigureRepair(db, soldQuantitiesColumn()),
                 StoredFigureRepair(db, PartnerBalances::balanceColumn(PartnerKind::Supplier)),

@@ -13,16 +13,16 @@ class Database;
 
 // The repair run after every login and every restore, in one transaction:
 // removes the operator's sales headers marked "gd" of earlier days with their
-// lines, rebuilds every goods total from the stock rows, repairs the goods
-// each supplier delivered (SupplierGoods) from the receipts and purchase
-// returns, recomputes every supplier and customer balance, and adds today's
-// daily-summary row
-// (`tempyyfx`) when no workstation has added it yet. Other workstations go
-// on saving meanwhile: the figures that differ are locked in the saves' order
-// (goods in ascending id, then suppliers, then customers) and computed again
-// under those locks (StoredFigureRepair, SupplierGoods::Repair), so the repair never undoes a pick
-// or save committed while it runs, and a save meeting it waits rather than
-// fails.
+// lines, rebuilds every goods total from the stock rows, folds in the goods
+// each supplier delivered that saves added (SupplierGoods) and, on the day's
+// first login, repairs them from the receipts and purchase returns,
+// recomputes every supplier and customer balance, and adds today's
+// daily-summary row (`tempyyfx`) when no workstation has added it yet.
+// Other workstations go on saving meanwhile: the figures that differ are
+// locked in the saves' order (goods in ascending id, then suppliers, then
+// customers) and computed again under those locks (StoredFigureRepair,
+// SupplierGoods::Repair), so the repair never undoes a pick or save
+// committed while it runs, and a save meeting it waits rather than fails.
 namespace LoginMaintenance {
 
 // The remark that marks a held sale for removal once its day is past.
