@@ -29,6 +29,7 @@ private Q_SLOTS:
     void brokenPagesAreRefusedUntouched();
     void statementReuseWithinGuard();
     void preparedStatementsLastAcrossSaves();
+    void smallSortRunsGiveTheCacheBack();
     void transientFailuresRunAgain_data();
     void transientFailuresRunAgain();
 
@@ -291,6 +292,32 @@ void TestDatabase::preparedStatementsLastAcrossSaves()
     QCOMPARE(save(QStringLiteral("k2")), Money(102));
     QCOMPARE(save(QStringLiteral("k1")), Money(11));
     QCOMPARE(db.preparedStatements(), prepared);
+}
+
+void TestDatabase::smallSortRunsGiveTheCacheBack()
+{
+    Database &db = m_t->db();
+    if (db.isPostgres())
+        QSKIP("SQLite's page cache only");
+    const auto cacheSize = [&db] { return db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(); };
+    const qint64 own = cacheSize();
+    QVERIFY(own != -2048);
+    {
+        const Database::SmallSortRuns runs(db);
+        QCOMPARE(cacheSize(), qint64(-2048));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+    }
+    QCOMPARE(cacheSize(), own);
+    // Inside a transaction, and when not asked, the cache stays as it is.
+    {
+        Transaction tx(db);
+        const Database::SmallSortRuns runs(db);
+        QCOMPARE(cacheSize(), own);
+    }
+    {
+        const Database::SmallSortRuns runs(db, false);
+        QCOMPARE(cacheSize(), own);
+    }
 }
 
 void TestDatabase::transientFailuresRunAgain_data()

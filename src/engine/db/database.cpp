@@ -282,6 +282,29 @@ Database::StatementReuse::~StatementReuse()
         m_db.resetReused();
 }
 
+Database::SmallSortRuns::SmallSortRuns(const Database &db, bool when)
+{
+    if (!when || db.isPostgres() || db.transactionDepth() > 0)
+        return;
+    m_cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+    // The sorter's memory for a run is the page cache's size: 2 MiB, the
+    // SQLite default.
+    db.exec(QStringLiteral("PRAGMA cache_size=-2048"));
+    m_db = &db;
+}
+
+Database::SmallSortRuns::~SmallSortRuns()
+{
+    if (!m_db)
+        return;
+    try {
+        m_db->exec(QStringLiteral("PRAGMA cache_size=%1").arg(m_cacheSize));
+    } catch (const DbError &) {
+        // The connection keeps the smaller cache: slower saves, never a
+        // wrong one.
+    }
+}
+
 QSqlQuery Database::execReused(const QString &sql, const QVariantList &params) const
 {
     auto it = m_reused.find(sql);

@@ -129,6 +129,26 @@ public:
         Database &m_db;
     };
 
+    // While a guard lives, SQLite sorts a statement's rows in runs of a few
+    // MiB that it merges, rather than in one run as large as the page cache
+    // allows: a run of hundreds of thousands of rows sorts in memory far
+    // slower than small runs that stay in the processor's cache (a year's
+    // movement journal grouped per goods takes a half longer). The page
+    // cache is shrunk for the guard's life and given back its size after; a
+    // no-op on PostgreSQL, inside a transaction, or when `when` is false.
+    class SmallSortRuns
+    {
+    public:
+        explicit SmallSortRuns(const Database &db, bool when = true);
+        ~SmallSortRuns();
+        SmallSortRuns(const SmallSortRuns &) = delete;
+        SmallSortRuns &operator=(const SmallSortRuns &) = delete;
+
+    private:
+        const Database *m_db = nullptr;
+        qint64 m_cacheSize = 0;
+    };
+
     // Whether a failure broke the transaction off only because of other
     // connections' work, so that running the whole transaction again may
     // succeed: a deadlock (40P01) or serialization failure (40001) on

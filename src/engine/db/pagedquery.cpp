@@ -60,6 +60,12 @@ PagedQuery &PagedQuery::summing(const QStringList &fields)
     return *this;
 }
 
+PagedQuery &PagedQuery::sortingManyRows()
+{
+    m_sortingManyRows = true;
+    return *this;
+}
+
 PagedQuery &PagedQuery::totalsFrom(QString select, QVariantList params)
 {
     m_totalsSelect = std::move(select);
@@ -114,6 +120,7 @@ ListRows PagedQuery::read(Database &db, const QString &columns, const std::optio
         sql += QStringLiteral(" OFFSET ?");
         params << offset;
     }
+    const Database::SmallSortRuns runs(db, m_sortingManyRows);
     QSqlQuery q = db.exec(sql, params);
     return ListRows::from(q);
 }
@@ -199,6 +206,7 @@ ListTotals PagedQuery::totals(Database &db) const
         columns += QStringLiteral(", COALESCE(SUM(q.%1), 0)").arg(field);
     }
     const bool own = m_totalsSelect.isEmpty();
+    const Database::SmallSortRuns runs(db, m_sortingManyRows);
     QSqlQuery q = db.exec(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") +
                               (own ? m_select : m_totalsSelect) + QStringLiteral(") q"),
                           own ? m_params : m_totalsParams);

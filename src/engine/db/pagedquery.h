@@ -79,6 +79,9 @@ public:
     // or only the tables its conditions need. Pages still read the list's
     // own statement.
     PagedQuery &totalsFrom(QString select, QVariantList params);
+    // The list groups or sorts many rows before its first: SQLite reads it
+    // in small sort runs (Database::SmallSortRuns).
+    PagedQuery &sortingManyRows();
     // A field added to each row in C++ (`compute`, from the row as read); a
     // sort by it orders by `sortExpression`, SQL over the list's fields as
     // q.<field>.
@@ -121,6 +124,7 @@ private:
     QStringList m_sums;
     QList<Computed> m_computed;
     bool m_totalsWithFirstPage = false;
+    bool m_sortingManyRows = false;
 };
 
 } // namespace lcjxc

@@ -159,7 +159,8 @@ PagedQuery movements(Database &db, const ListPeriod &period, const QString &good
     q.summing({QStringLiteral("kc"), QStringLiteral("cg"), QStringLiteral("ct"), QStringLiteral("cj"),
                QStringLiteral("xs"), QStringLiteral("xt"), QStringLiteral("xj")});
     // The goods are grouped whole before the first row: one pass gives both.
-    q.totalsWithFirstPage();
+    // A year's journal rows are grouped in small sort runs.
+    q.totalsWithFirstPage().sortingManyRows();
     return q;
 }
 
