@@ -166,6 +166,12 @@ void Database::open()
         // as long again. Statements of this program are all of that size or
         // smaller, so this connection never compiles them.
         q.exec(QStringLiteral("SET jit = off"));
+        // Parallel workers cost more to start and to gather than they save
+        // on statements of a few hundred thousand rows, and they take the
+        // processors of a server that other workstations and tills share:
+        // a year's sales per supplier took twice as long with them. This
+        // connection's statements run in one process.
+        q.exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
     }
 }
 
