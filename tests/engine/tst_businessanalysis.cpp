@@ -26,6 +26,7 @@ private Q_SLOTS:
     void summaryFigures_data();
     void summaryFigures();
     void emptyPeriodShowsZerosAndTheStock();
+    void soldCostRoundsEachLine();
     void formats_data();
     void formats();
     void dayOfWeek();
@@ -115,6 +116,21 @@ void TestBusinessAnalysis::emptyPeriodShowsZerosAndTheStock()
     for (const BusinessAnalysis::Figure &f : BusinessAnalysis::figures(s))
         unprinted += f.printed ? 0 : 1;
     QCOMPARE(unprinted, 1);
+}
+
+void TestBusinessAnalysis::soldCostRoundsEachLine()
+{
+    // Each line's cost is rounded to four decimals before it is summed:
+    // 0.9 at 0.0007 is 0.00063, so two such lines cost 0.0012, where pricing
+    // their summed 1.8 would give 0.0013.
+    db().exec(QStringLiteral("INSERT INTO spxx (id, spmc, dw, jm) VALUES ('C', '商品C', '个', 'SPC')"));
+    db().exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES ('C', ?, 0, 0.0007, 0)"), {m_f.warehouse1});
+    const StoredDocuments::Line line{QStringLiteral("C"), Money::of("0.9"), Money(1)};
+    m_f.trade("XS230601010001", m_f.customer, m_f.warehouse1, "2023-06-01", 2, 2, {line, line});
+    const BusinessAnalysis::Summary s =
+        BusinessAnalysis::summary(db(), {QDate(2023, 6, 1), QDate(2023, 6, 30)}, std::nullopt);
+    QCOMPARE(s.soldQuantity, Money::of("1.8"));
+    QCOMPARE(s.soldCost, Money::of("0.0012"));
 }
 
 void TestBusinessAnalysis::formats_data()

@@ -18,10 +18,15 @@ QString day(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd
 // Σ `expression` exactly: each value rounded to four decimals and summed as
 // whole ten-thousandths, so that no floating-point sum enters a figure and
 // both backends give the same result. 0 over no rows.
+//
+// PostgreSQL's numerics are exact decimals: rounding each value at the fourth
+// decimal and scaling the sum once is the same figure as scaling and rounding
+// every value, with one multiplication per row fewer (a year's sale lines
+// are summed twice in the summary).
 QString exactSum(const Database &db, const QString &expression)
 {
     if (db.isPostgres())
-        return QStringLiteral("COALESCE(CAST(sum(round((%1) * 10000)) AS BIGINT), 0)").arg(expression);
+        return QStringLiteral("COALESCE(CAST(sum(round(%1, 4)) * 10000 AS BIGINT), 0)").arg(expression);
     return QStringLiteral("COALESCE(sum(CAST(round((%1) * 10000) AS INTEGER)), 0)").arg(expression);
 }
 
