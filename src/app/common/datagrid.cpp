@@ -5,7 +5,6 @@
 #include "pagedquerymodel.h"
 #include "engine/errors.h"
 
-#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -15,7 +14,6 @@
 #include <QSettings>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QtMath>
 
 #include <algorithm>
 
@@ -28,36 +26,6 @@ constexpr int SampleRows = 200;
 // The widest a column grows for its cells, in characters of the grid's
 // font: codes, numbers and names show whole, a long remark scrolls.
 constexpr int WidestContentCharacters = 20;
-
-// Widths of cell texts as the sum of their characters' advances, each
-// character measured once: far cheaper than laying out every cell, and no
-// narrower than the text drawn for the scripts of a shop's lists (they
-// have no ligatures, and kerning only takes width away).
-class TextWidths
-{
-public:
-    // `advances` keeps the characters' advances in `font` from one
-    // measuring to the next.
-    TextWidths(const QFont &font, QHash<char16_t, qreal> &advances) : m_metrics(font), m_advances(advances) {}
-
-    int width(const QString &text)
-    {
-        qreal total = 0;
-        for (const QChar c : text) {
-            if (c.isSurrogate())
-                return qCeil(m_metrics.horizontalAdvance(text));
-            auto known = m_advances.constFind(c.unicode());
-            if (known == m_advances.cend())
-                known = m_advances.insert(c.unicode(), m_metrics.horizontalAdvance(c));
-            total += *known;
-        }
-        return qCeil(total);
-    }
-
-private:
-    QFontMetricsF m_metrics;
-    QHash<char16_t, qreal> &m_advances;
-};
 
 const GridColumn &noColumn()
 {
@@ -697,16 +665,13 @@ void DataGrid::measureRows(int first, int last)
     }
 
     const QStyle *style = m_view->style();
-    if (m_view->font() != m_advancesFont) {
-        m_advancesFont = m_view->font();
-        m_advances.clear();
-    }
-    TextWidths texts(m_advancesFont, m_advances);
+    const QFont font = m_view->font();
+    const auto textWidth = [this, &font](const QString &text) { return m_textWidths.width(font, text); };
     // An item's text margins on both sides, the grid line and a pixel for
     // the rounding of the text's width.
     const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1)
                         + (m_view->showGrid() ? 1 : 0) + 1;
-    const int widest = texts.width(QStringLiteral("中")) * WidestContentCharacters;
+    const int widest = textWidth(QStringLiteral("中")) * WidestContentCharacters;
     QList<int> cells(cols.size(), 0);
     QList<int> measured;
     for (int c = 0; c < cols.size(); ++c) {
@@ -719,7 +684,7 @@ void DataGrid::measureRows(int first, int last)
             const QString text =
                 cols.at(c).isRowNumber ? QString::number(r + 1) : m_columnsModel->displayText(source, c);
             if (!text.isEmpty())
-                cells[c] = std::max(cells.at(c), texts.width(text) + margins);
+                cells[c] = std::max(cells.at(c), textWidth(text) + margins);
         }
     }
     const QHeaderView *header = m_view->horizontalHeader();

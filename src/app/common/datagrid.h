@@ -2,9 +2,9 @@
 
 #include "engine/db/money.h"
 #include "gridcolumn.h"
+#include "textwidths.h"
 
 #include <QColor>
-#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QRect>
@@ -216,9 +216,8 @@ private:
     QHash<int, QString> m_fixedFooterTexts;
     // Per column: what its caption and measured cells need.
     QList<int> m_contentWidths;
-    // Advances of the characters measured so far, in m_advancesFont.
-    QHash<char16_t, qreal> m_advances;
-    QFont m_advancesFont;
+    // The cell texts' widths, their characters measured once.
+    TextWidths m_textWidths;
     // Widths the operator chose, by field (lower case) or "#<column>".
     QHash<QString, int> m_userWidths;
     // Per column: what its footer figure needed when last painted.

@@ -34,10 +34,10 @@ QString run(Database &db, const QString &operatorName, const QDate &today,
             // Every figure is read before the first is written, and written
             // in the saves' lock order: goods, their stock rows, then the
             // partners. The goods each supplier delivered are written under
-            // their goods' locks, so right after the goods.
+            // their goods' locks, so right after the goods; they are
+            // compared with every document on the day's first login (no row
+            // of the day yet).
             StoredFigureRepair goods(db, goodsTotalsColumn());
-            // The goods each supplier delivered are compared with every
-            // document on the day's first login (no row of the day yet).
             const bool firstOfDay =
                 !db.scalar(QStringLiteral("SELECT 1 FROM tempyyfx WHERE rq = ?"), {day}).isValid();
             SupplierGoods::Repair supplierGoods(db, firstOfDay);
