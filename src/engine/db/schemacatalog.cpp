@@ -255,11 +255,11 @@ QList<IndexDef> buildIndexes()
     // Lookups of lines by document, of documents by date and partner, and of
     // the journals by date and goods.
     plain("spxx", "lbid");
-    // A period's receipts and purchase returns with their numbers and
-    // warehouses: the sums of a period's lines (the business analysis, of
-    // every warehouse or one) find the period's documents from the index
-    // alone.
-    plain("jhd", "jhrq, id, ck");
+    // A period's receipts and purchase returns with their numbers,
+    // warehouses and amounts: the business analysis counts and sums a
+    // period's documents, and finds their lines (of every warehouse or one),
+    // from the index alone.
+    plain("jhd", "jhrq, id, ck, yfje, sfje");
     plain("jhd", "ghs");
     // The lines of a receipt or a return, carrying the quantity that the
     // business analysis sums over a period's documents. A receipt's lines
@@ -268,7 +268,7 @@ QList<IndexDef> buildIndexes()
     // after header, rather than by scanning every receipt line.
     plain("jhsp", "jhid, spid, sl");
     plain("jhsp", "spid");
-    plain("thd", "thrq, id, ck");
+    plain("thd", "thrq, id, ck, yfje, sfje");
     plain("thd", "ghs");
     plain("thsp", "thid, sl");
     plain("thsp", "spid");
@@ -320,8 +320,12 @@ QList<IndexDef> buildIndexes()
     // A period's sales and customer returns in date order, each date's
     // documents by number: the salesman sales list reads its parts newest
     // first from these and merges them without sorting the period, and sums
-    // each document's lines as the headers come.
-    plain("lsxsd", "xsrq, id");
+    // each document's lines as the headers come. They carry what tells a
+    // saved sale (kh, sfje), the warehouse and the amounts, so that the
+    // period's documents are chosen, counted and summed (the business
+    // analysis, the single goods table, the costs of the salesman list) from
+    // the index alone, without reading a header row each.
+    plain("lsxsd", "xsrq, id, kh, sfje, ck, yfje");
     plain("lsxsd", "kh");
     // The lines of a sale or customer return, and the goods summaries and
     // the sums of a period's lines, which read their quantities and amounts
@@ -331,7 +335,7 @@ QList<IndexDef> buildIndexes()
     plain("lsxssp", "spid, xsid, sl, zje");
     // A till's own lines, and the tokens already carried.
     plain("lsxssp", "syz");
-    plain("xsthd", "xsrq, id");
+    plain("xsthd", "xsrq, id, ck, yfje, sfje");
     plain("xsthd", "kh");
     plain("xsthsp", "xsid, spid, sl, zje");
     plain("xsthsp", "spid, xsid, sl, zje");
@@ -440,7 +444,11 @@ const QStringList &retiredIndexes()
                                  QStringLiteral("lsxsd_xsrq_ix"),
                                  QStringLiteral("xsthd_xsrq_ix"),
                                  QStringLiteral("jhd_jhrq_ix"),
-                                 QStringLiteral("thd_thrq_ix")};
+                                 QStringLiteral("thd_thrq_ix"),
+                                 QStringLiteral("lsxsd_xsrq_id_ix"),
+                                 QStringLiteral("xsthd_xsrq_id_ix"),
+                                 QStringLiteral("jhd_jhrq_id_ck_ix"),
+                                 QStringLiteral("thd_thrq_id_ck_ix")};
     return all;
 }
 
