@@ -172,6 +172,13 @@ void Database::open()
         // a year's sales per supplier took twice as long with them. This
         // connection's statements run in one process.
         q.exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        // A year's list hashes its period's documents (about 4 MB for a busy
+        // shop) and holds its rows for their totals: at the server's default
+        // of 4 MB for each sort or hash they went to temporary files, and the
+        // salesman list of a year took a third longer. A value its
+        // administrator set on purpose is kept.
+        q.exec(QStringLiteral("SELECT set_config('work_mem', '16MB', false) "
+                              "WHERE current_setting('work_mem') = '4MB'"));
     }
 }
 
