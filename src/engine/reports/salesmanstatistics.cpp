@@ -96,10 +96,13 @@ QString costedLines(const Database &db, const DocumentPart &p)
 // reads the whole list before the first row anyway, so the period's lines
 // are costed in one pass and summed per document, then joined to the
 // headers (a hash join over the period rather than a probe per document).
-// The lines are read document after document in the date index's order
-// (documentLines) and priced at their stock rows as they come, so that
-// they reach the sum per document already grouped: no sort and no hash
-// table of the period's lines.
+// The sales' lines are read document after document in the date index's
+// order (documentLines) and priced at their stock rows as they come: the
+// year's 180,000 lines of a busy shop without a scan of every year's. The
+// customer returns' few lines are joined as they stand: PostgreSQL then
+// hashes the stock rows once, where reading them document by document had
+// it look up each line's stock row (a year's returns list part took about
+// half as long again).
 QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
 {
     const bool stored = p.lines != nullptr;
@@ -115,11 +118,14 @@ QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesF
             costWhere += QStringLiteral(" AND d.jbr IN (SELECT id FROM ygxx WHERE ygmc = ?)");
             params << *f.salesman;
         }
+        const QString lines =
+            p.kind == SalesBusiness::Returns
+                ? QStringLiteral("%1 d JOIN %2 l ON l.xsid = d.id").arg(QLatin1String(p.header), QLatin1String(p.lines))
+                : documentLines(db, QLatin1String(p.header), QStringLiteral("d"), QLatin1String(p.lines),
+                                QStringLiteral("xsid"), QStringLiteral("l.spid, l.sl"));
         cost = QStringLiteral(" JOIN (SELECT d.id AS xsid, SUM(k.cbj * l.sl) AS cost FROM %1 %2 %3 "
                               "GROUP BY d.xsrq, d.id) s ON s.xsid = h.id")
-                   .arg(documentLines(db, QLatin1String(p.header), QStringLiteral("d"), QLatin1String(p.lines),
-                                      QStringLiteral("xsid"), QStringLiteral("l.spid, l.sl")),
-                        stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")), costWhere);
+                   .arg(lines, stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")), costWhere);
         profit = QStringLiteral("h.yfje %1 s.cost").arg(QLatin1String(p.sign));
     } else if (stored) {
         profit = QStringLiteral("h.yfje %1 (SELECT SUM(k.cbj * l.sl) %2)").arg(QLatin1String(p.sign), costedLines(db, p));
