@@ -32,14 +32,15 @@ struct DocumentPart
     const char *date;
     const char *business; // lx
     const char *sign;     // lr: yfje, this sign, then the cost
+    bool byDocument;      // PostgreSQL reads the lines by document (many of them)
 };
 
 const QList<DocumentPart> &parts()
 {
     static const QList<DocumentPart> table{
-        {SalesBusiness::Sales, "lsxsd", "lsxssp", "xsrq", "'销售付款'", "-"},
-        {SalesBusiness::Returns, "xsthd", "xsthsp", "xsrq", "'退货支出'", "+"},
-        {SalesBusiness::Receipts, "khfk", nullptr, "fkrq", "COALESCE(h.fkfs, '')", nullptr},
+        {SalesBusiness::Sales, "lsxsd", "lsxssp", "xsrq", "'销售付款'", "-", true},
+        {SalesBusiness::Returns, "xsthd", "xsthsp", "xsrq", "'退货支出'", "+", false},
+        {SalesBusiness::Receipts, "khfk", nullptr, "fkrq", "COALESCE(h.fkfs, '')", nullptr, false},
     };
     return table;
 }
@@ -119,10 +120,10 @@ QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesF
             params << *f.salesman;
         }
         const QString lines =
-            p.kind == SalesBusiness::Returns
-                ? QStringLiteral("%1 d JOIN %2 l ON l.xsid = d.id").arg(QLatin1String(p.header), QLatin1String(p.lines))
-                : documentLines(db, QLatin1String(p.header), QStringLiteral("d"), QLatin1String(p.lines),
-                                QStringLiteral("xsid"), QStringLiteral("l.spid, l.sl"));
+            p.byDocument ? documentLines(db, QLatin1String(p.header), QStringLiteral("d"), QLatin1String(p.lines),
+                                         QStringLiteral("xsid"), QStringLiteral("l.spid, l.sl"))
+                         : QStringLiteral("%1 d JOIN %2 l ON l.xsid = d.id").arg(QLatin1String(p.header),
+                                                                                 QLatin1String(p.lines));
         cost = QStringLiteral(" JOIN (SELECT d.id AS xsid, SUM(k.cbj * l.sl) AS cost FROM %1 %2 %3 "
                               "GROUP BY d.xsrq, d.id) s ON s.xsid = h.id")
                    .arg(lines, stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")), costWhere);
