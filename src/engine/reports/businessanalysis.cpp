@@ -93,18 +93,11 @@ TradeFigures trade(Database &db, const char *header, const char *dateColumn, con
         f.due = r.money(1);
         f.paid = r.money(2);
     }
-    // The lines of a kind with few of them (customer returns) are joined as
-    // they stand: PostgreSQL then finds each line's stock row from its index,
-    // where reading them document by document would have it hash every
-    // stock row for a few lines.
-    const QString join =
-        byDocument ? QStringLiteral("FROM ") +
+    const QString join = QStringLiteral("FROM ") +
                          documentLines(db, QLatin1String(header), QStringLiteral("h"), QLatin1String(lines),
                                        QLatin1String(lineDoc),
-                                       costed ? QStringLiteral("l.spid, l.sl") : QStringLiteral("l.sl")) +
-                         QStringLiteral(" ")
-                   : QStringLiteral("FROM %1 l JOIN %2 h ON h.id = l.%3 ")
-                         .arg(QLatin1String(lines), QLatin1String(header), QLatin1String(lineDoc));
+                                       costed ? QStringLiteral("l.spid, l.sl") : QStringLiteral("l.sl"), byDocument) +
+                         QStringLiteral(" ");
     if (costed) {
         const SumRow r(db,
                        QStringLiteral("SELECT %1, %2 %3%4 WHERE %5")

@@ -57,9 +57,9 @@ void addContainsCondition(const Database &db, const QString &text, const char *c
 }
 
 QString documentLines(const Database &db, const QString &header, const QString &h, const QString &lines,
-                      const QString &documentColumn, const QString &columns)
+                      const QString &documentColumn, const QString &columns, bool byDocument)
 {
-    if (!db.isPostgres())
+    if (!byDocument || !db.isPostgres())
         return QStringLiteral("%1 l JOIN %2 %3 ON %3.id = l.%4").arg(lines, header, h, documentColumn);
     // OFFSET 0 keeps the lines a subquery of their document, read by
     // document as the planner would not choose to.

@@ -73,7 +73,11 @@ void addContainsCondition(const Database &db, const QString &text, const char *c
 // documents hold a third of the lines or fewer); reading each document's
 // lines from that index, document after document as the period's date index
 // yields them, reads only the period's lines and keeps the documents' order.
+// The lines of a kind with few of them (customer returns) are joined as
+// they stand on both backends (`byDocument` false): for so few lines the
+// planner's own choice of join was the faster in the statistics that read
+// them.
 QString documentLines(const Database &db, const QString &header, const QString &h, const QString &lines,
-                      const QString &documentColumn, const QString &columns);
+                      const QString &documentColumn, const QString &columns, bool byDocument = true);
 
 } // namespace lcjxc

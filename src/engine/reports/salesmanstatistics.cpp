@@ -100,10 +100,8 @@ QString costedLines(const Database &db, const DocumentPart &p)
 // The sales' lines are read document after document in the date index's
 // order (documentLines) and priced at their stock rows as they come: the
 // year's 180,000 lines of a busy shop without a scan of every year's. The
-// customer returns' few lines are joined as they stand: PostgreSQL then
-// hashes the stock rows once, where reading them document by document had
-// it look up each line's stock row (a year's returns list part took about
-// half as long again).
+// customer returns' few lines are joined as they stand (a year's returns
+// part took about half as long again read by document).
 QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
 {
     const bool stored = p.lines != nullptr;
@@ -119,11 +117,8 @@ QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesF
             costWhere += QStringLiteral(" AND d.jbr IN (SELECT id FROM ygxx WHERE ygmc = ?)");
             params << *f.salesman;
         }
-        const QString lines =
-            p.byDocument ? documentLines(db, QLatin1String(p.header), QStringLiteral("d"), QLatin1String(p.lines),
-                                         QStringLiteral("xsid"), QStringLiteral("l.spid, l.sl"))
-                         : QStringLiteral("%1 d JOIN %2 l ON l.xsid = d.id").arg(QLatin1String(p.header),
-                                                                                 QLatin1String(p.lines));
+        const QString lines = documentLines(db, QLatin1String(p.header), QStringLiteral("d"), QLatin1String(p.lines),
+                                            QStringLiteral("xsid"), QStringLiteral("l.spid, l.sl"), p.byDocument);
         cost = QStringLiteral(" JOIN (SELECT d.id AS xsid, SUM(k.cbj * l.sl) AS cost FROM %1 %2 %3 "
                               "GROUP BY d.xsrq, d.id) s ON s.xsid = h.id")
                    .arg(lines, stockCostJoin(db, QStringLiteral("l"), QStringLiteral("d.ck")), costWhere);
