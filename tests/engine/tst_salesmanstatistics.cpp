@@ -29,6 +29,7 @@ private Q_SLOTS:
     void documents_data();
     void documents();
     void profitAndMarginOfListedRows();
+    void pagesAndTotalsOfALongerList();
     void receiptHasNoLines();
     void goodsOfTheDialog();
     void reprintForms();
@@ -180,6 +181,54 @@ void TestSalesmanStatistics::profitAndMarginOfListedRows()
     QCOMPARE(totals.sum(QStringLiteral("lr")), Money());
     QCOMPARE(totals.sum(QStringLiteral("yfje")), Money());
     QCOMPARE(totals.sum(QStringLiteral("sfje")), Money());
+}
+
+// Pages in the list's order are the whole list's rows from their offset,
+// and the totals are those of the listed rows, with documents that have a
+// line without a stock row: xs5 (G and H, costed at G only), xs6 (no line)
+// and xt2 (H only) beside the fixture's.
+void TestSalesmanStatistics::pagesAndTotalsOfALongerList()
+{
+    writeDocuments();
+    m_f.document(number("XS", 5), Day.addDays(1), m_f.customerA, m_f.warehouse1, m_f.zhang, "G", Money(1),
+                 Money(100), Money(150), Money(150));
+    db().exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zje, zhje, dzl, czy) "
+                             "VALUES (?, 'H', 50, 1, 50, 50, 1, 'admin')"),
+              {number("XS", 5)});
+    db().exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, jbr, bz, czy) "
+                             "VALUES (?, ?, ?, '2024-03-13', 70, 70, ?, '', 'admin')"),
+              {number("XS", 6), m_f.customerA, m_f.warehouse1, m_f.zhang});
+    m_f.document(number("XT", 2), Day.addDays(1), m_f.customerA, m_f.warehouse1, m_f.zhang, "H", Money(1),
+                 Money(100), Money(-100), Money(-100));
+    m_f.receipt(number("KF", 2), Day.addDays(2), m_f.customerA, m_f.zhang, QStringLiteral("现金"), Money(30));
+    SalesmanSalesFilter f;
+    f.period = march();
+    const PagedQuery q = SalesmanStatistics::documents(db(), f);
+    const ListRows all = q.all(db());
+    QStringList ids = column(all, "id");
+    QCOMPARE(ids, (QStringList{number("KF", 2), number("XS", 5), number("XT", 1), number("XS", 1), number("KF", 9),
+                               number("KF", 1)}));
+    QCOMPARE(Money::fromVariant(valueWhere(all, number("XS", 5), "id", "lr")), Money(90));
+
+    const ListTotals totals = q.totals(db());
+    QCOMPARE(totals.count, qint64(all.rows.size()));
+    for (const char *field : {"yfje", "sfje", "lr"}) {
+        Money sum;
+        const qsizetype at = all.fields.indexOf(QLatin1String(field));
+        for (const QVariantList &row : all.rows)
+            sum += Money::fromVariant(row.at(at));
+        QCOMPARE(totals.sum(QLatin1String(field)), sum);
+    }
+    QCOMPARE(totals.sum(QStringLiteral("lr")), Money(90));
+
+    for (qint64 limit = 1; limit <= 4; ++limit) {
+        for (qint64 offset = 0; offset <= all.rows.size(); offset += limit)
+            QCOMPARE(column(q.page(db(), std::nullopt, offset, limit), "id"), ids.mid(offset, limit));
+    }
+    const PagedQuery::FirstPage first = q.firstPage(db(), std::nullopt, 2);
+    QCOMPARE(column(first.rows, "id"), ids.mid(0, 2));
+    QCOMPARE(first.totals.count, totals.count);
+    QCOMPARE(first.totals.sum(QStringLiteral("lr")), totals.sum(QStringLiteral("lr")));
 }
 
 void TestSalesmanStatistics::receiptHasNoLines()

@@ -73,6 +73,19 @@ PagedQuery &PagedQuery::totalsFrom(QString select, QVariantList params)
     return *this;
 }
 
+PagedQuery &PagedQuery::totalsGivenBy(QString select, QVariantList params)
+{
+    totalsFrom(std::move(select), std::move(params));
+    m_totalsGiven = true;
+    return *this;
+}
+
+PagedQuery &PagedQuery::pagedFromParts(QList<OrderedPart> parts)
+{
+    m_parts = std::move(parts);
+    return *this;
+}
+
 PagedQuery &PagedQuery::computing(const QString &field, const QString &sortExpression, Compute compute)
 {
     m_computed.append({field, sortExpression, std::move(compute)});
@@ -109,8 +122,22 @@ PagedQuery &PagedQuery::totalsWithFirstPage()
 ListRows PagedQuery::read(Database &db, const QString &columns, const std::optional<ListSort> &sort, qint64 offset,
                           qint64 limit) const
 {
-    QVariantList params = m_params;
-    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") + m_select + QStringLiteral(") q") +
+    QVariantList params;
+    QString from;
+    const bool ownOrder = !sort || sort->field.isEmpty();
+    if (ownOrder && limit >= 0 && !m_parts.isEmpty()) {
+        // No row past offset + limit of any part can be on the page.
+        QStringList parts;
+        for (const OrderedPart &part : m_parts) {
+            parts << QStringLiteral("SELECT * FROM (%1 LIMIT ?) p%2").arg(part.select).arg(parts.size());
+            params << part.params << offset + limit;
+        }
+        from = parts.join(QStringLiteral(" UNION ALL "));
+    } else {
+        from = m_select;
+        params = m_params;
+    }
+    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") + from + QStringLiteral(") q") +
                   orderBy(sort);
     if (limit >= 0 || offset > 0) {
         // SQLite takes LIMIT -1 as no limit; PostgreSQL takes ALL.
@@ -199,6 +226,8 @@ PagedQuery::FirstPage PagedQuery::firstPage(Database &db, const std::optional<Li
 
 ListTotals PagedQuery::totals(Database &db) const
 {
+    if (m_totalsGiven)
+        return totalsOf(db.exec(m_totalsSelect, m_totalsParams));
     QString columns = QStringLiteral("COUNT(*)");
     for (const QString &field : m_sums) {
         if (!isFieldName(field))
@@ -207,9 +236,13 @@ ListTotals PagedQuery::totals(Database &db) const
     }
     const bool own = m_totalsSelect.isEmpty();
     const Database::SmallSortRuns runs(db, m_sortingManyRows);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") +
-                              (own ? m_select : m_totalsSelect) + QStringLiteral(") q"),
-                          own ? m_params : m_totalsParams);
+    return totalsOf(db.exec(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM (") +
+                                (own ? m_select : m_totalsSelect) + QStringLiteral(") q"),
+                            own ? m_params : m_totalsParams));
+}
+
+ListTotals PagedQuery::totalsOf(QSqlQuery &&q) const
+{
     ListTotals t;
     if (q.next()) {
         t.count = q.value(0).toLongLong();

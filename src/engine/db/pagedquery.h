@@ -34,6 +34,15 @@ struct ListSort
     bool descending = false;
 };
 
+// A part of a list whose SELECT gives the part's rows in the list's own
+// order (it ends in its ORDER BY), reading only the first ones when only
+// those are asked for.
+struct OrderedPart
+{
+    QString select;
+    QVariantList params;
+};
+
 // The count of a whole list and the sums of its summed fields.
 struct ListTotals
 {
@@ -79,6 +88,16 @@ public:
     // or only the tables its conditions need. Pages still read the list's
     // own statement.
     PagedQuery &totalsFrom(QString select, QVariantList params);
+    // The totals given by a statement of their own, for a list whose totals
+    // are cheaper summed otherwise than row by row: one row of the count,
+    // then the summed fields' sums in their order.
+    PagedQuery &totalsGivenBy(QString select, QVariantList params);
+    // The list is the UNION ALL of these parts (their rows are the list's
+    // rows): a page in the list's own order reads only each part's first
+    // offset + limit rows and orders those, rather than ordering the whole
+    // list. A page sorted by a field and the totals still read the list's
+    // own statement.
+    PagedQuery &pagedFromParts(QList<OrderedPart> parts);
     // The list groups or sorts many rows before its first: SQLite reads it
     // in small sort runs (Database::SmallSortRuns).
     PagedQuery &sortingManyRows();
@@ -115,15 +134,19 @@ private:
                   qint64 limit) const;
     void complete(ListRows &rows, const std::optional<ListSort> &sort) const;
     ListTotals totalsOf(const ListRows &rows) const;
+    // The count and sums of a statement's one row of totals.
+    ListTotals totalsOf(QSqlQuery &&q) const;
 
     QString m_select;
     QVariantList m_params;
     QString m_totalsSelect;
     QVariantList m_totalsParams;
+    QList<OrderedPart> m_parts;
     QList<ListSort> m_order;
     QStringList m_sums;
     QList<Computed> m_computed;
     bool m_totalsWithFirstPage = false;
+    bool m_totalsGiven = false;
     bool m_sortingManyRows = false;
 };
 

@@ -82,33 +82,41 @@ QString costedLines(const Database &db, const DocumentPart &p)
         .arg(QLatin1String(p.lines), stockCostJoin(db, QStringLiteral("l"), QStringLiteral("h.ck")));
 }
 
+// How a part of the list costs its documents.
+enum class Costing {
+    // Each document from its own lines as the document is reached: cheap
+    // for the first documents of the list's order, read from the date index.
+    ByDocument,
+    // The period's lines in one pass, summed per document and joined to the
+    // headers (PostgreSQL, when the whole list is ordered by a field).
+    InOnePass,
+};
+
 // One part of the listed rows. A sale or return costs at today's stock rows
 // of its warehouse; only lines with such a row count, and a document needs
 // one of them.
 //
-// SQLite: each document's cost is read from its own lines as the document
-// is reached. The list's statement is then a UNION ALL whose parts each read
-// their headers in the list's order (xsrq, id) from the date index, which
-// SQLite merges without sorting the whole list: the first page costs only
-// its own documents. For that the parts' columns must have the same
-// affinity (the receipt's typed constants).
-//
-// PostgreSQL cannot merge parts that are joins in the list's order; it
-// reads the whole list before the first row anyway, so the period's lines
-// are costed in one pass and summed per document, then joined to the
-// headers (a hash join over the period rather than a probe per document).
-// The sales' lines are read document after document in the date index's
-// order (documentLines) and priced at their stock rows as they come: the
-// year's 180,000 lines of a busy shop without a scan of every year's. The
-// customer returns' few lines are joined as they stand (a year's returns
-// part took about half as long again read by document).
-QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
+// SQLite reads its list costed by document: the list's statement is then a
+// UNION ALL whose parts each read their headers in the list's order
+// (xsrq, id) from the date index, which SQLite merges without sorting the
+// whole list, so that the first page costs only its own documents. For that
+// the parts' columns must have the same affinity (the receipt's typed
+// constants). PostgreSQL merges no such parts: its pages in the list's order
+// read each part's first rows costed by document (pagedFromParts), and a
+// list ordered by a field costs the period in one pass. There the sales'
+// lines are read document after document in the date index's order
+// (documentLines) and priced at their stock rows as they come: the year's
+// 180,000 lines of a busy shop without a scan of every year's; the customer
+// returns' few lines are joined as they stand (a year's returns part took
+// about half as long again read by document).
+QString partRows(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params,
+                 Costing costing)
 {
     const bool stored = p.lines != nullptr;
     QString cost;
     QString profit = QStringLiteral("0");
     QString costed;
-    if (stored && db.isPostgres()) {
+    if (stored && costing == Costing::InOnePass) {
         // A chosen salesman's documents are the only ones the list keeps, so
         // only theirs are costed.
         QString costWhere = QStringLiteral("WHERE d.xsrq >= ? AND d.xsrq <= ?");
@@ -153,6 +161,42 @@ QString partTotals(const Database &db, const DocumentPart &p, const SalesmanSale
            partFrom(p, f, params) + QStringLiteral(" GROUP BY h.xsrq, h.id");
 }
 
+// One part of the list's totals on PostgreSQL, one row of n (documents),
+// yfje, sfje and lr, without summing the period's lines per document: the
+// documents the conditions choose are counted and summed from their headers,
+// their lines are costed in one pass, and those the list leaves out (no
+// line with a stock row) are taken off again. Only a document with a line
+// that has no stock row (or with no line) can be left out: that pass
+// gathers them, normally none.
+QString partTotalsPg(const Database &db, const DocumentPart &p, const SalesmanSalesFilter &f, QVariantList &params)
+{
+    const QString header = QLatin1String(p.header);
+    if (!p.lines) {
+        return QStringLiteral("SELECT COUNT(*) AS n, 0 AS yfje, COALESCE(SUM(h.fkje), 0) AS sfje, 0 AS lr FROM %1 h")
+                   .arg(header) +
+               partFrom(p, f, params);
+    }
+    const QString sums = QStringLiteral("COUNT(*) AS n, COALESCE(SUM(h.yfje), 0) AS yfje, "
+                                        "COALESCE(SUM(h.sfje), 0) AS sfje");
+    const QString chosen = QStringLiteral("(SELECT %1 FROM %2 h").arg(sums, header) + partFrom(p, f, params) +
+                           QStringLiteral(") a");
+    const QString lines =
+        p.byDocument ? QStringLiteral("LEFT JOIN LATERAL (SELECT l.spid, l.sl FROM %1 l WHERE l.xsid = h.id OFFSET 0) l ON TRUE")
+                           .arg(QLatin1String(p.lines))
+                     : QStringLiteral("LEFT JOIN %1 l ON l.xsid = h.id").arg(QLatin1String(p.lines));
+    const QString costs = QStringLiteral("(SELECT SUM(k.cbj * l.sl) AS cost, "
+                                         "array_agg(DISTINCT h.id) FILTER (WHERE k.spid IS NULL) AS uncosted "
+                                         "FROM %1 h %2 LEFT %3")
+                              .arg(header, lines, stockCostJoin(db, QStringLiteral("l"), QStringLiteral("h.ck"))) +
+                          partFrom(p, f, params) + QStringLiteral(") c");
+    const QString left = QStringLiteral("LATERAL (SELECT %1 FROM %2 h WHERE h.id = ANY (c.uncosted) "
+                                        "AND NOT EXISTS (SELECT 1 %3)) x")
+                             .arg(sums, header, costedLines(db, p));
+    return QStringLiteral("SELECT a.n - x.n AS n, a.yfje - x.yfje AS yfje, a.sfje - x.sfje AS sfje, "
+                          "a.yfje - x.yfje %1 COALESCE(c.cost, 0) AS lr FROM %2, %3, %4")
+        .arg(QLatin1String(p.sign), chosen, costs, left);
+}
+
 // The journal rows of a goods filter: `where` and its parameters.
 QString journalWhere(const Database &db, const SalesmanGoodsFilter &f, QVariantList &params)
 {
@@ -171,25 +215,36 @@ QString journalWhere(const Database &db, const SalesmanGoodsFilter &f, QVariantL
 
 PagedQuery documents(Database &db, const SalesmanSalesFilter &f)
 {
+    const bool pg = db.isPostgres();
     QStringList rows;
     QStringList totals;
     QVariantList rowParams;
     QVariantList totalParams;
+    QList<OrderedPart> ordered;
     for (const DocumentPart &p : parts()) {
-        if (f.kind == SalesBusiness::All || f.kind == p.kind) {
-            rows << partRows(db, p, f, rowParams);
-            if (!db.isPostgres())
-                totals << partTotals(db, p, f, totalParams);
+        if (f.kind != SalesBusiness::All && f.kind != p.kind)
+            continue;
+        rows << partRows(db, p, f, rowParams, pg ? Costing::InOnePass : Costing::ByDocument);
+        totals << (pg ? partTotalsPg(db, p, f, totalParams) : partTotals(db, p, f, totalParams));
+        if (pg) {
+            OrderedPart part;
+            part.select = partRows(db, p, f, part.params, Costing::ByDocument) +
+                          QStringLiteral(" ORDER BY h.%1 DESC, h.id DESC").arg(QLatin1String(p.date));
+            ordered << part;
         }
     }
     // Each document is one row of its part: UNION ALL lists them as they are.
     PagedQuery q(rows.join(QStringLiteral(" UNION ALL ")), rowParams,
                  {{QStringLiteral("xsrq"), true}, {QStringLiteral("id"), true}});
     q.summing({QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("lr")});
-    if (db.isPostgres()) {
-        // The whole list is costed before its first row: one pass gives the
-        // totals too.
-        q.totalsWithFirstPage();
+    if (pg) {
+        // A part's dates and numbers are never empty: its own order is the
+        // list's (NULLS LAST or not).
+        q.pagedFromParts(ordered);
+        q.totalsGivenBy(QStringLiteral("SELECT COALESCE(SUM(t.n), 0), COALESCE(SUM(t.yfje), 0), "
+                                       "COALESCE(SUM(t.sfje), 0), COALESCE(SUM(t.lr), 0) FROM (") +
+                            totals.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") t"),
+                        totalParams);
     } else {
         q.totalsFrom(totals.join(QStringLiteral(" UNION ALL ")), totalParams);
     }
