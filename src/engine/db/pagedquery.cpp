@@ -125,7 +125,8 @@ ListRows PagedQuery::read(Database &db, const QString &columns, const std::optio
     QVariantList params;
     QString from;
     const bool ownOrder = !sort || sort->field.isEmpty();
-    if (ownOrder && limit >= 0 && !m_parts.isEmpty()) {
+    // Totals riding on the first page need the whole list.
+    if (ownOrder && limit >= 0 && !m_parts.isEmpty() && !m_totalsWithFirstPage) {
         // No row past offset + limit of any part can be on the page.
         QStringList parts;
         for (const OrderedPart &part : m_parts) {

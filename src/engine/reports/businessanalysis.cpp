@@ -298,10 +298,6 @@ QString dayOfWeek(const QDate &date)
     return QString::fromUtf8(names[date.dayOfWeek() - 1]);
 }
 
-namespace {
-
-} // namespace
-
 PagedQuery byDay(const ListPeriod &period)
 {
     PagedQuery q(QStringLiteral("SELECT id, rq, cgsl, cgje, xssl, xsje, xscb, xsje - xscb AS lr FROM tempyyfx "
