@@ -180,10 +180,12 @@ QString partTotalsPg(const Database &db, const DocumentPart &p, const SalesmanSa
                                         "COALESCE(SUM(h.sfje), 0) AS sfje");
     const QString chosen = QStringLiteral("(SELECT %1 FROM %2 h").arg(sums, header) + partFrom(p, f, params) +
                            QStringLiteral(") a");
-    const QString lines =
-        p.byDocument ? QStringLiteral("LEFT JOIN LATERAL (SELECT l.spid, l.sl FROM %1 l WHERE l.xsid = h.id OFFSET 0) l ON TRUE")
-                           .arg(QLatin1String(p.lines))
-                     : QStringLiteral("LEFT JOIN %1 l ON l.xsid = h.id").arg(QLatin1String(p.lines));
+    // Every chosen document, with its lines or without any (documentLines,
+    // kept on the left).
+    const QString lines = (p.byDocument ? QStringLiteral("LEFT JOIN LATERAL (SELECT l.spid, l.sl FROM %1 l "
+                                                         "WHERE l.xsid = h.id OFFSET 0) l ON TRUE")
+                                        : QStringLiteral("LEFT JOIN %1 l ON l.xsid = h.id"))
+                              .arg(QLatin1String(p.lines));
     const QString costs = QStringLiteral("(SELECT SUM(k.cbj * l.sl) AS cost, "
                                          "array_agg(DISTINCT h.id) FILTER (WHERE k.spid IS NULL) AS uncosted "
                                          "FROM %1 h %2 LEFT %3")
