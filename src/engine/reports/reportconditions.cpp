@@ -56,15 +56,36 @@ void addContainsCondition(const Database &db, const QString &text, const char *c
     params.append(s.pattern);
 }
 
+namespace {
+
+// documentLines, its documents' rows kept (`left`) or not.
+QString linesOf(const Database &db, const QString &header, const QString &h, const QString &lines,
+                const QString &documentColumn, const QString &columns, bool byDocument, bool left)
+{
+    if (!byDocument || !db.isPostgres()) {
+        return left ? QStringLiteral("%2 %3 LEFT JOIN %1 l ON l.%4 = %3.id").arg(lines, header, h, documentColumn)
+                    : QStringLiteral("%1 l JOIN %2 %3 ON %3.id = l.%4").arg(lines, header, h, documentColumn);
+    }
+    // OFFSET 0 keeps the lines a subquery of their document, read by
+    // document as the planner would not choose to.
+    return QStringLiteral("%2 %3 %6 LATERAL (SELECT %5 FROM %1 l WHERE l.%4 = %3.id OFFSET 0) l%7")
+        .arg(lines, header, h, documentColumn, columns,
+             left ? QStringLiteral("LEFT JOIN") : QStringLiteral("CROSS JOIN"),
+             left ? QStringLiteral(" ON TRUE") : QString());
+}
+
+} // namespace
+
 QString documentLines(const Database &db, const QString &header, const QString &h, const QString &lines,
                       const QString &documentColumn, const QString &columns, bool byDocument)
 {
-    if (!byDocument || !db.isPostgres())
-        return QStringLiteral("%1 l JOIN %2 %3 ON %3.id = l.%4").arg(lines, header, h, documentColumn);
-    // OFFSET 0 keeps the lines a subquery of their document, read by
-    // document as the planner would not choose to.
-    return QStringLiteral("%2 %3 CROSS JOIN LATERAL (SELECT %5 FROM %1 l WHERE l.%4 = %3.id OFFSET 0) l")
-        .arg(lines, header, h, documentColumn, columns);
+    return linesOf(db, header, h, lines, documentColumn, columns, byDocument, false);
+}
+
+QString everyDocumentLines(const Database &db, const QString &header, const QString &h, const QString &lines,
+                           const QString &documentColumn, const QString &columns, bool byDocument)
+{
+    return linesOf(db, header, h, lines, documentColumn, columns, byDocument, true);
 }
 
 } // namespace lcjxc

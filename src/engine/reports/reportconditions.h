@@ -79,5 +79,9 @@ void addContainsCondition(const Database &db, const QString &text, const char *c
 // them.
 QString documentLines(const Database &db, const QString &header, const QString &h, const QString &lines,
                       const QString &documentColumn, const QString &columns, bool byDocument = true);
+// The same lines keeping every document: a document without a line gives
+// one row whose line columns are NULL.
+QString everyDocumentLines(const Database &db, const QString &header, const QString &h, const QString &lines,
+                           const QString &documentColumn, const QString &columns, bool byDocument = true);
 
 } // namespace lcjxc

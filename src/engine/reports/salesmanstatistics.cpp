@@ -180,16 +180,12 @@ QString partTotalsPg(const Database &db, const DocumentPart &p, const SalesmanSa
                                         "COALESCE(SUM(h.sfje), 0) AS sfje");
     const QString chosen = QStringLiteral("(SELECT %1 FROM %2 h").arg(sums, header) + partFrom(p, f, params) +
                            QStringLiteral(") a");
-    // Every chosen document, with its lines or without any (documentLines,
-    // kept on the left).
-    const QString lines = (p.byDocument ? QStringLiteral("LEFT JOIN LATERAL (SELECT l.spid, l.sl FROM %1 l "
-                                                         "WHERE l.xsid = h.id OFFSET 0) l ON TRUE")
-                                        : QStringLiteral("LEFT JOIN %1 l ON l.xsid = h.id"))
-                              .arg(QLatin1String(p.lines));
+    const QString lines = everyDocumentLines(db, header, QStringLiteral("h"), QLatin1String(p.lines),
+                                             QStringLiteral("xsid"), QStringLiteral("l.spid, l.sl"), p.byDocument);
     const QString costs = QStringLiteral("(SELECT SUM(k.cbj * l.sl) AS cost, "
                                          "array_agg(DISTINCT h.id) FILTER (WHERE k.spid IS NULL) AS uncosted "
-                                         "FROM %1 h %2 LEFT %3")
-                              .arg(header, lines, stockCostJoin(db, QStringLiteral("l"), QStringLiteral("h.ck"))) +
+                                         "FROM %1 LEFT %2")
+                              .arg(lines, stockCostJoin(db, QStringLiteral("l"), QStringLiteral("h.ck"))) +
                           partFrom(p, f, params) + QStringLiteral(") c");
     const QString left = QStringLiteral("LATERAL (SELECT %1 FROM %2 h WHERE h.id = ANY (c.uncosted) "
                                         "AND NOT EXISTS (SELECT 1 %3)) x")
