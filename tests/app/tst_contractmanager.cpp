@@ -124,7 +124,7 @@ void TestContractManager::levelsAndBack()
         typeInto(dlg, "Edit1", QStringLiteral("补充协议"));
         typeInto(dlg, "Edit2", m_src->filePath("plan.doc"));
         child<QComboBox>(dlg, "ComboBox1")->setCurrentIndex(0);
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     press(&w, "SpeedButton1");
     QCOMPARE(list->count(), 2);

@@ -192,9 +192,9 @@ void TestCustomerReturnWindow::pickAndSaveWithF2AndF5()
         QTest::keyClick(child<QLineEdit>(picker, "Edit1"), Qt::Key_Return);
         QCOMPARE(child<DataGrid>(picker, "dxDBGrid2")->footerValue(QStringLiteral("sl")), Money(2));
         QVERIFY(activate(picker));
-        QTest::keyClick(picker, Qt::Key_F5);
+        pressIn(picker, Qt::Key_F5);
     });
-    QTest::keyClick(w.get(), Qt::Key_F2);
+    pressIn(w.get(), Qt::Key_F2);
     QVERIFY(activate(w.get()));
     QCOMPARE(w->lineCount(), 1);
     QCOMPARE(total(db(), "G"), Money(14)); // raised at once
@@ -203,7 +203,7 @@ void TestCustomerReturnWindow::pickAndSaveWithF2AndF5()
     QVERIFY(child<QPushButton>(w.get(), "Button4")->isVisible());
 
     const QString number = w->number();
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    pressIn(w.get(), Qt::Key_F5);
     QCOMPARE(m_boxes->shown().last().kind, Messages::Shown::ConfirmSave);
     QCOMPARE(db().scalar(QStringLiteral("SELECT yfje FROM xsthd WHERE id = ?"), {number}).toInt(), -20);
     QCOMPARE(money(db(), QStringLiteral("SELECT sl FROM kc WHERE spid = 'G'")), Money(14));
@@ -253,7 +253,7 @@ void TestCustomerReturnWindow::deletingTheOnlyLineHidesTheButtons()
         QVERIFY(child<QPushButton>(w.get(), name)->isVisible());
     child<DataGrid>(w.get(), "DBGridEh1")->selectSourceRow(0);
     m_boxes->answerNext(QMessageBox::Yes);
-    QTest::keyClick(w.get(), Qt::Key_F4);
+    pressIn(w.get(), Qt::Key_F4);
     QCOMPARE(w->lineCount(), 0);
     for (const char *name : {"Button4", "Button5", "Button6"})
         QVERIFY(!child<QPushButton>(w.get(), name)->isVisible());
@@ -270,9 +270,9 @@ void TestCustomerReturnWindow::unknownCustomerIsRefused()
     customer->setText(QStringLiteral("城东"));
     // The search panel the typing opened is left first.
     if (w->isPartnerPanelShown())
-        QTest::keyClick(w.get(), Qt::Key_F4);
+        pressIn(w.get(), Qt::Key_F4);
     m_boxes->clear();
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    pressIn(w.get(), Qt::Key_F5);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("客户名称不正确，请重新输入！")});
     QCOMPARE(QApplication::focusWidget(), customer);
     QCOMPARE(rows(db(), "xsthd"), 0);
@@ -296,7 +296,7 @@ void TestCustomerReturnWindow::rightGuardsEnteringButNotClearing()
     // F4 still removes the line and gives its goods total back.
     child<DataGrid>(w.get(), "DBGridEh1")->selectSourceRow(0);
     m_boxes->answerNext(QMessageBox::Yes);
-    QTest::keyClick(w.get(), Qt::Key_F4);
+    pressIn(w.get(), Qt::Key_F4);
     QCOMPARE(w->lineCount(), 0);
     QCOMPARE(total(db(), "G"), Money(16));
     QCOMPARE(rows(db(), "xsthsp"), 0);

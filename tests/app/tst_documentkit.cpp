@@ -173,10 +173,10 @@ void TestDocumentKit::customerPanelWithoutAddButton()
     QTest::keyClick(field, Qt::Key_Return);
     QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(QApplication::focusWidget(), list->view());
-    QTest::keyClick(list->view(), Qt::Key_F8);
+    pressIn(list->view(), Qt::Key_F8);
     QCOMPARE(w.keys, QStringList{QStringLiteral("F8")});
     QVERIFY(panel->isVisible());
-    QTest::keyClick(list->view(), Qt::Key_F4);
+    pressIn(list->view(), Qt::Key_F4);
     QVERIFY(!panel->isVisible());
     QCOMPARE(w.keys, QStringList{QStringLiteral("F8")});
 
@@ -201,12 +201,12 @@ void TestDocumentKit::customerPanelWithoutAddButton()
     QVERIFY(panel->isVisible());
     QCOMPARE(list->rowCount(), 3);
     QVERIFY(w.customer->panel()->list()->select(11));
-    QTest::keyClick(list->view(), Qt::Key_F5);
+    pressIn(list->view(), Qt::Key_F5);
     QCOMPARE(w.customer->id(), qint64(11));
     QCOMPARE(field->text(), QStringLiteral("普通客户"));
     QVERIFY(!child<QWidget>(&w, "Panel3")->isVisible());
     // Hidden, the panel leaves every key to the window.
-    QTest::keyClick(field, Qt::Key_F5);
+    pressIn(field, Qt::Key_F5);
     QCOMPARE(w.keys, (QStringList{QStringLiteral("F8"), QStringLiteral("F5")}));
 }
 

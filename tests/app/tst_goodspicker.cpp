@@ -147,13 +147,13 @@ void TestGoodsPicker::listsStagesAndConfirmsOnlyItsKind()
     // Enter on an empty search lists every goods; F8 stages the selected one
     // with its remark, lowering its total.
     auto *search = child<QLineEdit>(&picker, "Edit1");
-    QTest::keyClick(&picker, Qt::Key_F2);
+    pressIn(&picker, Qt::Key_F2);
     QCOMPARE(QApplication::focusWidget(), search);
     QTest::keyClick(search, Qt::Key_Return);
     QCOMPARE(goods->rowCount(), 2);
     goods->selectSourceRow(1); // G2
     answerItemDialog(QStringLiteral("2"), QStringLiteral("破损"));
-    QTest::keyClick(&picker, Qt::Key_F8);
+    pressIn(&picker, Qt::Key_F8);
     QCOMPARE(staged->rowCount(), 2);
     QCOMPARE(staged->footerValue(QStringLiteral("sl")), Money(3));
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G2'")), Money(5));
@@ -161,7 +161,7 @@ void TestGoodsPicker::listsStagesAndConfirmsOnlyItsKind()
     // F5 commits both loss rows into the loss lines; the purchase row stays.
     picker.activateWindow(); // the offscreen platform does not give it back after the dialog
     QVERIFY(QTest::qWaitForWindowActive(&picker));
-    QTest::keyClick(&picker, Qt::Key_F5);
+    pressIn(&picker, Qt::Key_F5);
     QVERIFY(!picker.isVisible());
     QVERIFY(picker.confirmed());
     QCOMPARE(picker.committedLineIds().size(), 2);

@@ -267,7 +267,7 @@ void TestGoodsWindows::goodsWithAutomaticNumbersInTwoCategories()
         child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("禾风可乐"));
         unit->setCurrentIndex(unit->findText(QStringLiteral("瓶")));
         child<QLineEdit>(d, "Edit4")->setText(QStringLiteral("5"));
-        QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
+        pressIn(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
         QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), c + QStringLiteral("00002"));
         QCOMPARE(child<QLineEdit>(d, "Edit2")->text(), QString());
         QCOMPARE(child<QLineEdit>(d, "Edit4")->text(), QStringLiteral("0"));
@@ -294,9 +294,9 @@ void TestGoodsWindows::goodsWithAutomaticNumbersInTwoCategories()
         QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), t + QStringLiteral("00002"));
         QCOMPARE(d->savedGoodsGrid()->rowCount(), 3);
         done = true;
-        QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F4);
+        pressIn(child<QLineEdit>(d, "Edit2"), Qt::Key_F4);
     });
-    QTest::keyClick(list.grid()->view(), Qt::Key_F2);
+    pressIn(list.grid()->view(), Qt::Key_F2);
     QVERIFY(done);
     QVERIFY(m_boxes->texts().isEmpty());
 
@@ -333,7 +333,7 @@ void TestGoodsWindows::renamedGoodsFollowsInJournal()
         QVERIFY(!child<QGroupBox>(d, "GroupBox2")->isVisible());
         child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("云朵可乐"));
         done = true;
-        QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
+        pressIn(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
     });
     QTest::keyClick(list.grid()->view(), Qt::Key_Return); // Enter in the grid modifies
     QVERIFY(done);
@@ -431,17 +431,17 @@ void TestGoodsWindows::deleteGoodsWithStockRefused()
     QVERIFY(QTest::qWaitForWindowActive(&list));
 
     list.grid()->selectSourceRow(list.goodsModel()->findRow(QStringLiteral("id"), QStringLiteral("100001")));
-    QTest::keyClick(list.grid()->view(), Qt::Key_F4);
+    pressIn(list.grid()->view(), Qt::Key_F4);
     QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("是否要删除该商品信息?"), QStringLiteral("该商品已经发生过业务，不能删除！")}));
     QCOMPARE(m_boxes->shown().at(0).defaultButton, QMessageBox::No);
     QVERIFY(Goods::find(db(), QStringLiteral("100001")));
 
     list.grid()->selectSourceRow(list.goodsModel()->findRow(QStringLiteral("id"), QStringLiteral("100002")));
     m_boxes->answer(MessageRecorder::No);
-    QTest::keyClick(list.grid()->view(), Qt::Key_F4);
+    pressIn(list.grid()->view(), Qt::Key_F4);
     QVERIFY(Goods::find(db(), QStringLiteral("100002")));
     m_boxes->answer(MessageRecorder::Yes);
-    QTest::keyClick(list.grid()->view(), Qt::Key_F4);
+    pressIn(list.grid()->view(), Qt::Key_F4);
     QVERIFY(!Goods::find(db(), QStringLiteral("100002")));
     QCOMPARE(list.grid()->rowCount(), 1);
 }
@@ -469,7 +469,7 @@ void TestGoodsWindows::searchByPinyinInitials()
     list.showFirstGoods(500);
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
-    QTest::keyClick(list.grid()->view(), Qt::Key_F6);
+    pressIn(list.grid()->view(), Qt::Key_F6);
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&list, "Edit2"));
     QTest::keyClicks(child<QLineEdit>(&list, "Edit2"), typed);
     QCOMPARE(list.grid()->rowCount(), rows);
@@ -558,7 +558,7 @@ void TestGoodsWindows::unitAndColourLists()
     whenModal<UnitListWindow>([&](UnitListWindow *units) {
         whenModal<UnitAddDialog>([&](UnitAddDialog *add) {
             QCOMPARE(add->windowTitle(), QStringLiteral("增加单位"));
-            QTest::keyClick(child<QLineEdit>(add, "Edit1"), Qt::Key_F5);
+            pressIn(child<QLineEdit>(add, "Edit1"), Qt::Key_F5);
             QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("单位名称不能为空！")});
             child<QLineEdit>(add, "Edit1")->insert(QStringLiteral(" 打 "));
             QTest::keyClick(child<QLineEdit>(add, "Edit1"), Qt::Key_Return);
@@ -655,14 +655,14 @@ void TestGoodsWindows::newGoodsFromADocument()
         child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("6901234567890"));
         child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("青柠"));
         child<QComboBox>(d, "ComboBox2")->setCurrentIndex(2);
-        QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
+        pressIn(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
     });
     QCOMPARE(addGoodsFrom(nullptr, ctx(), GoodsDialog::Caller::Purchase), QStringLiteral("6901234567890"));
     QCOMPARE(Goods::find(db(), QStringLiteral("6901234567890"))->dw, QStringLiteral("箱"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM tempsp")).toInt(), 0);
 
     // Left without saving: nothing.
-    whenModal<GoodsDialog>([&](GoodsDialog *d) { QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F4); });
+    whenModal<GoodsDialog>([&](GoodsDialog *d) { pressIn(child<QLineEdit>(d, "Edit2"), Qt::Key_F4); });
     QCOMPARE(addGoodsFrom(nullptr, ctx(), GoodsDialog::Caller::Sales), QString());
 }
 

@@ -202,9 +202,7 @@ void TestHelpAndTips::untickingStopsStartUpWindowButMenuStillOpens()
 
     // At start the window opens; the operator unticks the box and leaves.
     bool seen = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *w = activeModal<TipOfTheDayWindow>();
-        QVERIFY(w);
+    whenModal<TipOfTheDayWindow>([&](TipOfTheDayWindow *w) {
         seen = true;
         QTest::mouseClick(w->findChild<QCheckBox *>(QStringLiteral("CheckBox1")), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
@@ -231,9 +229,7 @@ void TestHelpAndTips::untickingStopsStartUpWindowButMenuStillOpens()
     QToolButton helpButton;
     HelpMenu *menu = installHelpMenu(&helpButton, ctx, Branding());
     bool unticked = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *w = activeModal<TipOfTheDayWindow>();
-        QVERIFY(w);
+    whenModal<TipOfTheDayWindow>([&](TipOfTheDayWindow *w) {
         unticked = !w->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked();
         w->reject();
     });
@@ -306,7 +302,7 @@ void TestHelpAndTips::helpFileWithF1AndMenu()
     HelpMenu *menu = installHelpMenu(helpButton, ctx, Branding());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(edit, Qt::Key_F1);
+    pressIn(edit, Qt::Key_F1);
     QCOMPARE(m_opened, (QList<QUrl>{QUrl::fromLocalFile(path)}));
     menu->entry(QStringLiteral("F11"))->trigger();
     QCOMPARE(m_opened.size(), 2);
@@ -356,9 +352,7 @@ void TestHelpAndTips::aboutBox()
     HelpMenu *menu = installHelpMenu(&helpButton, ctx, Branding());
     bool checked = false;
     bool closedByClick = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = activeModal<AboutBox>();
-        QVERIFY(box);
+    whenModal<AboutBox>([&](AboutBox *box) {
         QCOMPARE(box->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("     标准版"));
         // The version the build gives, such as "版本 1.0".
         const QLabel *version = box->findChild<QLabel *>(QStringLiteral("Version"));

@@ -5,6 +5,7 @@
 #include "app/documents/documentchoicedialog.h"
 #include "engine/db/database.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -17,43 +18,12 @@
 #include <QTimer>
 
 using namespace lcjxc;
-using lcjxc::test::TestDb;
+using namespace lcjxc::test;
 using Layout = GoodsItemDialog::Layout;
 
 Q_DECLARE_METATYPE(lcjxc::GoodsItemDialog::Layout)
 
 namespace {
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-// Runs `step` on the modal window of type T once it is shown.
-template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 3000)
-{
-    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
-        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) {
-                whenModal<T>(std::move(step), tries - 1);
-                return;
-            }
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
-            return;
-        }
-        if (!QTest::qWaitForWindowActive(w))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        step(w);
-    });
-}
 
 ItemHistoryRow historyRow(qint64 id, const char *date, const char *number, const char *price, const char *quantity)
 {
@@ -478,17 +448,17 @@ void TestItemEntry::historyChoiceByNumber()
 void TestItemEntry::functionKeys()
 {
     auto dlg = open(Layout::PurchaseLine);
-    QTest::keyClick(dlg.get(), Qt::Key_F4);
+    pressIn(dlg.get(), Qt::Key_F4);
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
     QVERIFY(m_shown.isEmpty());
 
     auto again = open(Layout::PurchaseLine);
     again->setPrice(Money::of("2.5"));
     child<QLineEdit>(again.get(), "Edit2")->setText(QStringLiteral("0"));
-    QTest::keyClick(again.get(), Qt::Key_F5);
+    pressIn(again.get(), Qt::Key_F5);
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("数量不能为0！")});
     child<QLineEdit>(again.get(), "Edit2")->setText(QStringLiteral("4"));
-    QTest::keyClick(again.get(), Qt::Key_F5);
+    pressIn(again.get(), Qt::Key_F5);
     QCOMPARE(again->result(), int(QDialog::Accepted));
     QCOMPARE(again->price(), Money::of("2.5"));
     QCOMPARE(again->quantity(), Quantity(4));

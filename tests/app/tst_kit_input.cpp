@@ -335,8 +335,8 @@ void TestKitInput::functionKeysFromEveryControl()
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(focused);
     QVERIFY(focused == w || w->isAncestorOf(focused));
-    QTest::keyClick(focused, Qt::Key_F5);
-    QTest::keyClick(focused, Qt::Key_F6);
+    lcjxc::test::pressIn(focused, Qt::Key_F5);
+    lcjxc::test::pressIn(focused, Qt::Key_F6);
     QCOMPARE(saves, 1);
     QCOMPARE(closes, 1);
 }
@@ -350,11 +350,11 @@ void TestKitInput::shortcutClicksButtonUnlessDisabled()
     QVERIFY(f.showActive());
     f.edit1->setFocus();
     f.save->hide(); // keys work whether or not their buttons are shown
-    QTest::keyClick(f.edit1, Qt::Key_F5);
+    lcjxc::test::pressIn(f.edit1, Qt::Key_F5);
     QCOMPARE(clicks, 1);
     f.save->show();
     f.save->setEnabled(false);
-    QTest::keyClick(f.edit1, Qt::Key_F5);
+    lcjxc::test::pressIn(f.edit1, Qt::Key_F5);
     QCOMPARE(clicks, 1);
 }
 

@@ -136,7 +136,7 @@ bool clickRow(DataGrid *grid, const QString &field, const QVariant &value)
 void TestLendingQueryWindow::queryWithoutNameListsEveryCustomer()
 {
     auto w = openWindow();
-    QTest::keyClick(w.get(), Qt::Key_F2);
+    pressIn(w.get(), Qt::Key_F2);
     QVERIFY(child<QCheckBox>(w.get(), "CheckBox1")->isChecked());
     QCOMPARE(child<QLineEdit>(w.get(), "Edit1")->text(), QStringLiteral("全部客户"));
     auto *lines = child<DataGrid>(w.get(), "dxDBGrid1");
@@ -155,7 +155,7 @@ void TestLendingQueryWindow::queryWithoutNameListsEveryCustomer()
 
     // The tab-2 list and its detail.
     child<QTabWidget>(w.get(), "PageControl1")->setCurrentIndex(1);
-    QTest::keyClick(w.get(), Qt::Key_F2);
+    pressIn(w.get(), Qt::Key_F2);
     auto *customers = child<DataGrid>(w.get(), "dxDBGrid4");
     QCOMPARE(customers->rowCount(), 2);
     QCOMPARE(customers->footerValue(QStringLiteral("zje")), Money(16));
@@ -176,7 +176,7 @@ void TestLendingQueryWindow::unknownNameGivesTheEmptyResultMessage()
     field->setFocus();
     field->insert(QStringLiteral("丙"));
     Q_EMIT field->textEdited(field->text());
-    QTest::keyClick(w.get(), Qt::Key_F2);
+    pressIn(w.get(), Qt::Key_F2);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown().first().title, QStringLiteral("系统提示"));
     QCOMPARE(m_boxes->shown().first().text, QStringLiteral("没有符合条件的记录，查询条件为：\r查询时间：") + shortDate()
@@ -211,7 +211,7 @@ void TestLendingQueryWindow::takenCustomerListsItsLinesAtPurchasePrice()
     QCOMPARE(w->currentLineId(), m_f.lineA);
 
     // "查询(F2)" with the name: the same line at cost.
-    QTest::keyClick(w.get(), Qt::Key_F2);
+    pressIn(w.get(), Qt::Key_F2);
     QCOMPARE(lines->cellText(0, lines->columnOf(QStringLiteral("jj"))), QStringLiteral("4.00"));
     QVERIFY(m_boxes->texts().isEmpty());
 }
@@ -229,7 +229,7 @@ void TestLendingQueryWindow::modifyingACustomerNeedsItsRight()
         if (QApplication::activeModalWidget())
             ++dialogs;
     });
-    QTest::keyClick(w.get(), Qt::Key_F9);
+    pressIn(w.get(), Qt::Key_F9);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限！")});
     QCOMPARE(m_boxes->shown().first().title, QStringLiteral("系统信息"));
     QTest::qWait(20);
@@ -257,7 +257,7 @@ void TestLendingQueryWindow::printedLinesCarryPeriodAndTotals()
 {
     auto w = openWindow();
     QVERIFY(!w->listReport(LendingQueryWindow::PrintedList::Lines));
-    QTest::keyClick(w.get(), Qt::Key_F2);
+    pressIn(w.get(), Qt::Key_F2);
     const std::optional<ListReport> list = w->listReport(LendingQueryWindow::PrintedList::Lines);
     QVERIFY(list);
     const QString pdf = QDir(m_t->folder()).filePath(QStringLiteral("lines.pdf"));
@@ -282,7 +282,7 @@ void TestLendingQueryWindow::filterShowsSettledLinesAtCost()
         warehouses->setCurrentIndex(warehouses->findText(QStringLiteral("总仓")));
         child<QLineEdit>(dlg, "Edit1")->setText(QStringLiteral("甲"));
         child<QCheckBox>(dlg, "CheckBox1")->setChecked(true);
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     child<QToolButton>(w.get(), "SpeedButton7")->click();
     auto *lines = child<DataGrid>(w.get(), "dxDBGrid1");

@@ -123,7 +123,7 @@ void TestLendingSettlementWindows::returnRefusesThenSaves()
 
         // An empty field gets what is still out back, nothing saved.
         quantity->clear();
-        QTest::keyClick(r, Qt::Key_F5);
+        pressIn(r, Qt::Key_F5);
         typedBack = quantity->text();
 
         quantity->selectAll();
@@ -193,7 +193,7 @@ void TestLendingSettlementWindows::conversionPriceFollowsTheSwitch()
         QTRY_VERIFY(c->chooser()->isShown());
         chooserShown = true;
         account = child<QComboBox>(c, "ComboBox1")->currentText();
-        QTest::keyClick(c, Qt::Key_F5);
+        pressIn(c, Qt::Key_F5);
     });
     click(w.get(), "SpeedButton6");
 
@@ -225,7 +225,7 @@ void TestLendingSettlementWindows::conversionLeavesPendingSaleLinesToTheSaleWind
     QString shown;
     whenModal<LendingConversionWindow>([&](LendingConversionWindow *c) {
         shown = c->number();
-        QTest::keyClick(c, Qt::Key_F5);
+        pressIn(c, Qt::Key_F5);
     });
     click(w.get(), "SpeedButton6");
     QCOMPARE(shown, n);

@@ -227,12 +227,12 @@ void TestLendingWindow::pickedQuantityAboveTheGoodsTotal()
         m_boxes->answer(MessageRecorder::Yes);
         picker->stageSelected();
         QVERIFY(activate(picker));
-        QTest::keyClick(picker, Qt::Key_F5);
+        pressIn(picker, Qt::Key_F5);
         // Nothing staged: F5 confirms nothing, the picker is left with F4.
         if (picker->isVisible())
-            QTest::keyClick(picker, Qt::Key_F4);
+            pressIn(picker, Qt::Key_F4);
     });
-    QTest::keyClick(w.get(), Qt::Key_F2);
+    pressIn(w.get(), Qt::Key_F2);
     QVERIFY(activate(w.get()));
     QVERIFY(!priceShown);
     if (allowed) {
@@ -270,7 +270,7 @@ void TestLendingWindow::saveWithF5ResetsAndTellsTheQuery()
         remark->setFocus();
         typeInto(w, "Edit1", QStringLiteral("样品"));
         notices = PopupNotice::shownCount();
-        QTest::keyClick(remark, Qt::Key_F5);
+        pressIn(remark, Qt::Key_F5);
         QCOMPARE(m_boxes->shown().size(), 1);
         QCOMPARE(m_boxes->shown()[0].kind, Messages::Shown::ConfirmSave);
         QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("单据保存后不能再修改，是否确认保存！"));

@@ -126,7 +126,7 @@ void TestLoginWindows::adminLogsInWithEmptyPassword()
     QCOMPARE(child<QLabel>(&login, "Label4")->text(), QStringLiteral("         admin初始密码为空"));
     QVERIFY(child<QLabel>(&login, "Image1")->isVisibleTo(&login));
     showActive(&login);
-    QTest::keyClick(&login, Qt::Key_F5);
+    pressIn(&login, Qt::Key_F5);
     QCOMPARE(login.result(), int(QDialog::Accepted));
     QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(ctx().session().czyName, QStringLiteral("admin"));
@@ -157,7 +157,7 @@ void TestLoginWindows::loginKeys()
     LoginWindow login(ctx());
     login.setOperators(Operators::loginNames(m_t->db()));
     showActive(&login);
-    QTest::keyClick(&login, Qt::Key_F4);
+    pressIn(&login, Qt::Key_F4);
     QCOMPARE(login.result(), int(QDialog::Rejected));
     QVERIFY(!login.isVisible());
     QVERIFY(!ctx().session().loggedIn());
@@ -170,18 +170,14 @@ void TestLoginWindows::startUpShowsTheLoginFirst()
     {
         // Giving up ends the program before the main window shows; nothing is logged.
         MainWindow main(ctx());
-        QTimer::singleShot(0, this, [] {
-            QWidget *modal = QApplication::activeModalWidget();
-            QVERIFY(modal);
-            QCOMPARE(modal->objectName(), QStringLiteral("TFdl"));
-            child<QPushButton>(modal, "Button2")->click();
-        });
+        whenModalNamed(QStringLiteral("TFdl"),
+                       [](QDialog *modal) { child<QPushButton>(modal, "Button2")->click(); });
         QVERIFY(!main.start());
         QVERIFY(!main.isVisible());
         QCOMPARE(m_t->db().scalar(QStringLiteral("SELECT COUNT(*) FROM rz")).toInt(), 0);
     }
     MainWindow main(ctx());
-    QTimer::singleShot(0, this, [] { child<QPushButton>(QApplication::activeModalWidget(), "Button1")->click(); });
+    whenModalNamed(QStringLiteral("TFdl"), [](QDialog *modal) { child<QPushButton>(modal, "Button1")->click(); });
     QVERIFY(main.start());
     QVERIFY(main.isVisible());
     QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:admin"));
@@ -222,7 +218,7 @@ void TestLoginWindows::operatorFromTheEditorLogsInAndIsRefused()
     editor.moduleNode(6)->setCheckState(0, Qt::Checked);
     editor.functionNode(6, 7)->setCheckState(0, Qt::Unchecked);
     editor.moduleNode(1)->setCheckState(0, Qt::Checked);
-    QTest::keyClick(&editor, Qt::Key_F4);
+    pressIn(&editor, Qt::Key_F4);
     QVERIFY2(m_boxes->shown().isEmpty(), m_boxes->shown().isEmpty() ? "" : qPrintable(m_boxes->shown()[0].text));
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     const Operators::Record saved = Operators::load(m_t->db(), QStringLiteral("02"));
@@ -236,7 +232,7 @@ void TestLoginWindows::operatorFromTheEditorLogsInAndIsRefused()
     names->setCurrentText(QStringLiteral("收银员"));
     showActive(&login);
     QTest::keyClicks(child<QLineEdit>(&login, "Edit1"), QStringLiteral("pw"));
-    QTest::keyClick(&login, Qt::Key_F5);
+    pressIn(&login, Qt::Key_F5);
     QCOMPARE(login.result(), int(QDialog::Accepted));
     QCOMPARE(ctx().session().czyName, QStringLiteral("收银员"));
     QCOMPARE(ctx().session().czyCode, QStringLiteral("02"));
@@ -277,20 +273,13 @@ void TestLoginWindows::changeOfOperatorUpdatesThePane()
     MainWindow main(ctx());
     main.operatorPane()->setText(QStringLiteral("操作员:admin"));
     // Leaving the window changes nothing.
-    QTimer::singleShot(0, this, [] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QCOMPARE(modal->objectName(), QStringLiteral("TFdl"));
-        child<QPushButton>(modal, "Button2")->click();
-    });
+    whenModalNamed(QStringLiteral("TFdl"), [](QDialog *modal) { child<QPushButton>(modal, "Button2")->click(); });
     runEntry(u"SpeedButton6", &main, ctx());
     QCOMPARE(ctx().session().czyName, QStringLiteral("admin"));
     QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:admin"));
 
     // Every operator is offered, admin first.
-    QTimer::singleShot(0, this, [] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
+    whenModalNamed(QStringLiteral("TFdl"), [](QDialog *modal) {
         auto *names = child<QComboBox>(modal, "ComboBox1");
         QCOMPARE(names->itemText(0), QStringLiteral("admin"));
         names->setCurrentText(QStringLiteral("张三"));
@@ -309,7 +298,7 @@ void TestLoginWindows::failedMaintenanceWarnsInTheStatusBar()
 {
     m_t->db().exec(QStringLiteral("DROP TABLE tempyyfx"));
     MainWindow main(ctx());
-    whenModal<LoginWindow>([](LoginWindow *login) { QTest::keyClick(login, Qt::Key_F5); });
+    whenModal<LoginWindow>([](LoginWindow *login) { pressIn(login, Qt::Key_F5); });
     runEntry(u"SpeedButton6", &main, ctx());
     QVERIFY(m_boxes->shown().isEmpty());
     QCOMPARE(main.operatorPane()->text(), QStringLiteral("操作员:admin"));
@@ -424,7 +413,7 @@ void TestLoginWindows::renamingOneselfRenamesTheSession()
         whenModal<OperatorDialog>([](OperatorDialog *editor) {
             auto *name = child<QLineEdit>(editor, "Edit2");
             name->setText(QStringLiteral("张小三"));
-            QTest::keyClick(editor, Qt::Key_F4);
+            pressIn(editor, Qt::Key_F4);
         });
         click(list, "SpeedButton2");
         QCOMPARE(list->grid()->rowCount(), 2);
@@ -469,7 +458,7 @@ void TestLoginWindows::passwordChangeWindow()
     showActive(&window);
     auto *old = child<QLineEdit>(&window, "Edit1");
     QTest::keyClicks(old, QStringLiteral("wrong"));
-    QTest::keyClick(&window, Qt::Key_F5);
+    pressIn(&window, Qt::Key_F5);
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("初始密码错误！"));
     QVERIFY(old->hasFocus());
     QVERIFY(window.isVisible());
@@ -509,7 +498,7 @@ void TestLoginWindows::settingsSaveAndExample()
     child<QCheckBox>(&window, "CheckBox2")->setChecked(true);
     child<QCheckBox>(&window, "CheckBox8")->setChecked(true);
     showActive(&window);
-    QTest::keyClick(&window, Qt::Key_F5);
+    pressIn(&window, Qt::Key_F5);
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("保存成功！"));
     QCOMPARE(window.result(), int(QDialog::Accepted));
 
@@ -608,7 +597,7 @@ void TestLoginWindows::settingsSaveRenewsCaption()
     main.setWindowTitle(MainWindow::captionFor(main.title(), QStringLiteral("旧商店")));
     whenModal<OtherSettingsWindow>([](OtherSettingsWindow *window) {
         child<QLineEdit>(window, "Edit1")->setText(QStringLiteral(" 新商店 "));
-        QTest::keyClick(window, Qt::Key_F5);
+        pressIn(window, Qt::Key_F5);
     });
     runEntry(u"SpeedButton1", &main, ctx());
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存成功！")});
@@ -653,7 +642,7 @@ void TestLoginWindows::settingsRefusesBadPort()
     child<QCheckBox>(&window, "CheckBox9")->setChecked(true);
     auto *portField = child<QLineEdit>(&window, "Edit5");
     portField->setText(port);
-    QTest::keyClick(&window, Qt::Key_F5);
+    pressIn(&window, Qt::Key_F5);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("远程访问端口应为1到65535之间的数字！")});
     QVERIFY(window.isVisible());
     QCOMPARE(child<QTabWidget>(&window, "PageControl1")->currentIndex(), 2);
@@ -664,7 +653,7 @@ void TestLoginWindows::settingsRefusesBadPort()
     // Without web access the port is not the server's concern yet.
     m_boxes->clear();
     child<QCheckBox>(&window, "CheckBox9")->setChecked(false);
-    QTest::keyClick(&window, Qt::Key_F5);
+    pressIn(&window, Qt::Key_F5);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("保存成功！")});
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
@@ -708,7 +697,7 @@ void TestLoginWindows::settingsRestartTheWebServer()
         showActive(&window);
         // The connection test: only while web access is ticked.
         server.stop();
-        QTest::keyClick(&window, Qt::Key_F3);
+        pressIn(&window, Qt::Key_F3);
         QCOMPARE(server.isRunning(), testStarts);
         QCOMPARE(browser.opened.size(), webAccess ? 1 : 0);
         if (webAccess)

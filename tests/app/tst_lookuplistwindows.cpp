@@ -91,7 +91,7 @@ void TestLookupListWindows::paymentMethodAdd()
     whenModal<PaymentMethodAddDialog>([this](PaymentMethodAddDialog *add) {
         QCOMPARE(add->windowTitle(), QStringLiteral("增加付款方式"));
         auto *name = child<QLineEdit>(add, "Edit1");
-        QTest::keyClick(name, Qt::Key_F5);
+        pressIn(name, Qt::Key_F5);
         typeInto(add, "Edit1", QStringLiteral("   "));
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("付款方式不能为空！"), QStringLiteral("付款方式不能为空！")}));
@@ -99,7 +99,7 @@ void TestLookupListWindows::paymentMethodAdd()
         QVERIFY(add->isVisible());
         QCOMPARE(add->focusWidget(), name);
         typeInto(add, "Edit1", QStringLiteral(" 支票 "));
-        QTest::keyClick(name, Qt::Key_F5);
+        pressIn(name, Qt::Key_F5);
     });
     click(&window, "SpeedButton1");
     QVERIFY(!activeModal<PaymentMethodAddDialog>());
@@ -114,7 +114,7 @@ void TestLookupListWindows::paymentMethodAdd()
     // F4 leaves the add dialog without a method.
     whenModal<PaymentMethodAddDialog>([](PaymentMethodAddDialog *add) {
         typeInto(add, "Edit1", QStringLiteral("刷卡"));
-        QTest::keyClick(child<QLineEdit>(add, "Edit1"), Qt::Key_F4);
+        pressIn(child<QLineEdit>(add, "Edit1"), Qt::Key_F4);
     });
     click(&window, "SpeedButton1");
     QCOMPARE(PaymentMethods::list().names(db()).size(), 2);

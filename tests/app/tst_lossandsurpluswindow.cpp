@@ -151,7 +151,7 @@ void TestLossAndSurplusWindow::changeAndSave()
         picker->stageSelected();
         picker->confirm();
     });
-    QTest::keyClick(&w, Qt::Key_F2);
+    pressIn(&w, Qt::Key_F2);
     QCOMPARE(caption, QStringLiteral("增加商品（商品报损）"));
     QCOMPARE(w.lineCount(), 1);
     QCOMPARE(goodsTotal(QStringLiteral("G")), Money(7));
@@ -166,7 +166,7 @@ void TestLossAndSurplusWindow::changeAndSave()
     });
     w.activateWindow(); // back from the picker
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(&w, Qt::Key_F3);
+    pressIn(&w, Qt::Key_F3);
     QCOMPARE(goodsTotal(QStringLiteral("G")), Money(5));
     QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM bssp")).toString(), QStringLiteral("水淹"));
 
@@ -178,12 +178,12 @@ void TestLossAndSurplusWindow::changeAndSave()
         QCOMPARE(dlg->windowTitle(), QStringLiteral("报损确认"));
         QCOMPARE(child<QTreeWidget>(dlg, "ListView1")->topLevelItem(0)->text(1), QStringLiteral("5"));
         total = child<QLabel>(dlg, "Label6")->text();
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     const int popups = PopupNotice::shownCount();
     w.activateWindow(); // back from the item dialog
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(&w, Qt::Key_F5);
+    pressIn(&w, Qt::Key_F5);
     QCOMPARE(total, QStringLiteral("25"));
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("单据保存后不能再修改，是否确认保存！")});
     QCOMPARE(PopupNotice::shownCount(), popups + 1);
@@ -241,14 +241,14 @@ void TestLossAndSurplusWindow::leftLinesComeBackAndKeysActOnThem()
         child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("4"));
         dlg->confirm();
     });
-    QTest::keyClick(&w, Qt::Key_F3);
+    pressIn(&w, Qt::Key_F3);
     QCOMPARE(goodsTotal(QStringLiteral("G")), Money(6));
 
     // F4 removes after asking; the last line gone, the line buttons hide.
     child<DataGrid>(&w, "dxDBGrid1")->selectSourceRow(0);
     w.activateWindow(); // back from the item dialog
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(&w, Qt::Key_F4);
+    pressIn(&w, Qt::Key_F4);
     QCOMPARE(m_boxes->texts().last(), QStringLiteral("是否要删除该商品信息?"));
     QCOMPARE(goodsTotal(QStringLiteral("G")), Money(10));
     QCOMPARE(w.lineCount(), 1);
@@ -257,7 +257,7 @@ void TestLossAndSurplusWindow::leftLinesComeBackAndKeysActOnThem()
     child<DataGrid>(&w, "dxDBGrid1")->selectSourceRow(0);
     w.activateWindow(); // back from the item dialog
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(&w, Qt::Key_F4);
+    pressIn(&w, Qt::Key_F4);
     QCOMPARE(w.lineCount(), 0);
     QCOMPARE(goodsTotal(QStringLiteral("H")), Money(10));
     for (const char *button : {"Button4", "Button5", "Button6"})
@@ -286,7 +286,7 @@ void TestLossAndSurplusWindow::switchClearsTheWarehouse()
     chooseKind(again, 1);
     QCOMPARE(again.lineCount(), 1);
     m_boxes->clear();
-    QTest::keyClick(&again, Qt::Key_F5);
+    pressIn(&again, Qt::Key_F5);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("仓库名称不能为空！")});
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM byd")).toInt(), 0);
     m_boxes->answer(MessageRecorder::No); // the close question: discard
@@ -318,7 +318,7 @@ void TestLossAndSurplusWindow::switchAnsweredYesThenDeclinedStaysOnTheOldKind()
     const QString number = w.number();
     // Yes to the switch's question, F5 in the list, No to the confirmation.
     m_boxes->answerNext(QMessageBox::Yes);
-    whenModal<LossReviewDialog>([](LossReviewDialog *dlg) { QTest::keyClick(dlg, Qt::Key_F5); });
+    whenModal<LossReviewDialog>([](LossReviewDialog *dlg) { pressIn(dlg, Qt::Key_F5); });
     m_boxes->answer(MessageRecorder::No);
     chooseKind(w, 1);
     QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("当前单据还未保存是否保存?"),
@@ -338,7 +338,7 @@ void TestLossAndSurplusWindow::switchAnsweredYesThenDeclinedStaysOnTheOldKind()
     // Yes and saved: a loss saved on the way to a surplus stays a loss.
     db().exec(QStringLiteral("UPDATE bssp SET spid = 'H'"));
     m_boxes->answer(MessageRecorder::Yes);
-    whenModal<LossReviewDialog>([](LossReviewDialog *dlg) { QTest::keyClick(dlg, Qt::Key_F5); });
+    whenModal<LossReviewDialog>([](LossReviewDialog *dlg) { pressIn(dlg, Qt::Key_F5); });
     chooseKind(w, 1);
     QCOMPARE(w.kind(), DocumentKind::Surplus);
     QCOMPARE(db().scalar(QStringLiteral("SELECT id FROM bsd")).toString(), number);

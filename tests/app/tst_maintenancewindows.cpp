@@ -291,7 +291,7 @@ void TestMaintenanceWindows::branchNameSavesAndRefuses()
         QVERIFY(w.findChild<QLabel *>()->text().contains(QStringLiteral("分店编号")));
         typeInto(&w, "Edit1", QStringLiteral("01/x"));
         typeInto(&w, "Edit2", QStringLiteral("总店"));
-        QTest::keyClick(&w, Qt::Key_F5);
+        pressIn(&w, Qt::Key_F5);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("分店编号中含有不能用于文件名的字符！")});
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "Edit1"));
         QVERIFY(w.isVisible());

@@ -3,6 +3,7 @@
 #include "app/shell/mainentries.h"
 #include "app/shell/navigator.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -242,9 +243,7 @@ void TestMainWindow::builtOpenersOpenTheirWindow()
             continue;
         }
         QString shown;
-        QTimer::singleShot(0, [&shown] {
-            QTRY_VERIFY(QApplication::activeModalWidget());
-            QWidget *modal = QApplication::activeModalWidget();
+        lcjxc::test::whenModal<QWidget>([&shown](QWidget *modal) {
             shown = QString::fromLatin1(modal->metaObject()->className());
             modal->close();
         });
@@ -261,9 +260,7 @@ void TestMainWindow::goodsEntryOffersOpeningStockInANewDatabase()
     MainWindow w(m_t->context());
     w.show();
     QString shown;
-    QTimer::singleShot(0, [&shown] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        QWidget *modal = QApplication::activeModalWidget();
+    lcjxc::test::whenModal<QWidget>([&shown](QWidget *modal) {
         shown = QString::fromLatin1(modal->metaObject()->className());
         modal->close();
     });

@@ -75,7 +75,7 @@ void TestMoneyOverflow::itemDialogRefusesAProductBeyondTheRange()
 
     typeInto(&dlg, "dxCurrencyEdit1", price);
     typeInto(&dlg, "Edit2", quantity);
-    QTest::keyClick(&dlg, Qt::Key_F5);
+    pressIn(&dlg, Qt::Key_F5);
 
     if (accepted) {
         QCOMPARE(dlg.result(), int(QDialog::Accepted));

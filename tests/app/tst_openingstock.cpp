@@ -10,6 +10,7 @@
 #include "dbchecks.h"
 #include "engine/db/database.h"
 #include "testdb.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,68 +26,7 @@
 #include <QTimer>
 
 using namespace lcjxc;
-using lcjxc::test::TestDb;
-
-namespace {
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void click(QWidget *w, const char *name)
-{
-    QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
-}
-
-// Runs `step` on the modal window of type T once it is shown.
-template <typename T>
-void whenModal(std::function<void(T *)> step, int tries = 3000)
-{
-    QTimer::singleShot(10, [step = std::move(step), tries]() mutable {
-        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) {
-                whenModal<T>(std::move(step), tries - 1);
-                return;
-            }
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
-            return;
-        }
-        if (!QTest::qWaitForWindowActive(w))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        step(w);
-    });
-}
-
-// Runs `step` on the modal window named `name` once it is shown.
-void whenModalNamed(const QString &name, std::function<void(QDialog *)> step, int tries = 3000)
-{
-    QTimer::singleShot(10, [name, step = std::move(step), tries]() mutable {
-        auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!w || w->objectName() != name) {
-            if (tries > 0) {
-                whenModalNamed(name, std::move(step), tries - 1);
-                return;
-            }
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
-            return;
-        }
-        if (!QTest::qWaitForWindowActive(w))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        step(w);
-    });
-}
-
-} // namespace
+using namespace lcjxc::test;
 
 // Opening stock: offered by the main window's goods entry (TwoChoiceDialog "选择") and
 // by the goods list's closing question while no trade document exists; the
@@ -175,11 +115,11 @@ void TestOpeningStock::goodsEntryChooser()
             QCOMPARE(child<QRadioButton>(chooser, "RadioButton2")->text(), QStringLiteral("进行库存商品期初建帐"));
             QVERIFY(child<QRadioButton>(chooser, "RadioButton1")->isChecked());
             if (choice < 0) {
-                QTest::keyClick(chooser, Qt::Key_F4);
+                pressIn(chooser, Qt::Key_F4);
                 return;
             }
             chooser->choose(choice);
-            QTest::keyClick(chooser, Qt::Key_F5);
+            pressIn(chooser, Qt::Key_F5);
         });
     }
     if (!opens.isEmpty()) {
@@ -271,9 +211,9 @@ void TestOpeningStock::addAndModifyRows()
         QTest::keyClicks(quantity, QStringLiteral("2x.5"));
         QCOMPARE(quantity->text(), QStringLiteral("2.5"));
         child<MoneyEdit>(dialog, "dxCurrencyEdit1")->setValue(Money::of("3.2"));
-        QTest::keyClick(dialog, Qt::Key_F5);
+        pressIn(dialog, Qt::Key_F5);
     });
-    QTest::keyClick(&window, Qt::Key_F2);
+    pressIn(&window, Qt::Key_F2);
     QCOMPARE(stock->rowCount(), 1);
     QCOMPARE(Money::fromVariant(db().scalar(QStringLiteral("SELECT sl FROM kc WHERE spid = 'A001'"))), Money::of("2.5"));
     QCOMPARE(Money::fromVariant(db().scalar(QStringLiteral("SELECT cbj FROM kc WHERE spid = 'A001'"))), Money::of("3.2"));
@@ -310,7 +250,7 @@ void TestOpeningStock::addAndModifyRows()
 
     // Cancel changes nothing; a negative opening quantity is accepted; an
     // empty quantity is 0.
-    whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) { QTest::keyClick(dialog, Qt::Key_F4); });
+    whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) { pressIn(dialog, Qt::Key_F4); });
     click(&window, "Button2");
     goods->selectSourceRow(2);
     whenModal<OpeningStockDialog>([](OpeningStockDialog *dialog) {

@@ -236,11 +236,11 @@ void TestPartnerManagementWindow::contactLog()
         QCOMPARE(handlers->count(), 2); // the system handler is never offered
         QCOMPARE(handlers->currentIndex(), -1);
         child<QPlainTextEdit>(dlg, "Memo1")->setPlainText(QStringLiteral("电话询价"));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("经办人不能为空！")});
         QCOMPARE(QApplication::focusWidget(), handlers);
         handlers->setCurrentIndex(handlers->findText(QStringLiteral("李四")));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     QTest::mouseClick(child<QPushButton>(&w, "Button5"), Qt::LeftButton);
     QCOMPARE(queryRows(db(), "SELECT kh, rq, nr, y.ygmc FROM khlx l JOIN ygxx y ON y.id = l.jbr"),
@@ -253,7 +253,7 @@ void TestPartnerManagementWindow::contactLog()
         QCOMPARE(child<QComboBox>(dlg, "ComboBox1")->currentText(), QStringLiteral("李四"));
         QCOMPARE(child<QPlainTextEdit>(dlg, "Memo1")->toPlainText(), QStringLiteral("电话询价"));
         child<QPlainTextEdit>(dlg, "Memo1")->setPlainText(QStringLiteral(" 上门拜访 "));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     QTest::mouseClick(child<QPushButton>(&w, "Button6"), Qt::LeftButton);
     QCOMPARE(queryRows(db(), "SELECT nr FROM khlx"), QStringList{"上门拜访"});
@@ -296,15 +296,15 @@ void TestPartnerManagementWindow::contractsTab()
     QCOMPARE(list->count(), 0);
     whenModal<ContractDialog>([&](ContractDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("增加合同"));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
         typeInto(dlg, "Edit1", QStringLiteral("年度合同"));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
         typeInto(dlg, "Edit2", plan);
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
         QCOMPARE(m_boxes->texts(), (QStringList{"合同名称不能为空！", "合同位置不能为空！", "经办人不能为空！"}));
         auto *handler = child<QComboBox>(dlg, "ComboBox1");
         handler->setCurrentIndex(handler->findText(QStringLiteral("张三")));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     action("N8")->trigger();
     QCOMPARE(list->count(), 1);

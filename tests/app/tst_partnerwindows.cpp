@@ -90,7 +90,7 @@ void TestPartnerWindows::supplierWithOpeningAmountShowsOwedOnCard()
         QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(dlg, "Edit2"));
         typeInto(dlg, "Edit2", QStringLiteral("张三"));
         typeInto(dlg, "dxCurrencyEdit1", QStringLiteral("500"));
-        QTest::keyClick(child<QLineEdit>(dlg, "Edit2"), Qt::Key_F5);
+        pressIn(child<QLineEdit>(dlg, "Edit2"), Qt::Key_F5);
         added = dlg->partnerId();
     });
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton1"), Qt::LeftButton);
@@ -154,7 +154,7 @@ void TestPartnerWindows::modifyHidesOpeningOnceThereIsBusiness()
     QVERIFY(!child<QLabel>(&edit, "Label8")->isVisible());
     QCOMPARE(child<MoneyEdit>(&edit, "dxCurrencyEdit1")->value(), Money(120));
     typeInto(&edit, "dxCurrencyEdit1", QStringLiteral("150"));
-    QTest::keyClick(&edit, Qt::Key_F5);
+    pressIn(&edit, Qt::Key_F5);
     QCOMPARE(Partners(db(), PartnerKind::Supplier).find(quiet)->balance, Money(-150));
 
     SupplierDialog fixed(ctx());
@@ -166,7 +166,7 @@ void TestPartnerWindows::modifyHidesOpeningOnceThereIsBusiness()
     // The default flag moves left into the freed place, under the fields.
     QCOMPARE(child<QCheckBox>(&fixed, "CheckBox1")->x(), child<QLineEdit>(&fixed, "Edit2")->x());
     typeInto(&fixed, "Edit3", QStringLiteral("0571-88"));
-    QTest::keyClick(&fixed, Qt::Key_F5);
+    pressIn(&fixed, Qt::Key_F5);
     const auto row = Partners(db(), PartnerKind::Supplier).find(busy);
     QCOMPARE(row->phone, QStringLiteral("0571-88"));
     QCOMPARE(Payments::openingAmount(db(), PartnerKind::Supplier, busy), Money(300));
@@ -184,9 +184,9 @@ void TestPartnerWindows::refusalsKeepTheDialogOpen()
     dlg.setAddMode();
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    QTest::keyClick(&dlg, Qt::Key_F5);
+    pressIn(&dlg, Qt::Key_F5);
     typeInto(&dlg, "Edit1", QStringLiteral(" 已有 "));
-    QTest::keyClick(&dlg, Qt::Key_F5);
+    pressIn(&dlg, Qt::Key_F5);
     QCOMPARE(m_boxes->shown().size(), 2);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("供货商名称不能为空！"));
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
@@ -220,7 +220,7 @@ void TestPartnerWindows::fieldsTakeNoMoreThanTheirColumns()
     QTest::keyClicks(remark, QStringLiteral("ab"));
     QCOMPARE(remark->toPlainText(), full);
 
-    QTest::keyClick(&dlg, Qt::Key_F5);
+    pressIn(&dlg, Qt::Key_F5);
     QVERIFY2(m_boxes->shown().isEmpty(), qPrintable(m_boxes->texts().join(u'\n')));
     QCOMPARE(db().scalar(QStringLiteral("SELECT bz FROM ghsxx WHERE ghsmc = ?"), {QString(200, u'n')}).toString(), full);
 }
@@ -288,15 +288,15 @@ void TestPartnerWindows::pickerKeysAndModify()
     QCOMPARE(picker.grid()->rowCount(), 1);
     // F8 does nothing while "新增(F8)" is off.
     QVERIFY(!child<QPushButton>(&picker, "Button3")->isEnabled());
-    QTest::keyClick(search, Qt::Key_F8);
+    pressIn(search, Qt::Key_F8);
     QVERIFY(!QApplication::activeModalWidget());
     // F9 edits the listed customer; the picker shows the change.
     whenModal<CustomerDialog>([](CustomerDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("修改客户"));
         typeInto(dlg, "Edit2", QStringLiteral("李四"));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
-    QTest::keyClick(search, Qt::Key_F9);
+    pressIn(search, Qt::Key_F9);
     QCOMPARE(picker.chosenPartner()->contact, QStringLiteral("李四"));
     // With "新增(F8)" switched on, F8 adds and the new customer is current.
     picker.setAddEnabled(true);
@@ -306,13 +306,13 @@ void TestPartnerWindows::pickerKeysAndModify()
     whenModal<CustomerDialog>([](CustomerDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("增加客户"));
         typeInto(dlg, "Edit1", QStringLiteral("新客户"));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
-    QTest::keyClick(search, Qt::Key_F8);
+    pressIn(search, Qt::Key_F8);
     QCOMPARE(picker.chosenName(), QStringLiteral("新客户"));
     picker.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
-    QTest::keyClick(search, Qt::Key_F5);
+    pressIn(search, Qt::Key_F5);
     QCOMPARE(picker.result(), int(QDialog::Accepted));
 }
 
@@ -328,7 +328,7 @@ void TestPartnerWindows::listSearchDeleteAndGeneralPartner()
 
     whenModal<SupplierSearchDialog>([](SupplierSearchDialog *dlg) {
         typeInto(dlg, "Edit1", QStringLiteral("HDSP"));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton4"), Qt::LeftButton);
     QCOMPARE(list.grid()->rowCount(), 1);

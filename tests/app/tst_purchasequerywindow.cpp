@@ -148,7 +148,7 @@ void TestPurchaseQueryWindow::onQuery(PurchaseReturnWindow &ret, void (PurchaseR
 void TestPurchaseQueryWindow::queryShowsReceiptsWithTheirFooters()
 {
     const auto w = openQuery();
-    QTest::keyClick(child<QLineEdit>(w.get(), "Edit1"), Qt::Key_F2);
+    pressIn(child<QLineEdit>(w.get(), "Edit1"), Qt::Key_F2);
     DataGrid *receipts = grid(w.get(), "dxDBGrid1");
     QCOMPARE(receipts->rowCount(), 2);
     QCOMPARE(receipts->footerText(receipts->columnOf(QStringLiteral("id"))), QStringLiteral("单据合计：2"));
@@ -200,7 +200,7 @@ void TestPurchaseQueryWindow::summaryFootersCoverUnreadGoods()
     // goods it lists, the stock column's too.
     const auto w = openQuery();
     w->lists()->summary()->setPageSize(1);
-    QTest::keyClick(child<QLineEdit>(w.get(), "Edit1"), Qt::Key_F2);
+    pressIn(child<QLineEdit>(w.get(), "Edit1"), Qt::Key_F2);
     DataGrid *summary = grid(w.get(), "dxDBGrid10");
     QCOMPARE(w->lists()->summary()->rowCount(), 1);
     QCOMPARE(summary->footerText(summary->columnOf(QStringLiteral("spmc"))), QStringLiteral("品种合计：2"));
@@ -217,7 +217,7 @@ void TestPurchaseQueryWindow::emptyResultNamesTheConditions()
     QCOMPARE(grid(w.get(), "dxDBGrid10")->rowCount(), 2);
     typeInto(w.get(), "Edit1", QStringLiteral("nothing"));
     QCOMPARE(child<QLineEdit>(w.get(), "Edit1")->text(), QStringLiteral("NOTHING"));
-    QTest::keyClick(child<QLineEdit>(w.get(), "Edit1"), Qt::Key_F2);
+    pressIn(child<QLineEdit>(w.get(), "Edit1"), Qt::Key_F2);
     QCOMPARE(m_boxes->shown().size(), 1);
     const Messages::Shown box = m_boxes->shown().first();
     QCOMPARE(box.title, QStringLiteral("系统提示"));
@@ -238,7 +238,7 @@ void TestPurchaseQueryWindow::advancedQueryComparesTheWarehouseExactly()
         QCOMPARE(warehouses->itemText(0), QStringLiteral("所有仓库"));
         QCOMPARE(child<QComboBox>(dlg, "ComboBox2")->itemText(0), QStringLiteral("所有操作员"));
         warehouses->setCurrentIndex(warehouses->findText(QStringLiteral("仓_1")));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     click(w.get(), "SpeedButton4");
     QCOMPARE(grid(w.get(), "dxDBGrid1")->rowCount(), 1);
@@ -487,7 +487,7 @@ void TestPurchaseQueryWindow::historyAdvancedQueryWithoutMatch()
     whenModal<DocumentFilterDialog>([](DocumentFilterDialog *dlg) {
         QCOMPARE(dlg->setup().listedKind, 2);
         child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("百货站"));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     click(&page, "SpeedButton5");
     QVERIFY(m_boxes->shown().isEmpty());
@@ -577,7 +577,7 @@ void TestPurchaseQueryWindow::wholeReceiptKeyIsGuarded()
         ret.setOpenedFromQuery(true);
         ret.show();
         QVERIFY(QTest::qWaitForWindowActive(&ret));
-        QTest::keyClick(&ret, Qt::Key_F7);
+        pressIn(&ret, Qt::Key_F7);
         ret.documentQuery();
         QCOMPARE(m_boxes->texts(), (QStringList{guard, guard}));
         ret.close();
@@ -588,7 +588,7 @@ void TestPurchaseQueryWindow::wholeReceiptKeyIsGuarded()
     ret.show();
     QVERIFY(QTest::qWaitForWindowActive(&ret));
     QVERIFY(ret.returnDocumentLine(db().scalar(QStringLiteral("SELECT id FROM jhsp WHERE jhid = ? AND spid = 'B'"), {m_f.r1}).toLongLong()));
-    QTest::keyClick(&ret, Qt::Key_F7);
+    pressIn(&ret, Qt::Key_F7);
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("请先保存本次的退货单据!"));
     QCOMPARE(m_boxes->shown().last().title, QStringLiteral("系统提示"));
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(&ret, "Button1"));
@@ -600,7 +600,7 @@ void TestPurchaseQueryWindow::wholeReceiptKeyIsGuarded()
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("您没有权限查看采购退货！")});
     ctx().session().czyRights.cggl = QStringLiteral("11111");
     ret.showHistory(true);
-    QTest::keyClick(&ret, Qt::Key_F2);
+    pressIn(&ret, Qt::Key_F2);
     QCOMPARE(m_boxes->shown().last().title, QStringLiteral("系统提示")); // no return in this period
     QVERIFY(m_boxes->shown().last().text.startsWith(QStringLiteral("没有符合条件的记录")));
     m_boxes->answerNext(QMessageBox::No);

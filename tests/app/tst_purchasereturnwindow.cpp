@@ -196,9 +196,9 @@ void TestPurchaseReturnWindow::linesMoveTheGoodsTotal()
         QTest::keyClick(child<QLineEdit>(picker, "Edit1"), Qt::Key_Return);
         QCOMPARE(child<DataGrid>(picker, "dxDBGrid2")->footerValue(QStringLiteral("sl")), Money(2));
         QVERIFY(activate(picker));
-        QTest::keyClick(picker, Qt::Key_F5);
+        pressIn(picker, Qt::Key_F5);
     });
-    QTest::keyClick(&w, Qt::Key_F2);
+    pressIn(&w, Qt::Key_F2);
     QVERIFY(activate(&w));
     QCOMPARE(w.lineCount(), 1);
     QCOMPARE(total(db(), "A"), Money(8));
@@ -209,14 +209,14 @@ void TestPurchaseReturnWindow::linesMoveTheGoodsTotal()
     // Edited to 3: one more goes.
     child<DataGrid>(&w, "DBGridEh1")->selectSourceRow(0);
     answerItemDialog(QStringLiteral("3"));
-    QTest::keyClick(&w, Qt::Key_F3);
+    pressIn(&w, Qt::Key_F3);
     QVERIFY(activate(&w));
     QCOMPARE(total(db(), "A"), Money(7));
     QCOMPARE(w.due(), Money(15));
 
     // Closed with No: the total is back and the lines are gone.
     m_boxes->answerNext(QMessageBox::No);
-    QTest::keyClick(&w, Qt::Key_F6);
+    pressIn(&w, Qt::Key_F6);
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("当前单据还未保存是否保存?"));
     QVERIFY(!w.isVisible());
     QCOMPARE(total(db(), "A"), Money(10));

@@ -195,7 +195,7 @@ void TestPurchaseWindows::pickerCancelAndKeepOnlyItsOwnKind()
     auto *goods = child<DataGrid>(&picker, "dxDBGrid1");
     goods->selectSourceRow(0); // G1
     answerItemDialog(QStringLiteral("3"));
-    QTest::keyClick(&picker, Qt::Key_F8);
+    pressIn(&picker, Qt::Key_F8);
     goods->selectSourceRow(1); // G2
     answerItemDialog(QStringLiteral("2"), Money::of("2.5"));
     picker.stageSelected();
@@ -207,7 +207,7 @@ void TestPurchaseWindows::pickerCancelAndKeepOnlyItsOwnKind()
 
     m_boxes->answerNext(keep ? QMessageBox::Yes : QMessageBox::No);
     QVERIFY(activate(&picker));
-    QTest::keyClick(&picker, Qt::Key_F4);
+    pressIn(&picker, Qt::Key_F4);
     QVERIFY(!picker.isVisible());
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("所选商品还未保存是否保存?"));
     QCOMPARE(m_boxes->shown().last().defaultButton, QMessageBox::No);
@@ -305,9 +305,9 @@ void TestPurchaseWindows::linesFollowPickEditDeleteDateAndClose()
         answerItemDialog(QStringLiteral("3"));
         picker->stageSelected();
         QVERIFY(activate(picker));
-        QTest::keyClick(picker, Qt::Key_F5);
+        pressIn(picker, Qt::Key_F5);
     });
-    QTest::keyClick(&w, Qt::Key_F2);
+    pressIn(&w, Qt::Key_F2);
     QVERIFY(activate(&w));
     QCOMPARE(w.lineCount(), 2);
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G1'")), Money(12));
@@ -322,7 +322,7 @@ void TestPurchaseWindows::linesFollowPickEditDeleteDateAndClose()
     grid->selectSourceRow(0);
     answerItemDialog(QStringLiteral("5"), Money(3));
     QVERIFY(activate(&w));
-    QTest::keyClick(&w, Qt::Key_F3);
+    pressIn(&w, Qt::Key_F3);
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G1'")), Money(15));
     QCOMPARE(money(db(), QStringLiteral("SELECT zje FROM jhsp WHERE spid = 'G1'")), Money(15));
     QCOMPARE(child<MoneyEdit>(&w, "dxCurrencyEdit1")->value(), Money(21));
@@ -330,7 +330,7 @@ void TestPurchaseWindows::linesFollowPickEditDeleteDateAndClose()
     // Delete the other.
     grid->selectSourceRow(1);
     QVERIFY(activate(&w));
-    QTest::keyClick(&w, Qt::Key_F4);
+    pressIn(&w, Qt::Key_F4);
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("是否要删除该商品信息?"));
     QCOMPARE(w.lineCount(), 1);
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G2'")), Money(5));
@@ -352,7 +352,7 @@ void TestPurchaseWindows::linesFollowPickEditDeleteDateAndClose()
     // Close unsaved and answer No: the goods total is back.
     m_boxes->answerNext(QMessageBox::No);
     QVERIFY(activate(&w));
-    QTest::keyClick(&w, Qt::Key_F6);
+    pressIn(&w, Qt::Key_F6);
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("当前单据还未保存是否保存?"));
     QVERIFY(!w.isVisible());
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G1'")), Money(10));
@@ -375,7 +375,7 @@ void TestPurchaseWindows::saveWithF5ShowsNoticeAndResets()
     child<QLineEdit>(&w, "Edit7")->setText(QStringLiteral("首批"));
     const int notices = PopupNotice::shownCount();
 
-    QTest::keyClick(&w, Qt::Key_F5);
+    pressIn(&w, Qt::Key_F5);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].kind, Messages::Shown::ConfirmSave);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("单据保存后不能再修改，是否确认保存！\r管理员可以在往来帐目中整单删除错误的单据！"));
@@ -430,7 +430,7 @@ void TestPurchaseWindows::shortPaymentThroughTheDifferenceDialog()
         texts << child<QLabel>(dlg, "Label1")->text() << child<QRadioButton>(dlg, "RadioButton1")->text()
               << child<QRadioButton>(dlg, "RadioButton2")->text();
         if (how == QLatin1String("f5")) {
-            QTest::keyClick(dlg, Qt::Key_F5);
+            pressIn(dlg, Qt::Key_F5);
         } else if (how == QLatin1String("arrow")) {
             auto *first = child<QRadioButton>(dlg, "RadioButton1");
             first->setFocus();
@@ -440,7 +440,7 @@ void TestPurchaseWindows::shortPaymentThroughTheDifferenceDialog()
             dlg->close();
         }
     });
-    QTest::keyClick(&w, Qt::Key_F5);
+    pressIn(&w, Qt::Key_F5);
     QCOMPARE(texts, (QStringList{QStringLiteral("采购进货的实付金额小于应付金额，"), QStringLiteral("该单据我方欠款20元"),
                                  QStringLiteral("该单据对我方优惠20元")}));
     if (!saved) {
@@ -574,7 +574,7 @@ void TestPurchaseWindows::supplierSearchTakesAndAdds()
     QString typedName;
     whenModal<QDialog>([&typedName](QDialog *dlg) {
         typedName = child<QLineEdit>(dlg, "Edit1")->text();
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("供货商不存在,是否新增该供货商?"));

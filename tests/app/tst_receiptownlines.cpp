@@ -91,7 +91,7 @@ void TestReceiptOwnLines::windowsKeepTheirOwnLines()
         child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("6"));
         dlg->confirm();
     });
-    QTest::keyClick(&a, Qt::Key_F3);
+    pressIn(&a, Qt::Key_F3);
     QCOMPARE(a.lineIds(), left);
     QCOMPARE(child<MoneyEdit>(&a, "dxCurrencyEdit1")->value(), Money(12));
 

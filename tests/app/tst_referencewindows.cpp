@@ -36,7 +36,7 @@ QString label(QWidget *w, const char *name) { return child<QLabel>(w, name)->tex
 void typeQuantityAndConfirm(ReferenceQuantityBase *dialog, const QString &quantity)
 {
     typeInto(dialog, "Edit1", quantity);
-    QTest::keyClick(child<QLineEdit>(dialog, "Edit1"), Qt::Key_F5);
+    pressIn(child<QLineEdit>(dialog, "Edit1"), Qt::Key_F5);
 }
 
 void ctrlClickRow(DataGrid *grid, int visualRow)
@@ -189,7 +189,7 @@ void TestReferenceWindows::quantityDialogAddsWhatIsTyped()
         QCOMPARE(dlg->windowTitle(), QStringLiteral("输入参考退货数量"));
         QCOMPARE(label(dlg, "Label2"), QStringLiteral("参考退货数量："));
         typeInto(dlg, "Edit1", QStringLiteral("9"));
-        QTest::keyClick(child<QLineEdit>(dlg, "Edit1"), Qt::Key_F4);
+        pressIn(child<QLineEdit>(dlg, "Edit1"), Qt::Key_F4);
     });
     openReferenceQuantity(&parent, ctx(), QStringLiteral("G1"), ReferenceList::Return);
     QCOMPARE(rowsOn(ReferenceList::Return), 0);
@@ -241,7 +241,7 @@ void TestReferenceWindows::changeAndDeleteOnEachPage()
         QCOMPARE(label(dlg, "Label2"), QStringLiteral("参考退货数量："));
         QCOMPARE(child<QLineEdit>(dlg, "Edit1")->text(), QStringLiteral("7"));
         typeInto(dlg, "Edit1", QStringLiteral("1"));
-        QTest::keyClick(child<QLineEdit>(dlg, "Edit1"), Qt::Key_F4);
+        pressIn(child<QLineEdit>(dlg, "Edit1"), Qt::Key_F4);
     });
     QTest::keyClick(returns->view(), Qt::Key_Return);
     QCOMPARE(quantityOn(QStringLiteral("G1"), ReferenceList::Return), m("7"));
@@ -421,7 +421,7 @@ void TestReferenceWindows::severalRowsAreAddedAtOnce()
         for (int row = 1; row < 3; ++row)
             ctrlClickRow(grid, row);
         QCOMPARE(grid->selectedSourceRows().size(), 3);
-        QTest::keyClick(grid->view(), Qt::Key_F2);
+        pressIn(grid->view(), Qt::Key_F2);
         QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("是否要把3种商品增加到参考进货中？"),
                                                 QStringLiteral("添加完成，商品的参考进货数量均为0！")}));
         QCOMPARE(m_boxes->shown().first().title, QStringLiteral("系统提示"));

@@ -248,12 +248,12 @@ void TestReportKit::f2RunsTheShownPagesQuery()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.goods->setFocus();
-    QTest::keyClick(w.goods, Qt::Key_F2);
+    pressIn(w.goods, Qt::Key_F2);
     QCOMPARE(w.firstQueries, 1);
     QCOMPARE(w.secondQueries, 0);
     w.pages->setCurrentIndex(1);
     w.otherGoods->setFocus();
-    QTest::keyClick(w.otherGoods, Qt::Key_F2);
+    pressIn(w.otherGoods, Qt::Key_F2);
     QCOMPARE(w.firstQueries, 1);
     QCOMPARE(w.secondQueries, 1);
     // The Enter chain: start date, end date, goods text, which queries.
@@ -279,7 +279,7 @@ void TestReportKit::emptyResultShowsTheConditions()
     w.goods->setText(QStringLiteral("铅笔"));
     w.found = false;
     w.warehouse->setFocus();
-    QTest::keyClick(w.warehouse->comboBox(), Qt::Key_F2);
+    pressIn(w.warehouse->comboBox(), Qt::Key_F2);
     QCOMPARE(m_messages->shown().size(), 1);
     const Messages::Shown box = m_messages->shown().first();
     QCOMPARE(box.title, QStringLiteral("系统提示"));

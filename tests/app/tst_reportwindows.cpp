@@ -515,10 +515,7 @@ void TestReportWindows::previewPrintsWithPageSetupPaper()
 
     // The page setup turns the paper; "打印" prints on that paper.
     bool answered = false;
-    QTimer::singleShot(0, [&answered] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    whenModal<QDialog>([&answered](QDialog *dialog) {
         if (auto *landscape = dialog->findChild<QRadioButton *>(QStringLiteral("landscape"))) {
             landscape->click();
             answered = true;

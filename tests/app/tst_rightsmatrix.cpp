@@ -174,16 +174,11 @@ bool isPreparation(const QString &step)
 // disabled.
 std::function<void()> activation(QWidget *window, const QString &step, QString *trouble)
 {
-    const auto active = [window] {
-        window->activateWindow();
-        QApplication::processEvents();
-    };
     if (isPreparation(step) && !step.contains(u'=')) {
         const auto key = Qt::Key(Qt::Key_F1 + step.mid(1).toInt() - 1);
-        return [active, window, key] {
-            active();
+        return [window, key] {
             QWidget *focused = QApplication::focusWidget();
-            QTest::keyClick(focused && focused->window() == window ? focused : window, key);
+            pressIn(focused && focused->window() == window ? focused : window, key);
         };
     }
     if (isPreparation(step)) {

@@ -242,13 +242,13 @@ void TestRunningAccountActions::reasonDialogRefusesAnEmptyReason()
     QCOMPARE(child<QLabel>(&dialog, "Label4")->text(), QStringLiteral("客户名称："));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QTest::keyClick(&dialog, Qt::Key_F5);
+    pressIn(&dialog, Qt::Key_F5);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("删除原因不能这空！")});
     QCOMPARE(m_boxes->shown().first().title, QStringLiteral("系统提示"));
     QVERIFY(dialog.isVisible());
     auto *memo = child<QPlainTextEdit>(&dialog, "Memo1");
     memo->setPlainText(QStringLiteral("  "));
-    QTest::keyClick(&dialog, Qt::Key_F5);
+    pressIn(&dialog, Qt::Key_F5);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.reason(), QStringLiteral("  "));
     // The log line keeps its reason whole.

@@ -206,7 +206,7 @@ void TestRunningAccountWindow::settlingVoucherFromTheList()
             QCOMPARE(child<QLabel>(voucher, "Label11")->text().left(2), QStringLiteral("CJ"));
             auto *amount = child<MoneyEdit>(voucher, "dxCurrencyEdit1");
             amount->setValue(Money(40));
-            QTest::keyClick(voucher, Qt::Key_F5);
+            pressIn(voucher, Qt::Key_F5);
         });
     });
     click(&w, "SpeedButton1");
@@ -225,7 +225,7 @@ void TestRunningAccountWindow::modifyPartnerChecksTheRight()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     typeInto(&w, "Edit1", QStringLiteral("SD"));
-    QTest::keyClick(child<QLineEdit>(&w, "Edit1"), Qt::Key_F9);
+    pressIn(child<QLineEdit>(&w, "Edit1"), Qt::Key_F9);
     QVERIFY(m_boxes->texts().contains(QStringLiteral("您没有权限！")));
 }
 

@@ -116,7 +116,7 @@ void TestSalePicker::closeAnsweredNoGivesTheTotalsBack()
     QCOMPARE(staged->rowCount(), 0);
     selectGoods(goods, QStringLiteral("G1"));
     answerItemDialog(QStringLiteral("3"));
-    QTest::keyClick(&picker, Qt::Key_F8);
+    pressIn(&picker, Qt::Key_F8);
     selectGoods(goods, QStringLiteral("G2"));
     answerItemDialog(QStringLiteral("2"));
     picker.stageSelected();
@@ -128,7 +128,7 @@ void TestSalePicker::closeAnsweredNoGivesTheTotalsBack()
 
     m_boxes->answerNext(QMessageBox::No);
     QVERIFY(activate(&picker));
-    QTest::keyClick(&picker, Qt::Key_F4);
+    pressIn(&picker, Qt::Key_F4);
     QVERIFY(!picker.isVisible());
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("所选商品还未保存是否保存?"));
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G1'")), Money(10));

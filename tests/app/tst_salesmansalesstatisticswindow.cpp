@@ -94,14 +94,16 @@ private:
     static std::optional<bool> previewOffersExcel(const std::function<void()> &action)
     {
         std::optional<bool> offered;
-        QTimer::singleShot(200, [&offered] {
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&offered] {
             if (auto *p = activeModal<ReportPreview>()) {
                 offered = !p->findChild<QWidget *>(QStringLiteral("ExcelButton"))->isHidden();
                 p->reject();
             }
         });
+        poll.start(10);
         action();
-        QTest::qWait(300);
+        (void)QTest::qWaitFor([&offered] { return offered.has_value(); }, 300);
         return offered;
     }
 
@@ -187,7 +189,7 @@ void TestSalesmanSalesStatisticsWindow::dialogViewsAndTheirPrints()
         QTest::keyClick(field, Qt::Key_Return);
         panelHidden = !child<QWidget>(d, "Panel1")->isVisible();
         d->kindList()->setCurrentIndex(1);
-        QTest::keyClick(d, Qt::Key_F5);
+        pressIn(d, Qt::Key_F5);
     });
     click(&w, "SpeedButton1");
     QVERIFY(panelShown && panelHidden);
@@ -207,7 +209,7 @@ void TestSalesmanSalesStatisticsWindow::dialogViewsAndTheirPrints()
     // 付款单 hides the kind panel and shows the documents again.
     whenModal<SalesmanSalesFilterDialog>([](SalesmanSalesFilterDialog *d) {
         d->kindList()->setCurrentIndex(3);
-        QTest::keyClick(d, Qt::Key_F5);
+        pressIn(d, Qt::Key_F5);
     });
     click(&w, "SpeedButton1");
     QCOMPARE(listed(w.documents(), "id"), QStringList{number("KF", 1)});

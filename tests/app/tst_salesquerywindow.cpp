@@ -189,7 +189,7 @@ void TestSalesQueryWindow::mainEntryListsNothingUntilF2()
         seen = true;
         QCOMPARE(w->windowTitle(), QStringLiteral("销售单据查询"));
         QCOMPARE(w->lists()->documents()->rowCount(), 0);
-        QTest::keyClick(child<QLineEdit>(w, "Edit1"), Qt::Key_F2);
+        pressIn(child<QLineEdit>(w, "Edit1"), Qt::Key_F2);
         // Sales only, read in the order shown: by number.
         const QueryModel *list = w->lists()->documents();
         QCOMPARE(list->rowCount(), 3);
@@ -201,7 +201,7 @@ void TestSalesQueryWindow::mainEntryListsNothingUntilF2()
 
         typeInto(w, "Edit1", QStringLiteral("nothing"));
         QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QStringLiteral("NOTHING"));
-        QTest::keyClick(child<QLineEdit>(w, "Edit1"), Qt::Key_F2);
+        pressIn(child<QLineEdit>(w, "Edit1"), Qt::Key_F2);
         QCOMPARE(m_boxes->shown().size(), 1);
         const QLocale locale;
         const ListPeriod p = w->lists()->period();
@@ -407,7 +407,7 @@ void TestSalesQueryWindow::advancedQueryLeftKeepsTheLists()
     bool seen = false;
     whenModal<DocumentFilterDialog>([&seen](DocumentFilterDialog *dlg) {
         seen = true;
-        QTest::keyClick(dlg, Qt::Key_F4);
+        pressIn(dlg, Qt::Key_F4);
     });
     click(w, returns ? "SpeedButton5" : "SpeedButton4");
     QVERIFY(seen);
@@ -466,7 +466,7 @@ void TestSalesQueryWindow::wholeReturnKeyFillsTheOpeningWindow()
             db().scalar(QStringLiteral("SELECT id FROM lsxssp WHERE xsid = ? AND spid = 'H'"), {m_f.xs1}).toLongLong();
         QVERIFY(ret->returnDocumentLine(line, m_f.xs1));
         // No query opens: its modal loop would hold the test here.
-        QTest::keyClick(ret.get(), Qt::Key_F7);
+        pressIn(ret.get(), Qt::Key_F7);
         QCOMPARE(m_boxes->texts().last(), QStringLiteral("请先保存本次的退货单据!"));
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(ret.get(), "Button1"));
         m_boxes->answerNext(QMessageBox::No);
@@ -483,7 +483,7 @@ void TestSalesQueryWindow::wholeReturnKeyFillsTheOpeningWindow()
         click(q, "SpeedButton9");
         QVERIFY(!q->isVisible());
     });
-    QTest::keyClick(ret.get(), Qt::Key_F7);
+    pressIn(ret.get(), Qt::Key_F7);
     QVERIFY(seen);
     activate(ret.get());
     QCOMPARE(ret->partnerId(), SalesQueryFixture::Wangwu);
@@ -572,7 +572,7 @@ void TestSalesQueryWindow::returnPageFindsAndReprintsAReturn()
     const auto ret = openReturn();
     ret->showHistory(true);
     typeInto(ret.get(), "Edit6", QStringLiteral("破损"));
-    QTest::keyClick(ret.get(), Qt::Key_F2);
+    pressIn(ret.get(), Qt::Key_F2);
     DataGrid *returns = grid(ret.get(), "dxDBGrid2");
     QCOMPARE(returns->rowCount(), 1);
     QCOMPARE(returns->footerValue(QStringLiteral("yfje")), Money(-10));

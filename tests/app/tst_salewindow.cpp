@@ -226,9 +226,9 @@ void TestSaleWindow::editAndDeleteTheLines()
             picker->stageSelected();
         }
         QVERIFY(activate(picker));
-        QTest::keyClick(picker, Qt::Key_F5);
+        pressIn(picker, Qt::Key_F5);
     });
-    QTest::keyClick(w.get(), Qt::Key_F2);
+    pressIn(w.get(), Qt::Key_F2);
     QVERIFY(activate(w.get()));
     QCOMPARE(w->lineCount(), 2);
     QCOMPARE(child<MoneyEdit>(w.get(), "dxCurrencyEdit1")->value(), Money(26));
@@ -244,7 +244,7 @@ void TestSaleWindow::editAndDeleteTheLines()
         child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("5"));
         dlg->confirm();
     });
-    QTest::keyClick(w.get(), Qt::Key_F3);
+    pressIn(w.get(), Qt::Key_F3);
     QCOMPARE(money(db(), QStringLiteral("SELECT dj FROM lsxssp WHERE spid = 'G1'")), Money::of("7.2"));
     QCOMPARE(money(db(), QStringLiteral("SELECT zhje FROM lsxssp WHERE spid = 'G1'")), Money(36));
     QCOMPARE(money(db(), QStringLiteral("SELECT kc FROM spxx WHERE id = 'G1'")), Money(5));
@@ -254,7 +254,7 @@ void TestSaleWindow::editAndDeleteTheLines()
     for (int i = 0; i < 2; ++i) {
         grid->selectSourceRow(0);
         QVERIFY(activate(w.get()));
-        QTest::keyClick(w.get(), Qt::Key_F4);
+        pressIn(w.get(), Qt::Key_F4);
     }
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("是否要删除该商品信息?"));
     QCOMPARE(w->lineCount(), 0);
@@ -316,7 +316,7 @@ void TestSaleWindow::saveWithF5ShowsNoticeAndResets()
     const QString number = w->number();
     child<QLineEdit>(w.get(), "Edit1")->setText(QStringLiteral("现结"));
     const int notices = PopupNotice::shownCount();
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    pressIn(w.get(), Qt::Key_F5);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].kind, Messages::Shown::ConfirmSave);
     QCOMPARE(PopupNotice::shownCount(), notices + 1);
@@ -364,11 +364,11 @@ void TestSaleWindow::shortPaymentAskedAgainAfterAFailure()
         whenModal<PaymentDifferenceDialog>([&texts](PaymentDifferenceDialog *dlg) {
             texts << child<QLabel>(dlg, "Label1")->text() << child<QRadioButton>(dlg, "RadioButton1")->text()
                   << child<QRadioButton>(dlg, "RadioButton2")->text();
-            QTest::keyClick(dlg, Qt::Key_F5);
+            pressIn(dlg, Qt::Key_F5);
         });
     };
     answerDebt();
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    pressIn(w.get(), Qt::Key_F5);
     QCOMPARE(texts, (QStringList{QStringLiteral("商品销售的实付金额小于应付金额，"), QStringLiteral("该单据客户欠款10元"),
                                  QStringLiteral("该单据对客户优惠10元")}));
     QCOMPARE(m_boxes->texts().last(), QStringLiteral("保存失败！"));
@@ -380,7 +380,7 @@ void TestSaleWindow::shortPaymentAskedAgainAfterAFailure()
     texts.clear();
     answerDebt();
     QVERIFY(activate(w.get()));
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    pressIn(w.get(), Qt::Key_F5);
     QCOMPARE(texts.value(1), QStringLiteral("该单据客户欠款10元"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxsd")).toInt(), 1);
     QCOMPARE(money(db(), QStringLiteral("SELECT lwje FROM khxx WHERE id = 11")), Money(10));
@@ -434,12 +434,12 @@ void TestSaleWindow::customerSearchTakesAndShowsTheAccount()
     click(w.get(), "Button7");
     QVERIFY(w->isPartnerPanelShown());
     QVERIFY(child<DataGrid>(w.get(), "dxDBGrid1")->rowCount() > 0);
-    QTest::keyClick(w.get(), Qt::Key_F4);
+    pressIn(w.get(), Qt::Key_F4);
     QVERIFY(!w->isPartnerPanelShown());
     QCOMPARE(child<DataGrid>(w.get(), "dxDBGrid1")->rowCount(), 0);
     QCOMPARE(QApplication::focusWidget(), field);
     const qsizetype boxes = m_boxes->shown().size();
-    QTest::keyClick(w.get(), Qt::Key_F9);
+    pressIn(w.get(), Qt::Key_F9);
     QCOMPARE(m_boxes->shown().size(), boxes);
     w->close();
 }
@@ -459,7 +459,7 @@ void TestSaleWindow::unknownCustomerIsAddedAndSavedUnderItsId()
     QVERIFY(w->isPartnerPanelShown());
     QCOMPARE(child<DataGrid>(w.get(), "dxDBGrid1")->rowCount(), 0);
 
-    whenModal<QDialog>([](QDialog *dlg) { QTest::keyClick(dlg, Qt::Key_F5); });
+    whenModal<QDialog>([](QDialog *dlg) { pressIn(dlg, Qt::Key_F5); });
     m_boxes->answerNext(QMessageBox::Yes);
     QTest::keyClick(field, Qt::Key_Return);
     const qint64 added = db().scalar(QStringLiteral("SELECT id FROM khxx WHERE khmc = 'zz'")).toLongLong();
@@ -549,7 +549,7 @@ void TestSaleWindow::newGoodsFromThePickerIsTheOneSold()
             auto *unit = child<QComboBox>(d, "ComboBox2");
             unit->setCurrentIndex(unit->findText(QStringLiteral("盒")));
             child<MoneyEdit>(d, "dxCurrencyEdit2")->setValue(Money(8));
-            QTest::keyClick(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
+            pressIn(child<QLineEdit>(d, "Edit2"), Qt::Key_F5);
         });
         whenModal<GoodsItemDialog>([&](GoodsItemDialog *dlg) {
             QCOMPARE(child<QLabel>(dlg, "Label6")->text(), QStringLiteral("牛奶"));
@@ -561,14 +561,14 @@ void TestSaleWindow::newGoodsFromThePickerIsTheOneSold()
         QVERIFY(added);
         click(picker, "Button4");
     });
-    QTest::keyClick(w.get(), Qt::Key_F2);
+    pressIn(w.get(), Qt::Key_F2);
     QVERIFY(added);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("库存数量小于销售数量，继续销售吗！")});
     QCOMPARE(w->lineCount(), 1);
     QCOMPARE(child<MoneyEdit>(w.get(), "dxCurrencyEdit1")->value(), Money(16));
 
     QVERIFY(activate(w.get()));
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    pressIn(w.get(), Qt::Key_F5);
     QVERIFY(!db().scalar(QStringLiteral("SELECT id FROM lsxsd WHERE id = ?"), {number}).isNull());
     QSqlQuery line = db().exec(QStringLiteral("SELECT spid, sl, zhje FROM lsxssp WHERE xsid = ?"), {number});
     QVERIFY(line.next());

@@ -219,9 +219,9 @@ void TestShopDay::receiptWithADebt()
     bool asked = false;
     whenModal<PaymentDifferenceDialog>([&asked](PaymentDifferenceDialog *dlg) {
         asked = true;
-        QTest::keyClick(dlg, Qt::Key_F5); // the supplier is owed the rest
+        pressIn(dlg, Qt::Key_F5); // the supplier is owed the rest
     });
-    QTest::keyClick(&w, Qt::Key_F5);
+    pressIn(&w, Qt::Key_F5);
     QVERIFY(asked);
     QCOMPARE(scalar(QStringLiteral("SELECT yfje, sfje, yhje FROM jhd WHERE id = ?"), {m_receipt}), QStringLiteral("60|40|0"));
     QCOMPARE(supplierBalance(), QStringLiteral("-20"));
@@ -244,7 +244,7 @@ void TestShopDay::supplierPayment()
         choice->accept();
         whenModal<PaymentVoucherWindow>([&paid](PaymentVoucherWindow *voucher) {
             child<MoneyEdit>(voucher, "dxCurrencyEdit1")->setValue(Money(20));
-            QTest::keyClick(voucher, Qt::Key_F5);
+            pressIn(voucher, Qt::Key_F5);
             paid = !voucher->savedNumber().isEmpty();
         });
     });
@@ -274,7 +274,7 @@ void TestShopDay::saleWithADiscount()
         QTest::keyClick(first, Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    QTest::keyClick(&w, Qt::Key_F5);
+    pressIn(&w, Qt::Key_F5);
     QCOMPARE(scalar(QStringLiteral("SELECT kh, yfje, sfje, yhje FROM lsxsd WHERE id = ?"), {m_discountSale}),
              QStringLiteral("%1|15|15|5").arg(m_customer));
     QCOMPARE(scalar(QStringLiteral("SELECT lwje FROM khxx WHERE id = ?"), {m_customer}), QStringLiteral("0"));
@@ -355,7 +355,7 @@ void TestShopDay::customerReturn()
     // The picker lists the goods the customer bought.
     pickGoods(&w, {{QStringLiteral("B"), QStringLiteral("1")}});
     QCOMPARE(w.due(), Money(10));
-    QTest::keyClick(&w, Qt::Key_F5);
+    pressIn(&w, Qt::Key_F5);
     QCOMPARE(scalar(QStringLiteral("SELECT kh, yfje, sfje FROM xsthd WHERE id = ?"), {number}),
              QStringLiteral("%1|-10|-10").arg(m_customer));
     QCOMPARE(stock("B", m_w1), QStringLiteral("9|3"));
@@ -373,7 +373,7 @@ void TestShopDay::lendingConvertedToASale()
         lending = w.number();
         takeCustomer(&w, QStringLiteral("cdcs"));
         pickGoods(&w, {{QStringLiteral("A"), QStringLiteral("2")}});
-        QTest::keyClick(&w, Qt::Key_F5);
+        pressIn(&w, Qt::Key_F5);
         QVERIFY(w.number() != lending);
         w.close();
     }
@@ -389,7 +389,7 @@ void TestShopDay::lendingConvertedToASale()
     QString due;
     whenModal<LendingConversionWindow>([&due](LendingConversionWindow *c) {
         due = child<MoneyEdit>(c, "dxCurrencyEdit2")->value().toPlain();
-        QTest::keyClick(c, Qt::Key_F5);
+        pressIn(c, Qt::Key_F5);
     });
     click(&query, "SpeedButton6");
     QCOMPARE(due, QStringLiteral("20"));
@@ -412,7 +412,7 @@ void TestShopDay::transfer()
         Q_EMIT list->activated(list->currentIndex());
     }
     pickGoods(&w, {{QStringLiteral("A"), QStringLiteral("3")}});
-    QTest::keyClick(&w, Qt::Key_F5);
+    pressIn(&w, Qt::Key_F5);
     QCOMPARE(stock("A", m_w1), QStringLiteral("24|5.3333"));
     QCOMPARE(stock("A", m_w2), QStringLiteral("3|5.3333"));
     w.close();
@@ -428,8 +428,8 @@ void TestShopDay::loss()
     warehouses->setCurrentIndex(warehouses->findText(QStringLiteral("一号仓")));
     Q_EMIT warehouses->activated(warehouses->currentIndex());
     pickGoods(&w, {{QStringLiteral("C"), QStringLiteral("1")}});
-    whenModal<LossReviewDialog>([](LossReviewDialog *dlg) { QTest::keyClick(dlg, Qt::Key_F5); });
-    QTest::keyClick(&w, Qt::Key_F5);
+    whenModal<LossReviewDialog>([](LossReviewDialog *dlg) { pressIn(dlg, Qt::Key_F5); });
+    pressIn(&w, Qt::Key_F5);
     QCOMPARE(scalar(QStringLiteral("SELECT ck FROM bsd WHERE id = ?"), {number}), QString::number(m_w1));
     QCOMPARE(stock("C", m_w1), QStringLiteral("2|2"));
     QCOMPARE(scalar(QStringLiteral("SELECT je FROM yyfy")), QStringLiteral("-2"));
@@ -448,7 +448,7 @@ void TestShopDay::stocktakeCorrection()
         QTest::keyClick(child<QLineEdit>(&w, "Edit1"), Qt::Key_Return);
         QCOMPARE(w.chosenGoods(), QLatin1String(goods));
         typeInto(&w, "Edit2", QLatin1String(counted));
-        QTest::keyClick(child<QLineEdit>(&w, "Edit2"), Qt::Key_F2);
+        pressIn(child<QLineEdit>(&w, "Edit2"), Qt::Key_F2);
     }
     bool corrected = false;
     whenModal<GainLossView>([&corrected](GainLossView *v) {

@@ -136,7 +136,7 @@ void TestSplitBundleWindow::saveReadsTheGoodsTypedLast()
     split->goodsField()->setFocus();
     typeInto(w.get(), "Edit2", QStringLiteral("B01"));
     QVERIFY(split->isPanelShown());
-    QTest::keyClick(split->goodsField(), Qt::Key_F4);
+    pressIn(split->goodsField(), Qt::Key_F4);
     QVERIFY(!split->isPanelShown());
     QString shownGoods, shownStock;
     QStringList listed;
@@ -146,9 +146,9 @@ void TestSplitBundleWindow::saveReadsTheGoodsTypedLast()
         shownStock = dlg->valueText("Label7");
         // The line goods' quantity of the document's warehouse, not of both.
         listed << dlg->list()->cellText(0, 0) << dlg->list()->cellText(0, 1) << dlg->list()->cellText(0, 3);
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
-    QTest::keyClick(split->goodsField(), Qt::Key_F5);
+    pressIn(split->goodsField(), Qt::Key_F5);
     QCOMPARE(shownGoods, QStringLiteral("货B01"));
     QCOMPARE(shownStock, QStringLiteral("10"));
     QCOMPARE(listed, (QStringList{QStringLiteral("货L1"), QStringLiteral("3"), QStringLiteral("4")}));
@@ -240,7 +240,7 @@ void TestSplitBundleWindow::lineChangesMoveTheGoodsTotal()
         child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("5"));
         dlg->confirm();
     });
-    QTest::keyClick(w.get(), Qt::Key_F3);
+    pressIn(w.get(), Qt::Key_F3);
     QCOMPARE(total(QStringLiteral("L1")), Money(25));
 
     w->tabs()->setCurrentWidget(w->bundleTab());
@@ -256,7 +256,7 @@ void TestSplitBundleWindow::lineChangesMoveTheGoodsTotal()
         child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("2"));
         dlg->confirm();
     });
-    QTest::keyClick(w.get(), Qt::Key_F3);
+    pressIn(w.get(), Qt::Key_F3);
     QVERIFY2(caption.endsWith(QStringLiteral("（商品捆绑）")), qPrintable(caption));
     QVERIFY(!priceShown);
     QCOMPARE(total(QStringLiteral("L2")), Money(18));
@@ -274,7 +274,7 @@ void TestSplitBundleWindow::lastComponentDeletedHidesItsTabsButtons()
     w->tabs()->setCurrentWidget(w->bundleTab());
     child<DataGrid>(w.get(), "DBGridEh2")->selectSourceRow(0);
     m_boxes->answer(MessageRecorder::Yes);
-    QTest::keyClick(w.get(), Qt::Key_F4);
+    pressIn(w.get(), Qt::Key_F4);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("是否要删除该商品信息?")});
     QCOMPARE(w->bundleTab()->lineCount(), 0);
     QCOMPARE(total(QStringLiteral("L2")), Money(20));
@@ -381,9 +381,9 @@ void TestSplitBundleWindow::bundlePickedAndSaved()
         picker->stageSelected();
         picker->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(picker));
-        QTest::keyClick(picker, Qt::Key_F5);
+        pressIn(picker, Qt::Key_F5);
     });
-    QTest::keyClick(w.get(), Qt::Key_F2);
+    pressIn(w.get(), Qt::Key_F2);
     QCOMPARE(offered, (QStringList{QStringLiteral("B01"), QStringLiteral("L1")}));
     QCOMPARE(bundle->lineCount(), 1);
     QVERIFY(!child<QPushButton>(w.get(), "Button14")->isHidden());
@@ -395,7 +395,7 @@ void TestSplitBundleWindow::bundlePickedAndSaved()
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     whenModal<SplitBundleReviewDialog>([](SplitBundleReviewDialog *dlg) { dlg->accept(); });
     m_boxes->clear();
-    QTest::keyClick(w.get(), Qt::Key_F5);
+    pressIn(w.get(), Qt::Key_F5);
     QCOMPARE(m_boxes->shown().size(), 2);
     QCOMPARE(m_boxes->shown()[0].title, QStringLiteral("系统信息"));
     QCOMPARE(m_boxes->shown()[0].defaultButton, QMessageBox::Yes);

@@ -281,17 +281,17 @@ void TestStaffManagementWindow::diary()
             QCOMPARE(child<DateEdit>(dlg, "DateTimePicker1")->date(), QDate::currentDate());
             child<DateEdit>(dlg, "DateTimePicker1")->setDate(date);
             child<QPlainTextEdit>(dlg, "Memo1")->setPlainText(text);
-            QTest::keyClick(dlg, Qt::Key_F2);
+            pressIn(dlg, Qt::Key_F2);
         });
         QTest::mouseClick(child<QPushButton>(&w, "Button6"), Qt::LeftButton);
     };
     // An empty memo is refused and the dialog stays; F3 leaves it.
     whenModal<StaffDiaryDialog>([this](StaffDiaryDialog *dlg) {
-        QTest::keyClick(dlg, Qt::Key_F2);
+        pressIn(dlg, Qt::Key_F2);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("日志内容不能为空！")});
         QCOMPARE(QApplication::focusWidget(), child<QPlainTextEdit>(dlg, "Memo1"));
         QVERIFY(dlg->isVisible());
-        QTest::keyClick(dlg, Qt::Key_F3);
+        pressIn(dlg, Qt::Key_F3);
     });
     QTest::mouseClick(child<QPushButton>(&w, "Button6"), Qt::LeftButton);
     QCOMPARE(queryRows(db(), "SELECT count(*) FROM ywyrz"), QStringList{"0"});
@@ -311,7 +311,7 @@ void TestStaffManagementWindow::diary()
         QCOMPARE(child<DateEdit>(dlg, "DateTimePicker1")->date(), QDate(2026, 7, 3));
         QCOMPARE(child<QPlainTextEdit>(dlg, "Memo1")->toPlainText(), QStringLiteral("电话回访，客户要求下周送货"));
         child<QPlainTextEdit>(dlg, "Memo1")->setPlainText(QStringLiteral("已送货"));
-        QTest::keyClick(dlg, Qt::Key_F2);
+        pressIn(dlg, Qt::Key_F2);
     });
     QTest::mouseClick(child<QPushButton>(&w, "Button7"), Qt::LeftButton);
     QCOMPARE(queryRows(db(), "SELECT nr FROM ywyrz WHERE rq = '2026-07-03'"), QStringList{"已送货"});

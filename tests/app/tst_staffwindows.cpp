@@ -95,12 +95,12 @@ void TestStaffWindows::modifyRenamesJournalAndRefusesDuplicate()
     QCOMPARE(dlg.windowTitle(), QStringLiteral("修改员工"));
     QCOMPARE(child<QLineEdit>(&dlg, "Edit1")->text(), QStringLiteral("孙七"));
     typeInto(&dlg, "Edit1", QStringLiteral("周八"));
-    QTest::keyClick(&dlg, Qt::Key_F5);
+    pressIn(&dlg, Qt::Key_F5);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("员工姓名不能重复！"));
     QVERIFY(dlg.isVisible());
     typeInto(&dlg, "Edit1", QStringLiteral("孙小七"));
-    QTest::keyClick(&dlg, Qt::Key_F5);
+    pressIn(&dlg, Qt::Key_F5);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(db().scalar(QStringLiteral("SELECT jbr FROM tempxsph")).toString(), QStringLiteral("孙小七"));
 }
@@ -125,7 +125,7 @@ void TestStaffWindows::deleteAndSearch()
 
     whenModal<StaffSearchDialog>([](StaffSearchDialog *dlg) {
         typeInto(dlg, "Edit2", QStringLiteral("仓"));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     QTest::mouseClick(child<QToolButton>(&list, "SpeedButton4"), Qt::LeftButton);
     QCOMPARE(list.grid()->rowCount(), 1);

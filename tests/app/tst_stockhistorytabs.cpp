@@ -121,7 +121,7 @@ void TestStockHistoryTabs::lossF2QueriesAndStocktakeNeedsTheAdvancedQuery()
     QVERIFY(page);
     QCOMPARE(child<QComboBox>(&w, "ComboBox4")->currentText(), QStringLiteral("商品报损"));
     setPeriod(page, {2024, 11, 14}, {2024, 12, 14});
-    QTest::keyClick(child<QComboBox>(&w, "ComboBox4"), Qt::Key_F2);
+    pressIn(child<QComboBox>(&w, "ComboBox4"), Qt::Key_F2);
     QCOMPARE(ids(page->documents()), QStringLiteral("BS2,BS1"));
     QCOMPARE(page->summary()->rowCount(), 3); // A, B (the stocktake's), N
     QCOMPARE(child<QLabel>(&w, "Label10")->text(), QStringLiteral("BS2"));
@@ -130,7 +130,7 @@ void TestStockHistoryTabs::lossF2QueriesAndStocktakeNeedsTheAdvancedQuery()
     // A day of the stocktake's correction alone.
     setPeriod(page, {2024, 12, 11}, {2024, 12, 11});
     m_boxes->clear();
-    QTest::keyClick(child<QComboBox>(&w, "ComboBox4"), Qt::Key_F2);
+    pressIn(child<QComboBox>(&w, "ComboBox4"), Qt::Key_F2);
     QCOMPARE(page->documents()->rowCount(), 0);
     QCOMPARE(page->summary()->rowCount(), 0);
     QCOMPARE(m_boxes->shown().size(), 1);
@@ -146,7 +146,7 @@ void TestStockHistoryTabs::lossF2QueriesAndStocktakeNeedsTheAdvancedQuery()
         auto *check = child<QCheckBox>(dlg, "CheckBox1");
         QCOMPARE(check->text(), QStringLiteral("只查询盘点报损商品"));
         check->setChecked(true);
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     click(&w, "Button9");
     QCOMPARE(ids(page->documents()), QStringLiteral("BSC"));
@@ -167,7 +167,7 @@ void TestStockHistoryTabs::stocktakeOnlyLeavesTheHandlerAside()
     whenModal<StockHistoryDialog>([](StockHistoryDialog *dlg) {
         child<QComboBox>(dlg, "ComboBox2")->setCurrentText(QStringLiteral("张三"));
         child<QCheckBox>(dlg, "CheckBox1")->setChecked(true);
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     click(&w, "Button9");
     QCOMPARE(ids(page->documents()), QStringLiteral("BSC"));
@@ -239,7 +239,7 @@ void TestStockHistoryTabs::splitF2FilterAndTypeChange()
     QVERIFY(page);
     QCOMPARE(child<QLabel>(&w, "Label21")->text(), QStringLiteral("拆分时间："));
     setPeriod(page, {2024, 11, 14}, {2024, 12, 14});
-    QTest::keyClick(child<QComboBox>(&w, "ComboBox5"), Qt::Key_F2);
+    pressIn(child<QComboBox>(&w, "ComboBox5"), Qt::Key_F2);
     QCOMPARE(ids(page->documents()), QStringLiteral("CF4,CF3,CF2,CF1")); // never the system handler's CF5
     QCOMPARE(child<QLabel>(&w, "Label33")->text(), QStringLiteral("CF4"));
 
@@ -297,7 +297,7 @@ void TestStockHistoryTabs::splitAdvancedQueryAndReprint()
         handler->setCurrentIndex(handler->findText(QStringLiteral("张三")));
         auto *warehouse = child<QComboBox>(dlg, "ComboBox1");
         warehouse->setCurrentIndex(warehouse->findText(QStringLiteral("W2")));
-        QTest::keyClick(dlg, Qt::Key_F5);
+        pressIn(dlg, Qt::Key_F5);
     });
     click(&w, "Button22");
     QCOMPARE(page->documents()->rowCount(), 0);

@@ -210,7 +210,7 @@ void TestStockPickers::bundleOffersItsWarehouseAndFixesTheCost()
         child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("4"));
         dlg->confirm();
     });
-    QTest::keyClick(picker.get(), Qt::Key_F8);
+    pressIn(picker.get(), Qt::Key_F8);
     QVERIFY(!priceShown);
     QCOMPARE(hint, QStringLiteral("￥3.14元"));
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT spid, dj, sl, zje, djlx FROM tempspxf")),
@@ -242,7 +242,7 @@ void TestStockPickers::lossCloseAnsweredNoGivesTotalsBack()
 
     m_boxes->answerNext(QMessageBox::No);
     QVERIFY(activate(picker.get()));
-    QTest::keyClick(picker.get(), Qt::Key_F4);
+    pressIn(picker.get(), Qt::Key_F4);
     QVERIFY(!picker->isVisible());
     QCOMPARE(m_boxes->shown().last().text, QStringLiteral("所选商品还未保存是否保存?"));
     QCOMPARE(goodsTotal(db(), QStringLiteral("A1")), Money(10));

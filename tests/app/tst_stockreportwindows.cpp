@@ -254,7 +254,7 @@ void TestStockReportWindows::alarmMovementsFollowTheRow()
     QCOMPARE(w.movementGrid()->rowCount(), 2);
     // No F2 here.
     m_boxes->clear();
-    QTest::keyClick(view, Qt::Key_F2);
+    pressIn(view, Qt::Key_F2);
     QVERIFY(m_boxes->texts().isEmpty());
 
     // The print: no designer, no report files.

@@ -99,7 +99,7 @@ void TestStocktakingWindow::countThroughTheSearch()
     QCOMPARE(figures(w), QStringLiteral("3种|0种|3种"));
 
     typeInto(&w, "Edit2", QStringLiteral("12"));
-    QTest::keyClick(child<QLineEdit>(&w, "Edit2"), Qt::Key_F2);
+    pressIn(child<QLineEdit>(&w, "Edit2"), Qt::Key_F2);
     QCOMPARE(figures(w), QStringLiteral("3种|1种|2种"));
     QCOMPARE(child<QLineEdit>(&w, "Edit2")->text(), QStringLiteral("0"));
     QVERIFY(child<QLineEdit>(&w, "Edit1")->text().isEmpty());
@@ -115,7 +115,7 @@ void TestStocktakingWindow::countThroughTheSearch()
     typeInto(&w, "Edit1", QStringLiteral("商品D"));
     QCOMPARE(child<DataGrid>(&w, "dxDBGrid2")->rowCount(), 0);
     pick(w, QStringLiteral("商品B"));
-    QTest::keyClick(child<QLineEdit>(&w, "Edit2"), Qt::Key_F2);
+    pressIn(child<QLineEdit>(&w, "Edit2"), Qt::Key_F2);
     QCOMPARE(figures(w), QStringLiteral("3种|2种|1种"));
     QCOMPARE(child<DataGrid>(&w, "dxDBGrid1")->rowCount(), 2);
 }
@@ -125,17 +125,17 @@ void TestStocktakingWindow::countThatIsNotANumberIsRefused()
     StocktakingWindow w(ctx());
     open(w);
     m_boxes->clear();
-    QTest::keyClick(&w, Qt::Key_F2);
+    pressIn(&w, Qt::Key_F2);
     QCOMPARE(m_boxes->texts(), QStringList{"仓库不能为空，请选择仓库！"});
     w.chooseWarehouse(QStringLiteral("W1"));
     m_boxes->clear();
-    QTest::keyClick(&w, Qt::Key_F2);
+    pressIn(&w, Qt::Key_F2);
     QCOMPARE(m_boxes->texts(), QStringList{"请选择商品或商品不存在！"});
     pick(w, QStringLiteral("商品A"));
     typeInto(&w, "Edit2", QStringLiteral("5%"));
     QCOMPARE(child<QLineEdit>(&w, "Edit2")->text(), QStringLiteral("5%"));
     m_boxes->clear();
-    QTest::keyClick(child<QLineEdit>(&w, "Edit2"), Qt::Key_F2);
+    pressIn(child<QLineEdit>(&w, "Edit2"), Qt::Key_F2);
     QCOMPARE(m_boxes->texts(), QStringList{"数量格式不正确！"});
     QCOMPARE(m_boxes->shown().first().title, QStringLiteral("系统信息"));
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "Edit2"));
@@ -156,10 +156,10 @@ void TestStocktakingWindow::changeThroughTheDialog()
         QCOMPARE(child<QLabel>(d, "Label2")->text(), QStringLiteral("A"));
         QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("5"));
         typeInto(d, "Edit1", QStringLiteral("1..5"));
-        QTest::keyClick(d, Qt::Key_F5);
+        pressIn(d, Qt::Key_F5);
         QVERIFY(d->isVisible());
         typeInto(d, "Edit1", QStringLiteral("6"));
-        QTest::keyClick(d, Qt::Key_F5);
+        pressIn(d, Qt::Key_F5);
     });
     click(&w, "SpeedButton1");
     QCOMPARE(m_boxes->texts(), QStringList{"数量格式不正确！"});

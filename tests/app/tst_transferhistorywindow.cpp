@@ -147,7 +147,7 @@ void TestTransferHistoryWindow::showingTheTabAndF2Query()
 
     // A transfer saved meanwhile shows after F2.
     addTransfer(QStringLiteral("DB000003"), QDate::currentDate(), m_w1, m_w2, {{QStringLiteral("B"), 1}});
-    QTest::keyClick(child<DateEdit>(&w, "DateTimePicker2"), Qt::Key_F2);
+    pressIn(child<DateEdit>(&w, "DateTimePicker2"), Qt::Key_F2);
     QCOMPARE(documents->rowCount(), 3);
     QCOMPARE(child<DataGrid>(&w, "dxDBGrid4")->footerValue(QStringLiteral("sl")), Money(8));
     QCOMPARE(w.pages()->currentIndex(), 1);
@@ -180,7 +180,7 @@ void TestTransferHistoryWindow::advancedQueryNarrowsTheLists()
         QCOMPARE(child<QComboBox>(dialog, "ComboBox1")->itemText(0), QStringLiteral("所有仓库"));
         QCOMPARE(child<QComboBox>(dialog, "ComboBox3")->itemText(0), QStringLiteral("所有经办人"));
         child<QComboBox>(dialog, "ComboBox1")->setCurrentText(QStringLiteral("一号仓"));
-        QTest::keyClick(dialog, Qt::Key_F5);
+        pressIn(dialog, Qt::Key_F5);
     });
     click(&w, "Button7");
     auto *documents = child<DataGrid>(&w, "dxDBGrid1");
@@ -272,7 +272,7 @@ void TestTransferHistoryWindow::f5OnTheHistorySavesThePendingTransfer()
     child<ChoiceField>(&w, "Edit1")->setCurrent(QStringLiteral("一号仓"), m_w1);
     child<ChoiceField>(&w, "Edit2")->setCurrent(QStringLiteral("二号仓"), m_w2);
     w.pages()->setCurrentIndex(1);
-    QTest::keyClick(child<DataGrid>(&w, "dxDBGrid1"), Qt::Key_F5);
+    pressIn(child<DataGrid>(&w, "dxDBGrid1"), Qt::Key_F5);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("单据保存后不能再修改，是否确认保存！")});
     QCOMPARE(queryRows(db(), QStringLiteral("SELECT dcck, drck FROM kcdbd WHERE id = ?"), {number}),
              QStringList{QStringLiteral("%1|%2").arg(m_w1).arg(m_w2)});

@@ -177,16 +177,16 @@ void TestTransferWindow::pickerConfirmsAndF5SavesShowingTheNextNumber()
         });
         picker->stageSelected();
         QVERIFY(activate(picker));
-        QTest::keyClick(picker, Qt::Key_F5);
+        pressIn(picker, Qt::Key_F5);
     });
-    QTest::keyClick(&w, Qt::Key_F2);
+    pressIn(&w, Qt::Key_F2);
     QVERIFY(activate(&w));
     QCOMPARE(w.lineCount(), 1);
     QVERIFY(child<QPushButton>(&w, "Button4")->isVisible());
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Money(10));
 
     const int notices = PopupNotice::shownCount();
-    QTest::keyClick(&w, Qt::Key_F5);
+    pressIn(&w, Qt::Key_F5);
     QCOMPARE(m_boxes->shown().size(), 1);
     QCOMPARE(m_boxes->shown()[0].kind, Messages::Shown::ConfirmSave);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("单据保存后不能再修改，是否确认保存！"));
@@ -223,7 +223,7 @@ void TestTransferWindow::closeYesThenNoKeepsTheLines()
     // stays with its line.
     m_boxes->answerNext(QMessageBox::Yes);
     m_boxes->answer(MessageRecorder::No);
-    QTest::keyClick(&w, Qt::Key_F6);
+    pressIn(&w, Qt::Key_F6);
     QVERIFY(w.isVisible());
     QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("当前单据还未保存是否保存?"),
                                             QStringLiteral("单据保存后不能再修改，是否确认保存！")}));

@@ -74,7 +74,7 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
             child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("总仓"));
             // The shop has no default warehouse yet: the first one is offered.
             QVERIFY(d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked());
-            QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
+            pressIn(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
         });
         click(list, "SpeedButton1");
         QCOMPARE(list->grid()->rowCount(), 1);
@@ -85,7 +85,7 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
             child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("分仓"));
             QVERIFY(!box->isChecked());
             box->setChecked(true);
-            QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
+            pressIn(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
             QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("默认仓库只能有一个！")});
             QVERIFY(d->isVisible());
             QCOMPARE(d->focusWidget(), box);
@@ -105,12 +105,12 @@ void TestWarehouseWindows::addModifyAndSingleDefault()
             QCOMPARE(d->windowTitle(), QStringLiteral("修改仓库"));
             QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("分仓"));
             child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("总仓"));
-            QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
+            pressIn(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
             QCOMPARE(m_boxes->texts().last(), QStringLiteral("仓库名称不能重复！"));
             QCOMPARE(child<QLineEdit>(d, "Edit1")->selectedText(), QStringLiteral("总仓"));
             child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("二号仓"));
             child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("王五"));
-            QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
+            pressIn(child<QLineEdit>(d, "Edit1"), Qt::Key_F5);
         });
         click(list, "SpeedButton2");
         QCOMPARE(list->model()->text(list->grid()->currentSourceRow(), QStringLiteral("ckmc")), QStringLiteral("二号仓"));

@@ -1,5 +1,7 @@
 #include "entryrun.h"
 
+#include "windowtest.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
@@ -12,22 +14,14 @@ namespace lcjxc::test {
 
 namespace {
 
-// Function keys reach only the active window; the offscreen platform does
-// not always give a window the focus back after a window it opened closed.
-void makeActive(QWidget *w)
-{
-    if (QApplication::activeWindow() == w)
-        return;
-    w->activateWindow();
-    QApplication::processEvents();
-}
-
 bool gone(const QPointer<QWidget> &w) { return !w || !w->isVisible(); }
 
+// A key at the control with the focus, or at the window when the focus is
+// elsewhere; the window is made active first (window shortcuts).
 void pressAt(QWidget *window, Qt::Key key)
 {
     QWidget *focused = QApplication::focusWidget();
-    QTest::keyClick(focused && focused->window() == window ? focused : window, key);
+    pressIn(focused && focused->window() == window ? focused : window, key);
     QApplication::processEvents();
 }
 
@@ -54,7 +48,6 @@ Qt::Key keyOf(const QString &caption)
 void closeAs(QWidget *w, OpenedWindow &out)
 {
     QPointer<QWidget> window(w);
-    makeActive(w);
     pressAt(w, Qt::Key_Escape);
     if (gone(window)) {
         out.closedByKeys = true;
@@ -82,13 +75,17 @@ void closeAs(QWidget *w, OpenedWindow &out)
         window->close();
 }
 
-void closeEveryModal()
+// Closes every modal window above `below` (the window the entry was run
+// in, or none), the newest first.
+void closeModalsAbove(const QPointer<QWidget> &below)
 {
     for (int left = 10; left > 0; --left) {
         QWidget *open = QApplication::activeModalWidget();
-        if (!open)
+        if (!open || open == below)
             break;
         open->close();
+        if (open->isVisible())
+            open->hide();
         QApplication::processEvents();
     }
 }
@@ -98,11 +95,14 @@ void closeEveryModal()
 OpenedWindow runAndClose(const std::function<void()> &trigger, const std::function<void(QWidget *)> &inside)
 {
     OpenedWindow out;
+    // An entry of a window that is itself modal (a later step of a walk):
+    // that window is not one the entry opened.
+    const QPointer<QWidget> below = QApplication::activeModalWidget();
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QWidget *w = QApplication::activeModalWidget();
-        if (!w)
+        if (!w || w == below)
             return;
         if (out.opened) {
             // A second window on top of the first (a question the window
@@ -114,6 +114,7 @@ OpenedWindow runAndClose(const std::function<void()> &trigger, const std::functi
         out.opened = true;
         out.className = QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
         out.caption = w->windowTitle();
+        detail::AnsweringModal atWork(w);
         if (inside) {
             // What runs inside may open windows of its own: they are its to close.
             watch.stop();
@@ -125,14 +126,14 @@ OpenedWindow runAndClose(const std::function<void()> &trigger, const std::functi
         }
         closeAs(w, out);
         if (!out.closedByKeys)
-            closeEveryModal();
+            closeModalsAbove(below);
     });
     watch.start();
     trigger();
     watch.stop();
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() != below) {
         out.leftOpen = true;
-        closeEveryModal();
+        closeModalsAbove(below);
     }
     QApplication::processEvents();
     return out;

@@ -29,7 +29,7 @@ void pickGoods(QWidget *window, const QList<PickedGoods> &goods, Qt::Key key)
             QVERIFY2(picker->stage(g.goods), qPrintable(g.goods));
         }
         QVERIFY(activate(picker));
-        QTest::keyClick(picker, Qt::Key_F5);
+        pressIn(picker, Qt::Key_F5);
         confirmed = picker->confirmed();
     });
     QTest::keyClick(window, key);

@@ -1,6 +1,9 @@
 #include "windowtest.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -93,40 +96,185 @@ void typeInto(QWidget *w, const char *name, const QString &text)
         e->insert(text);
 }
 
-namespace detail {
+namespace {
 
-void whenModal(std::function<bool(QWidget *)> isWanted, std::function<void(QWidget *)> step, int tries)
+// How long a modal window may stay on top with nothing answering it before
+// the watch closes it: far beyond what a step needs to find its window, even
+// on a busy two-core machine, yet short of any test's time limit.
+constexpr int unansweredModalMs = 5000;
+
+// "ClassName "title"", to name a window in a failure.
+QByteArray describe(const QWidget *w)
 {
-    QTimer::singleShot(10, [isWanted = std::move(isWanted), step = std::move(step), tries]() mutable {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || !isWanted(w)) {
-            if (tries > 0) {
-                whenModal(std::move(isWanted), std::move(step), tries - 1);
-                return;
-            }
-            if (w)
-                w->close();
-            QTest::qFail("the expected window did not open", __FILE__, __LINE__);
+    return QByteArray(w->metaObject()->className()) + " \"" + w->windowTitle().toUtf8() + '"';
+}
+
+void fail(const QByteArray &message)
+{
+    QTest::qFail(message.constData(), __FILE__, __LINE__);
+}
+
+// Closes a modal window whatever it would rather do: hiding a dialog ends
+// its exec() at once, where close() or reject() may ask a question first or
+// be refused (a message box without an escape button).
+void forceClose(QWidget *w)
+{
+    w->hide();
+}
+
+// The steps waiting for their window, and the windows a step or a test
+// helper is at work on.
+struct Answering
+{
+    quint64 next = 0;
+    QHash<quint64, std::function<bool(QWidget *)>> waiting;
+    QList<QWidget *> atWork;
+
+    bool answers(QWidget *w) const
+    {
+        if (atWork.contains(w))
+            return true;
+        for (const auto &isWanted : waiting) {
+            if (isWanted(w))
+                return true;
+        }
+        return false;
+    }
+};
+
+Answering &answering()
+{
+    static Answering a;
+    return a;
+}
+
+class ModalWatch : public QObject
+{
+public:
+    explicit ModalWatch(QObject *parent)
+        : QObject(parent)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalWatch::check);
+        m_timer.start(100);
+    }
+
+private:
+    void check()
+    {
+        QWidget *top = QApplication::activeModalWidget();
+        if (!top || top != m_top || answering().answers(top)) {
+            m_top = top;
+            m_since.start();
             return;
         }
-        w->activateWindow();
-        if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
-            QTest::qFail("the window did not become active", __FILE__, __LINE__);
-        QPointer<QWidget> guard(w);
-        step(w);
-        if (!QTest::currentTestFailed())
+        if (m_since.elapsed() < unansweredModalMs)
             return;
-        // A failed check left the step early with its window open: close it
-        // and whatever it opened, so the test ends instead of waiting.
-        if (guard && guard->isVisible())
-            guard->close();
+        fail("a modal window was left open with nothing to answer it: " + describe(top));
+        forceClose(top);
+        m_top = nullptr;
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_top;
+    QElapsedTimer m_since;
+};
+
+} // namespace
+
+void pressIn(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *window = target->window();
+    if (!window->isVisible()) {
+        fail("a key for a window that is not shown: " + describe(window));
+        return;
+    }
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 10000)) {
+            fail("the window did not become active: " + describe(window));
+            return;
+        }
+    }
+    // Nothing runs between the check and the key: the shortcut map sees the
+    // window active.
+    QTest::keyClick(target, key, modifiers);
+}
+
+void whenModalNamed(const QString &name, std::function<void(QDialog *)> step, int tries)
+{
+    detail::whenModal([name](QWidget *w) { return qobject_cast<QDialog *>(w) && w->objectName() == name; },
+                      [step = std::move(step)](QWidget *w) { step(static_cast<QDialog *>(w)); }, tries);
+}
+
+namespace detail {
+
+AnsweringModal::AnsweringModal(QWidget *window)
+    : m_window(window)
+{
+    answering().atWork.append(window);
+}
+
+AnsweringModal::~AnsweringModal() { answering().atWork.removeOne(m_window); }
+
+void startModalWatch()
+{
+    // The watch needs widgets and an event loop; an engine test has neither.
+    QTimer::singleShot(0, [] {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+            new ModalWatch(QCoreApplication::instance());
+    });
+}
+
+namespace {
+
+void tryStep(quint64 id, std::function<void(QWidget *)> step, int tries)
+{
+    QTimer::singleShot(10, [id, step = std::move(step), tries]() mutable {
+        QWidget *w = QApplication::activeModalWidget();
+        const auto isWanted = answering().waiting.value(id);
+        if (!w || !isWanted(w)) {
+            if (tries > 0) {
+                tryStep(id, std::move(step), tries - 1);
+                return;
+            }
+            answering().waiting.remove(id);
+            if (w)
+                forceClose(w);
+            fail("the expected window did not open" + (w ? ", instead: " + describe(w) : QByteArray()));
+            return;
+        }
+        answering().waiting.remove(id);
+        QPointer<QWidget> guard(w);
+        {
+            AnsweringModal atWork(w);
+            w->activateWindow();
+            if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
+                fail("the window did not become active: " + describe(w));
+            step(w);
+        }
+        if (!QTest::currentTestFailed() || !guard || !guard->isVisible())
+            return;
+        // A failed check left the step early with its window open: close
+        // whatever it opened, then the window, so the test ends instead of
+        // waiting.
         for (int left = 10; left > 0; --left) {
             QWidget *open = QApplication::activeModalWidget();
             if (!open)
                 break;
-            open->close();
+            forceClose(open);
+            if (open == guard)
+                break;
         }
     });
+}
+
+} // namespace
+
+void whenModal(std::function<bool(QWidget *)> isWanted, std::function<void(QWidget *)> step, int tries)
+{
+    const quint64 id = ++answering().next;
+    answering().waiting.insert(id, std::move(isWanted));
+    tryStep(id, std::move(step), tries);
 }
 
 } // namespace detail

@@ -4,6 +4,7 @@
 #include "pdftext.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QDialog;
 
 namespace lcjxc::test {
 
@@ -68,6 +70,13 @@ T *child(QWidget *w, const char *name)
 // offscreen platform does not do it by itself).
 bool activate(QWidget *w);
 
+// A key pressed at `target` as the user presses it, with its window the
+// active one: window shortcuts (F5 in a dialog, F2 in a document window)
+// fire only in the active window, and a busy platform may still have left
+// another window active a moment after a dialog opened or closed. The test
+// fails when the window cannot be made active.
+void pressIn(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // Clicks the button called `name`.
 void click(QWidget *w, const char *name);
 // A key pressed, or text typed, as the user does it: at the control with
@@ -93,32 +102,61 @@ template <typename T>
 bool opensModal(const std::function<void()> &action)
 {
     bool shown = false;
-    QTimer::singleShot(200, [&shown] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
         if (T *w = activeModal<T>()) {
             shown = true;
             w->reject();
         }
     });
+    poll.start(10);
     action();
-    QTest::qWait(300);
+    // A window the action only queued opens a moment later.
+    (void)QTest::qWaitFor([&shown] { return shown; }, 300);
     return shown;
 }
 
 namespace detail {
 void whenModal(std::function<bool(QWidget *)> isWanted, std::function<void(QWidget *)> step, int tries);
+
+// Marks `window` as being answered by the test for as long as it lives, so
+// that the modal watch (below) leaves it open.
+class AnsweringModal
+{
+public:
+    explicit AnsweringModal(QWidget *window);
+    ~AnsweringModal();
+    AnsweringModal(const AnsweringModal &) = delete;
+    AnsweringModal &operator=(const AnsweringModal &) = delete;
+
+private:
+    QWidget *m_window;
+};
+
+// Starts the modal watch of a window test program: a modal window that stays
+// on top for a few seconds while no step answers it and none waits for it
+// fails the running test, naming the window's class and title, and is
+// closed, so that a test never waits for ever on a dialog nobody closes.
+// Runs once for every program that includes this header.
+void startModalWatch();
+inline const bool modalWatchRegistered = (qAddPreRoutine(&startModalWatch), true);
 } // namespace detail
 
-// Runs `step` on the modal window of type T once it is shown and has the
-// focus (function keys reach only the active window, and a modal window
-// counts as active while its parent still has the focus). Each try is its
-// own timer event, so a window opened from a nested modal loop is found too.
-// When it never comes, or the step fails, the test fails and what is left
-// open is closed, so nothing hangs.
+// Runs `step` on the modal window of type T once it is shown and active
+// (function keys reach only the active window). Each try is its own timer
+// event, so a window opened from a nested modal loop is found too. When it
+// never comes, or the step fails, the test fails and what is left open is
+// closed; a window the step leaves open is closed by the modal watch, which
+// fails the test naming it.
 template <typename T>
 void whenModal(std::function<void(T *)> step, int tries = 3000)
 {
     detail::whenModal([](QWidget *w) { return qobject_cast<T *>(w) != nullptr; },
                       [step = std::move(step)](QWidget *w) { step(static_cast<T *>(w)); }, tries);
 }
+
+// The same for the modal dialog whose control name is `name` (a window known
+// by the system's name rather than by its class).
+void whenModalNamed(const QString &name, std::function<void(QDialog *)> step, int tries = 3000);
 
 } // namespace lcjxc::test
