@@ -102,6 +102,7 @@ namespace {
 // the watch closes it: far beyond what a step needs to find its window, even
 // on a busy two-core machine, yet short of any test's time limit.
 constexpr int unansweredModalMs = 5000;
+int patienceMs = unansweredModalMs;
 
 // "ClassName "title"", to name a window in a failure.
 QByteArray describe(const QWidget *w)
@@ -148,6 +149,12 @@ Answering &answering()
     return a;
 }
 
+std::function<void(const QByteArray &)> &sink()
+{
+    static std::function<void(const QByteArray &)> s;
+    return s;
+}
+
 class ModalWatch : public QObject
 {
 public:
@@ -167,9 +174,13 @@ private:
             m_since.start();
             return;
         }
-        if (m_since.elapsed() < unansweredModalMs)
+        if (m_since.elapsed() < patienceMs)
             return;
-        fail("a modal window was left open with nothing to answer it: " + describe(top));
+        const QByteArray message = "a modal window was left open with nothing to answer it: " + describe(top);
+        if (sink())
+            sink()(message);
+        else
+            fail(message);
         forceClose(top);
         m_top = nullptr;
     }
@@ -215,6 +226,10 @@ AnsweringModal::AnsweringModal(QWidget *window)
 }
 
 AnsweringModal::~AnsweringModal() { answering().atWork.removeOne(m_window); }
+
+void setModalWatchSink(std::function<void(const QByteArray &)> to) { sink() = std::move(to); }
+
+void setModalWatchPatience(int ms) { patienceMs = ms > 0 ? ms : unansweredModalMs; }
 
 void startModalWatch()
 {

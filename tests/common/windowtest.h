@@ -140,6 +140,13 @@ private:
 // Runs once for every program that includes this header.
 void startModalWatch();
 inline const bool modalWatchRegistered = (qAddPreRoutine(&startModalWatch), true);
+// Where the watch reports a window left open: the running test fails (the
+// default, and with an empty `sink`), or `sink` hears of it (the watch's own
+// tests).
+void setModalWatchSink(std::function<void(const QByteArray &)> sink);
+// How long a window may stay unanswered before the watch acts; 0: the
+// standing five seconds.
+void setModalWatchPatience(int ms);
 } // namespace detail
 
 // Runs `step` on the modal window of type T once it is shown and active
