@@ -34,7 +34,9 @@ struct HoldOutcome
 // operator who held it, and any till of the operator may resume it: its lines
 // carry no till (TillLines) until a till resumes it, and then that till's
 // token. It never carries the remark "gd" (DocumentKinds::HeldSaleMark),
-// which would make the login maintenance delete it after its day.
+// which would make the login maintenance delete it after its day. It never
+// stands without lines either: the header goes with the last of them
+// (dropWhenEmptied), and ConsistencyCheck names one that does.
 //
 // Hold, resume, deletion and payment (PosSaleSave) each lock the header row
 // first and judge the sale on the locked row, so that they follow one
