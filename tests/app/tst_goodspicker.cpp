@@ -2,8 +2,14 @@
 #include "app/common/querymodel.h"
 #include "app/documents/goodsitemdialog.h"
 #include "app/documents/goodspicker.h"
+#include "app/inventory/stockpickers.h"
+#include "app/purchase/itempicker.h"
+#include "app/purchase/returnpicker.h"
+#include "app/sales/customerreturnpicker.h"
+#include "app/sales/lendingpicker.h"
 #include "engine/db/database.h"
 #include "engine/documents/itemstaging.h"
+#include "gridchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -87,6 +93,8 @@ private Q_SLOTS:
     void cleanup();
     void listsStagesAndConfirmsOnlyItsKind();
     void leavesTheRowsOfAPickerOpenElsewhere();
+    void stagedFiguresShowWhole_data();
+    void stagedFiguresShowWhole();
 
 private:
     Database &db() { return m_t->db(); }
@@ -194,6 +202,87 @@ void TestGoodsPicker::leavesTheRowsOfAPickerOpenElsewhere()
     picker.setDocument(QStringLiteral("BS2405010100001"), m_warehouse);
     QCOMPARE(child<DataGrid>(&picker, "dxDBGrid4")->rowCount(), 1);
     QCOMPARE(picker.stagedCount(), 1);
+}
+
+void TestGoodsPicker::stagedFiguresShowWhole_data()
+{
+    // The pickers built on GoodsPicker (the sale's: tst_salepicker), and the
+    // staged list's footers with 10 × 10.00 and 1 × 3.00 staged.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QStringList>("footers"); // field=text
+    const QStringList both{QStringLiteral("sl=11"), QStringLiteral("zje=103.00")};
+    const QStringList quantity{QStringLiteral("sl=11")};
+    QTest::newRow("purchase") << int(DocumentKind::PurchaseReceipt) << "dxDBGrid4" << both;
+    QTest::newRow("purchase return") << int(DocumentKind::PurchaseReturn) << "dxDBGrid2" << quantity;
+    QTest::newRow("customer return") << int(DocumentKind::CustomerReturn) << "dxDBGrid2" << both;
+    QTest::newRow("lending") << int(DocumentKind::Lending) << "dxDBGrid2" << quantity;
+    QTest::newRow("transfer") << int(DocumentKind::Transfer) << "dxDBGrid2" << quantity;
+    QTest::newRow("loss") << int(DocumentKind::Loss) << "dxDBGrid2" << quantity;
+    QTest::newRow("surplus") << int(DocumentKind::Surplus) << "dxDBGrid2" << quantity;
+    QTest::newRow("split") << int(DocumentKind::SplitLines) << "dxDBGrid2" << both;
+    QTest::newRow("bundle") << int(DocumentKind::BundleComponents) << "dxDBGrid2" << both;
+}
+
+void TestGoodsPicker::stagedFiguresShowWhole()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, grid);
+    QFETCH(QStringList, footers);
+    const auto k = DocumentKind(kind);
+    // A name as long as the list measures, which the name column would take
+    // the width for; left staged by a picker that is gone.
+    db().exec(QStringLiteral("UPDATE spxx SET spmc = ? WHERE id = 'G1'"), {QStringLiteral("特级纯牛奶饮料家庭装礼盒二十四瓶")});
+    {
+        ItemStaging staging(db(), QStringLiteral("admin"), k);
+        staging.stage(StagedItem::priced(QStringLiteral("G1"), Money(10), Money(10)));
+        staging.stage(StagedItem::priced(QStringLiteral("G2"), Money(3), Money(1)));
+    }
+
+    std::unique_ptr<GoodsPicker> picker;
+    switch (k) {
+    case DocumentKind::PurchaseReceipt: {
+        auto *p = new PurchaseItemPicker(ctx());
+        picker.reset(p);
+        p->setReceipt(QStringLiteral("CJ2405010100001"), 0, m_warehouse);
+        break;
+    }
+    case DocumentKind::PurchaseReturn: {
+        auto *p = new PurchaseReturnPicker(ctx());
+        picker.reset(p);
+        p->setReturn(QStringLiteral("CT2405010100001"), 0);
+        break;
+    }
+    case DocumentKind::CustomerReturn: {
+        auto *p = new CustomerReturnPicker(ctx());
+        picker.reset(p);
+        p->setReturn(QStringLiteral("XT2405010100001"), QString());
+        break;
+    }
+    case DocumentKind::Lending:
+        picker = std::make_unique<LendingPicker>(ctx());
+        picker->setDocument(QStringLiteral("JH2405010100001"), 0, QDate::currentDate());
+        break;
+    default:
+        picker = std::make_unique<GoodsPicker>(ctx(), StockPickers::setup(k, {.number = QStringLiteral("DB2405010100001"),
+                                                                             .bundleWarehouse = m_warehouse}));
+        picker->setDocument(QStringLiteral("DB2405010100001"), m_warehouse);
+        break;
+    }
+    picker->show();
+    QVERIFY(QTest::qWaitForWindowActive(picker.get()));
+    QApplication::processEvents();
+
+    auto *staged = child<DataGrid>(picker.get(), grid.toLatin1().constData());
+    QCOMPARE(staged->rowCount(), 2);
+    for (const QString &footer : footers) {
+        const QString field = footer.section(u'=', 0, 0);
+        QCOMPARE(staged->footerText(staged->columnOf(field)), footer.section(u'=', 1));
+    }
+    const QStringList hidden = hiddenFigures(staged);
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u'\n')));
+    m_boxes->answer(MessageRecorder::No);
+    picker->close();
 }
 
 QTEST_MAIN(TestGoodsPicker)

@@ -573,8 +573,9 @@ void TestKitGrid::footerFigureShowsWhole()
 }
 
 // Growing the window widens the name column (the last when no caption
-// names one) and no other; shrinking it gives the width back, down to what
-// the name column needs.
+// names one) and no other; shrinking it gives the width back. Where the
+// window is too narrow for every column, the name column gives up its own
+// width first, down to its caption, and the figures beside it show whole.
 void TestKitGrid::nameColumnTakesTheWidthLeft_data()
 {
     QTest::addColumn<QString>("nameCaption");
@@ -588,7 +589,7 @@ void TestKitGrid::nameColumnTakesTheWidthLeft()
     QFETCH(QString, nameCaption);
     QFETCH(int, filled);
     QWidget window;
-    window.resize(400, 300);
+    window.resize(420, 300);
     auto *layout = new QVBoxLayout(&window);
     auto *grid = new DataGrid(&window);
     layout->addWidget(grid);
@@ -607,6 +608,12 @@ void TestKitGrid::nameColumnTakesTheWidthLeft()
     const auto total = [grid] { return grid->view()->horizontalHeader()->length(); };
     const QList<int> narrow = widths();
     QVERIFY(total() >= grid->view()->viewport()->width());
+    if (filled == 1) {
+        QVERIFY(narrow.at(1) < columns.at(1).width);
+        QVERIFY(test::showsWhole(grid, 1, nameCaption));
+        const QStringList hidden = test::hiddenFigures(grid);
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u'\n')));
+    }
 
     window.resize(1100, 300);
     QTRY_COMPARE(total(), grid->view()->viewport()->width());
@@ -621,7 +628,7 @@ void TestKitGrid::nameColumnTakesTheWidthLeft()
     static_cast<QueryModel *>(grid->model())->reload();
     QCOMPARE(widths(), wide);
 
-    window.resize(400, 300);
+    window.resize(420, 300);
     QTRY_COMPARE(widths(), narrow);
 }
 

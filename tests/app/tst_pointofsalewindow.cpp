@@ -43,6 +43,7 @@ private Q_SLOTS:
     void changeQuantityWithoutLines();
     void refusedGoodsLeaveNoTrace();
     void closeWithLinesAnsweredNo();
+    void resumedSaleClosedUnkeptLeavesNoHeader();
     void saleByKeysAlone();
     void customerPanelKeys();
     void keysDefinedThenHoldAndResume();
@@ -236,6 +237,38 @@ void TestPointOfSaleWindow::closeWithLinesAnsweredNo()
     QCOMPARE(goodsTotal("A01"), Money(10));
     QCOMPARE(goodsTotal("B02"), Money(10));
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxssp")).toInt(), 0);
+}
+
+// Rung up, held, resumed, and the window closed without keeping the sale:
+// the held header goes with the lines, and the next window starts on its
+// number again.
+void TestPointOfSaleWindow::resumedSaleClosedUnkeptLeavesNoHeader()
+{
+    // Hold and resume on F11 and F12.
+    db().exec(QStringLiteral("UPDATE gnb SET jz = 122 WHERE id = 5"));
+    db().exec(QStringLiteral("UPDATE gnb SET jz = 123 WHERE id = 6"));
+    {
+        auto w = openWindow();
+        const QString held = w->number();
+        ringUp(QStringLiteral("A01"));
+        press(Qt::Key_F11);
+        QCOMPARE(queryRows(db(), QStringLiteral("SELECT id, kh FROM lsxsd")), QStringList{held + QStringLiteral("|0")});
+        whenModal<HeldSalesDialog>([](HeldSalesDialog *) { press(Qt::Key_F5); });
+        press(Qt::Key_F12);
+        QVERIFY(activate(w.get()));
+        QCOMPARE(w->number(), held);
+        QCOMPARE(goodsTotal("A01"), Money(9));
+
+        m_boxes->answerNext(QMessageBox::No);
+        press(Qt::Key_Escape);
+        QCOMPARE(m_boxes->shown().last().text, QStringLiteral("所选商品没有保存，是否保存？"));
+        QTRY_VERIFY(!w->isVisible());
+    }
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxsd")).toInt(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxssp")).toInt(), 0);
+    QCOMPARE(goodsTotal("A01"), Money(10));
+    auto again = openWindow();
+    QCOMPARE(again->number(), todaysFirst());
 }
 
 void TestPointOfSaleWindow::saleByKeysAlone()

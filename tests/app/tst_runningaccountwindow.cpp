@@ -50,6 +50,9 @@ private Q_SLOTS:
     void modifyPartnerChecksTheRight();
     void settlingVoucherPrintsTheAmountInWords();
     void voucherRemarkTakesNoMoreThanItsColumn();
+    void voucherEnterChain_data();
+    void voucherEnterChain();
+    void voucherWithoutHandlerFocusesItsList();
     void framePagesAndClosing();
     void firstVisitOfTheSupplyPage();
     void summaryPageRunsByF2();
@@ -250,6 +253,73 @@ void TestRunningAccountWindow::voucherRemarkTakesNoMoreThanItsColumn()
     PaymentVoucherWindow voucher(ctx(), PartnerKind::Supplier);
     typeInto(&voucher, "Edit1", QString(201, QLatin1Char('x')));
     QCOMPARE(child<QLineEdit>(&voucher, "Edit1")->text().size(), 200);
+}
+
+void TestRunningAccountWindow::voucherEnterChain_data()
+{
+    QTest::addColumn<bool>("supplier");
+    QTest::addColumn<bool>("accounts"); // xtcs.xjyh
+    QTest::newRow("supplier payment") << true << false;
+    QTest::newRow("supplier payment, accounts shown") << true << true;
+    QTest::newRow("customer receipt") << false << false;
+    QTest::newRow("customer receipt, accounts shown") << false << true;
+}
+
+// Enter walks amount, date, payment method, handler, the account when it is
+// shown, and the remark, where it saves: each step's control has the focus
+// in turn, and what was typed and chosen on the way is what is saved.
+void TestRunningAccountWindow::voucherEnterChain()
+{
+    QFETCH(bool, supplier);
+    QFETCH(bool, accounts);
+    db().exec(QStringLiteral("UPDATE xtcs SET xjyh = ?"), {accounts});
+    db().exec(QStringLiteral("INSERT INTO yhzh (kmmc, zje) VALUES ('工行', 0)"));
+    db().exec(QStringLiteral("INSERT INTO khxx (khmc, jm) VALUES ('城东超市', 'CDCS')"));
+    const QString section = supplier ? QStringLiteral("ghsfk") : QStringLiteral("khfk");
+    ctx().ini().setValue(section + QStringLiteral("/jbr_id"), QString::number(m_handler));
+
+    PaymentVoucherWindow voucher(ctx(), supplier ? PartnerKind::Supplier : PartnerKind::Customer);
+    voucher.prepareOnAccount(supplier ? QStringLiteral("顺达") : QStringLiteral("城东超市"), Money());
+    voucher.show();
+    QVERIFY(QTest::qWaitForWindowActive(&voucher));
+    QCOMPARE(focusedName(), QStringLiteral("dxCurrencyEdit1"));
+    type(QStringLiteral("25"));
+    QStringList steps{QStringLiteral("DateTimePicker1"), QStringLiteral("ComboBox1"), QStringLiteral("ComboBox2")};
+    if (accounts)
+        steps << QStringLiteral("ComboBox3");
+    steps << QStringLiteral("Edit1");
+    for (const QString &step : std::as_const(steps)) {
+        press(Qt::Key_Return);
+        QCOMPARE(focusedName(), step);
+    }
+    // The second account is chosen on its step.
+    if (accounts) {
+        QTest::keyClick(child<QComboBox>(&voucher, "ComboBox3"), Qt::Key_Down);
+        QCOMPARE(child<QComboBox>(&voucher, "ComboBox3")->currentText(), QStringLiteral("工行"));
+    }
+    type(QStringLiteral("chain"));
+    press(Qt::Key_Return);
+    QVERIFY(!voucher.isVisible());
+    QCOMPARE(voucher.result(), int(QDialog::Accepted));
+    QVERIFY(m_boxes->texts().last().startsWith(QStringLiteral("单据保存后不能再修改，是否确认保存！")));
+    const QString table = supplier ? QStringLiteral("ghsfk") : QStringLiteral("khfk");
+    QCOMPARE(scalar(QStringLiteral("SELECT fkje, jbr, bz FROM %1").arg(table)),
+             QStringLiteral("25|%1|chain").arg(m_handler));
+    QCOMPARE(scalar(QStringLiteral("SELECT kmmc, je FROM xjyh")),
+             (accounts ? QStringLiteral("工行|") : QStringLiteral("现金|")) + (supplier ? QStringLiteral("-25") : QStringLiteral("25")));
+}
+
+void TestRunningAccountWindow::voucherWithoutHandlerFocusesItsList()
+{
+    PaymentVoucherWindow voucher(ctx(), PartnerKind::Supplier);
+    voucher.prepareOnAccount(QStringLiteral("顺达"), Money());
+    voucher.show();
+    QVERIFY(QTest::qWaitForWindowActive(&voucher));
+    QTest::keyClick(&voucher, Qt::Key_F5);
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("经办人不能为空！")});
+    QCOMPARE(focusedName(), QStringLiteral("ComboBox2"));
+    QVERIFY(voucher.isVisible());
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM ghsfk")), QStringLiteral("0"));
 }
 
 void TestRunningAccountWindow::framePagesAndClosing()

@@ -7,6 +7,7 @@
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/numbering.h"
 #include "engine/sales/salelines.h"
+#include "gridchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void shortStockRefusedOrAsked();
     void searchWhileTypingOrOnEnter();
     void historyOfTheNamedCustomer();
+    void pickedFiguresShowWhole();
 
 private:
     Database &db() { return m_t->db(); }
@@ -232,6 +234,36 @@ void TestSalePicker::historyOfTheNamedCustomer()
         QCOMPARE(shown, rows);
         picker.close();
     }
+}
+
+void TestSalePicker::pickedFiguresShowWhole()
+{
+    // A name as long as the list measures, which the name column would
+    // take the width for.
+    db().exec(QStringLiteral("UPDATE spxx SET spmc = ? WHERE id = 'G1'"), {QStringLiteral("特级纯牛奶饮料家庭装礼盒二十四瓶")});
+    SaleItemPicker picker(ctx());
+    openPicker(picker);
+    QCOMPARE(picker.size(), QSize(980, 520));
+    auto *goods = child<DataGrid>(&picker, "dxDBGrid1");
+    selectGoods(goods, QStringLiteral("G1"));
+    answerItemDialog(QStringLiteral("10"));
+    picker.stageSelected();
+    selectGoods(goods, QStringLiteral("G2"));
+    answerItemDialog(QStringLiteral("1"));
+    picker.stageSelected();
+    QApplication::processEvents();
+
+    auto *staged = child<DataGrid>(&picker, "dxDBGrid2");
+    QCOMPARE(staged->rowCount(), 2);
+    QCOMPARE(staged->footerText(staged->columnOf(QStringLiteral("zje"))), QStringLiteral("103.00"));
+    QCOMPARE(staged->footerText(staged->columnOf(QStringLiteral("sl"))), QStringLiteral("11"));
+    const QStringList hidden = hiddenFigures(staged);
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u'\n')));
+    // The name gave up its width, down to no less than its caption.
+    const int name = staged->columnOf(QStringLiteral("spmc"));
+    QVERIFY(showsWhole(staged, name, QStringLiteral("商品名称")));
+    m_boxes->answer(MessageRecorder::No);
+    picker.close();
 }
 
 QTEST_MAIN(TestSalePicker)

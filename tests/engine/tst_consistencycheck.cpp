@@ -110,6 +110,10 @@ void TestConsistencyCheck::changedFigureIsNamed_data()
                                                            << "kcjs {month}/{w2} sl: stored 5, computed 4";
     QTest::newRow("account") << "UPDATE yhzh SET zje = zje + 1 WHERE kmmc = '工行'"
                              << "yhzh 工行 zje: stored -23, computed -24";
+    // A held sale's header (no customer, nothing received) over no line.
+    QTest::newRow("held sale without lines")
+        << "INSERT INTO lsxsd (id, xsrq, czy) VALUES ('XS240501010009', '2024-05-01', 'admin')"
+        << "lsxsd XS240501010009 lsxssp: stored held sale without lines, computed no held sale";
 }
 
 void TestConsistencyCheck::changedFigureIsNamed()

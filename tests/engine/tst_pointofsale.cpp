@@ -43,6 +43,8 @@ private Q_SLOTS:
     void failuresChangeNothing();
     void holdWritesABareHeader();
     void holdAgainAfterResumeKeepsOneHeader();
+    void heldSaleGoesWithItsLastLine_data();
+    void heldSaleGoesWithItsLastLine();
     void holdRefusesAPostedNumber();
     void deleteHeldSaleGivesEveryQuantityBack();
     void heldSaleAcrossALogin();
@@ -316,10 +318,50 @@ void TestPointOfSale::holdAgainAfterResumeKeepsOneHeader()
     QVERIFY(!again.headerWritten);
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxsd WHERE id = ?"), {held}).toInt(), 1);
     QCOMPARE(HeldSales::list(*m_till)[0].goodsNames, (QStringList{QStringLiteral("商品A01"), QStringLiteral("商品D04")}));
-    // A held sale whose lines all went is listed no more.
-    CurrentSale::clear(*m_till, HeldSales::resume(*m_till, held));
+}
+
+void TestPointOfSale::heldSaleGoesWithItsLastLine_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("clear all") << "clear";
+    QTest::newRow("delete the last line") << "delete";
+    QTest::newRow("close without keeping the sale") << "close";
+}
+
+// A resumed held sale whose lines all go takes its header along in the same
+// transaction: nothing is left that the held-sales list cannot reach, the
+// number is free again and the goods totals are whole.
+void TestPointOfSale::heldSaleGoesWithItsLastLine()
+{
+    QFETCH(QString, way);
+    enter(QStringLiteral("A01"), 2);
+    const QString held = m_number;
+    hold(held);
+    HeldSales::resume(*m_till, held);
+    m_number = held;
+    if (way == QLatin1String("clear")) {
+        // A goods rung up after the resume goes too.
+        enter(QStringLiteral("D04"), 1);
+        CurrentSale::clear(*m_till, CurrentSale::lineIds(*m_till, held));
+    } else if (way == QLatin1String("delete")) {
+        enter(QStringLiteral("D04"), 1);
+        const QList<qint64> lines = CurrentSale::lineIds(*m_till, held);
+        QCOMPARE(lines.size(), 2);
+        // While a line stays, so does the header.
+        CurrentSale::removeLine(*m_till, lines[0]);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM lsxsd WHERE id = ?"), {held}).toInt(), 1);
+        CurrentSale::removeLine(*m_till, lines[1]);
+    } else {
+        // The window's close question answered No: the lines it lists.
+        CurrentSale::clear(*m_till, CurrentSale::lineIds(*m_till, held));
+    }
+    QCOMPARE(count(db(), QStringLiteral("lsxsd")), 0);
+    QCOMPARE(count(db(), QStringLiteral("lsxssp")), 0);
     QVERIFY(HeldSales::list(*m_till).isEmpty());
-    QCOMPARE(db().scalar(QStringLiteral("SELECT kh FROM lsxsd WHERE id = ?"), {held}).toInt(), 0);
+    QCOMPARE(goodsTotal(db(), QStringLiteral("A01")), Money(10));
+    QCOMPARE(goodsTotal(db(), QStringLiteral("D04")), Money(10));
+    QCOMPARE(CurrentSale::takeUp(*m_till).number, held);
+    QCOMPARE(differences(), QStringList());
 }
 
 void TestPointOfSale::holdRefusesAPostedNumber()

@@ -6,6 +6,7 @@
 #include "engine/errors.h"
 #include "engine/report/report.h"
 #include "engine/report/reportcatalog.h"
+#include "pdftext.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void fieldsAreThoseTheWindowsPass();
     void salesPrintTheDiscountedAmount_data();
     void salesPrintTheDiscountedAmount();
+    void goodsNumberStandsOnOneLine_data();
+    void goodsNumberStandsOnOneLine();
 
 private:
     QTemporaryDir m_home;
@@ -201,6 +204,58 @@ void TestReportTemplates::salesPrintTheDiscountedAmount()
     QVERIFY2(text.contains(QStringLiteral("90.00")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("玖拾元整")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("壹佰元整")), qPrintable(text));
+}
+
+void TestReportTemplates::goodsNumberStandsOnOneLine_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const TemplateInfo &info : documentTemplates()) {
+        for (const DatasetInfo &set : info.datasets) {
+            if (std::any_of(set.fields.cbegin(), set.fields.cend(),
+                            [](const FieldInfo &f) { return f.name == QLatin1String("spid"); }))
+                QTest::newRow(qPrintable(info.baseName)) << info.baseName;
+        }
+    }
+}
+
+// Goods numbered by their 13-digit barcodes: every document that prints the
+// goods number prints each one whole on one line of the page.
+void TestReportTemplates::goodsNumberStandsOnOneLine()
+{
+    QFETCH(QString, name);
+    const TemplateInfo *info = findTemplate(name);
+    QVERIFY(info);
+    Report sample(ProgramFolder(m_home.path()), name);
+    fillSampleData(sample, *info, 6);
+    Report report(ProgramFolder(m_home.path()), name);
+    for (auto it = sample.variables().cbegin(); it != sample.variables().cend(); ++it)
+        report.setVariable(it.key(), it.value());
+    QStringList numbers;
+    for (const ReportDataset &set : sample.datasets()) {
+        ReportDataset barcoded(set.name());
+        for (const QString &field : set.fields())
+            barcoded.addField(field, set.format(field));
+        for (int r = 0; r < set.rowCount(); ++r) {
+            QVariantList values;
+            for (const QString &field : set.fields()) {
+                if (field == QLatin1String("spid")) {
+                    numbers << QStringLiteral("690123456789") + QString::number(r);
+                    values << numbers.last();
+                } else {
+                    values << set.value(r, field);
+                }
+            }
+            barcoded.addRow(values);
+        }
+        report.addDataset(barcoded);
+    }
+    QVERIFY(!numbers.isEmpty());
+
+    const QString pdf = QDir(m_out).filePath(name + QStringLiteral("-barcodes.pdf"));
+    QVERIFY(report.render()->writePdf(pdf));
+    const QString text = lcjxc::test::pdfText(pdf);
+    for (const QString &number : std::as_const(numbers))
+        QVERIFY2(text.contains(number), qPrintable(name + QStringLiteral(": ") + number + u'\n' + text));
 }
 
 // Laying out text needs fonts, which need a GUI application (no widgets).

@@ -113,13 +113,16 @@ PaymentVoucherWindow::PaymentVoucherWindow(Context &context, PartnerKind kind, Q
     addShortcut(this, Qt::Key_F4, [this] { reject(); });
     addShortcut(this, Qt::Key_F8, this, &PaymentVoucherWindow::print);
 
+    // Enter: amount → date → method → handler → account (when shown) →
+    // remark, which saves. The handler field itself is the step (entering
+    // it shows its list); its list is hidden until then.
     auto *enter = new EnterMovesFocus(this);
     enter->setNext(m_amount, m_date);
     enter->setNext(m_date, m_method);
-    enter->setNext(m_method, m_handler->comboBox());
+    enter->setNext(m_method, m_handler);
     Database &db = context.db();
     const bool accounts = CashJournal::switchedOn(db);
-    enter->setNext(m_handler->comboBox(), accounts ? static_cast<QWidget *>(m_account) : m_remark);
+    enter->setNext(m_handler, accounts ? static_cast<QWidget *>(m_account) : m_remark);
     if (accounts)
         enter->setNext(m_account, m_remark);
     enter->setAction(m_remark, [this] { save(); });
@@ -222,7 +225,7 @@ bool PaymentVoucherWindow::checked()
     } catch (const DocumentInputError &e) {
         Messages::info(this, e.message());
         if (e.field() == DocumentField::Handler)
-            m_handler->comboBox()->setFocus();
+            m_handler->setFocus(Qt::OtherFocusReason);
         else
             m_method->setFocus();
         return false;

@@ -285,7 +285,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fillWidth();
     return QWidget::eventFilter(watched, event);
 }
@@ -772,7 +772,16 @@ void DataGrid::fillWidth()
         if (c != fill && !m_view->isColumnHidden(c))
             others += m_view->columnWidth(c);
     }
-    const int width = std::max(naturalWidth(fill), m_view->viewport()->width() - others);
+    const int room = m_view->viewport()->width() - others;
+    // Where the list on screen is too narrow for every column, a name (a
+    // text column) gives up width first, down to what its caption and
+    // footer need, so that the figures beside it show whole; a figure
+    // column keeps its width. A list not shown has no width to go by yet.
+    const GridColumn &col = column(fill);
+    const int least = col.isNumeric() || col.isCheckBox || !m_view->viewport()->isVisible()
+                          ? naturalWidth(fill)
+                          : std::max(m_view->horizontalHeader()->sectionSizeHint(fill), m_footerWidths.value(fill));
+    const int width = std::max(least, room);
     if (width <= 0 || width == m_view->columnWidth(fill))
         return;
     m_applyingLayout = true;

@@ -137,7 +137,9 @@ public:
     // its cell (just after it is painted). Only a sample is measured: the first and
     // last 200 rows and those on screen. The name column (the first whose
     // caption holds "名称", else the last column) takes the width the
-    // window has left over. A width the operator drags, or that
+    // window has left over; where there is too little for every column, a
+    // name column of text gives up width first, down to its caption (and
+    // its footer), so that the figures beside it show whole. A width the operator drags, or that
     // setColumnWidth() sets, stays as it is for as long as the grid lives.
     //
     // rememberWidths() keeps the dragged widths in `ini` (sysint.ini),

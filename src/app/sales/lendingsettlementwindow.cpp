@@ -140,7 +140,7 @@ void LendingSettlementWindow::build()
 
     // Enter: handler → remark → the window's own fields.
     m_enter = new EnterMovesFocus(this);
-    m_enter->setNext(m_handler->comboBox(), m_remark);
+    m_enter->setNext(m_handler, m_remark);
     connect(m_date, &ChoiceField::dateChosen, this, [this](const QDate &date) {
         try {
             renumber(date);

@@ -7,6 +7,7 @@
 #include "engine/documents/numbering.h"
 #include "engine/documents/pendinglines.h"
 #include "engine/documents/tilllines.h"
+#include "engine/pos/heldsales.h"
 #include "engine/pos/till.h"
 #include "engine/stock/stockfailure.h"
 #include "engine/stock/stockrows.h"
@@ -93,6 +94,7 @@ void removeLine(Till &till, qint64 lineId)
         Transaction tx(db);
         if (TillLines::own(db, till.token(), {lineId}).isEmpty())
             throw EngineError(deleteFailed(), QStringLiteral("line %1 is no open line of the till").arg(lineId));
+        HeldSales::dropWhenEmptied(till, {lineId});
         PendingLines(db, DocumentKind::Sale, till.operatorName()).remove(lineId);
         tx.commit();
     });
@@ -103,7 +105,9 @@ void clear(Till &till, const QList<qint64> &lineIds)
     Database &db = till.db();
     retryingFailWith(db, deleteFailed(), [&] {
         Transaction tx(db);
-        PendingLines(db, DocumentKind::Sale, till.operatorName()).discard(TillLines::own(db, till.token(), lineIds));
+        const QList<qint64> own = TillLines::own(db, till.token(), lineIds);
+        HeldSales::dropWhenEmptied(till, own);
+        PendingLines(db, DocumentKind::Sale, till.operatorName()).discard(own);
         tx.commit();
     });
 }

@@ -86,12 +86,15 @@ EnteredGoods enterGoods(Till &till, const GoodsEntry &entry);
 void changeQuantity(Till &till, const QString &number, qint64 lineId, Quantity quantity);
 
 // Removes one line of the till and gives its quantity back to the goods
-// total. Throws EngineError("删除失败！") with nothing changed.
+// total; the last line of a resumed held sale takes its header along
+// (HeldSales::dropWhenEmptied). Throws EngineError("删除失败！") with nothing
+// changed.
 void removeLine(Till &till, qint64 lineId);
 
 // Clear all, and the close question answered No: removes those of the
 // listed lines that are still open lines of the till, each quantity given
-// back. Throws EngineError("删除失败！") with nothing changed.
+// back, and the header of a resumed held sale whose lines all go. Throws
+// EngineError("删除失败！") with nothing changed.
 void clear(Till &till, const QList<qint64> &lineIds);
 
 } // namespace CurrentSale

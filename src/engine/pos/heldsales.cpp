@@ -128,6 +128,30 @@ QList<qint64> resume(Till &till, const QString &number)
     });
 }
 
+void dropWhenEmptied(Till &till, const QList<qint64> &leaving)
+{
+    if (leaving.isEmpty())
+        return;
+    Database &db = till.db();
+    const QVariant listed = db.listValue(leaving);
+    QStringList numbers;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT xsid FROM lsxssp WHERE %1 ORDER BY xsid").arg(db.inList(QStringLiteral("id"))),
+                          {listed});
+    while (q.next())
+        numbers << q.value(0).toString();
+    q.finish();
+    for (const QString &n : std::as_const(numbers)) {
+        if (!heldByOperator(till, n))
+            continue;
+        const int staying = db.scalar(QStringLiteral("SELECT count(*) FROM lsxssp WHERE xsid = ? AND NOT (%1)")
+                                          .arg(db.inList(QStringLiteral("id"))),
+                                      {n, listed})
+                                .toInt();
+        if (staying == 0)
+            db.exec(QStringLiteral("DELETE FROM lsxsd WHERE id = ?"), {n});
+    }
+}
+
 void remove(Till &till, const QString &number)
 {
     const QString n = number.trimmed();

@@ -34,7 +34,9 @@ struct HoldOutcome
 // operator who held it, and any till of the operator may resume it: its lines
 // carry no till (TillLines) until a till resumes it, and then that till's
 // token. It never carries the remark "gd" (DocumentKinds::HeldSaleMark),
-// which would make the login maintenance delete it after its day.
+// which would make the login maintenance delete it after its day. It never
+// stands without lines either: the header goes with the last of them
+// (dropWhenEmptied), and ConsistencyCheck names one that does.
 //
 // Hold, resume, deletion and payment (PosSaleSave) each lock the header row
 // first and judge the sale on the locked row, so that they follow one
@@ -59,6 +61,16 @@ QList<HeldSale> list(Till &till);
 // not a held sale of the operator, or one another live till has resumed
 // ("系统中没有该收银员的挂单单据,不能解挂!").
 QList<qint64> resume(Till &till, const QString &number);
+
+// For the till's removal of lines (CurrentSale::removeLine, clear; the close
+// question answered No): when the lines about to go, `leaving`, are the last
+// ones of a held sale of the operator (one the till resumed), its header
+// goes too, so that no held sale without lines is left where the list no
+// longer reaches it; its number is free again, as after a deletion. The
+// header is locked first, as hold, resume, deletion and payment lock it,
+// and it stays while any line remains under it. Joins the caller's
+// transaction, before the lines are removed.
+void dropWhenEmptied(Till &till, const QList<qint64> &leaving);
 
 // Deletes the held sale `number` while it is still the operator's held sale
 // and no other live till has resumed it: its header and its open lines, each

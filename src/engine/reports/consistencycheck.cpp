@@ -322,6 +322,18 @@ void compareBusinessFigures(Database &db, QList<Difference> &found)
     compare(found, QStringLiteral("tempyyfx"), all, QStringLiteral("xscb"), days[4], journal[2]);
 }
 
+// Every held sale stands over lines: a held header without any line is
+// listed nowhere, can be neither resumed nor deleted, and keeps its number.
+void compareHeldSales(Database &db, QList<Difference> &found)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT h.id FROM lsxsd h WHERE NOT (%1) "
+                                         "AND NOT EXISTS (SELECT 1 FROM lsxssp l WHERE l.xsid = h.id) ORDER BY h.id")
+                              .arg(DocumentKinds::savedSaleCondition(QStringLiteral("h"))));
+    while (q.next())
+        found << Difference{QStringLiteral("lsxsd"), q.value(0).toString(), QStringLiteral("lsxssp"),
+                            QStringLiteral("held sale without lines"), QStringLiteral("no held sale")};
+}
+
 void compareAccounts(Database &db, QList<Difference> &found)
 {
     QSqlQuery accounts = db.exec(QStringLiteral("SELECT y.kmmc, y.zje, (SELECT sum(x.je) FROM xjyh x WHERE x.kmmc = y.kmmc) "
@@ -357,6 +369,7 @@ QList<Difference> common(Database &db, const QDate &day, bool accounts)
     compareLineJournal(db, found);
     compareSupplierGoods(db, found);
     compareBusinessFigures(db, found);
+    compareHeldSales(db, found);
     return found;
 }
 

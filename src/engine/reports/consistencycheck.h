@@ -19,8 +19,9 @@ class Database;
 // payments), every cash or bank account (its journal rows), the month's stock
 // figures of every warehouse (its stock rows), the line journal (the saved
 // document lines), the goods each supplier delivered (its receipts and
-// purchase returns) and the day and month business figures (the line
-// journal, and each other).
+// purchase returns), the day and month business figures (the line
+// journal, and each other) and the held sales of the point of sale (each
+// over lines).
 // Given a snapshot taken earlier, also every stock row (its quantity then
 // and the document lines written, changed or removed since) and its
 // moving-average cost (replayed over the receipts and purchase returns
