@@ -26,10 +26,10 @@ namespace {
 // Marks of a line that must be seen on their own.
 constexpr qreal LonePointSize = 9;
 constexpr int LineWidth = 2;
-// What a name of the bottom axis needs beyond its text: the axis's padding
-// on either side and the margins of the label's text box, with a little to
+// What a name of the bottom axis needs beyond its text: the margins of the
+// label's text box and the axis's padding on either side, with a little to
 // spare.
-constexpr qreal LabelRoom = 16;
+constexpr qreal LabelRoom = 12;
 // An upright name may take at most this share of the chart's height.
 constexpr qreal UprightShare = 1.0 / 3;
 // Between a value mark and the end of its bar or its point.
