@@ -14,6 +14,7 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/navigator.h"
 #include "businessanalysisfixture.h"
+#include "chartchecks.h"
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/documents/journals.h"
@@ -25,6 +26,7 @@
 #include <QChart>
 #include <QLabel>
 #include <QXYSeries>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void twelfthBarTakesTheFirstColour();
     void monthFieldsKeepTwoDigits();
     void singleMonthLineShowsItsPoint();
+    void chartsMarkEveryPoint_data();
+    void chartsMarkEveryPoint();
     void linkWithoutTheRightKeepsTheFigures();
     void transferLinkOpensTheHistoryOfThePeriod();
     void purchaseLinkOpensTheGoodsPurchaseListOfThePeriod();
@@ -205,8 +209,78 @@ void TestBusinessAnalysisWindow::singleMonthLineShowsItsPoint()
     QCOMPARE(line->at(0).y(), 90.0);
     QVERIFY(line->pointsVisible());
     QVERIFY(line->markerSize() >= 8);
+    QCOMPARE(markTexts(chart), QStringList{QStringLiteral("90")});
     const qreal r = line->markerSize() / 2;
     QTRY_VERIFY(chart->plotArea().adjusted(r, r, -r, -r).contains(chart->mapToPosition(line->at(0), line)));
+}
+
+// Both charts of both pages write each point's value as a mark, in full
+// and 0 included, and their names whole; the line is red, 2 pixels wide,
+// without point markers.
+void TestBusinessAnalysisWindow::chartsMarkEveryPoint_data()
+{
+    QTest::addColumn<bool>("monthly");
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("marks");
+    // The days newest first, the months oldest first.
+    const QStringList days{QStringLiteral("2024-05-03"), QStringLiteral("2024-05-02"), QStringLiteral("2024-05-01")};
+    const QStringList dayMarks{QStringLiteral("200"), QStringLiteral("0"), QStringLiteral("1,234,567.5")};
+    const QStringList months{QStringLiteral("2024-05"), QStringLiteral("2024-06"), QStringLiteral("2024-07")};
+    const QStringList monthMarks{QStringLiteral("1,234,567.5"), QStringLiteral("0"), QStringLiteral("200")};
+    QTest::newRow("days, bars") << false << false << days << dayMarks;
+    QTest::newRow("days, line") << false << true << days << dayMarks;
+    QTest::newRow("months, bars") << true << false << months << monthMarks;
+    QTest::newRow("months, line") << true << true << months << monthMarks;
+}
+
+void TestBusinessAnalysisWindow::chartsMarkEveryPoint()
+{
+    QFETCH(bool, monthly);
+    QFETCH(bool, line);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, marks);
+    // Sales of 1,234,567.5, 0 and 200 on 2024-05-01 to 03 and in May to July.
+    const QList<double> amounts{1234567.5, 0, 200};
+    for (int i = 0; i < 3; ++i) {
+        db().exec(QStringLiteral("INSERT INTO tempyyfx (rq, czy, xsje, xscb) VALUES (?, 'admin', ?, 0)"),
+                  {QDate(2024, 5, i + 1).toString(Qt::ISODate), amounts.at(i)});
+        db().exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xslr, xscb) "
+                                 "VALUES (?, 1, 0, 0, 0, 0, 0, ?, 0, 0)"),
+                  {QStringLiteral("2024-0%1").arg(i + 5), amounts.at(i)});
+    }
+    BusinessAnalysisWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (monthly) {
+        w.pages()->setCurrentIndex(2);
+        for (int i = 0; i < 4; ++i)
+            w.monthEdit(i)->setValue(i == 1 ? 5 : i == 3 ? 7 : 2024);
+        click(&w, "Button3");
+    } else {
+        w.pages()->setCurrentIndex(1);
+        w.dayPeriod()->setPeriod({QDate(2024, 5, 1), QDate(2024, 5, 3)});
+        click(&w, "Button2");
+    }
+    QVERIFY(m_messages->shown().isEmpty());
+    AnalysisChart *panel = monthly ? w.monthChart() : w.dayChart();
+    if (line)
+        panel->lineButton()->setChecked(true);
+    QChart *chart = panel->chart();
+    QCOMPARE(chart->series().size(), 1);
+    QCOMPARE(markTexts(chart), marks);
+    QTRY_COMPARE(bottomNames(chart), names);
+    QTRY_VERIFY2(textsNotWhole(chart).isEmpty(), qPrintable(textsNotWhole(chart).join(u'|')));
+    if (line) {
+        auto *series = qobject_cast<QLineSeries *>(chart->series().first());
+        QVERIFY(series);
+        QCOMPARE(series->pen().width(), 2);
+        QCOMPARE(series->color(), chartColors()[0]);
+        QVERIFY(!series->pointsVisible());
+    }
+    // Another content redraws with its marks.
+    panel->content()->setCurrentIndex(0); // 销售数量, all 0
+    QCOMPARE(markTexts(chart), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
 }
 
 void TestBusinessAnalysisWindow::linkWithoutTheRightKeepsTheFigures()

@@ -16,11 +16,13 @@
 #include "engine/db/programfolder.h"
 #include "engine/report/reportdocument.h"
 #include "goodssalesfixture.h"
+#include "chartchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
 #include <QBarSet>
 #include <QChart>
+#include <QDateEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -403,32 +405,62 @@ void TestGoodsSalesWindows::singleGoodsAnalysis()
         click(a, "Button2");
         auto *line = qobject_cast<QXYSeries *>(a->chart()->series().value(0));
         cells << QString::number(line ? line->count() : -1) << QString::number(line && line->pointsVisible());
+        // Each point's value as a mark on a red line 2 pixels wide; the
+        // days of March by day, without point markers, named whole.
+        cells << markTexts(a->chart()) << QString::number(line->pen().width())
+              << QString::number(line->color() == QColor(Qt::red));
+        a->pages()->setCurrentIndex(1);
+        child<QRadioButton>(a, "RadioButton1")->setChecked(true);
+        child<QDateEdit>(a, "DateTimePicker1")->setDate(March.from);
+        child<QDateEdit>(a, "DateTimePicker2")->setDate(March.to);
+        click(a, "Button1");
+        line = qobject_cast<QXYSeries *>(a->chart()->series().value(0));
+        cells << markTexts(a->chart()).join(u' ') << QString::number(line->pointsVisible());
+        QTRY_VERIFY(!bottomNames(a->chart()).isEmpty());
+        QTRY_VERIFY2(textsNotWhole(a->chart()).isEmpty(), qPrintable(textsNotWhole(a->chart()).join(u'|')));
+        cells << bottomNames(a->chart()).first() << bottomNames(a->chart()).last();
         a->reject();
     });
     click(&w, "SpeedButton6");
-    QCOMPARE(cells, (QStringList{"苹果汁", "乙供货商", "0", "￥0.00", "0.00", "9", "按月分析", "1", "1", "1"}));
+    QCOMPARE(cells, (QStringList{"苹果汁", "乙供货商", "0", "￥0.00", "0.00", "9", "按月分析", "1", "1", "1", "1", "2",
+                                 "1", "2 -1", "0", "2024-03-05", "2024-03-08"}));
 }
 
+// Goods 1 to 25 with margins of 1 to 25 per cent, and a goods of 1,234,567.5
+// at 30 per cent given back whole (quantity 0): the chart shows the first
+// twenty, each bar with its value as a mark.
 void TestGoodsSalesWindows::rankingChartsTwentyRows()
 {
-    for (int i = 1; i <= 25; ++i)
+    const auto sale = [&](int i, const QString &name, double quantity, double amount, double profit) {
         db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, lr, ck, ywf) "
-                                 "VALUES ('xs', ?, '2024-03-10', ?, ?, ?, 100, ?, '二号仓', '客户一')"),
-                  {QStringLiteral("XS%1").arg(i), QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')),
-                   QStringLiteral("商品%1").arg(i), i, i});
+                                 "VALUES ('xs', ?, '2024-03-10', ?, ?, ?, ?, ?, '二号仓', '客户一')"),
+                  {QStringLiteral("XS%1").arg(i), QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), name,
+                   quantity, amount, profit});
+    };
+    for (int i = 1; i <= 25; ++i)
+        sale(i, QStringLiteral("商品%1").arg(i), i, 100, i);
+    sale(26, QStringLiteral("大额商品"), 0, 1234567.5, 370370.25);
     SalesRankingWindow w(ctx());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.period()->setPeriod(March);
     w.goodsText()->setText(QStringLiteral("商品"));
     press(Qt::Key_F2);
-    QCOMPARE(w.ranking()->rowCount(), 25);
-    QCOMPARE(w.grid()->footerText(w.grid()->columnOf(QStringLiteral("spmc"))), QStringLiteral("品种合计：25"));
-    QStringList top;
-    for (int i = 25; i > 5; --i)
+    QCOMPARE(w.ranking()->rowCount(), 26);
+    QCOMPARE(w.grid()->footerText(w.grid()->columnOf(QStringLiteral("spmc"))), QStringLiteral("品种合计：26"));
+    QStringList top{QStringLiteral("大额商品")};
+    for (int i = 25; i > 6; --i)
         top << QStringLiteral("商品%1").arg(i);
     QCOMPARE(chartLabels(w.barChart()), top);
     QCOMPARE(chartLabels(w.pieChart()), top);
+    QStringList marks{QStringLiteral("1,234,567.5")};
+    for (int i = 25; i > 6; --i)
+        marks << QStringLiteral("100");
+    QCOMPARE(markTexts(w.barChart()), marks);
+    w.pages()->setCurrentIndex(1);
+    QTRY_COMPARE(bottomNames(w.barChart()).value(0), top.first());
+    QTRY_VERIFY2(textsNotWhole(w.barChart()).isEmpty(), qPrintable(textsNotWhole(w.barChart()).join(u'|')));
+    QCOMPARE(bottomNames(w.barChart()).last(), top.last());
 
     child<QRadioButton>(&w, "RadioButton2")->setChecked(true);
     QVERIFY(!w.showsBars());
@@ -441,7 +473,8 @@ void TestGoodsSalesWindows::rankingChartsTwentyRows()
     w.content()->setCurrentIndex(1);
     QCOMPARE(chartLabels(w.barChart()), top);
     auto *bars = qobject_cast<QStackedBarSeries *>(w.barChart()->series().first());
-    QCOMPARE(bars->barSets().first()->at(0), 25.0);
+    QCOMPARE(bars->barSets().at(1)->at(1), 25.0);
+    QCOMPARE(markTexts(w.barChart()).mid(0, 3), (QStringList{"0", "25", "24"}));
 
     // Nothing found: the box with the ranking's lines.
     w.goodsText()->setText(QStringLiteral("无此商品"));

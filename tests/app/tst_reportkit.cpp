@@ -20,6 +20,7 @@
 #include "engine/masterdata/categories.h"
 #include "engine/report/reportcatalog.h"
 #include "engine/report/reportdocument.h"
+#include "chartchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -31,6 +32,9 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QChart>
+#include <QChartView>
+#include <QGraphicsSimpleTextItem>
+#include <QLineSeries>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -44,6 +48,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QValueAxis>
 
 using namespace lcjxc;
 using namespace lcjxc::test;
@@ -138,6 +143,8 @@ private Q_SLOTS:
     void emptyResultShowsTheConditions();
     void choiceListsStartWithAll();
     void chartPointsCycleThroughTheirColours();
+    void chartsWriteTheirFiguresAndNamesWhole_data();
+    void chartsWriteTheirFiguresAndNamesWhole();
     void previewOptionsHideExcelAndDesign();
     void listPrintPassesPeriodAndRows();
     void windowTemplatesRenderWithSampleData();
@@ -341,6 +348,115 @@ void TestReportKit::chartPointsCycleThroughTheirColours()
     QCOMPARE(ReportChart::axisText(1234567.5), QStringLiteral("1,234,567.5"));
     QCOMPARE(ReportChart::axisText(0.1234), QStringLiteral("0.123"));
     QCOMPARE(ReportChart::axisText(-2000), QStringLiteral("-2,000"));
+}
+
+// Bars and lines with value marks, shown at a window's size: every mark
+// writes its value in full (1,234,567.5, 0 and a value below 0) over its
+// own bar or point, a line is red and 2 pixels wide without markers but for
+// a lone point, and every figure and name reads whole inside the chart: the
+// first and last names at the plot's edges, thirty-one days under a narrow
+// plot, and a name met twice, whose bar stays.
+void TestReportKit::chartsWriteTheirFiguresAndNamesWhole_data()
+{
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("marks");
+
+    const QStringList days{QStringLiteral("2005-03-05"), QStringLiteral("2005-03-04"), QStringLiteral("2005-03-03")};
+    QStringList month;
+    QList<double> counts;
+    for (int d = 1; d <= 31; ++d) {
+        month << QDate(2005, 3, d).toString(Qt::ISODate);
+        counts << d * 1000.5;
+    }
+    const QStringList countMarks = [&] {
+        QStringList m;
+        for (const double c : counts)
+            m << ReportChart::axisText(c);
+        return m;
+    }();
+    const QList<double> figures{1234567.5, 0, -20.25};
+    const QStringList figureMarks{QStringLiteral("1,234,567.5"), QStringLiteral("0"), QStringLiteral("-20.25")};
+    QTest::newRow("bars") << false << days << figures << 640 << figureMarks;
+    QTest::newRow("line") << true << days << figures << 640 << figureMarks;
+    QTest::newRow("lone point") << true << QStringList{QStringLiteral("2005-03")} << QList<double>{1234567.5} << 400
+                                << QStringList{QStringLiteral("1,234,567.5")};
+    QTest::newRow("a month of days, bars") << false << month << counts << 500 << countMarks;
+    QTest::newRow("a month of days, line") << true << month << counts << 500 << countMarks;
+    QTest::newRow("a month of days, wide") << false << month << counts << 1400 << countMarks;
+    QTest::newRow("a name twice") << false
+                                  << QStringList{QStringLiteral("可乐"), QStringLiteral("可乐"), QStringLiteral("雪碧")}
+                                  << QList<double>{3, 3, 2} << 640
+                                  << QStringList{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("2")};
+}
+
+void TestReportKit::chartsWriteTheirFiguresAndNamesWhole()
+{
+    QFETCH(bool, line);
+    QFETCH(QStringList, names);
+    QFETCH(QList<double>, values);
+    QFETCH(int, width);
+    QFETCH(QStringList, marks);
+
+    QList<ChartPoint> points;
+    for (int i = 0; i < names.size(); ++i)
+        points.append({names.at(i), values.at(i)});
+    QChartView view;
+    view.resize(width, 400);
+    QChart *chart = view.chart();
+    const auto fill = [&] {
+        if (line)
+            ReportChart::line(chart, points, 0, QStringLiteral("按日分析"), ReportChart::Marks::Values);
+        else
+            ReportChart::bars(chart, points, 11, QStringLiteral("库存成本统计"), ReportChart::Marks::Values);
+    };
+    fill();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    fill(); // refilled on a chart already laid out
+    QCOMPARE(chart->series().size(), 1);
+    QCOMPARE(markTexts(chart), marks);
+    QTRY_VERIFY2(textsNotWhole(chart).isEmpty(), qPrintable(textsNotWhole(chart).join(u'|')));
+
+    // The first and the last name are written whole.
+    const QStringList written = bottomNames(chart);
+    QVERIFY2(written.size() > 1 || names.size() == 1, qPrintable(written.join(u'|')));
+    QCOMPARE(written.first(), names.first());
+    QCOMPARE(written.last(), names.last());
+    if (names.size() <= 12 && width >= 640)
+        QCOMPARE(written, names);
+
+    // Each mark over its own point: above it, under a bar below the axis.
+    const QList<QGraphicsSimpleTextItem *> items = ReportChart::valueMarks(chart);
+    QAbstractSeries *series = chart->series().first();
+    for (int i = 0; i < points.size(); ++i) {
+        const QPointF at = chart->mapToPosition(QPointF(i, points.at(i).value), series);
+        const QRectF mark = chart->mapRectFromScene(items.at(i)->sceneBoundingRect());
+        QVERIFY2(mark.left() <= at.x() && at.x() <= mark.right(), qPrintable(marks.at(i)));
+        if (!line && points.at(i).value < 0)
+            QVERIFY2(mark.top() >= at.y(), qPrintable(marks.at(i)));
+        else
+            QVERIFY2(mark.bottom() <= at.y(), qPrintable(marks.at(i)));
+    }
+
+    if (line) {
+        auto *xy = qobject_cast<QLineSeries *>(series);
+        QVERIFY(xy);
+        QCOMPARE(xy->pen().width(), 2);
+        QCOMPARE(xy->color(), chartColors()[0]);
+        QCOMPARE(xy->pointsVisible(), points.size() == 1);
+        QVERIFY(!xy->pointLabelsVisible()); // the marks are the chart's own
+    } else {
+        auto *bars = qobject_cast<QStackedBarSeries *>(series);
+        QVERIFY(bars);
+        QCOMPARE(bars->barSets().size(), points.size());
+        QVERIFY(!bars->isLabelsVisible());
+        // Every bar within the bottom axis's range, a name met twice included.
+        const auto *bottom = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).first());
+        QVERIFY(bottom->min() < 0 && bottom->max() > points.size() - 1);
+    }
 }
 
 void TestReportKit::previewOptionsHideExcelAndDesign()

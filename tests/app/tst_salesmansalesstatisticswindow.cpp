@@ -13,6 +13,7 @@
 #include "engine/db/programfolder.h"
 #include "engine/text/moneywords.h"
 #include "salesmanstatisticsfixture.h"
+#include "chartchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -358,10 +359,15 @@ void TestSalesmanSalesStatisticsWindow::listPrints()
              qPrintable(text));
 }
 
+// Twelve salesmen, 张 selling for 1,234,567.5 and the others nothing: the
+// twelfth bar takes the first colour again, and every bar writes its value
+// as a mark in full, 0 included, under names that read whole.
 void TestSalesmanSalesStatisticsWindow::twelveSalesmenCycleElevenColours()
 {
     for (int i = 3; i <= 12; ++i)
         db().exec(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES (?)"), {QStringLiteral("员工%1").arg(i, 2, 10, QChar(u'0'))});
+    m_f.document(number("XS", 1), QDate::currentDate(), m_f.customerA, m_f.warehouse1, m_f.zhang, "G", Money(1),
+                 Money::of("1234567.5"), Money::of("1234567.5"), Money(0));
     SalesmanSalesStatisticsWindow w(ctx());
     w.show();
     w.pages()->setCurrentIndex(1);
@@ -372,6 +378,15 @@ void TestSalesmanSalesStatisticsWindow::twelveSalesmenCycleElevenColours()
     QCOMPARE(bars.size(), 12);
     QCOMPARE(bars.at(10)->color(), chartColors()[10]);
     QCOMPARE(bars.at(11)->color(), chartColors()[0]);
+
+    QStringList marks;
+    for (const QBarSet *bar : bars)
+        marks << (bar->label() == QStringLiteral("张") ? QStringLiteral("1,234,567.5") : QStringLiteral("0"));
+    QCOMPARE(markTexts(w.chart()), marks);
+    QVERIFY(marks.contains(QStringLiteral("1,234,567.5")));
+    child<QRadioButton>(&w, "RadioButton5")->setChecked(true); // 图表显示
+    QTRY_COMPARE(bottomNames(w.chart()).size(), 12);
+    QTRY_VERIFY2(textsNotWhole(w.chart()).isEmpty(), qPrintable(textsNotWhole(w.chart()).join(u'|')));
 }
 
 void TestSalesmanSalesStatisticsWindow::failedRebuildShowsNoRows()

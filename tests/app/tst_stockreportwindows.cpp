@@ -1,5 +1,6 @@
 #include "app/common/chartpalette.h"
 #include "app/common/charthelper.h"
+#include "app/common/reportchart.h"
 #include "app/common/choicefield.h"
 #include "app/common/datagrid.h"
 #include "app/common/querymodel.h"
@@ -22,12 +23,14 @@
 #include "engine/db/programfolder.h"
 #include "engine/shell/context.h"
 #include "storeddocuments.h"
+#include "chartchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
 #include <QAbstractButton>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsSimpleTextItem>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -137,13 +140,14 @@ void TestStockReportWindows::openersRefuseWithoutTheirRight()
 
 void TestStockReportWindows::stockCostChartHasEveryMonth()
 {
-    const auto month = [&](const char *rq, qint64 ck, int sl, int zje) {
+    const auto month = [&](const char *rq, qint64 ck, int sl, double zje) {
         db().exec(QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xslr, xscb) "
                                  "VALUES (?, ?, ?, ?, 1, 2, 3, 4, 5, 0)"),
                   {QString::fromLatin1(rq), ck, sl, zje});
     };
     month("2004-03", m_f.warehouse1, 10, 100);
     month("2004-03", m_f.warehouse2, 20, 200);
+    month("2004-05", m_f.warehouse1, 5, 1234567.5);
     month("2005-02", m_f.warehouse1, 1, 10);
 
     bool shown = false;
@@ -156,17 +160,31 @@ void TestStockReportWindows::stockCostChartHasEveryMonth()
         setMonths(*w, 2004, 3, 2005, 2);
         w->warehouseField()->setFocus();
         press(Qt::Key_F2);
-        QCOMPARE(w->grid()->rowCount(), 2); // no line for a month without rows
+        QCOMPARE(w->grid()->rowCount(), 3); // no line for a month without rows
         const auto *model = static_cast<const QueryModel *>(w->grid()->model());
         QCOMPARE(model->text(0, QStringLiteral("rq")), QStringLiteral("2005-02"));
-        QCOMPARE(model->text(1, QStringLiteral("ckmc")), QStringLiteral("所有仓库"));
-        QCOMPARE(model->money(1, QStringLiteral("je")), Money(300));
+        QCOMPARE(model->text(2, QStringLiteral("ckmc")), QStringLiteral("所有仓库"));
+        QCOMPARE(model->money(2, QStringLiteral("je")), Money(300));
 
-        QStackedBarSeries *bars = nullptr;
-        for (QAbstractSeries *s : w->chart()->series())
-            if (auto *b = qobject_cast<QStackedBarSeries *>(s))
-                bars = b;
+        // One bar series, each bar's value written above its own bar.
+        QCOMPARE(w->chart()->series().size(), 1);
+        auto *bars = qobject_cast<QStackedBarSeries *>(w->chart()->series().first());
         QVERIFY(bars);
+        QStringList marks{"300", "0", "1,234,567.5"};
+        for (int i = 3; i < 11; ++i)
+            marks << QStringLiteral("0");
+        marks << QStringLiteral("10");
+        QCOMPARE(markTexts(w->chart()), marks);
+        w->pages()->setCurrentIndex(1);
+        QTRY_COMPARE(bottomNames(w->chart()).value(0), QStringLiteral("2004-3"));
+        QTRY_VERIFY2(textsNotWhole(w->chart()).isEmpty(), qPrintable(textsNotWhole(w->chart()).join(u'|')));
+        const QList<QGraphicsSimpleTextItem *> items = ReportChart::valueMarks(w->chart());
+        for (int i = 0; i < 12; ++i) {
+            const QPointF top = w->chart()->mapToPosition(QPointF(i, bars->barSets().at(i)->at(i)), bars);
+            const QRectF mark = w->chart()->mapRectFromScene(items.at(i)->sceneBoundingRect());
+            QVERIFY2(mark.left() <= top.x() && top.x() <= mark.right() && mark.bottom() <= top.y(),
+                     qPrintable(marks.at(i)));
+        }
         QCOMPARE(bars->count(), 12);
         QCOMPARE(bars->barSets().at(0)->label(), QStringLiteral("2004-3"));
         QCOMPARE(bars->barSets().at(1)->at(1), 0.0);
@@ -182,6 +200,7 @@ void TestStockReportWindows::stockCostChartHasEveryMonth()
             if (auto *b = qobject_cast<QStackedBarSeries *>(s))
                 bars = b;
         QCOMPARE(bars->barSets().at(0)->at(0), 30.0);
+        QCOMPARE(markTexts(w->chart()).mid(0, 3), (QStringList{"30", "0", "5"}));
         QCOMPARE(w->chart()->axes(Qt::Vertical).first()->titleText(), QStringLiteral("库存数量"));
 
         // The print offers report files, and the period as months.

@@ -67,17 +67,17 @@ void AnalysisChart::redraw()
 {
     QChart *c = chart();
     if (!m_points) {
-        c->removeAllSeries();
+        ReportChart::clear(c, m_title);
         return;
     }
     const QList<ChartPoint> points =
         m_points(m_content ? BusinessAnalysis::chartField(m_monthly, m_content->currentText()) : QString());
     if (m_bars->isChecked())
-        ReportChart::bars(c, points, m_barCycle, m_title);
+        ReportChart::bars(c, points, m_barCycle, m_title, m_marks);
     else if (m_lineCycle > 0)
-        ReportChart::coloredLine(c, points, m_lineCycle, m_title);
+        ReportChart::coloredLine(c, points, m_lineCycle, m_title, m_marks);
     else
-        ReportChart::line(c, points, 0, m_title);
+        ReportChart::line(c, points, 0, m_title, m_marks);
     for (QAbstractAxis *axis : c->axes(Qt::Vertical))
         axis->setTitleText(m_content ? m_content->currentText() : m_valueTitle);
 }
@@ -86,6 +86,12 @@ void AnalysisChart::setColours(int barCycle, int lineCycle)
 {
     m_barCycle = barCycle;
     m_lineCycle = lineCycle;
+}
+
+void AnalysisChart::setValueMarks(ReportChart::Marks marks)
+{
+    m_marks = marks;
+    redraw();
 }
 
 void AnalysisChart::setValueTitle(const QString &title)

@@ -19,7 +19,8 @@ namespace lcjxc {
 // (bars at start, or a line), the list "统计内容：" ("销售数量", "销售金额",
 // "销售利润") and the chart. The bars take the first eleven palette colours
 // in turn and the line is red, unless setColours() says otherwise; the
-// value axis is titled with the content charted. A panel named without a
+// value axis is titled with the content charted; setValueMarks() writes
+// each point's value over it on both kinds. A panel named without a
 // content list asks its points with an empty field and titles the value
 // axis with setValueTitle(). A redraw reads the points of the page's last
 // query again; before any query the chart stays empty.
@@ -49,6 +50,7 @@ public:
     void setColours(int barCycle, int lineCycle);
     // The value axis's title of a panel without a content list.
     void setValueTitle(const QString &title);
+    void setValueMarks(ReportChart::Marks marks);
 
     QChart *chart() const;
     QComboBox *content() const { return m_content; }
@@ -61,6 +63,7 @@ private:
     int m_barCycle = 11;
     int m_lineCycle = 0;
     QString m_valueTitle;
+    ReportChart::Marks m_marks = ReportChart::Marks::Hidden;
     Points m_points;
     QRadioButton *m_bars = nullptr;
     QRadioButton *m_line = nullptr;

@@ -3,19 +3,21 @@
 #include "app/common/charthelper.h"
 #include "app/common/querymodel.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsObject>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPen>
 #include <QPieSeries>
 #include <QStackedBarSeries>
-#include <QXYSeries>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace lcjxc::ReportChart {
 
@@ -23,24 +25,198 @@ namespace {
 
 // Marks of a line that must be seen on their own.
 constexpr qreal LonePointSize = 9;
+constexpr int LineWidth = 2;
+// What a name of the bottom axis needs beyond its text: the margins of the
+// label's text box and the axis's padding on either side, with a little to
+// spare.
+constexpr qreal LabelRoom = 12;
+// An upright name may take at most this share of the chart's height.
+constexpr qreal UprightShare = 1.0 / 3;
+// Between a value mark and the end of its bar or its point.
+constexpr qreal MarkGap = 3;
 
-void clear(QChart *chart, const QString &title)
+enum class Shape { Bars, Line };
+
+// How the names of the bottom axis are written: across or upright (angle),
+// every `step`-th of them, over a range reaching `pad` points beyond the
+// first and the last point.
+struct Fit
 {
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
-        chart->removeAxis(axis);
-    chart->setTitle(title);
+    qreal angle = 0;
+    int step = 1;
+    qreal pad = 0.5;
+    bool operator==(const Fit &) const = default;
+};
+
+// The points whose names are written when every `step`-th is: the first,
+// every step-th after it and the last, no two closer than `step`; only the
+// first when the step spans them all.
+QList<int> shownIndices(int count, int step)
+{
+    if (count <= 0)
+        return {};
+    if (step >= count)
+        return {0};
+    QList<int> shown;
+    for (int i = 0; i <= count - 1 - step; i += step)
+        shown.append(i);
+    shown.append(count - 1);
+    return shown;
+}
+
+// The padding, in points, that leaves half a name of `room` pixels between
+// the first and the last point and the plot's edges; at least half a point.
+qreal edgePad(qreal width, int count, qreal room)
+{
+    if (width <= room)
+        return 0.5;
+    return std::max(0.5, room / 2 * (count - 1) / (width - room));
+}
+
+// Whether names of `room` pixels fit when every `step`-th is written: the
+// axis gives each written name an equal share of its width, and neighbours
+// stand `step` points apart.
+bool fits(qreal width, int count, qreal room, int step, qreal pad)
+{
+    const qreal point = width / (count - 1 + 2 * pad);
+    const auto shown = shownIndices(count, step).size();
+    return std::min(step, count) * point >= room && width / qreal(shown + 1) >= room;
+}
+
+Fit chooseFit(qreal width, qreal height, int count, qreal across, qreal upright, qreal tall)
+{
+    const qreal pad = edgePad(width, count, across);
+    if (fits(width, count, across, 1, pad))
+        return {0, 1, pad};
+    const qreal uprightPad = edgePad(width, count, upright);
+    if (tall <= height * UprightShare && fits(width, count, upright, 1, uprightPad))
+        return {-90, 1, uprightPad};
+    int step = 2;
+    while (step < count && !fits(width, count, across, step, pad))
+        ++step;
+    return {0, step, pad};
+}
+
+// What a report chart keeps beside its one series: the points' names along
+// the bottom axis, fitted to the plot's width, and the value marks over the
+// points, both set again whenever the plot changes. A child of the chart,
+// gone with it or with the next fill.
+class ChartLabels : public QGraphicsObject
+{
+public:
+    ChartLabels(QChart *chart, QAbstractSeries *series, QCategoryAxis *categories, const QList<ChartPoint> &points,
+                Shape shape, Marks marks, QFont font)
+        : QGraphicsObject(chart), m_chart(chart), m_series(series), m_categories(categories), m_shape(shape)
+    {
+        setZValue(1000); // over the series
+        for (const ChartPoint &p : points) {
+            // The axis keeps one category per name: a name met again is
+            // told apart by invisible spaces.
+            QString name = p.label;
+            while (m_names.contains(name))
+                name += QChar(0x200B);
+            m_names.append(name);
+            m_values.append(p.value);
+            if (marks == Marks::Values) {
+                auto *mark = new QGraphicsSimpleTextItem(axisText(p.value), this);
+                mark->setFont(font);
+                mark->setBrush(QColor(Qt::black));
+                m_marks.append(mark);
+            }
+        }
+        QObject::connect(chart, &QChart::plotAreaChanged, this, [this] { fit(); });
+        apply(Fit{});
+        fit();
+    }
+
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+
+    const QList<QGraphicsSimpleTextItem *> &marks() const { return m_marks; }
+
+private:
+    void fit()
+    {
+        const QRectF plot = m_chart->plotArea();
+        if (plot.width() <= 0 || plot.height() <= 0)
+            return;
+        if (!m_names.isEmpty()) {
+            const QFontMetricsF metrics(m_categories->labelsFont());
+            qreal widest = 0;
+            for (const QString &name : m_names)
+                widest = std::max(widest, metrics.horizontalAdvance(name));
+            const Fit f = chooseFit(plot.width(), m_chart->size().height(), int(m_names.size()),
+                                    widest + LabelRoom, metrics.height() + LabelRoom, widest + LabelRoom);
+            if (f != m_fit)
+                apply(f);
+        }
+        placeMarks(plot);
+    }
+
+    void apply(const Fit &f)
+    {
+        if (m_names.isEmpty())
+            return;
+        m_fit = f;
+        for (const QString &label : m_categories->categoriesLabels())
+            m_categories->remove(label);
+        const int count = int(m_names.size());
+        m_categories->setRange(-f.pad, count - 1 + f.pad);
+        m_categories->setStartValue(-f.pad);
+        for (const int i : shownIndices(count, f.step))
+            m_categories->append(m_names.at(i), i);
+        m_categories->setLabelsAngle(int(f.angle));
+    }
+
+    // Each mark centred over its point, kept inside the plot: above a bar
+    // or under a bar below the axis, above a line's point and its marker.
+    void placeMarks(const QRectF &plot)
+    {
+        qreal above = MarkGap;
+        if (auto *xy = qobject_cast<QXYSeries *>(m_series))
+            above += xy->pointsVisible() ? xy->markerSize() / 2 : xy->pen().widthF() / 2;
+        for (int i = 0; i < m_marks.size(); ++i) {
+            QGraphicsSimpleTextItem *mark = m_marks.at(i);
+            const QRectF box = mark->boundingRect();
+            const QPointF at = m_chart->mapToPosition(QPointF(i, m_values.at(i)), m_series);
+            const bool under = m_shape == Shape::Bars && m_values.at(i) < 0;
+            const qreal y = under ? at.y() + MarkGap : at.y() - above - box.height();
+            mark->setPos(std::clamp(at.x() - box.width() / 2, plot.left(), std::max(plot.left(), plot.right() - box.width())),
+                         std::clamp(y, plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
+        }
+    }
+
+    QChart *m_chart;
+    QAbstractSeries *m_series;
+    QCategoryAxis *m_categories;
+    Shape m_shape;
+    QStringList m_names;
+    QList<double> m_values;
+    QList<QGraphicsSimpleTextItem *> m_marks;
+    std::optional<Fit> m_fit;
+};
+
+ChartLabels *labelsOf(const QChart *chart)
+{
+    for (QGraphicsItem *item : chart->childItems()) {
+        if (auto *labels = dynamic_cast<ChartLabels *>(item))
+            return labels;
+    }
+    return nullptr;
 }
 
 // A value axis from 0 (or the smallest value below it) to the largest
-// value, with about five labelled steps written as "#,##0.###".
-QCategoryAxis *valueAxis(const QList<ChartPoint> &points)
+// value, with about five labelled steps written as "#,##0.###". With value
+// marks the axis reaches at least half a step beyond the largest value (and
+// below the smallest under 0), leaving the marks their room inside the plot.
+QCategoryAxis *valueAxis(const QList<ChartPoint> &points, bool marks)
 {
     double low = 0, high = 0;
     for (const ChartPoint &p : points) {
         low = std::min(low, p.value);
         high = std::max(high, p.value);
     }
+    const double smallest = low, largest = high;
     if (high == low)
         high = low + 1;
     const double raw = (high - low) / 5;
@@ -53,6 +229,12 @@ QCategoryAxis *valueAxis(const QList<ChartPoint> &points)
     }
     low = std::floor(low / step) * step;
     high = std::ceil(high / step) * step;
+    if (marks) {
+        if (high - largest < step / 2)
+            high += step;
+        if (smallest < 0 && smallest - low < step / 2)
+            low -= step;
+    }
     auto *axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setMin(low);
@@ -63,24 +245,22 @@ QCategoryAxis *valueAxis(const QList<ChartPoint> &points)
     return axis;
 }
 
-// The chart's series over its categories along the bottom and the value
+// The chart's series over the points' names along the bottom and the value
 // axis on the left; no legend.
-void attachAxes(QChart *chart, QAbstractSeries *series, QAbstractAxis *categories, const QList<ChartPoint> &points)
+void attach(QChart *chart, QAbstractSeries *series, const QList<ChartPoint> &points, Shape shape, Marks marks)
 {
+    auto *categories = new QCategoryAxis;
+    categories->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // Lines through the middle of the bars would cross them.
+    categories->setGridLineVisible(shape == Shape::Line);
+    categories->setRange(0, 1);
     chart->addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
-    QCategoryAxis *values = valueAxis(points);
+    QCategoryAxis *values = valueAxis(points, marks == Marks::Values);
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
     chart->legend()->setVisible(false);
-}
-
-QStringList labels(const QList<ChartPoint> &points)
-{
-    QStringList l;
-    for (const ChartPoint &p : points)
-        l.append(p.label);
-    return l;
+    new ChartLabels(chart, series, categories, points, shape, marks, values->labelsFont());
 }
 
 } // namespace
@@ -94,7 +274,18 @@ QList<ChartPoint> points(const QueryModel &model, const QString &labelField, con
     return result;
 }
 
-void bars(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title)
+void clear(QChart *chart, const QString &title)
+{
+    delete labelsOf(chart);
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        axis->deleteLater(); // after the chart's own item drawing it
+    }
+    chart->setTitle(title);
+}
+
+void bars(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title, Marks marks)
 {
     clear(chart, title);
     // Each point is a bar set of its own with its value in its category
@@ -108,9 +299,7 @@ void bars(QChart *chart, const QList<ChartPoint> &points, int cycle, const QStri
     }
     ChartHelper::colorPoints(series, cycle);
     chart->addSeries(series);
-    auto *categories = new QBarCategoryAxis;
-    categories->append(labels(points));
-    attachAxes(chart, series, categories, points);
+    attach(chart, series, points, Shape::Bars, marks);
 }
 
 void pie(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title)
@@ -124,55 +313,38 @@ void pie(QChart *chart, const QList<ChartPoint> &points, int cycle, const QStrin
     chart->legend()->setVisible(true);
 }
 
-void line(QChart *chart, const QList<ChartPoint> &points, int color, const QString &title)
+void line(QChart *chart, const QList<ChartPoint> &points, int color, const QString &title, Marks marks)
 {
     clear(chart, title);
     auto *series = new QLineSeries;
     for (int i = 0; i < points.size(); ++i)
         series->append(i, points.at(i).value);
-    series->setPointsVisible(true);
     ChartHelper::colorLine(series, color);
-    chart->addSeries(series);
-    auto *categories = new QCategoryAxis;
-    categories->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    if (points.size() == 1) {
-        // One point draws no line: it stands as a mark in the middle of
-        // the plot, large enough to be seen, instead of on its edge.
-        categories->setRange(-1, 1);
+    QPen pen = series->pen();
+    pen.setWidth(LineWidth);
+    series->setPen(pen);
+    // One point draws no line: it stands as a marker, large enough to be
+    // seen, in the middle of the plot.
+    series->setPointsVisible(points.size() == 1);
+    if (points.size() == 1)
         series->setMarkerSize(std::max(series->markerSize(), LonePointSize));
-    } else {
-        categories->setRange(0, std::max<qsizetype>(1, points.size() - 1));
-    }
-    for (int i = 0; i < points.size(); ++i)
-        categories->append(points.at(i).label, i);
-    attachAxes(chart, series, categories, points);
+    chart->addSeries(series);
+    attach(chart, series, points, Shape::Line, marks);
 }
 
-void coloredLine(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title)
+void coloredLine(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title, Marks marks)
 {
-    line(chart, points, 0, title);
+    line(chart, points, 0, title, marks);
     auto *series = qobject_cast<QXYSeries *>(chart->series().constFirst());
+    series->setPointsVisible(true);
     series->setMarkerSize(LonePointSize); // large enough to show each point's colour
     ChartHelper::colorPoints(series, cycle);
 }
 
-void barValues(QChart *chart, const QList<ChartPoint> &points)
+QList<QGraphicsSimpleTextItem *> valueMarks(const QChart *chart)
 {
-    const QList<QAbstractAxis *> axes = chart->axes();
-    auto *series = new QBarSeries;
-    auto *set = new QBarSet(QString());
-    for (const ChartPoint &p : points)
-        *set << p.value;
-    set->setColor(Qt::transparent);
-    set->setBorderColor(Qt::transparent);
-    set->setLabelColor(Qt::black);
-    series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    chart->addSeries(series);
-    for (QAbstractAxis *axis : axes)
-        series->attachAxis(axis);
+    const ChartLabels *labels = labelsOf(chart);
+    return labels ? labels->marks() : QList<QGraphicsSimpleTextItem *>{};
 }
 
 void valueAxisTitle(QChart *chart, const QString &title, const QString &unit)

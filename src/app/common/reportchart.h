@@ -4,6 +4,7 @@
 #include <QString>
 
 class QChart;
+class QGraphicsSimpleTextItem;
 
 namespace lcjxc {
 
@@ -17,36 +18,53 @@ struct ChartPoint
 };
 
 // The charts of the report windows, refilled from a query's rows, never
-// appended to: every series and axis is removed first. Bar and pie points
-// take their colours in turn from the palette, cycling through its first
-// `cycle` colours (each window's own number); a line is drawn in one colour.
-// The value axis writes its numbers as "#,##0.###"; the title is set by
-// each fill. Charts are drawn flat (the original's three-dimensional views
-// included).
+// appended to: every series, axis and mark is removed first. Bar and pie
+// points take their colours in turn from the palette, cycling through its
+// first `cycle` colours (each window's own number); a line is drawn in one
+// colour, 2 pixels wide, without point markers (a lone point, which draws
+// no line, keeps its marker). The value axis and the value marks write
+// their figures in full as "#,##0.###", never in exponent form; the title
+// is set by each fill. Charts are drawn flat (the original's
+// three-dimensional views included).
+//
+// The points' names along the bottom axis are fitted to the plot whenever
+// it changes size: written across when they all fit, else upright, else
+// every n-th name, so that no name is shortened and none runs over the
+// plot's edge.
 //
 //   ReportChart::bars(chart, ReportChart::points(*model, "spmc", "zje", 20), 11, "销售情况(...)");
+//   ReportChart::bars(chart, points, 11, title, ReportChart::Marks::Values);
 namespace ReportChart {
+
+// Value marks: each point's value written over it, above a bar (under a
+// bar below the axis) or above a line's point, 0 included.
+enum class Marks { Hidden, Values };
 
 // The points of a model's rows, at most `limit` (negative: all).
 QList<ChartPoint> points(const QueryModel &model, const QString &labelField, const QString &valueField,
                          int limit = -1);
 
-void bars(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title);
+// Removes every series, axis and mark, and sets the title.
+void clear(QChart *chart, const QString &title);
+void bars(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title,
+          Marks marks = Marks::Hidden);
 // A pie cannot draw a negative slice: each slice is drawn by its value's
 // magnitude, its label keeping the name.
 void pie(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title);
 // `color` is the palette index of the line's one colour.
-void line(QChart *chart, const QList<ChartPoint> &points, int color, const QString &title);
+void line(QChart *chart, const QList<ChartPoint> &points, int color, const QString &title,
+          Marks marks = Marks::Hidden);
 // A line in the first palette colour whose points each take a colour,
-// through the first `cycle` colours in turn.
-void coloredLine(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title);
+// through the first `cycle` colours in turn, shown as markers.
+void coloredLine(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title,
+                 Marks marks = Marks::Hidden);
 
-// Each bar's value written above it: a transparent bar of every point over
-// the bars drawn by bars(), carrying the labels.
-void barValues(QChart *chart, const QList<ChartPoint> &points);
+// The value marks a chart shows, in the order of its points (none when its
+// last fill asked for none).
+QList<QGraphicsSimpleTextItem *> valueMarks(const QChart *chart);
 // The value axis's title, and `unit` after each of its numbers ("元").
 void valueAxisTitle(QChart *chart, const QString &title, const QString &unit = QString());
-// A value as the value axis writes it: "#,##0.###".
+// A value as the value axis and the value marks write it: "#,##0.###".
 QString axisText(double value);
 
 } // namespace ReportChart

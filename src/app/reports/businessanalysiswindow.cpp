@@ -305,6 +305,7 @@ QWidget *BusinessAnalysisWindow::buildDayPage()
     m_dayGrid->setModel(m_days);
     m_dayChart = new AnalysisChart(QStringLiteral("每日分析"), QStringLiteral("方柱图形"), false,
                                    {"RadioButton5", "RadioButton6", "ComboBox2", "DBChart1"}, page);
+    m_dayChart->setValueMarks(ReportChart::Marks::Values);
     layout->addLayout(conditions);
     layout->addWidget(resultArea(page, m_dayGrid, m_dayChart, "RadioButton1", "RadioButton2", conditions), 1);
 
@@ -352,6 +353,7 @@ QWidget *BusinessAnalysisWindow::buildMonthPage()
     m_monthGrid->setModel(m_months);
     m_monthChart = new AnalysisChart(QStringLiteral("每月分析"), QStringLiteral("柱状图形"), true,
                                      {"RadioButton7", "RadioButton8", "ComboBox3", "DBChart2"}, page);
+    m_monthChart->setValueMarks(ReportChart::Marks::Values);
     layout->addLayout(conditions);
     layout->addWidget(resultArea(page, m_monthGrid, m_monthChart, "RadioButton3", "RadioButton4", conditions), 1);
 

@@ -18,7 +18,6 @@
 #include "engine/errors.h"
 #include "engine/shell/context.h"
 
-#include <QAbstractBarSeries>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -567,13 +566,7 @@ void SalesmanSalesStatisticsWindow::redrawChart()
     for (int r = 0; r < m_performance->rowCount(); ++r)
         points.append({m_performance->text(r, QStringLiteral("ygmc")),
                        m_performance->money(r, QStringLiteral("xsje")).toDouble()});
-    ReportChart::bars(m_chart, points, 11, QStringLiteral("员工销售额分析"));
-    for (QAbstractSeries *series : m_chart->series()) {
-        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
-            bars->setLabelsVisible(true);
-            bars->setLabelsFormat(QStringLiteral("@value"));
-        }
-    }
+    ReportChart::bars(m_chart, points, 11, QStringLiteral("员工销售额分析"), ReportChart::Marks::Values);
 }
 
 void SalesmanSalesStatisticsWindow::showCustomers(int row)

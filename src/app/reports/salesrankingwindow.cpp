@@ -167,7 +167,7 @@ void SalesRankingWindow::redrawChart()
     const QString value = QString::fromLatin1(ContentFields[std::max(0, m_content->currentIndex())]);
     const QList<ChartPoint> points = ReportChart::points(*m_ranking, QStringLiteral("spmc"), value, ChartRows);
     const QString title = QStringLiteral("商品销售排行");
-    ReportChart::bars(m_barChart, points, 12, title);
+    ReportChart::bars(m_barChart, points, 12, title, ReportChart::Marks::Values);
     ReportChart::pie(m_pieChart, points, 12, title);
     for (QAbstractAxis *axis : m_barChart->axes(Qt::Vertical))
         axis->setTitleText(m_content->currentText());

@@ -15,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineSeries>
-#include <QPen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -49,22 +47,6 @@ QSpinBox *monthBox(QWidget *parent, const char *name, int month)
 
 QString money(Money value) { return QStringLiteral("￥") + value.toString(2); }
 QString percent(Money value) { return value.toString(2); }
-
-// The window's line: no point marks, each point's value written beside it;
-// a lone point, which draws no line, keeps its mark.
-void showValues(QChart *chart)
-{
-    for (QAbstractSeries *series : chart->series()) {
-        if (auto *line = qobject_cast<QLineSeries *>(series)) {
-            line->setPointsVisible(line->count() == 1);
-            line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-            line->setPointLabelsVisible(true);
-            QPen pen = line->pen();
-            pen.setWidth(2);
-            line->setPen(pen);
-        }
-    }
-}
 
 QList<ChartPoint> chartPoints(const QList<DatedQuantity> &rows)
 {
@@ -220,8 +202,7 @@ void SingleGoodsAnalysisWindow::chartByDay()
     QList<DatedQuantity> points;
     if (!queryOrTell(this, [&] { points = SingleGoodsAnalysis::byDay(m_context.db(), m_goodsId, m_days->period()); }))
         return;
-    ReportChart::line(m_chart, chartPoints(points), 0, QStringLiteral("按日分析"));
-    showValues(m_chart);
+    ReportChart::line(m_chart, chartPoints(points), 0, QStringLiteral("按日分析"), ReportChart::Marks::Values);
 }
 
 void SingleGoodsAnalysisWindow::chartByMonth()
@@ -232,8 +213,7 @@ void SingleGoodsAnalysisWindow::chartByMonth()
                                                   m_toYear->value(), m_toMonth->value());
         }))
         return;
-    ReportChart::line(m_chart, chartPoints(points), 0, QStringLiteral("按月分析"));
-    showValues(m_chart);
+    ReportChart::line(m_chart, chartPoints(points), 0, QStringLiteral("按月分析"), ReportChart::Marks::Values);
 }
 
 } // namespace lcjxc

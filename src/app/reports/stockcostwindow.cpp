@@ -178,10 +178,9 @@ void StockCostWindow::drawChart()
     QList<ChartPoint> points;
     for (const StockCostBar &bar : StockCost::bars(m_result, range(), statistic))
         points.append({bar.label, bar.value.toDouble()});
-    ReportChart::bars(m_chart, points, 11, QStringLiteral("库存成本统计"));
+    ReportChart::bars(m_chart, points, 11, QStringLiteral("库存成本统计"), ReportChart::Marks::Values);
     if (points.isEmpty())
         return;
-    ReportChart::barValues(m_chart, points);
     ReportChart::valueAxisTitle(m_chart, m_statistic->currentText(),
                                 statistic == StockCostStatistic::Quantity ? QString() : QStringLiteral("元"));
 }
