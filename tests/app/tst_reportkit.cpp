@@ -391,7 +391,6 @@ void TestReportKit::listPrintPassesPeriodAndRows()
     ReportListPrint print{.templateName = QStringLiteral("kittest"),
                           .title = QStringLiteral("测试统计"),
                           .period = {QDate(2024, 3, 1), QDate(2024, 3, 31)},
-                          .fields = {QStringLiteral("spmc"), QStringLiteral("sl")},
                           .variables = {{QStringLiteral("czy"), QStringLiteral("admin")}},
                           .options = {}};
     const report::Report r = print.build(ctx().folder(), grid);

@@ -259,7 +259,9 @@ void TestReport::emptyReportPrintsNothing()
     writeFile(QDir(reportDir()).filePath(QStringLiteral("rmempty.html")),
               "<html><body><pagefooter>第 {{page}} 页</pagefooter>{{#rows}}<p>{{spmc}}</p>{{/rows}}</body></html>");
     Report report(folder(), QStringLiteral("rmempty"));
-    report.addDataset(ReportDataset());
+    ReportDataset none;
+    none.addField(QStringLiteral("spmc"));
+    report.addDataset(none);
     QCOMPARE(report.render()->pageCount(), 0);
 
     const QString pdf = m_home->filePath(QStringLiteral("empty.pdf"));

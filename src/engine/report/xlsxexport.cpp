@@ -239,13 +239,15 @@ void writeSheet(lxw_workbook *book, const SheetFormats &formats, const SheetTabl
             else
                 amount = Money::parse(value.toString().trimmed());
             if (amount) {
+                // The column's format rules; a value typed as money decides
+                // only in a column that has none.
                 lxw_format *f = generalFormat;
-                if (format == Format::Money || value.metaType() == QMetaType::fromType<Money>())
-                    f = total ? totalMoney : moneyFormat;
-                else if (format == Format::Quantity)
+                if (format == Format::Quantity)
                     f = total ? totalQuantity : quantityFormat;
                 else if (format == Format::Integer)
                     f = integerFormat;
+                else if (format == Format::Money || value.metaType() == QMetaType::fromType<Money>())
+                    f = total ? totalMoney : moneyFormat;
                 else if (total)
                     f = totalQuantity;
                 check(worksheet_write_number(sheet, r, lxw_col_t(c), amount->toDouble(), f));
