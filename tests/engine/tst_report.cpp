@@ -80,6 +80,8 @@ private Q_SLOTS:
     void valuesPrintAsTyped();
     void missingTemplateIsReportedAndNothingWritten();
     void brokenTemplateNamesItsFile();
+    void fieldsTheRowsDoNotGiveAreErrors_data();
+    void fieldsTheRowsDoNotGiveAreErrors();
     void templateFoundWithoutRegardToCase_data();
     void templateFoundWithoutRegardToCase();
     void longListRunsOverPagesWithNumbers();
@@ -193,6 +195,46 @@ void TestReport::brokenTemplateNamesItsFile()
         QVERIFY2(e.message().startsWith(QStringLiteral("报表模板有错误：")), qPrintable(e.message()));
         QVERIFY(e.message().contains(QStringLiteral("rmfy.html")));
         QVERIFY(!e.detail().isEmpty());
+    }
+}
+
+void TestReport::fieldsTheRowsDoNotGiveAreErrors_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("missing"); // empty: renders
+    QTest::newRow("field of the rows") << "{{#rows}}{{spmc}}{{/rows}}" << "";
+    QTest::newRow("variable in the band") << "{{#rows}}{{czy}}{{#czy}}{{spmc}}{{/czy}}{{/rows}}" << "";
+    QTest::newRow("row number") << "{{#rows}}{{_no}}{{/rows}}" << "";
+    QTest::newRow("empty variable outside") << "{{bz}}{{#bz}}{{bz}}{{/bz}}" << "";
+    QTest::newRow("sums of money and quantities") << "{{rows_sum.zje}}{{rows_sum.sl}}{{rows_sum_dx.zje}}" << "";
+    QTest::newRow("field the rows lack, left out") << "{{#rows}}{{#bz}}{{je}}{{/bz}}{{^czy}}{{je}}{{/czy}}{{/rows}}"
+                                                   << "";
+    QTest::newRow("field the rows lack") << "{{#rows}}{{spmc}}{{je}}{{/rows}}" << "je";
+    QTest::newRow("field the rows lack, nested") << "{{#rows}}{{#czy}}{{{je}}}{{/czy}}{{/rows}}" << "je";
+    QTest::newRow("sum of a field the rows lack") << "{{rows_sum.je}}" << "rows_sum.je";
+    QTest::newRow("sum of a text") << "{{rows_sum.spmc}}" << "rows_sum.spmc";
+    QTest::newRow("money words of a quantity") << "{{rows_sum_dx.sl}}" << "rows_sum_dx.sl";
+}
+
+// A field a template's band reads that its rows do not give stops the
+// report with the template error naming it: never an empty column.
+void TestReport::fieldsTheRowsDoNotGiveAreErrors()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, missing);
+    Report report = Report::fromSource(source);
+    report.setVariable(QStringLiteral("czy"), QStringLiteral("admin"));
+    report.setVariable(QStringLiteral("bz"), QString());
+    ReportDataset rows = goodsLines(2);
+    rows.setFormat(QStringLiteral("spmc"), Format::Text);
+    report.addDataset(rows);
+    try {
+        report.renderHtml();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" went unnoticed")));
+    } catch (const EngineError &e) {
+        QVERIFY2(!missing.isEmpty(), e.what());
+        QVERIFY2(e.message().startsWith(QStringLiteral("报表模板有错误：")), e.what());
+        QVERIFY2(e.message().endsWith(QStringLiteral("没有字段：") + missing), e.what());
     }
 }
 

@@ -339,6 +339,8 @@ void AccountGoodsPage::print()
     if (summary) {
         print.templateName = m_page == Page::Supply ? QStringLiteral("wlzw_ghhz") : QStringLiteral("rmghssp");
         print.variables.insert(QStringLiteral("ghs"), partner);
+        // The customer's summary comes from the documents and has no profit.
+        print.variables.insert(QStringLiteral("c1"), m_page == Page::Sales ? QStringLiteral("1") : QString());
     } else {
         print.templateName = m_page == Page::Supply  ? QStringLiteral("wlzw_ghls")
                              : m_page == Page::Sales ? QStringLiteral("wlzw_ghsxsls")

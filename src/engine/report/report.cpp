@@ -46,7 +46,8 @@ bool isSummed(Format format) { return format != Format::Text && format != Format
 // a variable nor a name every report has; a sum ("rows_sum.zje") of a field
 // the dataset does not sum (texts and dates are not summed, and only money
 // has capital money words). Names outside the bands are variables,
-// which may well be empty, and are not looked at.
+// which may well be empty, and are not looked at; nor is what a section on
+// an empty variable leaves out (a column a list shows only when it has it).
 QStringList missingFields(const QString &source, const QList<ReportDataset> &datasets,
                           const QMap<QString, QString> &variables)
 {
@@ -68,7 +69,15 @@ QStringList missingFields(const QString &source, const QList<ReportDataset> &dat
     // Every tag: {{name}}, {{{name}}}, {{&name}}, {{#name}}, {{^name}}, {{/name}}.
     static const QRegularExpression tag(QStringLiteral("\\{\\{(\\{?)\\s*([#^/&!>=]?)\\s*(.*?)\\s*\\}?\\}\\}"),
                                         QRegularExpression::DotMatchesEverythingOption);
-    QList<std::pair<QString, const ReportDataset *>> open; // sections, with the dataset of a band
+    // The sections open at a tag: the dataset of a band, and whether the
+    // section shows nothing (on a variable that is empty, or inverted on
+    // one that is not).
+    struct Section
+    {
+        const ReportDataset *band = nullptr;
+        bool hidden = false;
+    };
+    QList<Section> open;
     for (auto it = tag.globalMatch(source); it.hasNext();) {
         const auto m = it.next();
         const QString kind = m.captured(2);
@@ -80,32 +89,35 @@ QStringList missingFields(const QString &source, const QList<ReportDataset> &dat
                 open.removeLast();
             continue;
         }
+        bool inBand = false;
+        bool hidden = false;
+        bool field = false;
+        for (const Section &section : std::as_const(open)) {
+            hidden = hidden || section.hidden;
+            inBand = inBand || section.band;
+            field = field || (section.band && (section.band->fields().contains(name) || name == QLatin1String("_no")));
+        }
         const qsizetype dot = name.indexOf(u'.');
-        if (dot > 0) {
+        if (!hidden && dot > 0) {
             const QString prefix = name.left(dot);
-            const QString field = name.mid(dot + 1);
+            const QString sum = name.mid(dot + 1);
             for (const ReportDataset &set : datasets) {
                 const bool words = prefix == set.name() + QStringLiteral("_sum_dx");
                 if (!words && prefix != set.name() + QStringLiteral("_sum"))
                     continue;
-                const Format f = set.fields().contains(field) ? set.format(field) : Format::Text;
+                const Format f = set.fields().contains(sum) ? set.format(sum) : Format::Text;
                 if (words ? f != Format::Money : !isSummed(f))
                     note(name);
             }
-        } else {
-            bool inBand = false;
-            bool known = common.contains(name);
-            for (const auto &[section, set] : std::as_const(open)) {
-                if (!set)
-                    continue;
-                inBand = true;
-                known = known || name == QLatin1String("_no") || set->fields().contains(name);
-            }
-            if (inBand && !known)
-                note(name);
+        } else if (!hidden && inBand && !field && !common.contains(name)) {
+            note(name);
         }
-        if (kind == u'#' || kind == u'^')
-            open.append({name, kind == u'#' ? byName.value(name) : nullptr});
+        if (kind == u'#' || kind == u'^') {
+            const bool variable = !field && variables.contains(name);
+            const bool empty = variables.value(name).isEmpty();
+            open.append({kind == u'#' ? byName.value(name) : nullptr,
+                         variable && (kind == u'#' ? empty : !empty)});
+        }
     }
     return missing;
 }
