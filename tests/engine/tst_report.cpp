@@ -89,6 +89,7 @@ private Q_SLOTS:
     void receiptPageIsAsLongAsItsContent();
     void datasetFromQueryFormatsMoneyAndQuantities();
     void workbookKeepsTextAndNumbers();
+    void documentWorkbookShowsFiguresAsPrinted();
     void workbookInMissingFolderFails();
     void workbookOfSeveralSheetsKeepsAnExistingFile();
 
@@ -398,6 +399,19 @@ void TestReport::workbookKeepsTextAndNumbers()
     QVERIFY(sheet.contains(QStringLiteral("<v>2.5</v>")));
     QVERIFY(sheet.contains(QStringLiteral("<v>5.5</v>")));
     QCOMPARE(zipMember(path, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"商品信息\"")), true);
+}
+
+// A prepared report written to a workbook: money stays money, a quantity
+// keeps its own decimals, a number without a decimal point stays text.
+void TestReport::documentWorkbookShowsFiguresAsPrinted()
+{
+    Report report = Report::fromSource(QStringLiteral("<table><tr><td>12.5</td><td>460.20</td><td>1,234.50</td>"
+                                                      "<td>0001</td><td>-0.125</td></tr></table>"));
+    const QString path = m_home->filePath(QStringLiteral("slip.xlsx"));
+    writeDocumentXlsx(path, report.render()->body());
+    QCOMPARE(lcjxc::test::sheetFormats(path, 1).value(0),
+             (QStringList{"0.####", "#,##0.00", "#,##0.00", "", "0.####"}));
+    QCOMPARE(lcjxc::test::sheetTexts(path, 1).value(0), (QStringList{"12.5", "460.2", "1234.5", "0001", "-0.125"}));
 }
 
 void TestReport::workbookInMissingFolderFails()

@@ -59,8 +59,6 @@ report::Format reportFormatOf(const GridColumn &column)
     // A sum without a pattern shows as the quantities do.
     if (column.format == NumberPattern::Plain || (column.format.isEmpty() && column.footer.kind == GridFooter::Sum))
         return report::Format::Quantity;
-    if (column.format == QLatin1String("0"))
-        return report::Format::Integer;
     if (column.isNumeric())
         return report::Format::Auto;
     return report::Format::Text;
