@@ -17,7 +17,6 @@
 #include "app/common/messages.h"
 #include "app/common/periodfields.h"
 #include "app/common/reportpreview.h"
-#include "app/documents/documentpartner.h"
 #include "app/reports/businessanalysiswindow.h"
 #include "app/reports/goodspurchasestatisticswindow.h"
 #include "app/reports/goodssalesstatisticswindow.h"
@@ -39,7 +38,6 @@
 #include "xlsxread.h"
 
 #include <QAbstractButton>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -156,8 +154,8 @@ private:
     Database &db() { return m_t->db(); }
     Context &ctx() { return m_t->context(); }
     // The preview `press` shows, written as PDF (and its export as a
-    // workbook to `xlsx` when given); empty when none showed. `fields`
-    // receives the names of the fields its rows give.
+    // workbook to `xlsx` when given); empty when none showed. `fields` and
+    // `templateName` receive the fields its rows give and its template.
     QString printed(const QString &name, const std::function<void()> &press, const QString &xlsx = {},
                     QStringList *fields = nullptr, QString *templateName = nullptr);
 

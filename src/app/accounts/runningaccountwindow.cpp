@@ -9,12 +9,10 @@
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
 #include "app/common/entermovesfocus.h"
-#include "app/common/listreport.h"
 #include "app/common/messages.h"
 #include "app/common/pagedquerymodel.h"
 #include "app/common/querymodel.h"
 #include "app/common/reportlistprint.h"
-#include "app/common/reportpreview.h"
 #include "app/common/shortcuts.h"
 #include "app/common/windowparts.h"
 #include "app/documents/documentpartner.h"
@@ -22,12 +20,9 @@
 #include "engine/accounts/partnerdocuments.h"
 #include "engine/accounts/partners.h"
 #include "engine/db/database.h"
-#include "engine/report/report.h"
-#include "engine/report/reportdataset.h"
 #include "engine/shell/context.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "reportlistprint.h"
 
+#include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
 #include "app/common/listreport.h"
 #include "app/common/messages.h"
@@ -43,6 +44,7 @@ void ReportListPrint::preview(QWidget *parent, const ProgramFolder &folder, cons
 {
     std::optional<report::Report> r;
     try {
+        BusyCursor busy;
         r = build(folder, grid);
     } catch (const EngineError &e) {
         Messages::info(parent, e.message());
