@@ -17,6 +17,7 @@
 #include "app/reports/reportwindow.h"
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
+#include "engine/errors.h"
 #include "engine/masterdata/categories.h"
 #include "engine/report/reportcatalog.h"
 #include "engine/report/reportdocument.h"
@@ -44,6 +45,7 @@
 #include <QStackedBarSeries>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -487,15 +489,25 @@ void TestReportKit::previewOptionsHideExcelAndDesign()
 
 void TestReportKit::listPrintPassesPeriodAndRows()
 {
-    // A window's own template as a report window ships one.
-    QFile file(QDir(ctx().folder().reportDir()).filePath(QStringLiteral("kittest.html")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<html><body><h1>测试统计</h1><p>统计日期{{rq1}}至{{rq2}} {{czy}}</p>"
-               "<table>{{#rows}}<tr><td>{{spmc}}</td><td>{{sl}}</td></tr>{{/rows}}</table></body></html>");
-    file.close();
+    // A window's own templates as a report window ships them: a plain list
+    // and a list grouped by a field.
+    const QDir reports(ctx().folder().reportDir());
+    auto write = [&reports](const char *name, const char *body) {
+        QFile file(reports.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<html><body><h1>测试统计</h1><p>统计日期{{rq1}}至{{rq2}} {{czy}}</p><table>") + body
+                   + "</table><p>合计{{rows_sum.sl}}</p></body></html>");
+    };
+    write("kittest.html", "{{#rows}}<tr><td>{{spmc}}</td><td>{{sl}}</td></tr>{{/rows}}");
+    write("kitgroup.html",
+          "{{#rows}}{{#group}}<tr><td>组{{group}}</td></tr>{{/group}}<tr><td>{{spmc}}</td><td>{{sl}}</td></tr>{{/rows}}");
+    write("kitmissing.html", "{{#rows}}<tr><td>{{spmc}}</td><td>{{zje}}</td></tr>{{/rows}}");
+    // The list's query starts with a column the prints do not name.
     QueryModel model;
-    model.setRows({QStringLiteral("spmc"), QStringLiteral("sl")},
-                  {{QStringLiteral("铅笔"), 5.0}, {QStringLiteral("橡皮"), -2.0}});
+    model.setRows({QStringLiteral("id"), QStringLiteral("spmc"), QStringLiteral("sl"), QStringLiteral("ygmc")},
+                  {{7, QStringLiteral("铅笔"), 5.0, QStringLiteral("张三")},
+                   {8, QStringLiteral("橡皮"), -2.5, QStringLiteral("李四")},
+                   {9, QStringLiteral("尺子"), 1.0, QStringLiteral("张三")}});
     DataGrid grid;
     grid.setColumns({GridColumn(QStringLiteral("spmc"), QStringLiteral("商品名称")),
                      GridColumn(QStringLiteral("sl"), QStringLiteral("数量")).quantity().sum()});
@@ -507,17 +519,42 @@ void TestReportKit::listPrintPassesPeriodAndRows()
     ReportListPrint print{.templateName = QStringLiteral("kittest"),
                           .title = QStringLiteral("测试统计"),
                           .period = {QDate(2024, 3, 1), QDate(2024, 3, 31)},
-                          .fields = {QStringLiteral("spmc"), QStringLiteral("sl")},
                           .variables = {{QStringLiteral("czy"), QStringLiteral("admin")}},
                           .options = {}};
     const report::Report r = print.build(ctx().folder(), grid);
     QCOMPARE(r.variable(QStringLiteral("rq1")), Messages::shortDate(QDate(2024, 3, 1)));
     QCOMPARE(r.variable(QStringLiteral("rq2")), Messages::shortDate(QDate(2024, 3, 31)));
-    const QString text = r.render()->body().toPlainText();
-    QVERIFY2(text.contains(QStringLiteral("铅笔")) && text.contains(QStringLiteral("橡皮")), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("admin")));
+    // Each field is the column of its name, quantities and their sum as the grid shows them.
+    const QString html = r.renderHtml();
+    QVERIFY2(html.contains(QStringLiteral("<td>铅笔</td><td>5</td>")) &&
+                 html.contains(QStringLiteral("<td>橡皮</td><td>-2.5</td>")) && html.contains(QStringLiteral("合计3.5")),
+             qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("admin")));
+
+    // Grouped: the rows in the order of the group's values, the value once
+    // over each group.
+    print.templateName = QStringLiteral("kitgroup");
+    print.groupBy = QStringLiteral("ygmc");
+    const QString grouped = print.build(ctx().folder(), grid).renderHtml();
+    static const QRegularExpression order(QStringLiteral("组张三.*铅笔.*尺子.*组李四.*橡皮"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(order.match(grouped).hasMatch(), qPrintable(grouped));
+    QCOMPARE(grouped.count(QStringLiteral("组张三")), 1);
+
+    // A field the model does not have is an error naming it, shown instead
+    // of the preview.
+    print.templateName = QStringLiteral("kitmissing");
+    print.groupBy.clear();
+    QVERIFY_THROWS_EXCEPTION(EngineError, print.build(ctx().folder(), grid).renderHtml());
+    print.preview(nullptr, ctx().folder(), grid);
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().first().endsWith(QStringLiteral("没有字段：zje")), qPrintable(m_messages->texts().first()));
+    print.groupBy = QStringLiteral("dw");
+    QVERIFY_THROWS_EXCEPTION(EngineError, print.build(ctx().folder(), grid));
 
     // The preview exports the grid.
+    print.templateName = QStringLiteral("kittest");
+    print.groupBy.clear();
     QTemporaryDir out;
     const QString xlsx = out.filePath(QStringLiteral("list.xlsx"));
     whenModal<ReportPreview>([&xlsx](ReportPreview *preview) {

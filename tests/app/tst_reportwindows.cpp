@@ -288,7 +288,9 @@ void TestReportWindows::previewFindsZoomsSavesAndExports()
     }
     const ListReport list = ListReport::fromModel(
         QStringLiteral("商品清单"), model,
-        {{0, {}, report::Format::Text}, {1, {}, report::Format::Auto}, {2, {}, report::Format::Money}},
+        {{QStringLiteral("编号"), {}, report::Format::Text},
+         {QStringLiteral("名称"), {}, report::Format::Auto},
+         {QStringLiteral("金额"), {}, report::Format::Money}},
         {{1, QStringLiteral("记录数：150")}});
     ReportPreview preview(list.report());
     preview.setExporter([list](const QString &path) { list.writeXlsx(path); });

@@ -1,5 +1,6 @@
 #include "xlsxread.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QXmlStreamReader>
 
@@ -97,6 +98,45 @@ QList<QStringList> sheetTexts(const QString &path, int position)
         texts << line;
     }
     return texts;
+}
+
+QList<QStringList> sheetFormats(const QString &path, int position)
+{
+    // The workbook's format codes by id (the built-in ones it uses among
+    // them), and each cell style's format id.
+    QHash<int, QString> codes{{0, QString()}, {1, QStringLiteral("0")}, {2, QStringLiteral("0.00")},
+                              {3, QStringLiteral("#,##0")}, {4, QStringLiteral("#,##0.00")}};
+    QList<int> styles;
+    QXmlStreamReader css(zipMember(path, QStringLiteral("xl/styles.xml")));
+    bool inCellStyles = false;
+    while (!css.atEnd()) {
+        css.readNext();
+        if (css.isStartElement() && css.name() == QLatin1String("numFmt"))
+            codes.insert(css.attributes().value(QLatin1String("numFmtId")).toInt(),
+                         css.attributes().value(QLatin1String("formatCode")).toString());
+        else if (css.name() == QLatin1String("cellXfs"))
+            inCellStyles = css.isStartElement();
+        else if (inCellStyles && css.isStartElement() && css.name() == QLatin1String("xf"))
+            styles.append(css.attributes().value(QLatin1String("numFmtId")).toInt());
+    }
+    QList<QStringList> rows;
+    QXmlStreamReader xml(zipMember(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(position)));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("row")) {
+            rows.append(QStringList());
+        } else if (xml.name() == QLatin1String("c") && !rows.isEmpty()) {
+            const int column = columnOf(xml.attributes().value(QLatin1String("r")));
+            const int style = xml.attributes().value(QLatin1String("s")).toInt();
+            QStringList &row = rows.last();
+            while (row.size() <= column)
+                row.append(QString());
+            row[column] = codes.value(styles.value(style));
+        }
+    }
+    return rows;
 }
 
 } // namespace lcjxc::test

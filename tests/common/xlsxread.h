@@ -28,5 +28,8 @@ QStringList sheetNames(const QString &path);
 QList<QList<XlsxCell>> sheetCells(const QString &path, int position);
 // The texts alone.
 QList<QStringList> sheetTexts(const QString &path, int position);
+// The number format of each written cell, laid out as sheetCells() lays out
+// the cells: its format code ("0.####", "#,##0.00"), empty for General.
+QList<QStringList> sheetFormats(const QString &path, int position);
 
 } // namespace lcjxc::test

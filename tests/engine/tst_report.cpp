@@ -80,6 +80,8 @@ private Q_SLOTS:
     void valuesPrintAsTyped();
     void missingTemplateIsReportedAndNothingWritten();
     void brokenTemplateNamesItsFile();
+    void fieldsTheRowsDoNotGiveAreErrors_data();
+    void fieldsTheRowsDoNotGiveAreErrors();
     void templateFoundWithoutRegardToCase_data();
     void templateFoundWithoutRegardToCase();
     void longListRunsOverPagesWithNumbers();
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void receiptPageIsAsLongAsItsContent();
     void datasetFromQueryFormatsMoneyAndQuantities();
     void workbookKeepsTextAndNumbers();
+    void documentWorkbookShowsFiguresAsPrinted();
     void workbookInMissingFolderFails();
     void workbookOfSeveralSheetsKeepsAnExistingFile();
 
@@ -196,6 +199,46 @@ void TestReport::brokenTemplateNamesItsFile()
     }
 }
 
+void TestReport::fieldsTheRowsDoNotGiveAreErrors_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("missing"); // empty: renders
+    QTest::newRow("field of the rows") << "{{#rows}}{{spmc}}{{/rows}}" << "";
+    QTest::newRow("variable in the band") << "{{#rows}}{{czy}}{{#czy}}{{spmc}}{{/czy}}{{/rows}}" << "";
+    QTest::newRow("row number") << "{{#rows}}{{_no}}{{/rows}}" << "";
+    QTest::newRow("empty variable outside") << "{{bz}}{{#bz}}{{bz}}{{/bz}}" << "";
+    QTest::newRow("sums of money and quantities") << "{{rows_sum.zje}}{{rows_sum.sl}}{{rows_sum_dx.zje}}" << "";
+    QTest::newRow("field the rows lack, left out") << "{{#rows}}{{#bz}}{{je}}{{/bz}}{{^czy}}{{je}}{{/czy}}{{/rows}}"
+                                                   << "";
+    QTest::newRow("field the rows lack") << "{{#rows}}{{spmc}}{{je}}{{/rows}}" << "je";
+    QTest::newRow("field the rows lack, nested") << "{{#rows}}{{#czy}}{{{je}}}{{/czy}}{{/rows}}" << "je";
+    QTest::newRow("sum of a field the rows lack") << "{{rows_sum.je}}" << "rows_sum.je";
+    QTest::newRow("sum of a text") << "{{rows_sum.spmc}}" << "rows_sum.spmc";
+    QTest::newRow("money words of a quantity") << "{{rows_sum_dx.sl}}" << "rows_sum_dx.sl";
+}
+
+// A field a template's band reads that its rows do not give stops the
+// report with the template error naming it: never an empty column.
+void TestReport::fieldsTheRowsDoNotGiveAreErrors()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, missing);
+    Report report = Report::fromSource(source);
+    report.setVariable(QStringLiteral("czy"), QStringLiteral("admin"));
+    report.setVariable(QStringLiteral("bz"), QString());
+    ReportDataset rows = goodsLines(2);
+    rows.setFormat(QStringLiteral("spmc"), Format::Text);
+    report.addDataset(rows);
+    try {
+        report.renderHtml();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" went unnoticed")));
+    } catch (const EngineError &e) {
+        QVERIFY2(!missing.isEmpty(), e.what());
+        QVERIFY2(e.message().startsWith(QStringLiteral("报表模板有错误：")), e.what());
+        QVERIFY2(e.message().endsWith(QStringLiteral("没有字段：") + missing), e.what());
+    }
+}
+
 void TestReport::templateFoundWithoutRegardToCase_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -259,7 +302,9 @@ void TestReport::emptyReportPrintsNothing()
     writeFile(QDir(reportDir()).filePath(QStringLiteral("rmempty.html")),
               "<html><body><pagefooter>第 {{page}} 页</pagefooter>{{#rows}}<p>{{spmc}}</p>{{/rows}}</body></html>");
     Report report(folder(), QStringLiteral("rmempty"));
-    report.addDataset(ReportDataset());
+    ReportDataset none;
+    none.addField(QStringLiteral("spmc"));
+    report.addDataset(none);
     QCOMPARE(report.render()->pageCount(), 0);
 
     const QString pdf = m_home->filePath(QStringLiteral("empty.pdf"));
@@ -354,6 +399,19 @@ void TestReport::workbookKeepsTextAndNumbers()
     QVERIFY(sheet.contains(QStringLiteral("<v>2.5</v>")));
     QVERIFY(sheet.contains(QStringLiteral("<v>5.5</v>")));
     QCOMPARE(zipMember(path, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"商品信息\"")), true);
+}
+
+// A prepared report written to a workbook: money stays money, a quantity
+// keeps its own decimals, a number without a decimal point stays text.
+void TestReport::documentWorkbookShowsFiguresAsPrinted()
+{
+    Report report = Report::fromSource(QStringLiteral("<table><tr><td>12.5</td><td>460.20</td><td>1,234.50</td>"
+                                                      "<td>0001</td><td>-0.125</td></tr></table>"));
+    const QString path = m_home->filePath(QStringLiteral("slip.xlsx"));
+    writeDocumentXlsx(path, report.render()->body());
+    QCOMPARE(lcjxc::test::sheetFormats(path, 1).value(0),
+             (QStringList{"0.####", "#,##0.00", "#,##0.00", "", "0.####"}));
+    QCOMPARE(lcjxc::test::sheetTexts(path, 1).value(0), (QStringList{"12.5", "460.2", "1234.5", "0001", "-0.125"}));
 }
 
 void TestReport::workbookInMissingFolderFails()

@@ -194,7 +194,9 @@ void TestReportTemplates::salesPrintTheDiscountedAmount()
     report.setVariable(QStringLiteral("yfje"), Money(90));
     ReportDataset rows;
     for (const QString &field : {QStringLiteral("spmc"), QStringLiteral("dj"), QStringLiteral("sl"),
-                                 QStringLiteral("zje"), QStringLiteral("dzl"), QStringLiteral("zhje")})
+                                 QStringLiteral("zje"), QStringLiteral("dzl"), QStringLiteral("zhje"),
+                                 QStringLiteral("spid"), QStringLiteral("ggxh"), QStringLiteral("ys"),
+                                 QStringLiteral("dw")})
         rows.addField(field);
     rows.addRow(QVariantList{QStringLiteral("毛巾"), QVariant::fromValue(Money(10)), QVariant::fromValue(Money(10)),
                              QVariant::fromValue(Money(100)), 0.9, QVariant::fromValue(Money(90))});

@@ -338,18 +338,13 @@ void AccountGoodsPage::print()
     print.period = {m_from->date(), m_to->date()};
     if (summary) {
         print.templateName = m_page == Page::Supply ? QStringLiteral("wlzw_ghhz") : QStringLiteral("rmghssp");
-        print.fields = {QStringLiteral("spid"), QStringLiteral("spmc"), QStringLiteral("dw"), QStringLiteral("sl"),
-                        QStringLiteral("je"), QStringLiteral("kc"), QStringLiteral("ggxh"), QStringLiteral("ys")};
-        if (m_page == Page::Sales)
-            print.fields << QStringLiteral("lr");
         print.variables.insert(QStringLiteral("ghs"), partner);
+        // The customer's summary comes from the documents and has no profit.
+        print.variables.insert(QStringLiteral("c1"), m_page == Page::Sales ? QStringLiteral("1") : QString());
     } else {
         print.templateName = m_page == Page::Supply  ? QStringLiteral("wlzw_ghls")
                              : m_page == Page::Sales ? QStringLiteral("wlzw_ghsxsls")
                                                      : QStringLiteral("khwlzw_xsls");
-        print.fields = {QStringLiteral("kdrq"), QStringLiteral("djh"), QStringLiteral("spmc"), QStringLiteral("dw"),
-                        QStringLiteral("ggxh"), QStringLiteral("ys"), QStringLiteral("dj"), QStringLiteral("sl"),
-                        QStringLiteral("zje")};
         print.variables.insert(m_page == Page::Consumption ? QStringLiteral("khmc") : QStringLiteral("ghsmc"), partner);
     }
     print.preview(this, m_context.folder(), *grid);

@@ -141,9 +141,6 @@ void AccountSummaryPage::print()
     print.templateName = supplier ? QStringLiteral("wlzw_zw") : QStringLiteral("khwlzw_zw");
     print.title = supplier ? QStringLiteral("供货商财务表") : QStringLiteral("客户财务表");
     print.period = {m_from->date(), m_to->date()};
-    print.fields = {supplier ? QStringLiteral("ghsmc") : QStringLiteral("khmc"), QStringLiteral("spxs"),
-                    QStringLiteral("spth"), QStringLiteral("zje"), QStringLiteral("yfje"), QStringLiteral("sfje"),
-                    QStringLiteral("ce1")};
     print.options.files = ReportPreview::ReportFiles::Offered;
     print.preview(this, m_context.folder(), *m_grid);
 }

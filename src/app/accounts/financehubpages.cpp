@@ -211,9 +211,7 @@ ReportListPrint ExpenseIncomePage::printSpec() const
 {
     return {.templateName = QStringLiteral("cw_fysr"),
             .title = QStringLiteral("费用及支出统计表"),
-            .period = m_range->period(),
-            .fields = {QStringLiteral("id"), QStringLiteral("lx"), QStringLiteral("zje"), QStringLiteral("sc"),
-                       QStringLiteral("bz")}};
+            .period = m_range->period()};
 }
 
 report::Report ExpenseIncomePage::printout() const { return printSpec().build(m_context.folder(), *m_summaryGrid); }
@@ -344,7 +342,7 @@ void CashBankPage::editAccounts()
 
 ReportListPrint CashBankPage::printSpec() const
 {
-    return {.templateName = QStringLiteral("cw_xjyh"), .title = QStringLiteral("现金及银行存款"), .fields = AccountFields};
+    return {.templateName = QStringLiteral("cw_xjyh"), .title = QStringLiteral("现金及银行存款")};
 }
 
 report::Report CashBankPage::printout() const { return printSpec().build(m_context.folder(), *m_accountGrid); }
@@ -356,9 +354,6 @@ ReportListPrint CashBankPage::journalPrintSpec() const
     return {.templateName = QStringLiteral("cw_xjyhmx"),
             .title = QStringLiteral("现金银行明细"),
             .period = m_range->period(),
-            .fields = {QStringLiteral("rq"), QStringLiteral("did"), QStringLiteral("dlx"), QStringLiteral("je"),
-                       QStringLiteral("jbr"), QStringLiteral("gkmc"), QStringLiteral("ckmc"), QStringLiteral("kmmc"),
-                       QStringLiteral("bz")},
             .variables = {{QStringLiteral("zh"), m_journalAccount}}};
 }
 
@@ -476,8 +471,6 @@ ReportListPrint FixedAssetPage::printSpec() const
     return {.templateName = QStringLiteral("cw_gdzc"),
             .title = QStringLiteral("固定资产明细"),
             .period = m_range->period(),
-            .fields = {QStringLiteral("id"), QStringLiteral("rq"), QStringLiteral("bz"), QStringLiteral("je"),
-                       QStringLiteral("jbr"), QStringLiteral("lx")},
             .variables = {{QStringLiteral("zc"), m_totals->text()}}};
 }
 

@@ -506,9 +506,7 @@ void FinanceReportsPage::printPartnerDetail()
 ReportListPrint FinanceReportsPage::receivablesPrint() const
 {
     return {.templateName = QStringLiteral("cw_ysyf"),
-            .title = QStringLiteral("应收应付汇总表"),
-            .fields = {QString(), QStringLiteral("mc"), QStringLiteral("ysje"), QStringLiteral("yfje"), QString(),
-                       QStringLiteral("lxm")}};
+            .title = QStringLiteral("应收应付汇总表")};
 }
 
 ReportListPrint FinanceReportsPage::partnerDetailPrint() const
@@ -516,9 +514,6 @@ ReportListPrint FinanceReportsPage::partnerDetailPrint() const
     return {.templateName = QStringLiteral("cw_ysyfmx"),
             .title = QStringLiteral("应收应付明细表"),
             .period = m_partnerPeriod->period(),
-            .fields = {QString(), QStringLiteral("rq"), QStringLiteral("id"), QStringLiteral("zy"), QStringLiteral("yf"),
-                       QStringLiteral("sf"), QStringLiteral("ygmc"), QStringLiteral("czy"), QStringLiteral("mc"),
-                       QStringLiteral("bz"), QString()},
             .variables = {{QStringLiteral("mc"), m_partnerName}}};
 }
 

@@ -9,11 +9,10 @@
 #include "app/common/datagrid.h"
 #include "app/common/dateedit.h"
 #include "app/common/entermovesfocus.h"
-#include "app/common/listreport.h"
 #include "app/common/messages.h"
 #include "app/common/pagedquerymodel.h"
 #include "app/common/querymodel.h"
-#include "app/common/reportpreview.h"
+#include "app/common/reportlistprint.h"
 #include "app/common/shortcuts.h"
 #include "app/common/windowparts.h"
 #include "app/documents/documentpartner.h"
@@ -21,12 +20,9 @@
 #include "engine/accounts/partnerdocuments.h"
 #include "engine/accounts/partners.h"
 #include "engine/db/database.h"
-#include "engine/report/report.h"
-#include "engine/report/reportdataset.h"
 #include "engine/shell/context.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -542,24 +538,16 @@ void RunningAccountWindow::printList()
         m_field->setFocus();
         return;
     }
-    BusyCursor busy;
-    m_rows->fetchAll();
     const QString partnerField = supplier ? QStringLiteral("ghsmc") : QStringLiteral("khmc");
-    report::Report r(m_context.folder(), supplier ? QStringLiteral("wlzw_list") : QStringLiteral("khwlzw_list"));
     const int row = qMax(0, m_list->currentSourceRow());
-    r.setVariable(QStringLiteral("ghsmc"), m_all->isChecked()
-                                              ? (supplier ? QStringLiteral("所有供货商") : QStringLiteral("所有客户"))
-                                              : m_rows->text(row, partnerField));
-    r.setVariable(QStringLiteral("rq1"), Messages::shortDate(m_from->date()));
-    r.setVariable(QStringLiteral("rq2"), Messages::shortDate(m_to->date()));
-    r.setVariable(QStringLiteral("ce"), m_debt->text());
-    r.setVariable(QStringLiteral("dysj"), Messages::shortDateTime(QDateTime::currentDateTime()));
-    const QHash<QString, report::Format> money{{QStringLiteral("yf"), report::Format::Money},
-                                               {QStringLiteral("sf"), report::Format::Money}};
-    r.addDataset(report::ReportDataset::fromModel(QStringLiteral("rows"), *m_rows, m_rows->fields(), money));
-    busy.release();
-    const DataGrid *grid = m_list;
-    ReportPreview::preview(this, r, [grid, this](const QString &path) { exportGridToXlsx(*grid, path, windowTitle()); });
+    ReportListPrint print{.templateName = supplier ? QStringLiteral("wlzw_list") : QStringLiteral("khwlzw_list"),
+                          .title = windowTitle(),
+                          .period = {m_from->date(), m_to->date()}};
+    print.variables.insert(QStringLiteral("ghsmc"), m_all->isChecked()
+                                                        ? (supplier ? QStringLiteral("所有供货商") : QStringLiteral("所有客户"))
+                                                        : m_rows->text(row, partnerField));
+    print.variables.insert(QStringLiteral("ce"), m_debt->text());
+    print.preview(this, m_context.folder(), *m_list);
 }
 
 void RunningAccountWindow::done(int result)

@@ -27,18 +27,15 @@ bool isTicked(const QVariant &value)
     return ok && number != 0;
 }
 
-report::Format formatOfColumn(const GridColumn &column)
+// The model's column of a field: its header text (EditRole: a query's column
+// name), without regard to case; -1 when it has none.
+int columnOfField(const QAbstractItemModel &model, const QString &field)
 {
-    if (column.isCheckBox || column.display)
-        return report::Format::Text;
-    if (column.format == NumberPattern::Currency || column.format == NumberPattern::TwoDecimals
-        || column.format == NumberPattern::Grouped)
-        return report::Format::Money;
-    if (column.format == NumberPattern::Plain)
-        return report::Format::Quantity;
-    if (column.isNumeric())
-        return report::Format::Auto;
-    return report::Format::Text;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        if (model.headerData(c, Qt::Horizontal, Qt::EditRole).toString().compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
 }
 
 QString alignAttribute(Qt::Alignment alignment)
@@ -51,6 +48,21 @@ QString alignAttribute(Qt::Alignment alignment)
 }
 
 } // namespace
+
+report::Format reportFormatOf(const GridColumn &column)
+{
+    if (column.isCheckBox || column.display)
+        return report::Format::Text;
+    if (column.format == NumberPattern::Currency || column.format == NumberPattern::TwoDecimals
+        || column.format == NumberPattern::Grouped)
+        return report::Format::Money;
+    // A sum without a pattern shows as the quantities do.
+    if (column.format == NumberPattern::Plain || (column.format.isEmpty() && column.footer.kind == GridFooter::Sum))
+        return report::Format::Quantity;
+    if (column.isNumeric())
+        return report::Format::Auto;
+    return report::Format::Text;
+}
 
 ListReport::ListReport(QString title)
     : m_title(std::move(title)), m_printStamp(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))
@@ -73,7 +85,7 @@ ListReport ListReport::fromGrid(const QString &title, const DataGrid &grid)
             continue;
         columns.append(c);
         list.m_headings.append(column.caption);
-        const report::Format format = formatOfColumn(column);
+        const report::Format format = reportFormatOf(column);
         list.m_formats.append(format);
         Qt::Alignment alignment = column.alignment;
         if (!alignment)
@@ -108,8 +120,12 @@ ListReport ListReport::fromGrid(const QString &title, const DataGrid &grid)
             const QString text = grid.footerText(c);
             any = any || !text.isEmpty();
             texts.append(text);
+            // A sum is money only under a money column; a quantity's sum
+            // is a plain number, as its column's values are.
             if (grid.column(c).footer.kind == GridFooter::Sum)
-                values.append(QVariant::fromValue(grid.footerValue(c)));
+                values.append(reportFormatOf(grid.column(c)) == report::Format::Money
+                                  ? QVariant::fromValue(grid.footerValue(c))
+                                  : QVariant(grid.footerValue(c).toDouble()));
             else
                 values.append(text);
         }
@@ -128,11 +144,18 @@ ListReport ListReport::fromModel(const QString &title, const QAbstractItemModel 
     QList<ListReportColumn> chosen = columns;
     if (chosen.isEmpty()) {
         for (int c = 0; c < model.columnCount(); ++c)
-            chosen.append({c, QString(), report::Format::Auto, 0});
+            chosen.append({model.headerData(c, Qt::Horizontal, Qt::EditRole).toString(), QString(),
+                           report::Format::Auto, 0});
     }
+    // Each column is the model's column of its name, wherever it stands.
+    QList<int> modelColumns;
     for (const ListReportColumn &column : std::as_const(chosen)) {
+        const int at = columnOfField(model, column.field);
+        if (at < 0)
+            throw EngineError(QStringLiteral("报表数据没有字段：%1").arg(column.field));
+        modelColumns.append(at);
         list.m_headings.append(column.heading.isEmpty()
-                                   ? model.headerData(column.column, Qt::Horizontal, Qt::DisplayRole).toString()
+                                   ? model.headerData(at, Qt::Horizontal, Qt::DisplayRole).toString()
                                    : column.heading);
         list.m_formats.append(column.format);
         const bool numeric = column.format == report::Format::Money || column.format == report::Format::Quantity
@@ -143,8 +166,9 @@ ListReport ListReport::fromModel(const QString &title, const QAbstractItemModel 
     for (int r = 0; r < model.rowCount(); ++r) {
         QStringList texts;
         QVariantList values;
-        for (const ListReportColumn &column : std::as_const(chosen)) {
-            const QModelIndex index = model.index(r, column.column);
+        for (int c = 0; c < chosen.size(); ++c) {
+            const ListReportColumn &column = chosen.at(c);
+            const QModelIndex index = model.index(r, modelColumns.at(c));
             const QVariant value = model.data(index, Qt::EditRole);
             QString text;
             if (column.format == report::Format::Auto || column.format == report::Format::Text) {

@@ -16,15 +16,21 @@ class QWidget;
 namespace lcjxc {
 
 class DataGrid;
+struct GridColumn;
 
 // One column of a list report over a model.
 struct ListReportColumn
 {
-    int column = 0;          // model column
+    QString field;           // the model's column of this name (its header text)
     QString heading;         // empty: the model's header text
     report::Format format = report::Format::Auto;
     int width = 0;           // relative width; 0 = by the heading
 };
+
+// How a grid column's values print and export: money "0.00" where the grid
+// shows two decimals, quantities (and sums without a pattern) as the grid
+// shows them, check boxes and words as shown, other numbers by their value.
+report::Format reportFormatOf(const GridColumn &column);
 
 // The printed form of a list window: title, "打印日期：" with the date (or
 // another caption with the time, setPrintTime),
@@ -33,7 +39,7 @@ struct ListReportColumn
 // numbers as numbers.
 //
 //   ListReport::preview(this, "商品信息", *ui.dxDBGrid1);        // a grid as shown
-//   ListReport::preview(this, "仓库信息", model, {{0, "编号"}, {1, "仓库名称"}},
+//   ListReport::preview(this, "仓库信息", model, {{"id", "编号"}, {"ckmc", "仓库名称"}},
 //                       {{1, "记录数：3"}});                       // a model
 class ListReport
 {
@@ -44,8 +50,9 @@ public:
     // shown with the texts shown (check boxes as "√"), and its footer as the
     // totals line.
     static ListReport fromGrid(const QString &title, const DataGrid &grid);
-    // The model's columns (all, or those given) and rows; `totals` holds the
-    // text under a column (by its position in the report).
+    // The model's columns (all, or those given by name) and rows; `totals`
+    // holds the text under a column (by its position in the report). Throws
+    // EngineError for a field the model does not have.
     static ListReport fromModel(const QString &title, const QAbstractItemModel &model,
                                 const QList<ListReportColumn> &columns = {}, const QMap<int, QString> &totals = {});
 

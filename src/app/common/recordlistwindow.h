@@ -34,7 +34,7 @@ class QueryModel;
 //   setSearch<StaffSearchDialog>([&db](const StaffSearch &s) { return rowsOf(Staff(db).search(s), staffRow); });
 //   setDialog<StaffDialog>(&StaffDialog::staffId);
 //   setRemoval(QStringLiteral("是否要删除该员工信息?"), [&db](qint64 id) { Staff(db).remove(id); });
-//   setPrintedColumns({{1, QStringLiteral("员工姓名")}, {3, QStringLiteral("职务")}});
+//   setPrintedColumns({{"ygmc", QStringLiteral("员工姓名")}, {"zw", QStringLiteral("职务")}});
 //   reload();
 class RecordListWindow : public QDialog
 {

@@ -131,6 +131,8 @@ public:
     bool isFromFile() const { return m_fromFile; }
 
     const report::ReportDocument &document() const { return *m_document; }
+    // The report it shows: its template, variables and rows.
+    const report::Report &report() const { return m_report; }
     ReportPageView *pageView() const { return m_view; }
 
     // The actions of the buttons, without their file and printer dialogs.

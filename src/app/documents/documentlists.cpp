@@ -378,7 +378,7 @@ std::optional<ListReport> DocumentLists::listReport() const
     for (const Printed &c : std::as_const(columns)) {
         const bool wide = c.field == QLatin1String("id") || c.field == QLatin1String("djh") ||
                           c.field == QLatin1String("yfje") || c.field == QLatin1String("sfje");
-        printed.append({model->fieldIndex(c.field), c.heading, c.format, wide ? 130 : 80});
+        printed.append({c.field, c.heading, c.format, wide ? 130 : 80});
     }
     const QString count = QString::number(model->rowCount());
     QMap<int, QString> totals;

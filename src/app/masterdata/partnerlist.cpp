@@ -66,12 +66,12 @@ PartnerListWindow::PartnerListWindow(Context &context, PartnerKind kind, QWidget
     setEditor([this, kind](qint64 id) { return runPartnerDialog(this->context(), kind, id, this); });
     setRemoval(supplier ? QStringLiteral("是否要删除该供货商信息?") : QStringLiteral("是否要删除该客户信息?"),
                [&db, kind](qint64 id) { Partners(db, kind).remove(id); });
-    // Model columns: 1 name, 3 contact, 4 telephone, 5 address, 6 remark.
-    setPrintedColumns({{1, supplier ? QStringLiteral("供货商名称") : QStringLiteral("客户名称")},
-                       {3, QStringLiteral("联系人")},
-                       {4, QStringLiteral("联系电话")},
-                       {5, QStringLiteral("联系地址")},
-                       {6, QStringLiteral("备注")}});
+    setPrintedColumns({{supplier ? QStringLiteral("ghsmc") : QStringLiteral("khmc"),
+                        supplier ? QStringLiteral("供货商名称") : QStringLiteral("客户名称")},
+                       {QStringLiteral("lxr"), QStringLiteral("联系人")},
+                       {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+                       {QStringLiteral("lxdz"), QStringLiteral("联系地址")},
+                       {QStringLiteral("bz"), QStringLiteral("备注")}});
     reload();
 }
 

@@ -133,9 +133,11 @@ StaffListWindow::StaffListWindow(Context &context, QWidget *parent) : RecordList
         GridColumn(QStringLiteral("bz"), QStringLiteral("备注"), 140),
     });
     grid()->rememberWidths(&context.ini());
-    // Model columns: 1 name, 3 post, 4 telephone, 5 address, 6 remark.
-    setPrintedColumns({{1, QStringLiteral("员工姓名")}, {3, QStringLiteral("职务")}, {4, QStringLiteral("联系电话")},
-                       {5, QStringLiteral("联系地址")}, {6, QStringLiteral("备注")}});
+    setPrintedColumns({{QStringLiteral("ygmc"), QStringLiteral("员工姓名")},
+                       {QStringLiteral("zw"), QStringLiteral("职务")},
+                       {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+                       {QStringLiteral("lxdz"), QStringLiteral("联系地址")},
+                       {QStringLiteral("bz"), QStringLiteral("备注")}});
     resize(640, 420);
     centreOnScreen(this);
     reload();

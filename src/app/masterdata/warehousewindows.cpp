@@ -50,8 +50,11 @@ WarehouseListWindow::WarehouseListWindow(Context &context, QWidget *parent) : Re
         GridColumn(QStringLiteral("bz"), QStringLiteral("备注"), 120),
     });
     grid()->rememberWidths(&context.ini());
-    setPrintedColumns({{1, QStringLiteral("仓库姓名")}, {2, QStringLiteral("负责人")}, {3, QStringLiteral("联系电话")},
-                       {4, QStringLiteral("仓库地址")}, {6, QStringLiteral("备注")}},
+    setPrintedColumns({{QStringLiteral("ckmc"), QStringLiteral("仓库姓名")},
+                       {QStringLiteral("fzr"), QStringLiteral("负责人")},
+                       {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+                       {QStringLiteral("dz"), QStringLiteral("仓库地址")},
+                       {QStringLiteral("bz"), QStringLiteral("备注")}},
                       QStringLiteral("仓库信息"));
     // Opens empty: showAll() reads the warehouses.
     resize(720, 420);

@@ -236,8 +236,8 @@ ListReport PurchaseReferenceWindow::printedList(ReferenceList list) const
 {
     const PageTexts texts = textsOf(list);
     const QueryModel &model = *page(list).model;
-    auto column = [&model](const char *field, const QString &heading, report::Format format = report::Format::Text) {
-        return ListReportColumn{model.fieldIndex(QLatin1String(field)), heading, format, 0};
+    auto column = [](const char *field, const QString &heading, report::Format format = report::Format::Text) {
+        return ListReportColumn{QLatin1String(field), heading, format, 0};
     };
     return ListReport::fromModel(texts.printTitle, model,
                                  {column("spid", QStringLiteral("商品编号")), column("spmc", QStringLiteral("商品名称")),

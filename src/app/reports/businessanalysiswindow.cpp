@@ -468,9 +468,6 @@ void BusinessAnalysisWindow::printDays()
     ReportListPrint print{.templateName = QStringLiteral("yyfx_day"),
                           .title = QStringLiteral("营业(每日)分析"),
                           .period = m_dayPeriod->period(),
-                          .fields = {QStringLiteral("rq"), QStringLiteral("cgsl"), QStringLiteral("cgje"),
-                                     QStringLiteral("xssl"), QStringLiteral("xsje"), QStringLiteral("xscb"),
-                                     QStringLiteral("lr"), QStringLiteral("ll")},
                           .variables = {{QStringLiteral("dysj"), printTime()}}};
     print.preview(this, context().folder(), *m_dayGrid);
 }
@@ -481,10 +478,6 @@ void BusinessAnalysisWindow::printMonths()
         return;
     ReportListPrint print{.templateName = QStringLiteral("yyfx_month"),
                           .title = QStringLiteral("营业(每月)分析"),
-                          .fields = {QStringLiteral("rq"), QStringLiteral("zsl"), QStringLiteral("je"),
-                                     QStringLiteral("cgs"), QStringLiteral("cgj"), QStringLiteral("xss"),
-                                     QStringLiteral("xsj"), QStringLiteral("cb"), QStringLiteral("xsl"),
-                                     QStringLiteral("ll")},
                           .variables = {{QStringLiteral("rq1"), m_monthRange->month(0)},
                                         {QStringLiteral("rq2"), m_monthRange->month(1)},
                                         {QStringLiteral("dysj"), printTime()}}};

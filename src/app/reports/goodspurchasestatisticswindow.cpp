@@ -137,11 +137,6 @@ void GoodsPurchaseStatisticsWindow::print()
     ReportListPrint listPrint{.templateName = QStringLiteral("spcgtj"),
                               .title = QStringLiteral("商品采购统计"),
                               .period = m_period->period(),
-                              .fields = {QStringLiteral("id"), QStringLiteral("djh"), QStringLiteral("rq"),
-                                         QStringLiteral("ghsmc"), QStringLiteral("spmc"), QStringLiteral("ckmc"),
-                                         QStringLiteral("dw"), QStringLiteral("dj"), QStringLiteral("sl"),
-                                         QStringLiteral("zje"), QStringLiteral("ggxh"), QStringLiteral("ys"),
-                                         QStringLiteral("ygmc")},
                               .variables = {},
                               .options = {}};
     listPrint.preview(this, context().folder(), *m_grid);

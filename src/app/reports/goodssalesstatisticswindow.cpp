@@ -563,10 +563,6 @@ void GoodsSalesStatisticsWindow::print()
         ReportListPrint{.templateName = QStringLiteral("xstj_list"),
                         .title = QStringLiteral("销售统计报表"),
                         .period = m_periods[LinesPage]->period(),
-                        .fields = {QStringLiteral("xsid"), QStringLiteral("xsrq"), QStringLiteral("spid"),
-                                   QStringLiteral("spmc"), QStringLiteral("dw"), QStringLiteral("dj"),
-                                   QStringLiteral("sl"), QStringLiteral("zhje"), QStringLiteral("ygmc"),
-                                   QStringLiteral("ckmc"), QStringLiteral("khmc"), QStringLiteral("cb")},
                         .variables = {},
                         .options = options}
             .preview(this, context().folder(), *m_lineGrid);
@@ -577,9 +573,6 @@ void GoodsSalesStatisticsWindow::print()
         ReportListPrint{.templateName = QStringLiteral("xstj_ghs"),
                         .title = QStringLiteral("供货商商品销售利润统计报表"),
                         .period = m_periods[SuppliersPage]->period(),
-                        .fields = {QStringLiteral("ghsmc"), QStringLiteral("cgsl"), QStringLiteral("cgje"),
-                                   QStringLiteral("xssl"), QStringLiteral("xsje"), QStringLiteral("xsbl"),
-                                   QStringLiteral("lr"), QStringLiteral("lrl")},
                         .variables = {},
                         .options = options}
             .preview(this, context().folder(), *m_supplierGrid);
@@ -590,8 +583,6 @@ void GoodsSalesStatisticsWindow::print()
         ReportListPrint{.templateName = QStringLiteral("xstj_kh"),
                         .title = QStringLiteral("客户销售利润统计报表"),
                         .period = m_periods[CustomersPage]->period(),
-                        .fields = {QStringLiteral("khmc"), QStringLiteral("sl"), QStringLiteral("zje"),
-                                   QStringLiteral("lr"), QStringLiteral("lrl")},
                         .variables = {},
                         .options = options}
             .preview(this, context().folder(), *m_customerGrid);

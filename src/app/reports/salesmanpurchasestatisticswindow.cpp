@@ -227,10 +227,6 @@ void SalesmanPurchaseStatisticsWindow::print()
     ReportListPrint listPrint{.templateName = QStringLiteral("ywycgtj"),
                               .title = QStringLiteral("业务员采购统计"),
                               .period = m_period->period(),
-                              .fields = {QStringLiteral("id"), QStringLiteral("rq"), QStringLiteral("yfje"),
-                                         QStringLiteral("sfje"), QStringLiteral("ghs"), QStringLiteral("ck"),
-                                         QStringLiteral("jbr"), QStringLiteral("lx"), QStringLiteral("czy"),
-                                         QStringLiteral("bz")},
                               .variables = {},
                               .options = {}};
     listPrint.preview(this, context().folder(), *m_documentGrid);

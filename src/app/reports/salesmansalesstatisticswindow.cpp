@@ -486,7 +486,6 @@ void SalesmanSalesStatisticsWindow::previewList(const DataGrid &grid, const QStr
     ReportListPrint listPrint{.templateName = templateName,
                               .title = title,
                               .period = m_period->period(),
-                              .fields = static_cast<const QueryModel *>(grid.model())->fields(),
                               .variables = {{QStringLiteral("jbr"), m_salesman->currentText()}},
                               .options = options,
                               // The documents list groups its rows by salesman.
@@ -600,7 +599,6 @@ void SalesmanSalesStatisticsWindow::printPerformance()
     ReportListPrint listPrint{.templateName = QStringLiteral("ygxs_yj"),
                               .title = QStringLiteral("业务员业绩统计"),
                               .period = m_performancePeriod->period(),
-                              .fields = m_performance->fields(),
                               .variables = {{QStringLiteral("jbr"), m_performanceSalesman->currentText()}},
                               .options = {}};
     listPrint.preview(this, context().folder(), *m_performanceGrid);

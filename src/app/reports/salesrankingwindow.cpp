@@ -193,8 +193,6 @@ void SalesRankingWindow::print()
     ReportListPrint{.templateName = QStringLiteral("xsph"),
                     .title = QStringLiteral("商品销售排行统计"),
                     .period = m_period->period(),
-                    .fields = {QStringLiteral("spid"), QStringLiteral("spmc"), QStringLiteral("xssl"),
-                               QStringLiteral("xse"), QStringLiteral("lr"), QStringLiteral("lrl")},
                     .variables = {{QStringLiteral("ck"), m_warehouse->text()}},
                     .options = {}}
         .preview(this, context().folder(), *m_grid);

@@ -170,9 +170,6 @@ void StockAlarmWindow::print()
     ReportListPrint p{.templateName = QStringLiteral("kcbj"),
                       .title = QStringLiteral("库存报警商品"),
                       .period = m_period->period(),
-                      .fields = {QStringLiteral("id"), QStringLiteral("spmc"), QStringLiteral("dw"),
-                                 QStringLiteral("ggxh"), QStringLiteral("ys"), QStringLiteral("kc"),
-                                 QStringLiteral("zdkc")},
                       .variables = {},
                       .options = {.design = false}};
     p.variables.insert(QStringLiteral("dysj"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));

@@ -193,7 +193,6 @@ void StockCostWindow::print()
     ReportListPrint p{.templateName = QStringLiteral("kccb"),
                       .title = QStringLiteral("库存成本统计"),
                       .period = {},
-                      .fields = Fields,
                       .variables = {},
                       .options = {.files = ReportPreview::ReportFiles::Offered}};
     p.variables.insert(QStringLiteral("rq1"), r.fromText());

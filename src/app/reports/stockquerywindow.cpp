@@ -294,9 +294,10 @@ void StockQueryWindow::printStock()
     ReportListPrint p{.templateName = QStringLiteral("kccx_kc"),
                       .title = QStringLiteral("库存商品统计"),
                       .period = {},
-                      .fields = m_stock->fields(),
                       .variables = {},
                       .options = {}};
+    // This list prints the quantity sold with two decimals.
+    p.formats.insert(QStringLiteral("xs"), report::Format::Money);
     p.variables.insert(QStringLiteral("ck"), m_warehouse->text());
     p.variables.insert(QStringLiteral("ghs"), m_supplierName.trimmed());
     p.variables.insert(QStringLiteral("czy"), context().session().czyName);
@@ -351,7 +352,6 @@ void StockQueryWindow::printMovements()
     ReportListPrint p{.templateName = QStringLiteral("kccx_bd"),
                       .title = QStringLiteral("商品变动统计"),
                       .period = m_period->period(),
-                      .fields = m_movements->fields(),
                       .variables = {},
                       .options = {}};
     p.variables.insert(QStringLiteral("dysj"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));

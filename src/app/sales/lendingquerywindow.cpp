@@ -696,7 +696,7 @@ std::optional<ListReport> LendingQueryWindow::listReport(PrintedList list) const
             sumColumn = int(printed.size());
         // The numbers and the totals line get room enough to stay on one line.
         const bool wide = field == QLatin1String(sumField) || field == QLatin1String("jhid");
-        printed.append({model->fieldIndex(field), QString::fromUtf8(c.heading), c.format, wide ? 130 : 80});
+        printed.append({field, QString::fromUtf8(c.heading), c.format, wide ? 130 : 80});
     }
     Money sum;
     for (int r = 0; r < model->rowCount(); ++r)

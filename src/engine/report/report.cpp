@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <kainjow/mustache.hpp>
 
@@ -33,6 +35,91 @@ mu::data valueData(const QString &text)
     if (text.isEmpty())
         return mu::data(false);
     return mu::data(utf8(Report::escapeValue(text)));
+}
+
+// Money sums print "0.00" (and in capital money words), the other numbers
+// as the quantities print; texts and dates have no sum.
+bool isSummed(Format format) { return format != Format::Text && format != Format::Date; }
+
+// The fields a template reads from its datasets that they do not give: a
+// name inside a dataset's band that is neither one of its fields, "_no",
+// a variable nor a name every report has; a sum ("rows_sum.zje") of a field
+// the dataset does not sum (texts and dates are not summed, and only money
+// has capital money words). Names outside the bands are variables,
+// which may well be empty, and are not looked at; nor is what a section on
+// an empty variable leaves out (a column a list shows only when it has it).
+QStringList missingFields(const QString &source, const QList<ReportDataset> &datasets,
+                          const QMap<QString, QString> &variables)
+{
+    QSet<QString> common{QStringLiteral("."), QStringLiteral("page"), QStringLiteral("pages"),
+                         QStringLiteral("printdate")};
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        common.insert(it.key());
+    QHash<QString, const ReportDataset *> byName;
+    for (const ReportDataset &set : datasets) {
+        byName.insert(set.name(), &set);
+        for (const char *suffix : {"", "_count", "_sum", "_sum_dx"})
+            common.insert(set.name() + QLatin1String(suffix));
+    }
+    QStringList missing;
+    auto note = [&missing](const QString &name) {
+        if (!missing.contains(name))
+            missing.append(name);
+    };
+    // Every tag: {{name}}, {{{name}}}, {{&name}}, {{#name}}, {{^name}}, {{/name}}.
+    static const QRegularExpression tag(QStringLiteral("\\{\\{(\\{?)\\s*([#^/&!>=]?)\\s*(.*?)\\s*\\}?\\}\\}"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    // The sections open at a tag: the dataset of a band, and whether the
+    // section shows nothing (on a variable that is empty, or inverted on
+    // one that is not).
+    struct Section
+    {
+        const ReportDataset *band = nullptr;
+        bool hidden = false;
+    };
+    QList<Section> open;
+    for (auto it = tag.globalMatch(source); it.hasNext();) {
+        const auto m = it.next();
+        const QString kind = m.captured(2);
+        const QString name = m.captured(3);
+        if (kind == u'!' || kind == u'>' || kind == u'=')
+            continue;
+        if (kind == u'/') {
+            if (!open.isEmpty())
+                open.removeLast();
+            continue;
+        }
+        bool inBand = false;
+        bool hidden = false;
+        bool field = false;
+        for (const Section &section : std::as_const(open)) {
+            hidden = hidden || section.hidden;
+            inBand = inBand || section.band;
+            field = field || (section.band && (section.band->fields().contains(name) || name == QLatin1String("_no")));
+        }
+        const qsizetype dot = name.indexOf(u'.');
+        if (!hidden && dot > 0) {
+            const QString prefix = name.left(dot);
+            const QString sum = name.mid(dot + 1);
+            for (const ReportDataset &set : datasets) {
+                const bool words = prefix == set.name() + QStringLiteral("_sum_dx");
+                if (!words && prefix != set.name() + QStringLiteral("_sum"))
+                    continue;
+                const Format f = set.fields().contains(sum) ? set.format(sum) : Format::Text;
+                if (words ? f != Format::Money : !isSummed(f))
+                    note(name);
+            }
+        } else if (!hidden && inBand && !field && !common.contains(name)) {
+            note(name);
+        }
+        if (kind == u'#' || kind == u'^') {
+            const bool variable = !field && variables.contains(name);
+            const bool empty = variables.value(name).isEmpty();
+            open.append({kind == u'#' ? byName.value(name) : nullptr,
+                         variable && (kind == u'#' ? empty : !empty)});
+        }
+    }
+    return missing;
 }
 
 } // namespace
@@ -184,8 +271,9 @@ QString Report::renderHtml() const
             if (f == Format::Money) {
                 sums.set(utf8(field), mu::data(utf8(set.sum(field).toString(2))));
                 words.set(utf8(field), mu::data(utf8(DXRmb(set.sum(field)))));
-            } else if (f == Format::Quantity)
+            } else if (isSummed(f)) {
                 sums.set(utf8(field), mu::data(utf8(set.sum(field).toPlain())));
+            }
         }
         root.set(utf8(set.name()), rows);
         root.set(utf8(set.name() + QStringLiteral("_sum")), sums);
@@ -193,8 +281,12 @@ QString Report::renderHtml() const
         root.set(utf8(set.name() + QStringLiteral("_count")), mu::data(std::to_string(set.rowCount())));
     }
 
-    mu::mustache tmpl(utf8(source));
     const QString where = m_fromSource ? QStringLiteral("（设计中的模板）") : describeFile();
+    // A field the rows do not give is an error, never an empty column.
+    const QStringList missing = missingFields(source, m_datasets, m_variables);
+    if (!missing.isEmpty())
+        throw EngineError(QStringLiteral("报表模板有错误：%1\r没有字段：%2").arg(where, missing.join(QStringLiteral("、"))));
+    mu::mustache tmpl(utf8(source));
     if (!tmpl.is_valid())
         throw EngineError(QStringLiteral("报表模板有错误：%1").arg(where), QString::fromStdString(tmpl.error_message()));
     // Values are escaped above, once; the renderer inserts them as they are.

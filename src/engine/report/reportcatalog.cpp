@@ -278,6 +278,7 @@ QList<TemplateInfo> buildCatalog()
                      {QStringLiteral("ghs"), QStringLiteral("往来单位")},
                      {QStringLiteral("rq1"), QStringLiteral("起始日期")},
                      {QStringLiteral("rq2"), QStringLiteral("终止日期")},
+                     {QStringLiteral("c1"), QStringLiteral("显示利润")},
                  },
                  {rows({
                      {QStringLiteral("spid"), QStringLiteral("商品编号")},

@@ -1,10 +1,14 @@
 #include "reportdataset.h"
 
+#include "engine/errors.h"
+
 #include <QAbstractItemModel>
 #include <QDate>
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace lcjxc::report {
 
@@ -199,23 +203,44 @@ ReportDataset ReportDataset::fromQuery(const QString &name, QSqlQuery &query,
 }
 
 ReportDataset ReportDataset::fromModel(const QString &name, const QAbstractItemModel &model,
-                                       const QStringList &fields, const QHash<QString, Format> &formats)
+                                       const QHash<QString, Format> &formats)
 {
     ReportDataset set(name);
-    QList<int> columns;
-    for (int c = 0; c < fields.size() && c < model.columnCount(); ++c) {
-        if (fields.at(c).isEmpty())
-            continue;
-        set.addField(fields.at(c), formats.value(fields.at(c), Format::Auto));
-        columns.append(c);
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString field = model.headerData(c, Qt::Horizontal, Qt::EditRole).toString().toLower();
+        set.m_fields.append(field);
+        set.setFormat(field, formats.value(field, Format::Auto));
     }
     for (int r = 0; r < model.rowCount(); ++r) {
         QVariantList row;
-        for (int c : std::as_const(columns))
+        row.reserve(model.columnCount());
+        for (int c = 0; c < model.columnCount(); ++c)
             row.append(model.data(model.index(r, c), Qt::EditRole));
         set.m_rows.append(row);
     }
     return set;
+}
+
+void ReportDataset::groupBy(const QString &field)
+{
+    const int column = int(m_fields.indexOf(field));
+    if (column < 0)
+        throw EngineError(QStringLiteral("报表数据没有字段：%1").arg(field));
+    std::stable_sort(m_rows.begin(), m_rows.end(), [column](const QVariantList &a, const QVariantList &b) {
+        return a.value(column).toString() < b.value(column).toString();
+    });
+    const QString group = QStringLiteral("group");
+    addField(group, Format::Text);
+    const int groupColumn = int(m_fields.indexOf(group));
+    QString previous;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        QVariantList &row = m_rows[r];
+        while (row.size() < m_fields.size())
+            row.append(QVariant());
+        const QString value = row.value(column).toString();
+        row[groupColumn] = r == 0 || value != previous ? value : QString();
+        previous = value;
+    }
 }
 
 } // namespace lcjxc::report

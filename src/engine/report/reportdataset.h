@@ -60,10 +60,19 @@ public:
     // case). `formats` overrides the format of single fields.
     static ReportDataset fromQuery(const QString &name, QSqlQuery &query,
                                    const QHash<QString, Format> &formats = {});
-    // Every row of a model, fields named by `fields` in column order (an
-    // empty name skips that column). Values are the model's edit role.
+    // Every row of a model, each column a field named as the model's
+    // horizontal header gives it (EditRole: a query's column name; lower
+    // case), so that a template's field reads the column of its name
+    // wherever the query puts it. Values are the model's edit role.
     static ReportDataset fromModel(const QString &name, const QAbstractItemModel &model,
-                                   const QStringList &fields, const QHash<QString, Format> &formats = {});
+                                   const QHash<QString, Format> &formats = {});
+
+    // Orders the rows by the text of `field` (stably: the rows keep their
+    // order within each value) and adds the field "group", which carries the
+    // value on the first row of each group and is empty on the others (a
+    // heading shown with {{#group}}…{{/group}}). Throws EngineError when the
+    // dataset has no such field.
+    void groupBy(const QString &field);
 
     // The format the system's usual field names print with.
     static Format usualFormat(const QString &field);

@@ -239,13 +239,15 @@ void writeSheet(lxw_workbook *book, const SheetFormats &formats, const SheetTabl
             else
                 amount = Money::parse(value.toString().trimmed());
             if (amount) {
+                // The column's format rules; a value typed as money decides
+                // only in a column that has none.
                 lxw_format *f = generalFormat;
-                if (format == Format::Money || value.metaType() == QMetaType::fromType<Money>())
-                    f = total ? totalMoney : moneyFormat;
-                else if (format == Format::Quantity)
+                if (format == Format::Quantity)
                     f = total ? totalQuantity : quantityFormat;
                 else if (format == Format::Integer)
                     f = integerFormat;
+                else if (format == Format::Money || value.metaType() == QMetaType::fromType<Money>())
+                    f = total ? totalMoney : moneyFormat;
                 else if (total)
                     f = totalQuantity;
                 check(worksheet_write_number(sheet, r, lxw_col_t(c), amount->toDouble(), f));
@@ -350,10 +352,14 @@ void writeDocumentXlsx(const QString &path, const QTextDocument &document, const
     format_set_bold(boldFormat);
     lxw_format *moneyFormat = workbook_add_format(book);
     format_set_num_format(moneyFormat, "#,##0.00");
+    lxw_format *quantityFormat = workbook_add_format(book);
+    format_set_num_format(quantityFormat, "0.####");
 
     // Only texts that are plainly amounts become numbers: "1,234.50",
     // "-12.5". Numbers without a decimal point stay text, so that goods
-    // numbers such as "0001" and phone numbers keep their digits.
+    // numbers such as "0001" and phone numbers keep their digits. A number
+    // shows as printed: with two decimals as money, any other (a quantity
+    // such as "12.5") in the quantity format.
     static const QRegularExpression amount(QStringLiteral("^[-+]?(\\d{1,3}(,\\d{3})+|\\d+)\\.\\d+$"));
     QList<double> widths;
     for (int r = 0; r < rows.size(); ++r) {
@@ -366,7 +372,9 @@ void writeDocumentXlsx(const QString &path, const QTextDocument &document, const
                 continue;
             if (!bold[r] && amount.match(text).hasMatch()) {
                 if (const auto m = Money::parse(text)) {
-                    check(worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), m->toDouble(), moneyFormat));
+                    const bool money = text.size() - text.lastIndexOf(u'.') == 3;
+                    check(worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), m->toDouble(),
+                                                 money ? moneyFormat : quantityFormat));
                     widths[c] = qMax(widths[c], textWidth(text) + 2);
                     continue;
                 }
