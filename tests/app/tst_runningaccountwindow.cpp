@@ -315,7 +315,7 @@ void TestRunningAccountWindow::voucherWithoutHandlerFocusesItsList()
     voucher.prepareOnAccount(QStringLiteral("顺达"), Money());
     voucher.show();
     QVERIFY(QTest::qWaitForWindowActive(&voucher));
-    QTest::keyClick(&voucher, Qt::Key_F5);
+    pressIn(&voucher, Qt::Key_F5);
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("经办人不能为空！")});
     QCOMPARE(focusedName(), QStringLiteral("ComboBox2"));
     QVERIFY(voucher.isVisible());
