@@ -24,8 +24,8 @@ struct ChartPoint
 // colour, 2 pixels wide, without point markers (a lone point, which draws
 // no line, keeps its marker). The value axis and the value marks write
 // their figures in full as "#,##0.###", never in exponent form; the title
-// is set by each fill. Charts are drawn flat (the original's
-// three-dimensional views included).
+// is set by each fill. Charts are drawn flat, bar charts asked for in
+// three dimensions too.
 //
 // The points' names along the bottom axis are fitted to the plot whenever
 // it changes size: written across when they all fit, else upright, else
