@@ -50,10 +50,14 @@ QMessageBox::StandardButton MessageRecorder::press(const Messages::Shown &shown)
     return shown.defaultButton;
 }
 
-bool activate(QWidget *w)
+bool activate(QWidget *w, int timeout)
 {
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
+    // QApplication's active window, not qWaitForWindowActive(): that counts
+    // a dialog as active while its parent still is, before the dialog's own
+    // activation has arrived.
+    QWidget *window = w->window();
+    window->activateWindow();
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, timeout);
 }
 
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -199,12 +203,9 @@ void pressIn(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers)
         fail("a key for a window that is not shown: " + describe(window));
         return;
     }
-    if (QApplication::activeWindow() != window) {
-        window->activateWindow();
-        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 10000)) {
-            fail("the window did not become active: " + describe(window));
-            return;
-        }
+    if (QApplication::activeWindow() != window && !activate(window, 10000)) {
+        fail("the window did not become active: " + describe(window));
+        return;
     }
     // Nothing runs between the check and the key: the shortcut map sees the
     // window active.
@@ -262,8 +263,7 @@ void tryStep(quint64 id, std::function<void(QWidget *)> step, int tries)
         QPointer<QWidget> guard(w);
         {
             AnsweringModal atWork(w);
-            w->activateWindow();
-            if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
+            if (!activate(w))
                 fail("the window did not become active: " + describe(w));
             step(w);
         }

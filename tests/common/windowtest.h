@@ -66,9 +66,10 @@ T *child(QWidget *w, const char *name)
     return c;
 }
 
-// Gives a window the focus back after a dialog it opened has closed (the
-// offscreen platform does not do it by itself).
-bool activate(QWidget *w);
+// Makes `w`'s window the active one and waits until it is; gives a window
+// the focus back after a dialog it opened has closed (the offscreen
+// platform does not do it by itself). False when it did not become active.
+bool activate(QWidget *w, int timeout = 5000);
 
 // A key pressed at `target` as the user presses it, with its window the
 // active one: window shortcuts (F5 in a dialog, F2 in a document window)
