@@ -36,10 +36,12 @@ QString saved(bool ok, const QString &number, const char *what)
     return number;
 }
 
+const QString W2 = QStringLiteral("二号仓");
+
 template <typename Entry>
-void fillHeader(Entry &e, int warehouse, qint64 staff, const QDate &day)
+void fillHeader(Entry &e, int warehouse, qint64 staff, const QDate &day, const QString &warehouseName = W1)
 {
-    e.warehouseName = W1;
+    e.warehouseName = warehouseName;
     e.warehouseId = warehouse;
     e.handlerName = Staff;
     e.handlerId = staff;
@@ -51,7 +53,7 @@ void fillHeader(Entry &e, int warehouse, qint64 staff, const QDate &day)
 ShopDay::ShopDay(Database &db, const Session &session, const QDate &day) : m_db(db), m_session(session), m_day(day)
 {
     m_w1 = int(db.insert(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES (?)"), {W1}));
-    m_w2 = int(db.insert(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES (?)"), {QStringLiteral("二号仓")}));
+    m_w2 = int(db.insert(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES (?)"), {W2}));
     m_supplier = db.insert(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm) VALUES (?, 'DFPF')"), {Supplier});
     m_customer = db.insert(QStringLiteral("INSERT INTO khxx (khmc, jm) VALUES (?, 'CDCS')"), {Customer});
     m_staff = db.insert(QStringLiteral("INSERT INTO ygxx (ygmc) VALUES (?)"), {Staff});
@@ -82,11 +84,14 @@ QList<qint64> ShopDay::pick(int kind, int numberKind, const QList<Line> &lines, 
     return staging.commitTo(*number, m_day);
 }
 
-QString ShopDay::receipt(const QList<Line> &lines, Money paid)
+QString ShopDay::receipt(const QList<Line> &lines, Money paid, int warehouse)
 {
     PurchaseReceipt r;
     r.lineIds = pick(int(DocumentKind::PurchaseReceipt), int(NumberKind::CJ), lines, &r.number);
-    fillHeader(r, m_w1, m_staff, m_day);
+    if (warehouse == m_w2)
+        fillHeader(r, m_w2, m_staff, m_day, W2);
+    else
+        fillHeader(r, m_w1, m_staff, m_day);
     r.supplierName = Supplier;
     r.payable = PendingLines(m_db, DocumentKind::PurchaseReceipt, m_session.czyName).total(r.number);
     r.paid = paid;
@@ -176,7 +181,7 @@ QString ShopDay::transfer(const QList<Line> &lines)
     t.lineIds = staging.commitTo(t.number);
     t.sourceName = W1;
     t.sourceId = m_w1;
-    t.destinationName = QStringLiteral("二号仓");
+    t.destinationName = W2;
     t.destinationId = m_w2;
     t.handlerName = Staff;
     t.handlerId = m_staff;

@@ -40,7 +40,8 @@ public:
     qint64 supplier() const { return m_supplier; }
     qint64 customer() const { return m_customer; }
 
-    QString receipt(const QList<Line> &lines, Money paid);
+    // Into W1, or into `warehouse` when it is W2.
+    QString receipt(const QList<Line> &lines, Money paid, int warehouse = 0);
     QString purchaseReturn(const QList<Line> &lines, Money refund);
     // A short payment is a debt, or a discount when asked.
     QString sale(const QList<Line> &lines, Money paid, bool discount = false);

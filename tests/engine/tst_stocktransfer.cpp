@@ -4,8 +4,11 @@
 #include "engine/documents/journals.h"
 #include "engine/documents/numbering.h"
 #include "engine/inventory/transfersave.h"
+#include "engine/purchase/purchasedeletion.h"
+#include "engine/reports/consistencycheck.h"
 #include "engine/session/session.h"
 #include "dbchecks.h"
+#include "shopday.h"
 #include "testdb.h"
 #include "tst_stockfixture.h"
 
@@ -41,8 +44,9 @@ QString monthRow(Database &db, const QDate &date, int warehouse)
 
 } // namespace
 
-// The transfer save: how each line moves the two stock rows (creating a
-// missing one at the cost of the other side, or at the purchase price when
+// The transfer save: how each line moves the two stock rows with the goods'
+// value (the destination taking them in at the source's cost, a missing row
+// created at the cost of the other side, or at the purchase price when
 // neither has one), the header, log and monthly figures it writes and the
 // goods totals and journals it leaves, the refusals in their order, a
 // failure that must leave nothing behind, and a number another window took
@@ -56,6 +60,8 @@ private Q_SLOTS:
     void movesTheStockRows_data();
     void movesTheStockRows();
     void writesHeaderLogAndMonthlyFigures();
+    void storedFiguresAgreeAfterADeletion_data();
+    void storedFiguresAgreeAfterADeletion();
     void previousMonthFiguresGoToTheirMonths();
     void refusals_data();
     void refusals();
@@ -119,22 +125,36 @@ void TestStockTransfer::movesTheStockRows_data()
 {
     QTest::addColumn<QString>("source");      // "sl@cbj" before, or "none"
     QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("moved");
     QTest::addColumn<QString>("sourceAfter");
     QTest::addColumn<QString>("destinationAfter");
+    QTest::addColumn<bool>("keepsValue"); // the goods' value over the warehouses stays
 
-    // G1 has the purchase price 3.5; 4 are transferred.
-    QTest::newRow("both rows") << "10@5" << "2@7" << "6@5" << "6@7";
-    QTest::newRow("source row only") << "10@5" << "none" << "6@5" << "4@5";
-    QTest::newRow("destination row only") << "none" << "2@7" << "-4@7" << "6@7";
-    QTest::newRow("no row on either side") << "none" << "none" << "-4@3.5" << "4@3.5";
+    // G1 has the purchase price 3.5. The destination takes the goods in at
+    // the source's cost by the receipt's moving average; the source keeps
+    // its cost.
+    QTest::newRow("both rows: 4 at 5 join 2 at 7") << "10@5" << "2@7" << "4" << "6@5" << "6@5.6667" << true;
+    QTest::newRow("100 at 1.20 and 50 at 1.50, 20 moved")
+        << "100@1.2" << "50@1.5" << "20" << "80@1.2" << "70@1.4143" << true;
+    QTest::newRow("dear into cheap") << "10@7" << "2@5" << "4" << "6@7" << "6@6.3333" << true;
+    QTest::newRow("destination row holding 0") << "10@5" << "0@9" << "4" << "6@5" << "4@5" << true;
+    QTest::newRow("source row only") << "10@5" << "none" << "4" << "6@5" << "4@5" << true;
+    QTest::newRow("destination row only") << "none" << "2@7" << "4" << "-4@7" << "6@7" << true;
+    QTest::newRow("no row on either side") << "none" << "none" << "4" << "-4@3.5" << "4@3.5" << true;
+    QTest::newRow("negative line moves the goods back") << "10@5" << "6@8" << "-4" << "14@5.8571" << "2@8" << true;
+    // Into owed stock the goods come at their own cost: there is nothing to
+    // average with.
+    QTest::newRow("destination owes goods") << "10@5" << "-2@7" << "4" << "6@5" << "2@5" << false;
 }
 
 void TestStockTransfer::movesTheStockRows()
 {
     QFETCH(QString, source);
     QFETCH(QString, destination);
+    QFETCH(QString, moved);
     QFETCH(QString, sourceAfter);
     QFETCH(QString, destinationAfter);
+    QFETCH(bool, keepsValue);
 
     for (const auto &[text, warehouse] : {std::pair{source, m_source}, std::pair{destination, m_destination}}) {
         if (text == QLatin1String("none"))
@@ -145,15 +165,29 @@ void TestStockTransfer::movesTheStockRows()
     }
     // A row of the same goods in a third warehouse is left alone.
     setStockRow(db(), QStringLiteral("G1"), m_other, Money(1), Money(9));
-    const QList<qint64> lines = pick(m_number, {{QStringLiteral("G1"), Money(4)}});
+    const auto value = [this] {
+        return Money::fromVariant(db().scalar(QStringLiteral("SELECT sum(sl * cbj) FROM kc WHERE spid = 'G1'")));
+    };
+    const Money before = value();
+    const QList<qint64> lines = pick(m_number, {{QStringLiteral("G1"), Money::of(moved.toUtf8().constData())}});
     const TransferSaveResult result = TransferSave::save(db(), session(), transfer(lines), {});
     QVERIFY(result.saved);
     QCOMPARE(result.number, m_number);
     QCOMPARE(row(db(), QStringLiteral("G1"), m_source), sourceAfter);
     QCOMPARE(row(db(), QStringLiteral("G1"), m_destination), destinationAfter);
     QCOMPARE(row(db(), QStringLiteral("G1"), m_other), QStringLiteral("1@9"));
-    // The goods stay in the shop.
+    // The goods stay in the shop, and with stock on hand their value too, to
+    // the rounding of the stored cost (half of its last place on each of
+    // the goods in the two rows).
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Money(30));
+    if (keepsValue) {
+        const double held = Money::fromVariant(db().scalar(QStringLiteral("SELECT sum(abs(sl)) FROM kc WHERE spid = 'G1' "
+                                                                          "AND ck IN (?, ?)"),
+                                                           {m_source, m_destination}))
+                                .toDouble();
+        QVERIFY2(std::abs(value().toDouble() - before.toDouble()) <= held * 0.00005 + 1e-9,
+                 qPrintable(QStringLiteral("%1 before, %2 after").arg(before.toPlain(), value().toPlain())));
+    }
 }
 
 void TestStockTransfer::writesHeaderLogAndMonthlyFigures()
@@ -184,12 +218,13 @@ void TestStockTransfer::writesHeaderLogAndMonthlyFigures()
     QCOMPARE(row(db(), QStringLiteral("G1"), m_source), QStringLiteral("5@5"));
     QCOMPARE(row(db(), QStringLiteral("G1"), m_destination), QStringLiteral("5@5"));
     QCOMPARE(row(db(), QStringLiteral("G2"), m_source), QStringLiteral("5@2"));
-    QCOMPARE(row(db(), QStringLiteral("G2"), m_destination), QStringLiteral("4@3"));
+    // 1 at 3 and 3 at 2 from the source.
+    QCOMPARE(row(db(), QStringLiteral("G2"), m_destination), QStringLiteral("4@2.25"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT nr FROM rz WHERE czy = 'admin'")).toString(),
              QStringLiteral("增加调拔单%1,共3种商品").arg(m_number));
     // Both warehouses' figures: Σsl and Σsl × cbj.
     QCOMPARE(monthRow(db(), QDate::currentDate(), m_source), QStringLiteral("10|35"));
-    QCOMPARE(monthRow(db(), QDate::currentDate(), m_destination), QStringLiteral("9|37"));
+    QCOMPARE(monthRow(db(), QDate::currentDate(), m_destination), QStringLiteral("9|34"));
     for (const char *table : {"tempxsph", "tempspbd", "tempyyfx"})
         QCOMPARE(count(db(), QString::fromLatin1(table)), 0);
     QCOMPARE(goodsTotal(db(), QStringLiteral("G1")), Money(30));
@@ -197,6 +232,62 @@ void TestStockTransfer::writesHeaderLogAndMonthlyFigures()
     // The next number follows the saved one.
     QCOMPARE(DocumentNumbering::next(db(), NumberKind::DB, QDate::currentDate(), session().czyCode),
              DocumentNumbering::after(DocumentNumbering::prefixOf(m_number), m_number));
+}
+
+void TestStockTransfer::storedFiguresAgreeAfterADeletion_data()
+{
+    QTest::addColumn<bool>("intoSecond"); // the deleted receipt went into the destination
+    QTest::addColumn<QString>("firstAfter");
+    QTest::addColumn<QString>("secondAfter");
+
+    // What is left of a deleted receipt's warehouse keeps the cost of the
+    // goods still there: the 20 moved at 1.20, or the source owing 20.
+    QTest::newRow("receipt into the destination") << true << "80@1.2" << "20@1.2";
+    QTest::newRow("receipt into the source") << false << "-20@1.2" << "70@1.4143";
+}
+
+// 100 received at 1.20 into the source and 50 at 1.50 into the destination,
+// 20 transferred: the stock keeps its value of 195.00, and every stored
+// figure agrees with the rows it is kept from, also after either receipt is
+// deleted.
+void TestStockTransfer::storedFiguresAgreeAfterADeletion()
+{
+    QFETCH(bool, intoSecond);
+    QFETCH(QString, firstAfter);
+    QFETCH(QString, secondAfter);
+
+    TestDb t;
+    Database &shop = t.db();
+    ShopDay day(shop, t.context().session());
+    shop.exec(QStringLiteral("INSERT INTO spxx (id, spmc, dw, jj, sj) VALUES ('F', '矿泉水', '瓶', 1.2, 2)"));
+    const ConsistencyCheck::Snapshot opening = ConsistencyCheck::snapshot(shop);
+    const auto agree = [&](const ConsistencyCheck::Snapshot &since) {
+        QStringList found;
+        for (const ConsistencyCheck::Difference &d : ConsistencyCheck::differences(shop, QDate::currentDate(), since))
+            found << d.toString();
+        return found.join(u'\n');
+    };
+
+    const QString first = day.receipt({{QStringLiteral("F"), Money(100), m("1.2")}}, Money(120));
+    const QString second = day.receipt({{QStringLiteral("F"), Money(50), m("1.5")}}, Money(75), day.w2());
+    const ConsistencyCheck::Snapshot received = ConsistencyCheck::snapshot(shop);
+    day.transfer({{QStringLiteral("F"), Money(20), {}}});
+    QCOMPARE(row(shop, QStringLiteral("F"), day.w1()), QStringLiteral("80@1.2"));
+    QCOMPARE(row(shop, QStringLiteral("F"), day.w2()), QStringLiteral("70@1.4143"));
+    QCOMPARE(monthRow(shop, QDate::currentDate(), day.w2()), QStringLiteral("70|99.001"));
+    QCOMPARE(agree(opening), QString());
+    // The check replays the transfer's cost: a destination left at its own
+    // cost is a difference.
+    QCOMPARE(agree(received), QString());
+    shop.exec(QStringLiteral("UPDATE kc SET cbj = 1.5 WHERE spid = 'F' AND ck = ?"), {day.w2()});
+    const QString leftAtItsCost = QStringLiteral("kc F/%1 cbj: stored 1.5, computed 1.4143").arg(day.w2());
+    QVERIFY(agree(received).split(u'\n').contains(leftAtItsCost));
+    shop.exec(QStringLiteral("UPDATE kc SET cbj = 1.4143 WHERE spid = 'F' AND ck = ?"), {day.w2()});
+
+    PurchaseDeletion::removeReceipt(shop, t.context().session(), intoSecond ? second : first, QStringLiteral("录错"));
+    QCOMPARE(row(shop, QStringLiteral("F"), day.w1()), firstAfter);
+    QCOMPARE(row(shop, QStringLiteral("F"), day.w2()), secondAfter);
+    QCOMPARE(agree(opening), QString());
 }
 
 void TestStockTransfer::previousMonthFiguresGoToTheirMonths()

@@ -50,21 +50,29 @@ QString writeOnce(Database &db, const Session &session, const Transfer &t)
     for (const LineWithGoods &l : lines) {
         const QString &goods = l.line.goodsId;
         const Quantity q = l.line.quantity;
-        const RowLocks::StockKey sourceKey{goods, t.sourceId}, destinationKey{goods, t.destinationId};
-        const std::optional<StockRow> sourceBefore = lockedRow(rows, sourceKey);
-        const std::optional<StockRow> destinationBefore = lockedRow(rows, destinationKey);
+        // Goods keep their value when they move: the warehouse they leave
+        // keeps its cost, the one they reach takes them in at that cost by
+        // the receipt's moving average. A negative line moves them back.
+        const bool outward = !q.isNegative();
+        const Quantity moved = q.abs();
+        const int from = outward ? t.sourceId : t.destinationId;
+        const int to = outward ? t.destinationId : t.sourceId;
+        const RowLocks::StockKey fromKey{goods, from}, toKey{goods, to};
+        const std::optional<StockRow> fromBefore = lockedRow(rows, fromKey);
+        const std::optional<StockRow> toBefore = lockedRow(rows, toKey);
 
-        // A missing source row takes the destination's cost; with no row on
-        // either side the goods' purchase price.
-        const Money sourceCost = destinationBefore ? destinationBefore->cost : l.purchasePrice;
-        const StockRow sourceAfter = stock.add(sourceBefore, goods, t.sourceId, -q, {}, sourceCost);
-        sourceChange += WarehouseStock::change(sourceBefore, sourceAfter);
-        rows.insert(sourceKey, sourceAfter);
+        // A missing row the goods leave takes the other side's cost; with
+        // no row on either side the goods' purchase price.
+        const Money fromCost = toBefore ? toBefore->cost : l.purchasePrice;
+        const StockRow fromAfter = stock.add(fromBefore, goods, from, -moved, {}, fromCost);
+        rows.insert(fromKey, fromAfter);
+        const StockRow toAfter = stock.receive(toBefore, goods, to, moved, fromAfter.cost, moved * fromAfter.cost);
+        rows.insert(toKey, toAfter);
 
-        const StockRow destinationAfter =
-            stock.add(destinationBefore, goods, t.destinationId, q, {}, sourceAfter.cost);
-        destinationChange += WarehouseStock::change(destinationBefore, destinationAfter);
-        rows.insert(destinationKey, destinationAfter);
+        const WarehouseStock fromChange = WarehouseStock::change(fromBefore, fromAfter);
+        const WarehouseStock toChange = WarehouseStock::change(toBefore, toAfter);
+        sourceChange += outward ? fromChange : toChange;
+        destinationChange += outward ? toChange : fromChange;
     }
 
     OperationLog::write(db, session.czyName,

@@ -54,7 +54,7 @@ struct TransferSaveResult
 
 // The save of a transfer: the checks in the system's order, the
 // confirmation, then one transaction writing the header, moving every line's
-// quantity from the source's stock row to the destination's (costs kept),
+// goods from the source's stock row to the destination's with their value,
 // logging the save and bringing both warehouses' monthly stock figures up to
 // date. The goods totals and the statistics journals stay as they are: the
 // goods stay in the shop.
@@ -98,11 +98,15 @@ TransferSaveResult save(Database &db, const Session &session, const Transfer &tr
 // or a conflict runs again, up to three times. Returns the number saved
 // under.
 //
-// Per line, in the order listed: the source row loses the quantity and the
-// destination row gains it. A missing row is created with the cost of the
-// goods' row in the other warehouse (the destination's taken after the
-// source's change), or at the goods' purchase price `spxx.jj` when neither
-// warehouse has one.
+// Per line, in the order listed: the source row loses the quantity at its
+// own cost, which it keeps, and the destination row takes the goods in at
+// that cost by the receipt's moving average (StockRows::receive: into zero
+// or negative stock at that cost alone), so that the goods' value over
+// their warehouses stays what it was. A missing source row is created with
+// the destination's cost, or at the goods' purchase price `spxx.jj` when
+// neither warehouse has a row; a missing destination row takes the source's
+// cost. A line of negative quantity moves the goods back the same way, from
+// the destination to the source.
 QString write(Database &db, const Session &session, const Transfer &transfer);
 
 } // namespace TransferSave

@@ -47,23 +47,24 @@ QString stockKey(const QString &goodsId, int warehouse)
 }
 
 // Every saved document line as the stock movements it made: (ref, spid, ck,
-// signed quantity, amount, date, cost rule). Pending lines and held sales
-// have moved no stock row yet; a lending line moves its outstanding
-// quantity (what was converted went on as a sale line, what came back
-// returned to the row).
+// signed quantity, amount, date, cost rule, the warehouse a transfer moved
+// the goods between). Pending lines and held sales have moved no stock row
+// yet; a lending line moves its outstanding quantity (what was converted
+// went on as a sale line, what came back returned to the row).
 QString movementsSql()
 {
     const QString receipt = QString::number(int(Movement::Receipt));
     const QString giveBack = QString::number(int(Movement::Return));
     const QString own = QString::number(int(Movement::OwnCost));
+    const QString moved = QString::number(int(Movement::Transfer));
     const auto line = [](const char *ref, const char *table, const char *number, const char *header,
                          const char *warehouse, const char *sign, const char *amount, const char *date,
-                         const QString &cost, const QString &where = {}) {
-        return QStringLiteral("SELECT '%1:' || CAST(l.id AS VARCHAR(20)), l.spid, h.%5, %6l.sl, %7, h.%8, %9 "
+                         const QString &cost, const QString &where = {}, const char *other = "0") {
+        return QStringLiteral("SELECT '%1:' || CAST(l.id AS VARCHAR(20)), l.spid, h.%5, %6l.sl, %7, h.%8, %9, %11 "
                               "FROM %2 l JOIN %4 h ON h.id = l.%3%10")
             .arg(QLatin1String(ref), QLatin1String(table), QLatin1String(number), QLatin1String(header),
                  QLatin1String(warehouse), QLatin1String(sign), QLatin1String(amount), QLatin1String(date), cost,
-                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, QLatin1String(other));
     };
     const QString keeps = QStringLiteral("0");
     QStringList parts{
@@ -72,15 +73,15 @@ QString movementsSql()
         line("lsxssp", "lsxssp", "xsid", "lsxsd", "ck", "-", "0", "xsrq", keeps,
              DocumentKinds::savedSaleCondition(QStringLiteral("h"))),
         line("xsthsp", "xsthsp", "xsid", "xsthd", "ck", "", "0", "xsrq", keeps),
-        line("dbsp-out", "dbsp", "dbid", "kcdbd", "dcck", "-", "0", "dbrq", keeps),
-        line("dbsp-in", "dbsp", "dbid", "kcdbd", "drck", "", "0", "dbrq", keeps),
+        line("dbsp-out", "dbsp", "dbid", "kcdbd", "dcck", "-", "0", "dbrq", moved, {}, "h.drck"),
+        line("dbsp-in", "dbsp", "dbid", "kcdbd", "drck", "", "0", "dbrq", moved, {}, "h.dcck"),
         line("bssp", "bssp", "bsid", "bsd", "ck", "-", "0", "bsrq", keeps),
         line("bysp", "bysp", "byid", "byd", "ck", "", "0", "byrq", keeps),
         line("cfsp", "cfsp", "cfid", "cfd", "ck", "", "0", "cfrq", own),
         line("kbsp", "kbsp", "kbid", "kbd", "ck", "-", "0", "kbrq", own),
-        QStringLiteral("SELECT 'cfd:' || h.id, h.spid, h.ck, -h.sl, 0, h.cfrq, %1 FROM cfd h").arg(own),
-        QStringLiteral("SELECT 'kbd:' || h.id, h.spid, h.ck, h.sl, 0, h.kbrq, %1 FROM kbd h").arg(own),
-        QStringLiteral("SELECT 'jhgl:' || CAST(l.id AS VARCHAR(20)), l.spid, l.ckid, -l.sl, 0, l.rq, 0 "
+        QStringLiteral("SELECT 'cfd:' || h.id, h.spid, h.ck, -h.sl, 0, h.cfrq, %1, 0 FROM cfd h").arg(own),
+        QStringLiteral("SELECT 'kbd:' || h.id, h.spid, h.ck, h.sl, 0, h.kbrq, %1, 0 FROM kbd h").arg(own),
+        QStringLiteral("SELECT 'jhgl:' || CAST(l.id AS VARCHAR(20)), l.spid, l.ckid, -l.sl, 0, l.rq, 0, 0 "
                        "FROM jhgl l WHERE l.jh = 'j'"),
     };
     return parts.join(QStringLiteral(" UNION ALL "));
@@ -98,6 +99,7 @@ QHash<QString, Movement> readMovements(Database &db)
         m.amount = Money::fromVariant(q.value(4));
         m.date = q.value(5).toString();
         m.cost = Movement::Cost(q.value(6).toInt());
+        m.otherWarehouse = q.value(7).toInt();
         out.insert(q.value(0).toString(), m);
     }
     return out;
@@ -170,6 +172,7 @@ void compareStockRows(Database &db, QList<Difference> &found, const Snapshot &si
     const QHash<QString, Movement> now = readMovements(db);
     QHash<QString, Quantity> moved;
     QHash<QString, QList<std::pair<qint64, Movement>>> costLines; // new receipt and return lines per row
+    QHash<QString, QList<std::pair<qint64, Movement>>> transfersIn;
     QSet<QString> ownCost;
     bool removed = readDeletions(db) != since.deletions;
     for (auto it = since.movements.begin(); it != since.movements.end(); ++it) {
@@ -187,11 +190,35 @@ void compareStockRows(Database &db, QList<Difference> &found, const Snapshot &si
         moved[key] += it->quantity - (before == since.movements.end() ? Quantity() : before->quantity);
         if (before != since.movements.end())
             continue;
+        const qint64 id = it.key().section(u':', 1).toLongLong();
         if (it->cost == Movement::OwnCost)
             ownCost.insert(key);
-        else if (it->cost != Movement::Keeps)
-            costLines[key].append({it.key().section(u':', 1).toLongLong(), *it});
+        else if (it->cost == Movement::Transfer && it->quantity > Quantity())
+            transfersIn[key].append({id, *it});
+        else if (it->cost == Movement::Receipt || it->cost == Movement::Return)
+            costLines[key].append({id, *it});
     }
+    // Goods a transfer brought in came at the cost of the row they left. That
+    // cost is known when the row's own cost has not moved since the snapshot:
+    // it is the cost it had then. Otherwise the row they reached is left
+    // unchecked.
+    QSet<QString> unknownCost;
+    QList<std::pair<QString, std::pair<qint64, Movement>>> transferReceipts;
+    for (auto it = transfersIn.begin(); it != transfersIn.end(); ++it) {
+        for (auto [id, m] : std::as_const(it.value())) {
+            const QString from = stockKey(m.goodsId, m.otherWarehouse);
+            if (costLines.contains(from) || transfersIn.contains(from) || ownCost.contains(from)
+                || !since.stock.contains(from)) {
+                unknownCost.insert(it.key());
+                continue;
+            }
+            m.cost = Movement::Receipt;
+            m.amount = m.quantity * since.stock.value(from).cost;
+            transferReceipts.append({it.key(), {id, m}});
+        }
+    }
+    for (const auto &[key, line] : std::as_const(transferReceipts))
+        costLines[key].append(line);
 
     QStringList keys = stock.keys() + since.stock.keys();
     std::sort(keys.begin(), keys.end());
@@ -202,7 +229,7 @@ void compareStockRows(Database &db, QList<Difference> &found, const Snapshot &si
         const Snapshot::Row after = row == stock.end() ? Snapshot::Row{} : *row;
         compare(found, QStringLiteral("kc"), key, QStringLiteral("sl"), after.quantity,
                 before.quantity + moved.value(key));
-        if (removed || ownCost.contains(key) || row == stock.end())
+        if (removed || ownCost.contains(key) || unknownCost.contains(key) || row == stock.end())
             continue;
         const bool existed = since.stock.contains(key);
         QList<std::pair<qint64, Movement>> lines = costLines.value(key);

@@ -24,8 +24,9 @@ class Database;
 // over lines).
 // Given a snapshot taken earlier, also every stock row (its quantity then
 // and the document lines written, changed or removed since) and its
-// moving-average cost (replayed over the receipts and purchase returns
-// since, when no document was deleted meanwhile). Reads only; a difference
+// moving-average cost (replayed over the receipts, purchase returns and
+// transfers in since, when no document was deleted meanwhile; a transfer in
+// from a row whose own cost moved meanwhile leaves the cost unchecked). Reads only; a difference
 // names the table, the row's key, the column and both values.
 namespace ConsistencyCheck {
 
@@ -51,6 +52,9 @@ struct Movement
         Receipt, // the receipt's moving average (StockRows::receiptCost)
         Return,  // the purchase return's (StockRows::returnCost)
         OwnCost, // split and bundle documents set costs by their own formulas
+        Transfer, // goods moved between two warehouses: the row they reach takes
+                  // them in by the receipt's rule at the cost of the row they
+                  // left, which keeps its cost
     };
     QString goodsId;
     int warehouse = 0;
@@ -58,6 +62,7 @@ struct Movement
     Money amount;      // the line's amount (receipts and returns)
     QString date;      // "yyyy-MM-dd"
     Cost cost = Keeps;
+    int otherWarehouse = 0; // a transfer's other side
 };
 
 // The stock rows, the stock movements of every saved document line (by
