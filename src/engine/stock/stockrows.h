@@ -62,7 +62,8 @@ public:
 
     // The purchase receipt's rule for one line of quantity q, price and
     // amount: a new row gets q at cost `price`; an existing row gets
-    // sl + q and cost receiptCost(). Returns the row afterwards.
+    // sl + q and cost receiptCost(). Goods a transfer brings in come by the
+    // same rule at the cost of the row they left. Returns the row afterwards.
     StockRow receive(const QString &goodsId, int warehouse, Quantity quantity, Money price, Money amount);
     // The same for a row the save has locked already (documents/rowlocks.h):
     // `locked` is the row as read under the lock, or nothing when the goods
@@ -81,8 +82,8 @@ public:
                       Money amount, Money costIfNew);
 
     // Moves the quantity by `quantityDelta` and the sold quantity by
-    // `soldDelta`, keeping the cost (sales, customer returns, lendings,
-    // transfers out). A missing row is created with those figures and cost
+    // `soldDelta`, keeping the cost (sales, customer returns, lendings, the
+    // row a transfer takes goods from). A missing row is created with those figures and cost
     // `costIfNew`. The sold quantity moves only with saved sales, customer
     // returns and their deletions, and `ljxssl` (that quantity of the
     // documents still in the books, soldquantities.h) moves with it.
