@@ -176,7 +176,7 @@ void TestLossAndSurplusWindow::changeAndSave()
     QString total;
     whenModal<LossReviewDialog>([&total](LossReviewDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("报损确认"));
-        QCOMPARE(child<QTreeWidget>(dlg, "ListView1")->topLevelItem(0)->text(1), QStringLiteral("5"));
+        QCOMPARE(child<QTreeWidget>(dlg, "ListView1")->topLevelItem(0)->text(1), QStringLiteral("5.00"));
         total = child<QLabel>(dlg, "Label6")->text();
         pressIn(dlg, Qt::Key_F5);
     });
@@ -184,7 +184,7 @@ void TestLossAndSurplusWindow::changeAndSave()
     w.activateWindow(); // back from the item dialog
     QVERIFY(QTest::qWaitForWindowActive(&w));
     pressIn(&w, Qt::Key_F5);
-    QCOMPARE(total, QStringLiteral("25"));
+    QCOMPARE(total, QStringLiteral("25.00"));
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("单据保存后不能再修改，是否确认保存！")});
     QCOMPARE(PopupNotice::shownCount(), popups + 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT id FROM bsd")).toString(), first);

@@ -1,5 +1,6 @@
 #include "lossreviewdialog.h"
 
+#include "app/common/numberformat.h"
 #include "app/common/windowparts.h"
 
 #include <QGridLayout>
@@ -45,7 +46,8 @@ LossReviewDialog::LossReviewDialog(const LossReview &review, QWidget *parent) : 
     m_list->setHeaderLabels({word + QStringLiteral("商品名称"), QStringLiteral("成本价"), word + QStringLiteral("数量")});
     m_list->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }")); // grid lines
     for (const LossReviewRow &row : review.rows)
-        new QTreeWidgetItem(m_list, {row.goodsName, row.cost.toPlain(), row.quantity.toPlain()});
+        new QTreeWidgetItem(m_list, {row.goodsName, formatNumber(row.cost, NumberPattern::TwoDecimals),
+                                     row.quantity.toPlain()});
     m_list->header()->resizeSection(0, 200);
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
@@ -54,7 +56,7 @@ LossReviewDialog::LossReviewDialog(const LossReview &review, QWidget *parent) : 
     auto *total = new QHBoxLayout;
     total->addStretch();
     total->addWidget(label(this, "Label5", QStringLiteral("总金额:")));
-    total->addWidget(label(this, "Label6", review.total.toPlain()));
+    total->addWidget(label(this, "Label6", formatNumber(review.total, NumberPattern::TwoDecimals)));
     layout->addLayout(total);
 
     const DialogButtons b = addDialogButtons(this, layout, QStringLiteral("确定(F5)"), QStringLiteral("退出(F4)"),
