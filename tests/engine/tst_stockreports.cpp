@@ -3,6 +3,9 @@
 #include "engine/reports/stockcost.h"
 #include "engine/reports/stocklist.h"
 #include "engine/reports/stockmovements.h"
+#include "engine/sales/lendingreturnsave.h"
+#include "engine/shell/context.h"
+#include "shopday.h"
 #include "storeddocuments.h"
 #include "testdb.h"
 
@@ -31,6 +34,7 @@ private Q_SLOTS:
     void detailTotalsByWarehouse_data();
     void detailTotalsByWarehouse();
     void heldSaleIsNoMovement();
+    void lendingFollowsTheStock();
     void kindFiltersTexts();
     void salesTotalIgnoresWarehouse();
     void stockCostMonths();
@@ -291,6 +295,63 @@ void TestStockReports::detailTotalsByWarehouse()
         QCOMPARE(list.at(4).value("gk").toString(), QStringLiteral("汇林"));
         QCOMPARE(Money::fromVariant(list.at(4).value("zje")), Money::of("50"));
     }
+}
+
+// Goods A, 20 in the first warehouse: 7 lent and 3 lent again, 2 of the
+// first lending returned, the second converted into a sale. The detail
+// lists each step, every lending with what it took, and its in minus out
+// follows the stock, in total and up to each step.
+void TestStockReports::lendingFollowsTheStock()
+{
+    TestDb t;
+    ShopDay day(t.db(), t.context().session());
+    const auto stock = [&] {
+        return Money::fromVariant(
+            t.db().scalar(QStringLiteral("SELECT sl FROM kc WHERE spid = 'A' AND ck = ?"), {day.w1()}));
+    };
+    const auto listed = [&](const std::optional<QString> &warehouse) {
+        const QList<QVariantHash> rows =
+            rowsOf(StockMovements::detail(t.db(), QStringLiteral("A"), {QDate::currentDate(), QDate::currentDate()},
+                                          warehouse));
+        return sum(rows, "js") - sum(rows, "cs");
+    };
+    const Quantity opening = stock();
+    const qint64 first = day.lend({{QStringLiteral("A"), Money(7), {}}});
+    QCOMPARE(listed(std::nullopt), stock() - opening);
+    const qint64 second = day.lend({{QStringLiteral("A"), Money(3), {}}});
+    LendingReturn r;
+    r.lineId = first;
+    r.shownOutstanding = Money(7);
+    r.quantityText = QStringLiteral("2");
+    r.date = QDate::currentDate();
+    r.handlerId = t.db().scalar(QStringLiteral("SELECT id FROM ygxx WHERE ygmc = '张三'")).toLongLong();
+    r.handlerName = QStringLiteral("张三");
+    QCOMPARE(LendingReturnSave::save(t.db(), t.context().session(), r, {}).outcome, LendingReturnResult::Saved);
+    QCOMPARE(listed(std::nullopt), stock() - opening);
+    day.convertLending(second, Money(3), Money(9), Money(27));
+    QCOMPARE(stock(), opening - Money(8));
+    QCOMPARE(listed(std::nullopt), stock() - opening);
+    QCOMPARE(listed(QStringLiteral("一号仓")), stock() - opening);
+    QCOMPARE(listed(QStringLiteral("二号仓")), Quantity());
+
+    QStringList steps;
+    for (const QVariantHash &row : rowsOf(StockMovements::detail(t.db(), QStringLiteral("A"),
+                                                                 {QDate::currentDate(), QDate::currentDate()},
+                                                                 std::nullopt))) {
+        steps << QStringLiteral("%1 %2 %3/%4 %5")
+                     .arg(row.value("id").toString().left(2), row.value("sm").toString(),
+                          Money::fromVariant(row.value("js")).toPlain(), Money::fromVariant(row.value("cs")).toPlain(),
+                          row.value("gk").toString());
+    }
+    steps.sort();
+    QCOMPARE(steps, (QStringList{QStringLiteral("HH 借货转销售 3/0 城东超市"), QStringLiteral("HH 借货还货 2/0 城东超市"),
+                                 QStringLiteral("JH 客户借货 0/3 城东超市"), QStringLiteral("JH 客户借货 0/7 城东超市"),
+                                 QStringLiteral("XS 商品销售 0/3 城东超市")}));
+    // The other kinds alone leave lending out, as before.
+    QCOMPARE(rowsOf(StockMovements::detail(t.db(), QStringLiteral("A"), {QDate::currentDate(), QDate::currentDate()},
+                                           std::nullopt, StockDetailKinds::Sale))
+                 .size(),
+             1);
 }
 
 void TestStockReports::heldSaleIsNoMovement()

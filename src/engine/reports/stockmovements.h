@@ -56,6 +56,10 @@ struct SalesTotal
 // under its own filter. A transfer lists its quantity both in and out with
 // its source warehouse; with a warehouse chosen, a transfer out of it shows
 // 0 in, one into it 0 out, and its warehouse column names the chosen one.
+// With every kind, lending shows too: "客户借货" out, "借货还货" in, and
+// "借货转销售" in beside the sale the conversion made, so that the list's in
+// minus out follows the stock through a lending, its returns and its
+// conversion.
 QSqlQuery detail(Database &db, const QString &goodsId, const ListPeriod &period,
                  const std::optional<QString> &warehouseName, StockDetailKinds kinds = StockDetailKinds::All);
 
