@@ -22,6 +22,7 @@
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
 #include "engine/shell/context.h"
+#include "shopday.h"
 #include "storeddocuments.h"
 #include "chartchecks.h"
 #include "testdb.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void printWithoutOptionalColumns();
     void findRefusesWrongEntries();
     void detailOfTheMovementPage();
+    void lendingRowsPrintTheirLending();
     void splitBundleAndMovementCaption();
     void referenceTakesTheRowsStock();
     void alarmKeepsItsListAfterModify();
@@ -479,6 +481,26 @@ void TestStockReportWindows::detailOfTheMovementPage()
     });
     click(&w, "SpeedButton3");
     QVERIFY(shown);
+    QVERIFY(m_boxes->texts().isEmpty());
+}
+
+// The stock detail of goods lent and partly given back: "查看单据" on the
+// lending prints the lending document; on the return it prints nothing.
+void TestStockReportWindows::lendingRowsPrintTheirLending()
+{
+    TestDb t;
+    ShopDay day(t.db(), t.context().session());
+    const qint64 line = day.lend({{QStringLiteral("A"), Money(7), {}}});
+    const QString number = t.db().scalar(QStringLiteral("SELECT jhid FROM jhgl WHERE id = ?"), {line}).toString();
+    StockDetailWindow d(t.context());
+    d.prepare(QStringLiteral("A"), QStringLiteral("商品A"), {QDate::currentDate(), QDate::currentDate()},
+              QStringLiteral("所有仓库"), false);
+    QCOMPARE(d.grid()->rowCount(), 1);
+    QVERIFY(d.grid()->selectSourceRow(0));
+    QCOMPARE(d.grid()->footerText(5), QStringLiteral("7")); // out: the lending
+    const std::optional<report::Report> printout = d.documentPrintout();
+    QVERIFY(printout);
+    QCOMPARE(printout->variable(QStringLiteral("id")), number);
     QVERIFY(m_boxes->texts().isEmpty());
 }
 

@@ -9,7 +9,9 @@
 #include "app/common/windowparts.h"
 #include "app/reports/reportfields.h"
 #include "app/reports/reporttoolbar.h"
+#include "engine/documents/numbering.h"
 #include "engine/reports/documentreprint.h"
+#include "engine/sales/lendingquery.h"
 #include "engine/shell/context.h"
 
 #include <QHBoxLayout>
@@ -173,7 +175,14 @@ std::optional<report::Report> StockDetailWindow::documentPrintout() const
     const int row = m_grid->currentSourceRow();
     if (row < 0)
         return std::nullopt;
-    return DocumentReprint::build(context().db(), context().folder(), m_model->text(row, QStringLiteral("id")).trimmed());
+    const QString number = m_model->text(row, QStringLiteral("id")).trimmed();
+    // A lending prints as its own window prints it; a return of lent goods
+    // has no printout.
+    if (DocumentNumbering::hasLendingForm(number))
+        return LendingPrint::build(context().db(), context().folder(), number);
+    if (DocumentNumbering::kindOf(number) == NumberKind::HH)
+        return std::nullopt;
+    return DocumentReprint::build(context().db(), context().folder(), number);
 }
 
 void StockDetailWindow::viewDocument()
