@@ -1,6 +1,7 @@
 // Every shipped document template renders with made-up data: no template
-// error, at least one page, its fields filled. Each is written as PDF and as
-// a PNG of its first page to the test's folder (LCJXC_REPORT_OUT keeps them).
+// error, at least one page, its fields filled, its page numbers on every
+// page. Each is written as PDF and as a PNG of its first page to the test's
+// folder (LCJXC_REPORT_OUT keeps them).
 
 #include "engine/db/programfolder.h"
 #include "engine/errors.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,11 +37,57 @@ private Q_SLOTS:
     void salesPrintTheDiscountedAmount();
     void goodsNumberStandsOnOneLine_data();
     void goodsNumberStandsOnOneLine();
+    void everyTemplateHasOneBody();
+    void pageNumberOnEveryPage_data();
+    void pageNumberOnEveryPage();
+    void pageNumberInTheBody();
 
 private:
     QTemporaryDir m_home;
     QString m_out;
 };
+
+namespace {
+
+// The base names of the shipped templates ("rmcgjh").
+QStringList shippedTemplates()
+{
+    QStringList names;
+    const QDir dir(ProgramFolder::shippedTemplatesDir());
+    for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.html")}, QDir::Files, QDir::Name))
+        names << file.completeBaseName();
+    return names;
+}
+
+QString shippedSource(const QString &name)
+{
+    QFile file(ProgramFolder::findCaseInsensitive(ProgramFolder::shippedTemplatesDir(), Report::fileNameFor(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The pages of a PDF as pdftotext reads them, without white space.
+QStringList pdfPages(const QString &path)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList pages = lcjxc::test::pdfText(path).split(u'\f');
+    // Each page ends with a form feed.
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString &page : pages)
+        page.remove(space);
+    return pages;
+}
+
+// What a page must not show: a page-number caption without its number.
+const QRegularExpression &captionWithoutNumber()
+{
+    static const QRegularExpression caption(QStringLiteral("第页|共页"));
+    return caption;
+}
+
+} // namespace
 
 void TestReportTemplates::initTestCase()
 {
@@ -63,6 +112,10 @@ void TestReportTemplates::catalogIsComplete()
                  qPrintable(info.baseName + QStringLiteral(" is not shipped")));
     }
     QCOMPARE(tags.size(), 17);
+    // Every shipped template is listed with the fields its windows pass, so
+    // that the designer offers them and the tests below fill them.
+    for (const QString &name : shippedTemplates())
+        QVERIFY2(findTemplate(name), qPrintable(name + QStringLiteral(" is not in the catalogue")));
     QVERIFY(findDocumentTemplate(QStringLiteral("report\\RMkcdb.mtf")));
     QCOMPARE(findDocumentTemplate(QStringLiteral("RMcgjh"))->tag, 1);
 }
@@ -258,6 +311,123 @@ void TestReportTemplates::goodsNumberStandsOnOneLine()
     const QString text = lcjxc::test::pdfText(pdf);
     for (const QString &number : std::as_const(numbers))
         QVERIFY2(text.contains(number), qPrintable(name + QStringLiteral(": ") + number + u'\n' + text));
+}
+
+// A template is one HTML page: one <body>, closed once.
+void TestReportTemplates::everyTemplateHasOneBody()
+{
+    static const QRegularExpression open(QStringLiteral("<body\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression close(QStringLiteral("</body\\s*>"), QRegularExpression::CaseInsensitiveOption);
+    const QStringList names = shippedTemplates();
+    QVERIFY(names.size() >= 50);
+    for (const QString &name : names) {
+        const QString source = shippedSource(name);
+        QVERIFY2(source.count(open) == 1 && source.count(close) == 1, qPrintable(name));
+    }
+}
+
+void TestReportTemplates::pageNumberOnEveryPage_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : shippedTemplates()) {
+        if (shippedSource(name).contains(QStringLiteral("{{page}}")))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+// Every shipped template that prints a page number prints the right one on
+// every page, in its own form ("第 2 页 / 共 3 页", "第2页"): filled with
+// enough lines for two pages or more (one page where it has no lines).
+void TestReportTemplates::pageNumberOnEveryPage()
+{
+    QFETCH(QString, name);
+    const TemplateInfo *info = findTemplate(name);
+    QVERIFY(info);
+    static const QRegularExpression form(
+        QStringLiteral("第\\s*\\{\\{page\\}\\}\\s*页(?:\\s*/\\s*共\\s*\\{\\{pages\\}\\}\\s*页)?"));
+    const auto formMatch = form.match(shippedSource(name));
+    QVERIFY2(formMatch.hasMatch(), qPrintable(name));
+    QString pageForm = formMatch.captured(0);
+    pageForm.remove(QRegularExpression(QStringLiteral("\\s+")));
+
+    std::unique_ptr<ReportDocument> document;
+    for (int rows = 40;; rows *= 2) {
+        Report report(ProgramFolder(m_home.path()), name);
+        fillSampleData(report, *info, rows);
+        try {
+            document = report.render();
+        } catch (const lcjxc::EngineError &e) {
+            QFAIL(e.what());
+        }
+        if (info->datasets.isEmpty() || document->pageCount() >= 2 || rows >= 640)
+            break;
+    }
+    if (info->datasets.isEmpty())
+        QCOMPARE(document->pageCount(), 1);
+    else
+        QVERIFY2(document->pageCount() >= 2, qPrintable(name));
+
+    const QString pdf = QDir(m_out).filePath(name + QStringLiteral("-pages.pdf"));
+    QVERIFY(document->writePdf(pdf));
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), document->pageCount());
+    static const QRegularExpression pageNumber(QStringLiteral("第(\\d+)页"));
+    for (int n = 1; n <= pages.size(); ++n) {
+        const QString &text = pages.at(n - 1);
+        QString expected = pageForm;
+        expected.replace(QStringLiteral("{{page}}"), QString::number(n));
+        expected.replace(QStringLiteral("{{pages}}"), QString::number(pages.size()));
+        QVERIFY2(text.contains(expected), qPrintable(QStringLiteral("%1 page %2: no %3 in\n%4").arg(name).arg(n).arg(expected, text)));
+        QVERIFY2(!text.contains(captionWithoutNumber()), qPrintable(QStringLiteral("%1 page %2: %3").arg(name).arg(n).arg(text)));
+        for (auto it = pageNumber.globalMatch(text); it.hasNext();)
+            QCOMPARE(it.next().captured(1).toInt(), n);
+    }
+}
+
+// A page number in the body (an installed copy of an old template, or one a
+// user designed) prints the number of the page it stands on, and the page
+// count, not an empty caption; a new page layout numbers it again.
+void TestReportTemplates::pageNumberInTheBody()
+{
+    Report report = Report::fromSource(QStringLiteral(
+        "<html><head><meta name=\"page-size\" content=\"A5\"/></head><body>"
+        "<p>第{{page}}页，共{{pages}}页</p>{{#rows}}<p>{{spmc}}</p>{{/rows}}<p align=\"right\">第{{page}}页</p>"
+        "</body></html>"));
+    std::unique_ptr<ReportDocument> document;
+    // Lines up to the first count that needs a second page.
+    for (int count = 10; count < 200; count += 5) {
+        ReportDataset rows;
+        rows.addField(QStringLiteral("spmc"));
+        for (int i = 0; i < count; ++i)
+            rows.addRow(QVariantList{QStringLiteral("商品%1").arg(i + 1)});
+        report.addDataset(rows);
+        document = report.render();
+        if (document->pageCount() >= 2)
+            break;
+    }
+    QCOMPARE(document->pageCount(), 2);
+
+    QTemporaryDir out;
+    const QString twoPages = out.filePath(QStringLiteral("two.pdf"));
+    QVERIFY(document->writePdf(twoPages));
+    QStringList pages = pdfPages(twoPages);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY2(pages.at(0).startsWith(QStringLiteral("第1页，共2页")), qPrintable(pages.at(0)));
+    QVERIFY2(pages.at(1).endsWith(QStringLiteral("第2页")), qPrintable(pages.at(1)));
+    for (const QString &page : std::as_const(pages))
+        QVERIFY2(!page.contains(captionWithoutNumber()), qPrintable(page));
+
+    // On a page long enough for everything, both are page 1 of 1.
+    document->setPageLayout(QPageLayout(QPageSize(QSizeF(148, 1000), QPageSize::Millimeter, QString(),
+                                                  QPageSize::ExactMatch),
+                                        QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    QCOMPARE(document->pageCount(), 1);
+    const QString onePage = out.filePath(QStringLiteral("one.pdf"));
+    QVERIFY(document->writePdf(onePage));
+    pages = pdfPages(onePage);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages.at(0).startsWith(QStringLiteral("第1页，共1页")), qPrintable(pages.at(0)));
+    QVERIFY2(pages.at(0).endsWith(QStringLiteral("第1页")), qPrintable(pages.at(0)));
 }
 
 // Laying out text needs fonts, which need a GUI application (no widgets).

@@ -27,9 +27,10 @@ namespace lcjxc::report {
 // shows when it has none, and `{{#name}}…{{/name}}` shows when a variable is
 // not empty. Every value is inserted as text, HTML-escaped, never evaluated:
 // a quote, "<" or "&" in a name prints as typed, even in triple braces.
-// `{{page}}` and `{{pages}}` give page number and count in the page header
-// and footer; `{{printdate}}` is today ("yyyy-MM-dd"). See ReportDocument for
-// the page size, margins, header and footer.
+// `{{page}}` and `{{pages}}` give page number and count, in the page header
+// and footer on every page, in the body where they stand; `{{printdate}}` is
+// today ("yyyy-MM-dd"). See ReportDocument for the page size, margins,
+// header and footer.
 class Report
 {
 public:

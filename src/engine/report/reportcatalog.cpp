@@ -544,6 +544,49 @@ QList<TemplateInfo> buildWindowTemplates()
                  {{QStringLiteral("rows"), fieldsOf({{"kmmc", "科目名称"}, {"fsje", "发生金额"}, {"ljje", "累计金额"}})}}});
     list.append({0, QStringLiteral("资产负债表"), QStringLiteral("cw_zcfz"), fieldsOf({{"dysj", "打印时间"}}),
                  {{QStringLiteral("rows"), fieldsOf({{"kmmc", "科目名称"}, {"je", "期末金额"}})}}});
+    // The running accounts: a supplier's or customer's documents, the goods
+    // pages' summary and lines, and the summary of every partner.
+    const auto accountList = [](const char *caption, const char *baseName, const char *partner,
+                                const char *partnerCaption, const char *due, const char *paid) {
+        return TemplateInfo{0, QString::fromUtf8(caption), QString::fromLatin1(baseName),
+                            fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "打印时间"},
+                                      {"ghsmc", "往来单位（标题）"}, {"ce", "欠款说明"}}),
+                            {{QStringLiteral("rows"),
+                              fieldsOf({{"rq", "日期"}, {partner, partnerCaption}, {"id", "单据号"}, {"zy", "内容摘要"},
+                                        {"yf", due}, {"sf", paid}, {"ygmc", "经办人"}, {"bz", "备注"},
+                                        {"czy", "操作员"}})}}};
+    };
+    list.append(accountList("供货商往来帐务", "wlzw_list", "ghsmc", "供货商名称", "应付金额", "实付金额"));
+    list.append(accountList("客户往来帐务", "khwlzw_list", "khmc", "客户名称", "应收金额", "实收金额"));
+    list.append({0, QStringLiteral("供货商商品采购汇总表"), QStringLiteral("wlzw_ghhz"),
+                 fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "打印时间"}, {"ghs", "供货商"}}),
+                 {{QStringLiteral("rows"),
+                   fieldsOf({{"spid", "商品编号"}, {"spmc", "商品名称"}, {"dw", "单位"}, {"sl", "数量"}, {"je", "总金额"},
+                             {"kc", "库存数量"}, {"ggxh", "规格型号"}, {"ys", "颜色"}})}}});
+    const auto goodsLines = [](const char *caption, const char *baseName, const char *partner,
+                               const char *partnerCaption) {
+        return TemplateInfo{0, QString::fromUtf8(caption), QString::fromLatin1(baseName),
+                            fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "打印时间"},
+                                      {partner, partnerCaption}}),
+                            {{QStringLiteral("rows"),
+                              fieldsOf({{"kdrq", "开单日期"}, {"djh", "单号"}, {"spmc", "商品名称"}, {"dw", "单位"},
+                                        {"ggxh", "规格型号"}, {"ys", "颜色"}, {"dj", "单价"}, {"sl", "数量"},
+                                        {"zje", "总金额"}})}}};
+    };
+    list.append(goodsLines("供货商商品采购流水表", "wlzw_ghls", "ghsmc", "供货商"));
+    list.append(goodsLines("供货商商品销售流水表", "wlzw_ghsxsls", "ghsmc", "供货商"));
+    list.append(goodsLines("客户商品销售流水表", "khwlzw_xsls", "khmc", "客户"));
+    const auto partnerSummary = [](const char *caption, const char *baseName, const char *partner,
+                                   const char *partnerCaption, const char *due, const char *paid) {
+        return TemplateInfo{0, QString::fromUtf8(caption), QString::fromLatin1(baseName),
+                            fieldsOf({{"rq1", "开始日期"}, {"rq2", "结束日期"}, {"dysj", "打印时间"}}),
+                            {{QStringLiteral("rows"),
+                              fieldsOf({{partner, partnerCaption}, {"spxs", "商品销售额"}, {"spth", "商品退货额"},
+                                        {"zje", "相差金额"}, {"yfje", due}, {"sfje", paid},
+                                        {"ce1", "帐务相差金额"}})}}};
+    };
+    list.append(partnerSummary("供货商财务表", "wlzw_zw", "ghsmc", "供货商名称", "我方应付金额", "我方实付金额"));
+    list.append(partnerSummary("客户财务表", "khwlzw_zw", "khmc", "客户名称", "客户应付金额", "客户实付金额"));
     return list;
 }
 
@@ -659,7 +702,8 @@ void fillSampleData(Report &report, const TemplateInfo &info, int rowCount)
                     v = QStringLiteral("张三");
                 else if (f == QLatin1String("ck") || f == QLatin1String("ckmc"))
                     v = QStringLiteral("一号仓");
-                else if (f == QLatin1String("yfje") || f == QLatin1String("sfje"))
+                else if (f == QLatin1String("yfje") || f == QLatin1String("sfje") || f == QLatin1String("yf")
+                         || f == QLatin1String("sf"))
                     v = QVariant::fromValue(amount);
                 else
                     v = QString();

@@ -194,9 +194,9 @@ ReportDocument::ReportDocument(const QString &html, const QString &baseDir, Reso
     QString bodyHtml = html;
     m_headerFragment = takeElement(bodyHtml, QStringLiteral("pageheader"));
     m_footerFragment = takeElement(bodyHtml, QStringLiteral("pagefooter"));
-    bodyHtml.remove(PageToken);
-    bodyHtml.remove(PageCountToken);
     m_body = makeDocument(bodyHtml);
+    m_body->setUndoRedoEnabled(false);
+    markPageNumbers();
     const QString text = m_body->toPlainText();
     m_hasContent = false;
     for (const QChar c : text) {
@@ -235,6 +235,43 @@ QString ReportDocument::headerFooterHtml(const QString &fragment, int page) cons
            + QStringLiteral("</body></html>");
 }
 
+void ReportDocument::markPageNumbers()
+{
+    for (const QChar token : {PageToken, PageCountToken}) {
+        const QString text(token);
+        for (QTextCursor found = m_body->find(text, 0, QTextDocument::FindCaseSensitively); !found.isNull();
+             found = m_body->find(text, found, QTextDocument::FindCaseSensitively))
+            m_pageNumbers.append({found, token == PageCountToken});
+    }
+}
+
+void ReportDocument::numberBodyPages()
+{
+    // A number wider than the one before may push text onto the next page,
+    // so the pages are counted again until every number holds.
+    constexpr int MaxRounds = 5;
+    for (int round = 0; round < MaxRounds && !m_pageNumbers.isEmpty(); ++round) {
+        bool changed = false;
+        for (BodyPageNumber &number : m_pageNumbers) {
+            const QString text = QString::number(number.count ? qMax(m_pageCount, 1) : pageOf(number.cursor) + 1);
+            if (number.cursor.selectedText() == text)
+                continue;
+            const int start = number.cursor.selectionStart();
+            QTextCursor first(m_body.get());
+            first.setPosition(start);
+            first.setPosition(start + 1, QTextCursor::KeepAnchor);
+            number.cursor.insertText(text, first.charFormat());
+            number.cursor.setPosition(start);
+            number.cursor.setPosition(start + int(text.size()), QTextCursor::KeepAnchor);
+            changed = true;
+        }
+        if (!changed)
+            return;
+        if (!m_autoHeight)
+            m_pageCount = m_hasContent ? m_body->pageCount() : 0;
+    }
+}
+
 void ReportDocument::setPageLayout(const QPageLayout &layout)
 {
     m_layout = layout;
@@ -265,6 +302,10 @@ void ReportDocument::layoutPages()
     if (m_autoHeight) {
         m_body->setPageSize(QSizeF());
         m_body->setTextWidth(width);
+        // One page: every number in the body is 1.
+        m_bodyPageHeight = 0;
+        m_pageCount = m_hasContent ? 1 : 0;
+        numberBodyPages();
         m_bodyPageHeight = std::ceil(m_body->size().height()) + 2;
         const qreal totalPixels = m_bodyPageHeight + m_headerHeight + m_footerHeight;
         const QMarginsF margins = m_layout.margins(QPageLayout::Millimeter);
@@ -281,6 +322,7 @@ void ReportDocument::layoutPages()
     m_bodyPageHeight = qMax(qreal(paint.height()) - m_headerHeight - m_footerHeight, qreal(40));
     m_body->setPageSize(QSizeF(width, m_bodyPageHeight));
     m_pageCount = m_hasContent ? m_body->pageCount() : 0;
+    numberBodyPages();
 }
 
 QSizeF ReportDocument::pageSizePixels() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPageLayout>
 #include <QString>
 #include <QTextCursor>
@@ -24,6 +25,11 @@ namespace lcjxc::report {
 //   <pageheader>…</pageheader>  <pagefooter>…</pagefooter>
 // The page header and footer repeat on every page; in them the page number
 // and the page count stand where the template wrote {{page}} and {{pages}}.
+// A {{page}} in the body (an old template or a user's design) prints the
+// number of the page it stands on and {{pages}} the page count: the body is
+// laid out with the tokens, each is replaced by its page's number, and the
+// body is laid out again until every number holds (a wider number can push
+// text onto the next page); a new page layout numbers them again.
 // Table heads (<thead>) repeat at the top of each page.
 class ReportDocument
 {
@@ -87,6 +93,8 @@ private:
     ReportDocument(const QString &html, const QString &baseDir, Resources resources);
     void layoutPages();
     QString headerFooterHtml(const QString &fragment, int page) const;
+    void markPageNumbers();
+    void numberBodyPages();
     std::unique_ptr<QTextDocument> makeDocument(const QString &html) const;
 
     QString m_html;
@@ -103,6 +111,14 @@ private:
     qreal m_footerHeight = 0;
     qreal m_bodyPageHeight = 0;
     int m_pageCount = 0;
+    // The page numbers and counts in the body: each cursor selects the
+    // number now printed (at first the token itself).
+    struct BodyPageNumber
+    {
+        QTextCursor cursor;
+        bool count = false;
+    };
+    QList<BodyPageNumber> m_pageNumbers;
 };
 
 } // namespace lcjxc::report
