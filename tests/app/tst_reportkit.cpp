@@ -354,10 +354,11 @@ void TestReportKit::chartPointsCycleThroughTheirColours()
 
 // Bars and lines with value marks, shown at a window's size: every mark
 // writes its value in full (1,234,567.5, 0 and a value below 0) over its
-// own bar or point, a line is red and 2 pixels wide without markers but for
-// a lone point, and every figure and name reads whole inside the chart: the
-// first and last dates at the plot's edges, thirty-one days under a narrow
-// plot, a name met twice, whose bar stays. Bars of named things (a category chart's) each carry
+// own bar or beside its point where its line does not cross it, a line is
+// red and 2 pixels wide without markers but for a lone point, and every
+// figure and name reads whole inside the chart: the first and last dates at
+// the plot's edges, thirty-one days under a narrow plot, a name met twice,
+// whose bar stays. Bars of named things (a category chart's) each carry
 // their own name under them, long names among short ones at narrow, usual
 // and wide sizes: wrapped, slanted or shortened with the whole name as
 // tooltip, never two overlapping.
@@ -396,6 +397,9 @@ void TestReportKit::chartsWriteTheirFiguresAndNamesWhole_data()
                                   << QStringList{QStringLiteral("可乐"), QStringLiteral("可乐"), QStringLiteral("雪碧")}
                                   << QList<double>{3, 3, 2} << 640
                                   << QStringList{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("2")};
+    // A peak among small values: the marks beside the steep segments.
+    const QList<double> peak{252.25, 95, 1110000, 95, 252.25, 3000, 95};
+    QTest::newRow("a line with a peak") << true << true << month.mid(0, 7) << peak << 640 << marksOf(peak);
     const QStringList categories{QStringLiteral("饮料"),
                                  QStringLiteral("农夫山泉天然饮用水550ml×24瓶整箱装（家庭实惠装）"),
                                  QStringLiteral("休闲食品"),
@@ -457,18 +461,26 @@ void TestReportKit::chartsWriteTheirFiguresAndNamesWhole()
         }
     }
 
-    // Each mark over its own point: above it, under a bar below the axis.
+    // Each mark by its own point: over a bar, under a bar below the axis;
+    // beside a line's point, the line running clear of it.
     const QList<QGraphicsSimpleTextItem *> items = ReportChart::valueMarks(chart);
     QAbstractSeries *series = chart->series().first();
     for (int i = 0; i < points.size(); ++i) {
         const QPointF at = chart->mapToPosition(QPointF(i, points.at(i).value), series);
         const QRectF mark = chart->mapRectFromScene(items.at(i)->sceneBoundingRect());
+        if (line) {
+            const QPointF nearest(std::clamp(at.x(), mark.left(), mark.right()),
+                                  std::clamp(at.y(), mark.top(), mark.bottom()));
+            QVERIFY2(QLineF(at, nearest).length() <= 12 + 3 * mark.height(), qPrintable(marks.at(i)));
+            continue;
+        }
         QVERIFY2(mark.left() <= at.x() && at.x() <= mark.right(), qPrintable(marks.at(i)));
-        if (!line && points.at(i).value < 0)
+        if (points.at(i).value < 0)
             QVERIFY2(mark.top() >= at.y(), qPrintable(marks.at(i)));
         else
             QVERIFY2(mark.bottom() <= at.y(), qPrintable(marks.at(i)));
     }
+    QVERIFY2(marksCrossedByTheLine(chart).isEmpty(), qPrintable(marksCrossedByTheLine(chart).join(u'|')));
 
     if (line) {
         auto *xy = qobject_cast<QLineSeries *>(series);

@@ -5,8 +5,10 @@
 #include <QChart>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QLineF>
 #include <QPolygonF>
 #include <QRegularExpression>
+#include <QXYSeries>
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +148,34 @@ QStringList barNameFaults(QChart *chart, const QStringList &names)
         outlines.append(outline);
     }
     return faults;
+}
+
+QStringList marksCrossedByTheLine(QChart *chart)
+{
+    auto *line = qobject_cast<QXYSeries *>(chart->series().value(0));
+    if (!line)
+        return {};
+    const QList<QGraphicsSimpleTextItem *> marks = ReportChart::valueMarks(chart);
+    const QList<QPointF> points = line->points();
+    QStringList crossed;
+    for (int i = 0; i < marks.size() && i < points.size(); ++i) {
+        const QRectF box = chart->mapRectFromScene(marks.at(i)->sceneBoundingRect());
+        const QPointF at = chart->mapToPosition(points.at(i), line);
+        for (const int j : {i - 1, i + 1}) {
+            if (j < 0 || j >= points.size())
+                continue;
+            // Walked in half pixels from the point to its neighbour.
+            const QLineF segment(at, chart->mapToPosition(points.at(j), line));
+            const int steps = std::max(1, int(std::ceil(segment.length() * 2)));
+            for (int k = 0; k <= steps; ++k) {
+                if (box.contains(segment.pointAt(qreal(k) / steps))) {
+                    crossed << marks.at(i)->text();
+                    break;
+                }
+            }
+        }
+    }
+    return crossed;
 }
 
 } // namespace lcjxc::test

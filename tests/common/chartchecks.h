@@ -26,5 +26,8 @@ QStringList textsNotWhole(const QChart *chart);
 // chart, two names overlapping (compared as turned outlines), a bar out of
 // its equal slot of the plot. Empty when each bar is named as it should be.
 QStringList barNameFaults(QChart *chart, const QStringList &names);
+// The value marks of a line that a segment of the line next to their
+// point runs through.
+QStringList marksCrossedByTheLine(QChart *chart);
 
 } // namespace lcjxc::test

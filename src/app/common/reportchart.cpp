@@ -38,6 +38,9 @@ constexpr qreal LabelRoom = 12;
 constexpr qreal UprightShare = 1.0 / 3;
 // Between a value mark and the end of its bar or its point.
 constexpr qreal MarkGap = 3;
+// How far a line's mark may be moved from its point, in half its height,
+// to stand clear of the line.
+constexpr int MarkDistances = 6;
 // Between the names of neighbouring bars, and between the plot and the
 // names under it.
 constexpr qreal NameGap = 4;
@@ -154,6 +157,53 @@ QStringList wrapped(const QString &name, const QFont &font, qreal width)
     return fits ? lines : QStringList{};
 }
 
+// Whether a segment of a line crosses a box or runs inside it.
+bool crosses(const QLineF &segment, const QRectF &box)
+{
+    if (box.contains(segment.p1()) || box.contains(segment.p2()))
+        return true;
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges),
+                       [&](const QLineF &edge) { return segment.intersects(edge) == QLineF::BoundedIntersection; });
+}
+
+// Where a line's value mark may stand beside its point: over or under it,
+// centred or to one side.
+struct Place
+{
+    int vertical;   // -1 over the point, 1 under it
+    int horizontal; // -1 to the left, 0 centred, 1 to the right
+};
+
+// The places for a line's mark in the order they are tried: over a peak,
+// under a valley, and on a slope on the steeper segment's side of the
+// point, away from that segment; then the others.
+QList<Place> placesFor(const QPointF &point, const std::optional<QPointF> &before, const std::optional<QPointF> &after)
+{
+    // How far the line rises into the point and falls after it, in pixels
+    // (the chart's y grows downwards).
+    const qreal rise = before ? before->y() - point.y() : 0;
+    const qreal fall = after ? after->y() - point.y() : 0;
+    const bool peak = rise >= 0 && fall >= 0;
+    const bool valley = rise <= 0 && fall <= 0 && !peak;
+    // Segments as steep to half a pixel count as the one before: a straight
+    // slope keeps its marks on one side.
+    const bool steeperAfter = std::abs(fall) > std::abs(rise) + 0.5;
+    // Away from the steeper segment: to the left of a segment on the right.
+    const int away = steeperAfter ? -1 : 1;
+    int vertical = -1;
+    if (valley)
+        vertical = 1;
+    else if (!peak) // a slope: over the point when its steeper segment runs up from it
+        vertical = (steeperAfter ? fall < 0 : rise < 0) ? -1 : 1;
+    if (peak || valley)
+        return {{vertical, 0}, {vertical, away}, {vertical, -away}, {-vertical, 0}, {-vertical, away}, {-vertical, -away}};
+    return {{vertical, 0}, {vertical, away}, {-vertical, -away}, {-vertical, 0}, {vertical, -away}, {-vertical, away}};
+}
+
 // What a report chart keeps beside its one series: the points' names along
 // the bottom, fitted to the plot's width, and the value marks over the
 // points, both set again whenever the plot changes. A child of the chart,
@@ -227,7 +277,10 @@ private:
             if (f != m_fit)
                 apply(f);
         }
-        placeMarks(plot);
+        if (m_shape == Shape::Line)
+            placeLineMarks(plot);
+        else
+            placeBarMarks(plot);
     }
 
     void apply(const Fit &f)
@@ -319,20 +372,65 @@ private:
 
     qreal centre(int i) const { return m_chart->mapToPosition(QPointF(i, 0), m_series).x(); }
 
-    // Each mark centred over its point, kept inside the plot: above a bar
-    // or under a bar below the axis, above a line's point and its marker.
-    void placeMarks(const QRectF &plot)
+    // Each mark centred over its bar, or under a bar below the axis, kept
+    // inside the plot.
+    void placeBarMarks(const QRectF &plot)
     {
-        qreal above = MarkGap;
-        if (auto *xy = qobject_cast<QXYSeries *>(m_series))
-            above += xy->pointsVisible() ? xy->markerSize() / 2 : xy->pen().widthF() / 2;
         for (int i = 0; i < m_marks.size(); ++i) {
             QGraphicsSimpleTextItem *mark = m_marks.at(i);
             const QRectF box = mark->boundingRect();
             const QPointF at = m_chart->mapToPosition(QPointF(i, m_values.at(i)), m_series);
-            const bool under = m_shape == Shape::Bars && m_values.at(i) < 0;
-            const qreal y = under ? at.y() + MarkGap : at.y() - above - box.height();
+            const qreal y = m_values.at(i) < 0 ? at.y() + MarkGap : at.y() - MarkGap - box.height();
             mark->setPos(inside(plot, QRectF(QPointF(at.x() - box.width() / 2, y), box.size())).topLeft());
+        }
+    }
+
+    // Each mark beside its point where the line does not cross it, tried in
+    // the order of placesFor(), kept inside the plot; where every place is
+    // crossed, the first.
+    void placeLineMarks(const QRectF &plot)
+    {
+        auto *xy = static_cast<QXYSeries *>(m_series);
+        const qreal pen = xy->pen().widthF() / 2;
+        const qreal marker = xy->pointsVisible() ? xy->markerSize() / 2 : 0;
+        const qreal gap = MarkGap + std::max(pen, marker);
+        QList<QPointF> at;
+        for (int i = 0; i < m_values.size(); ++i)
+            at.append(m_chart->mapToPosition(QPointF(i, m_values.at(i)), m_series));
+        for (int i = 0; i < m_marks.size(); ++i) {
+            QGraphicsSimpleTextItem *mark = m_marks.at(i);
+            const QSizeF size = mark->boundingRect().size();
+            const QPointF p = at.at(i);
+            const std::optional<QPointF> before = i > 0 ? std::optional(at.at(i - 1)) : std::nullopt;
+            const std::optional<QPointF> after = i + 1 < at.size() ? std::optional(at.at(i + 1)) : std::nullopt;
+            const auto boxAt = [&](const Place &place, qreal further) {
+                const qreal x = place.horizontal == 0 ? p.x() - size.width() / 2
+                                : place.horizontal < 0 ? p.x() - gap - size.width()
+                                                       : p.x() + gap;
+                const qreal y = place.vertical < 0 ? p.y() - gap - further - size.height() : p.y() + gap + further;
+                return inside(plot, QRectF(QPointF(x, y), size));
+            };
+            const auto crossed = [&](const QRectF &box) {
+                const QRectF wide = box.adjusted(-pen, -pen, pen, pen);
+                if (marker > 0 && wide.intersects(QRectF(p.x() - marker, p.y() - marker, 2 * marker, 2 * marker)))
+                    return true;
+                return (before && crosses(QLineF(*before, p), wide)) || (after && crosses(QLineF(p, *after), wide));
+            };
+            const QList<Place> places = placesFor(p, before, after);
+            std::optional<QRectF> chosen;
+            // Next to the point, else further from it by half a mark's
+            // height at a time, as where the plot's edge leaves no room
+            // beside a steep segment.
+            for (int further = 0; further <= MarkDistances && !chosen; ++further) {
+                for (const Place &place : places) {
+                    const QRectF box = boxAt(place, further * size.height() / 2);
+                    if (!crossed(box)) {
+                        chosen = box;
+                        break;
+                    }
+                }
+            }
+            mark->setPos(chosen.value_or(boxAt(places.first(), 0)).topLeft());
         }
     }
 

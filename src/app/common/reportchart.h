@@ -37,14 +37,16 @@ struct ChartPoint
 // name as its tooltip. The dates of a line, or of bars asked for with
 // BarNames::Dates, are written across when they all fit, else upright, else
 // every n-th date, so that no date is shortened and none runs over the
-// plot's edge.
+// plot's edge. A line's value marks stand where the line does not cross
+// them: over a peak, under a valley, on a slope to the side away from the
+// steeper segment; always inside the plot.
 //
 //   ReportChart::bars(chart, ReportChart::points(*model, "spmc", "zje", 20), 11, "销售情况(...)");
 //   ReportChart::bars(chart, points, 11, title, ReportChart::Marks::Values);
 namespace ReportChart {
 
-// Value marks: each point's value written over it, above a bar (under a
-// bar below the axis) or above a line's point, 0 included.
+// Value marks: each point's value written by it, above a bar (under a bar
+// below the axis) or beside a line's point, 0 included.
 enum class Marks { Hidden, Values };
 // What a bar chart's points are: named things, each bar named under it, or
 // dates, of which every n-th may be named.
