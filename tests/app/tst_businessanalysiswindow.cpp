@@ -271,6 +271,7 @@ void TestBusinessAnalysisWindow::chartsMarkEveryPoint()
     QCOMPARE(markTexts(chart), marks);
     QTRY_COMPARE(bottomNames(chart), names);
     QTRY_VERIFY2(textsNotWhole(chart).isEmpty(), qPrintable(textsNotWhole(chart).join(u'|')));
+    QVERIFY2(marksCrossedByTheLine(chart).isEmpty(), qPrintable(marksCrossedByTheLine(chart).join(u'|')));
     if (line) {
         auto *series = qobject_cast<QLineSeries *>(chart->series().first());
         QVERIFY(series);

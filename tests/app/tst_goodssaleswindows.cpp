@@ -1,5 +1,6 @@
 #include "app/common/datagrid.h"
 #include "app/common/pagedquerymodel.h"
+#include "app/common/reportchart.h"
 #include "app/common/reportpreview.h"
 #include "app/documents/documentpartner.h"
 #include "app/masterdata/categorytree.h"
@@ -22,6 +23,9 @@
 
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
+#include <QGraphicsSimpleTextItem>
+#include <QHelpEvent>
 #include <QDateEdit>
 #include <QComboBox>
 #include <QLabel>
@@ -34,6 +38,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QXYSeries>
 
@@ -72,6 +77,16 @@ QStringList chartLabels(QChart *chart)
     return labels;
 }
 
+// A sale of the ranking's goods `i`, as the ranking reads it.
+void rankedSale(Database &db, int i, const QString &name, double quantity, double amount, double profit,
+                const QString &date = QStringLiteral("2024-03-10"))
+{
+    db.exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, lr, ck, ywf) "
+                           "VALUES ('xs', ?, ?, ?, ?, ?, ?, ?, '二号仓', '客户一')"),
+            {QStringLiteral("XS%1").arg(i), date, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), name, quantity,
+             amount, profit});
+}
+
 } // namespace
 
 // The goods sales statistics, the single-goods analysis and the sales
@@ -94,6 +109,7 @@ private Q_SLOTS:
     void reprintOfALine();
     void singleGoodsAnalysis();
     void rankingChartsTwentyRows();
+    void rankingNamesEachBar();
     void businessAnalysisOpeners();
 
 private:
@@ -431,15 +447,9 @@ void TestGoodsSalesWindows::singleGoodsAnalysis()
 // twenty, each bar with its value as a mark.
 void TestGoodsSalesWindows::rankingChartsTwentyRows()
 {
-    const auto sale = [&](int i, const QString &name, double quantity, double amount, double profit) {
-        db().exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, lr, ck, ywf) "
-                                 "VALUES ('xs', ?, '2024-03-10', ?, ?, ?, ?, ?, '二号仓', '客户一')"),
-                  {QStringLiteral("XS%1").arg(i), QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), name,
-                   quantity, amount, profit});
-    };
     for (int i = 1; i <= 25; ++i)
-        sale(i, QStringLiteral("商品%1").arg(i), i, 100, i);
-    sale(26, QStringLiteral("大额商品"), 0, 1234567.5, 370370.25);
+        rankedSale(db(), i, QStringLiteral("商品%1").arg(i), i, 100, i);
+    rankedSale(db(), 26, QStringLiteral("大额商品"), 0, 1234567.5, 370370.25);
     SalesRankingWindow w(ctx());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -482,6 +492,48 @@ void TestGoodsSalesWindows::rankingChartsTwentyRows()
     QCOMPARE(m_messages->texts().size(), 1);
     QVERIFY(m_messages->texts().first().contains(QStringLiteral("仓库：所有仓库")));
     QVERIFY(chartLabels(w.barChart()).isEmpty());
+}
+
+// Twenty goods ranked at the window's size, one of them with a name of 28
+// characters: each bar carries its own name under it, the bars in equal
+// slots, no two names overlapping; a name shortened to fit shows its whole
+// name as the tooltip over it.
+void TestGoodsSalesWindows::rankingNamesEachBar()
+{
+    const QString longName = QStringLiteral("农夫山泉天然饮用水550ml×24瓶整箱装（家庭实惠装）");
+    const QStringList goods{QStringLiteral("可乐"),   QStringLiteral("雪碧"),   longName,
+                            QStringLiteral("矿泉水"), QStringLiteral("橙汁"),   QStringLiteral("绿茶"),
+                            QStringLiteral("红茶"),   QStringLiteral("方便面"), QStringLiteral("火腿肠"),
+                            QStringLiteral("薯片"),   QStringLiteral("苏打饼干"), QStringLiteral("面包"),
+                            QStringLiteral("纯牛奶"), QStringLiteral("酸奶"),   QStringLiteral("速溶咖啡"),
+                            QStringLiteral("啤酒"),   QStringLiteral("白酒"),   QStringLiteral("口香糖"),
+                            QStringLiteral("巧克力"), QStringLiteral("棒棒糖")};
+    for (int i = 0; i < goods.size(); ++i)
+        rankedSale(db(), i + 1, goods.at(i), 1, 100, 40 - i, QStringLiteral("2024-05-10")); // ranked by margin
+    SalesRankingWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.size(), QSize(776, 555));
+    w.period()->setPeriod({QDate(2024, 5, 1), QDate(2024, 5, 31)});
+    press(Qt::Key_F2);
+    QCOMPARE(w.ranking()->rowCount(), 20);
+    QCOMPARE(chartLabels(w.barChart()), goods);
+    w.pages()->setCurrentIndex(1);
+    QChart *chart = w.barChart();
+    QTRY_VERIFY2(barNameFaults(chart, goods).isEmpty(), qPrintable(barNameFaults(chart, goods).join(u'|')));
+    QVERIFY2(textsNotWhole(chart).isEmpty(), qPrintable(textsNotWhole(chart).join(u'|')));
+
+    // Pointed at, a shortened name tells the whole of it.
+    for (const QGraphicsSimpleTextItem *name : ReportChart::barNames(chart)) {
+        if (name->toolTip().isEmpty())
+            continue;
+        auto *view = child<QChartView>(&w, "Chart1");
+        const QPoint at = view->mapFromScene(name->mapToScene(name->boundingRect().center()));
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), name->toolTip());
+        QToolTip::hideText();
+    }
 }
 
 void TestGoodsSalesWindows::businessAnalysisOpeners()

@@ -354,13 +354,18 @@ void TestReportKit::chartPointsCycleThroughTheirColours()
 
 // Bars and lines with value marks, shown at a window's size: every mark
 // writes its value in full (1,234,567.5, 0 and a value below 0) over its
-// own bar or point, a line is red and 2 pixels wide without markers but for
-// a lone point, and every figure and name reads whole inside the chart: the
-// first and last names at the plot's edges, thirty-one days under a narrow
-// plot, and a name met twice, whose bar stays.
+// own bar or beside its point where its line does not cross it, a line is
+// red and 2 pixels wide without markers but for a lone point, and every
+// figure and name reads whole inside the chart: the first and last dates at
+// the plot's edges, thirty-one days under a narrow plot, a name met twice,
+// whose bar stays. Bars of named things (a category chart's) each carry
+// their own name under them, long names among short ones at narrow, usual
+// and wide sizes: wrapped, slanted or shortened with the whole name as
+// tooltip, never two overlapping.
 void TestReportKit::chartsWriteTheirFiguresAndNamesWhole_data()
 {
     QTest::addColumn<bool>("line");
+    QTest::addColumn<bool>("dates"); // bars named every n-th, as dates are
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<double>>("values");
     QTest::addColumn<int>("width");
@@ -373,30 +378,45 @@ void TestReportKit::chartsWriteTheirFiguresAndNamesWhole_data()
         month << QDate(2005, 3, d).toString(Qt::ISODate);
         counts << d * 1000.5;
     }
-    const QStringList countMarks = [&] {
+    const auto marksOf = [](const QList<double> &values) {
         QStringList m;
-        for (const double c : counts)
-            m << ReportChart::axisText(c);
+        for (const double v : values)
+            m << ReportChart::axisText(v);
         return m;
-    }();
+    };
     const QList<double> figures{1234567.5, 0, -20.25};
     const QStringList figureMarks{QStringLiteral("1,234,567.5"), QStringLiteral("0"), QStringLiteral("-20.25")};
-    QTest::newRow("bars") << false << days << figures << 640 << figureMarks;
-    QTest::newRow("line") << true << days << figures << 640 << figureMarks;
-    QTest::newRow("lone point") << true << QStringList{QStringLiteral("2005-03")} << QList<double>{1234567.5} << 400
-                                << QStringList{QStringLiteral("1,234,567.5")};
-    QTest::newRow("a month of days, bars") << false << month << counts << 500 << countMarks;
-    QTest::newRow("a month of days, line") << true << month << counts << 500 << countMarks;
-    QTest::newRow("a month of days, wide") << false << month << counts << 1400 << countMarks;
-    QTest::newRow("a name twice") << false
+    QTest::newRow("bars") << false << false << days << figures << 640 << figureMarks;
+    QTest::newRow("line") << true << true << days << figures << 640 << figureMarks;
+    QTest::newRow("lone point") << true << true << QStringList{QStringLiteral("2005-03")} << QList<double>{1234567.5}
+                                << 400 << QStringList{QStringLiteral("1,234,567.5")};
+    QTest::newRow("a month of days, bars") << false << true << month << counts << 500 << marksOf(counts);
+    QTest::newRow("a month of days, line") << true << true << month << counts << 500 << marksOf(counts);
+    QTest::newRow("a month of days, wide") << false << true << month << counts << 1400 << marksOf(counts);
+    QTest::newRow("a name twice") << false << false
                                   << QStringList{QStringLiteral("可乐"), QStringLiteral("可乐"), QStringLiteral("雪碧")}
                                   << QList<double>{3, 3, 2} << 640
                                   << QStringList{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("2")};
+    // A peak among small values: the marks beside the steep segments.
+    const QList<double> peak{252.25, 95, 1110000, 95, 252.25, 3000, 95};
+    QTest::newRow("a line with a peak") << true << true << month.mid(0, 7) << peak << 640 << marksOf(peak);
+    const QStringList categories{QStringLiteral("饮料"),
+                                 QStringLiteral("农夫山泉天然饮用水550ml×24瓶整箱装（家庭实惠装）"),
+                                 QStringLiteral("休闲食品"),
+                                 QStringLiteral("粮油调味品（含进口）"),
+                                 QStringLiteral("烟酒"),
+                                 QStringLiteral("Daily goods and cleaning"),
+                                 QStringLiteral("日化"),
+                                 QStringLiteral("冷冻冷藏食品")};
+    const QList<double> sales{1200, 880.5, 640, 0, 1234567.5, 75, 310, 20};
+    for (const int width : {360, 640, 1200})
+        QTest::addRow("categories, %d wide", width) << false << false << categories << sales << width << marksOf(sales);
 }
 
 void TestReportKit::chartsWriteTheirFiguresAndNamesWhole()
 {
     QFETCH(bool, line);
+    QFETCH(bool, dates);
     QFETCH(QStringList, names);
     QFETCH(QList<double>, values);
     QFETCH(int, width);
@@ -412,7 +432,8 @@ void TestReportKit::chartsWriteTheirFiguresAndNamesWhole()
         if (line)
             ReportChart::line(chart, points, 0, QStringLiteral("按日分析"), ReportChart::Marks::Values);
         else
-            ReportChart::bars(chart, points, 11, QStringLiteral("库存成本统计"), ReportChart::Marks::Values);
+            ReportChart::bars(chart, points, 11, QStringLiteral("库存成本统计"), ReportChart::Marks::Values,
+                              dates ? ReportChart::BarNames::Dates : ReportChart::BarNames::EachBar);
     };
     fill();
     view.show();
@@ -422,26 +443,44 @@ void TestReportKit::chartsWriteTheirFiguresAndNamesWhole()
     QCOMPARE(markTexts(chart), marks);
     QTRY_VERIFY2(textsNotWhole(chart).isEmpty(), qPrintable(textsNotWhole(chart).join(u'|')));
 
-    // The first and the last name are written whole.
-    const QStringList written = bottomNames(chart);
-    QVERIFY2(written.size() > 1 || names.size() == 1, qPrintable(written.join(u'|')));
-    QCOMPARE(written.first(), names.first());
-    QCOMPARE(written.last(), names.last());
-    if (names.size() <= 12 && width >= 640)
-        QCOMPARE(written, names);
+    if (dates) {
+        // The first and the last date are written whole.
+        QVERIFY(ReportChart::barNames(chart).isEmpty());
+        const QStringList written = bottomNames(chart);
+        QVERIFY2(written.size() > 1 || names.size() == 1, qPrintable(written.join(u'|')));
+        QCOMPARE(written.first(), names.first());
+        QCOMPARE(written.last(), names.last());
+        if (names.size() <= 12 && width >= 640)
+            QCOMPARE(written, names);
+    } else {
+        QTRY_VERIFY2(barNameFaults(chart, names).isEmpty(), qPrintable(barNameFaults(chart, names).join(u'|')));
+        // Given the room, the long name is wrapped whole, not shortened.
+        if (width >= 1200) {
+            for (const QGraphicsSimpleTextItem *name : ReportChart::barNames(chart))
+                QVERIFY2(name->toolTip().isEmpty(), qPrintable(name->text()));
+        }
+    }
 
-    // Each mark over its own point: above it, under a bar below the axis.
+    // Each mark by its own point: over a bar, under a bar below the axis;
+    // beside a line's point, the line running clear of it.
     const QList<QGraphicsSimpleTextItem *> items = ReportChart::valueMarks(chart);
     QAbstractSeries *series = chart->series().first();
     for (int i = 0; i < points.size(); ++i) {
         const QPointF at = chart->mapToPosition(QPointF(i, points.at(i).value), series);
         const QRectF mark = chart->mapRectFromScene(items.at(i)->sceneBoundingRect());
+        if (line) {
+            const QPointF nearest(std::clamp(at.x(), mark.left(), mark.right()),
+                                  std::clamp(at.y(), mark.top(), mark.bottom()));
+            QVERIFY2(QLineF(at, nearest).length() <= 12 + 3 * mark.height(), qPrintable(marks.at(i)));
+            continue;
+        }
         QVERIFY2(mark.left() <= at.x() && at.x() <= mark.right(), qPrintable(marks.at(i)));
-        if (!line && points.at(i).value < 0)
+        if (points.at(i).value < 0)
             QVERIFY2(mark.top() >= at.y(), qPrintable(marks.at(i)));
         else
             QVERIFY2(mark.bottom() <= at.y(), qPrintable(marks.at(i)));
     }
+    QVERIFY2(marksCrossedByTheLine(chart).isEmpty(), qPrintable(marksCrossedByTheLine(chart).join(u'|')));
 
     if (line) {
         auto *xy = qobject_cast<QLineSeries *>(series);

@@ -73,7 +73,7 @@ void AnalysisChart::redraw()
     const QList<ChartPoint> points =
         m_points(m_content ? BusinessAnalysis::chartField(m_monthly, m_content->currentText()) : QString());
     if (m_bars->isChecked())
-        ReportChart::bars(c, points, m_barCycle, m_title, m_marks);
+        ReportChart::bars(c, points, m_barCycle, m_title, m_marks, ReportChart::BarNames::Dates);
     else if (m_lineCycle > 0)
         ReportChart::coloredLine(c, points, m_lineCycle, m_title, m_marks);
     else

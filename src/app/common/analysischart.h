@@ -20,7 +20,9 @@ namespace lcjxc {
 // "销售利润") and the chart. The bars take the first eleven palette colours
 // in turn and the line is red, unless setColours() says otherwise; the
 // value axis is titled with the content charted; setValueMarks() writes
-// each point's value over it on both kinds. A panel named without a
+// each point's value over it on both kinds. Its points are dates or months,
+// named every n-th under the bars too when they do not all fit
+// (ReportChart::BarNames::Dates). A panel named without a
 // content list asks its points with an empty field and titles the value
 // axis with setValueTitle(). A redraw reads the points of the page's last
 // query again; before any query the chart stays empty.

@@ -27,18 +27,30 @@ struct ChartPoint
 // is set by each fill. Charts are drawn flat, bar charts asked for in
 // three dimensions too.
 //
-// The points' names along the bottom axis are fitted to the plot whenever
-// it changes size: written across when they all fit, else upright, else
-// every n-th name, so that no name is shortened and none runs over the
-// plot's edge.
+// The points' names under the plot are fitted to it whenever it changes
+// size. Bars of named things (goods, salesmen, categories, a list's months)
+// each carry their own name under them, all set one way in equal slots:
+// across on one line, else wrapped onto up to three lines (Chinese between
+// any two characters), else slanted, or upright where the bars stand too
+// close for a slanted line; a name that still does not fit the room under
+// the plot (a third of the chart) is shortened with "…" and keeps the whole
+// name as its tooltip. The dates of a line, or of bars asked for with
+// BarNames::Dates, are written across when they all fit, else upright, else
+// every n-th date, so that no date is shortened and none runs over the
+// plot's edge. A line's value marks stand where the line does not cross
+// them: over a peak, under a valley, on a slope to the side away from the
+// steeper segment; always inside the plot.
 //
 //   ReportChart::bars(chart, ReportChart::points(*model, "spmc", "zje", 20), 11, "销售情况(...)");
 //   ReportChart::bars(chart, points, 11, title, ReportChart::Marks::Values);
 namespace ReportChart {
 
-// Value marks: each point's value written over it, above a bar (under a
-// bar below the axis) or above a line's point, 0 included.
+// Value marks: each point's value written by it, above a bar (under a bar
+// below the axis) or beside a line's point, 0 included.
 enum class Marks { Hidden, Values };
+// What a bar chart's points are: named things, each bar named under it, or
+// dates, of which every n-th may be named.
+enum class BarNames { EachBar, Dates };
 
 // The points of a model's rows, at most `limit` (negative: all).
 QList<ChartPoint> points(const QueryModel &model, const QString &labelField, const QString &valueField,
@@ -47,7 +59,7 @@ QList<ChartPoint> points(const QueryModel &model, const QString &labelField, con
 // Removes every series, axis and mark, and sets the title.
 void clear(QChart *chart, const QString &title);
 void bars(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title,
-          Marks marks = Marks::Hidden);
+          Marks marks = Marks::Hidden, BarNames names = BarNames::EachBar);
 // A pie cannot draw a negative slice: each slice is drawn by its value's
 // magnitude, its label keeping the name.
 void pie(QChart *chart, const QList<ChartPoint> &points, int cycle, const QString &title);
@@ -62,6 +74,12 @@ void coloredLine(QChart *chart, const QList<ChartPoint> &points, int cycle, cons
 // The value marks a chart shows, in the order of its points (none when its
 // last fill asked for none).
 QList<QGraphicsSimpleTextItem *> valueMarks(const QChart *chart);
+// Each bar's name as drawn under it, in the order of the points (none for
+// lines, pies and BarNames::Dates): its text the lines drawn joined by
+// '\n', a shortened one ending in "…" with the whole name as its tooltip;
+// a slanted name is turned (mapToScene of its boundingRect gives its
+// outline).
+QList<QGraphicsSimpleTextItem *> barNames(const QChart *chart);
 // The value axis's title, and `unit` after each of its numbers ("元").
 void valueAxisTitle(QChart *chart, const QString &title, const QString &unit = QString());
 // A value as the value axis and the value marks write it: "#,##0.###".
