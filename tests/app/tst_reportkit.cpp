@@ -524,10 +524,12 @@ void TestReportKit::listPrintPassesPeriodAndRows()
     const report::Report r = print.build(ctx().folder(), grid);
     QCOMPARE(r.variable(QStringLiteral("rq1")), Messages::shortDate(QDate(2024, 3, 1)));
     QCOMPARE(r.variable(QStringLiteral("rq2")), Messages::shortDate(QDate(2024, 3, 31)));
-    // Each field is the column of its name, quantities and their sum as the grid shows them.
+    // Each field is the column of its name, quantities and their sum as the
+    // grid shows them, marked as quantities for the workbook.
     const QString html = r.renderHtml();
-    QVERIFY2(html.contains(QStringLiteral("<td>铅笔</td><td>5</td>")) &&
-                 html.contains(QStringLiteral("<td>橡皮</td><td>-2.5</td>")) && html.contains(QStringLiteral("合计3.5")),
+    QVERIFY2(html.contains(QStringLiteral("<td>铅笔</td><td><span title=\"q\">5</span></td>"))
+                 && html.contains(QStringLiteral("<td>橡皮</td><td><span title=\"q\">-2.5</span></td>"))
+                 && html.contains(QStringLiteral("合计<span title=\"q\">3.5</span>")),
              qPrintable(html));
     QVERIFY(html.contains(QStringLiteral("admin")));
 

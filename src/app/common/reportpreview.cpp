@@ -378,7 +378,7 @@ void ReportPreview::exportXlsx(const QString &path)
     if (m_exporter)
         m_exporter(path);
     else
-        report::writeDocumentXlsx(path, m_document->body(), title());
+        report::writeDocumentXlsx(path, *m_document, title());
 }
 
 void ReportPreview::pageSetupClicked()

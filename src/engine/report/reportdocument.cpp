@@ -235,6 +235,14 @@ QString ReportDocument::headerFooterHtml(const QString &fragment, int page) cons
            + QStringLiteral("</body></html>");
 }
 
+std::unique_ptr<QTextDocument> ReportDocument::fragmentText(const QString &fragment) const
+{
+    if (fragment.trimmed().isEmpty())
+        return nullptr;
+    return makeDocument(QStringLiteral("<html><head><style>") + m_styleSheet + QStringLiteral("</style></head><body>")
+                        + fragment + QStringLiteral("</body></html>"));
+}
+
 void ReportDocument::setPageLayout(const QPageLayout &layout)
 {
     m_layout = layout;
