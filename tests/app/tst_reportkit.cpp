@@ -24,6 +24,7 @@
 #include "chartchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
+#include "xlsxread.h"
 
 #include <QBarSet>
 #include <QComboBox>
@@ -554,17 +555,23 @@ void TestReportKit::listPrintPassesPeriodAndRows()
     print.groupBy = QStringLiteral("dw");
     QVERIFY_THROWS_EXCEPTION(EngineError, print.build(ctx().folder(), grid));
 
-    // The preview exports the grid.
+    // The preview, under the list's title, exports the report it shows: the
+    // period line too, and the quantities as numbers.
     print.templateName = QStringLiteral("kittest");
     print.groupBy.clear();
     QTemporaryDir out;
     const QString xlsx = out.filePath(QStringLiteral("list.xlsx"));
     whenModal<ReportPreview>([&xlsx](ReportPreview *preview) {
+        QCOMPARE(preview->title(), QStringLiteral("测试统计"));
         preview->exportXlsx(xlsx);
         preview->reject();
     });
     print.preview(nullptr, ctx().folder(), grid);
-    QVERIFY(QFileInfo(xlsx).size() > 0);
+    QCOMPARE(test::sheetNames(xlsx), QStringList{QStringLiteral("测试统计")});
+    const QList<QList<test::XlsxCell>> cells = test::sheetCells(xlsx, 1);
+    QCOMPARE(cells.value(1).value(0).text, QStringLiteral("统计日期%1至%2 admin")
+                                               .arg(Messages::shortDate(QDate(2024, 3, 1)), Messages::shortDate(QDate(2024, 3, 31))));
+    QCOMPARE(cells.value(2), (QList<test::XlsxCell>{{QStringLiteral("铅笔"), false}, {QStringLiteral("5"), true}}));
 }
 
 void TestReportKit::windowTemplatesRenderWithSampleData()

@@ -1,6 +1,7 @@
 #include "reportpreview.h"
 
 #include "app/common/busycursor.h"
+#include "app/common/desktoplinks.h"
 #include "app/common/messages.h"
 #include "app/common/reportdesigner.h"
 #include "app/common/shortcuts.h"
@@ -309,6 +310,7 @@ void ReportPreview::setDesignOffered(bool offered)
 
 void ReportPreview::setOptions(const Options &options)
 {
+    m_title = options.title;
     setReportFiles(options.files);
     setExcelExportOffered(options.excelExport);
     setDesignOffered(options.design);
@@ -318,6 +320,8 @@ QString ReportPreview::title() const
 {
     if (m_fromFile)
         return m_fileTitle;
+    if (!m_title.isEmpty())
+        return m_title;
     if (!m_report.templateName().isEmpty())
         return m_report.templateName();
     return m_report.variable(QStringLiteral("title"));
@@ -445,13 +449,19 @@ void ReportPreview::excelClicked()
                                                 QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty())
         return;
-    path = withSuffix(path, QStringLiteral(".xlsx"));
+    exportAndOpen(withSuffix(path, QStringLiteral(".xlsx")));
+}
+
+void ReportPreview::exportAndOpen(const QString &path)
+{
     try {
         exportXlsx(path);
-        Messages::info(this, QStringLiteral("数据已导出到：%1").arg(QDir::toNativeSeparators(path)));
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
+        return;
     }
+    if (!DesktopLinks::open(QUrl::fromLocalFile(path)))
+        Messages::info(this, QStringLiteral("数据已导出到：%1").arg(QDir::toNativeSeparators(path)));
 }
 
 void ReportPreview::saveReportFile(const QString &path)
