@@ -5,7 +5,7 @@
 // theirs. The workbook each preview exports holds what its print shows, in
 // the same order, its figures numbers: the quantity format on quantities and
 // their sums, the money format on money. The preview's export opens the
-// workbook.
+// workbook, and its find box keeps room beside all the buttons.
 
 #include "app/accounts/accountgoodspage.h"
 #include "app/accounts/accountsummarypage.h"
@@ -258,6 +258,8 @@ private Q_SLOTS:
     void everyListPrintShowsValuesUnderTheirHeadings();
     void quantitySumsKeepTheQuantityFormat_data();
     void quantitySumsKeepTheQuantityFormat();
+    void findBoxKeepsRoomForAFewCharacters_data();
+    void findBoxKeepsRoomForAFewCharacters();
     void exportOpensTheWorkbookOrSaysWhereItIs_data();
     void exportOpensTheWorkbookOrSaysWhereItIs();
 
@@ -762,6 +764,39 @@ void TestListPrints::quantitySumsKeepTheQuantityFormat()
     };
     expect(quantities, QStringLiteral("0.####"));
     expect(money, QStringLiteral("#,##0.00"));
+}
+
+void TestListPrints::findBoxKeepsRoomForAFewCharacters_data()
+{
+    QTest::addColumn<ListPrint>("print");
+    QTest::addColumn<bool>("reportFiles"); // the preview offers 打开 and 保存
+
+    QTest::newRow("销售明细单据表") << ListPrint{SalesmanDocuments, button("SpeedButton3")} << true;
+    QTest::newRow("营业(每日)分析") << ListPrint{Days, button("SpeedButton2")} << false;
+}
+
+// At the preview's default size, however many buttons share its bar, the
+// find box shows several characters (its caption "查找内容" and more).
+void TestListPrints::findBoxKeepsRoomForAFewCharacters()
+{
+    QFETCH(ListPrint, print);
+    QFETCH(bool, reportFiles);
+    std::unique_ptr<QWidget> w = print.open(ctx());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    bool shown = false;
+    whenModal<ReportPreview>([&](ReportPreview *preview) {
+        shown = true;
+        QCOMPARE(child<QPushButton>(preview, "SaveReportButton")->isVisible(), reportFiles);
+        QCOMPARE(child<QPushButton>(preview, "OpenReportButton")->isVisible(), reportFiles);
+        auto *find = child<QLineEdit>(preview, "FindEdit");
+        const int sixCharacters = find->fontMetrics().horizontalAdvance(QString(6, QChar(0x4E2D)));
+        QVERIFY2(find->width() >= sixCharacters + 8,
+                 qPrintable(QStringLiteral("%1 px wide in a preview of %2 px").arg(find->width()).arg(preview->width())));
+        preview->reject();
+    });
+    print.press(w.get());
+    QVERIFY(shown);
 }
 
 void TestListPrints::exportOpensTheWorkbookOrSaysWhereItIs_data()

@@ -240,7 +240,10 @@ void ReportPreview::buildUi()
     m_findEdit = new QLineEdit(this);
     m_findEdit->setObjectName(QStringLiteral("FindEdit"));
     m_findEdit->setPlaceholderText(QStringLiteral("查找内容"));
-    m_findEdit->setMaximumWidth(160);
+    // Room for a few characters, however many buttons share the bar.
+    const int findRoom = m_findEdit->fontMetrics().horizontalAdvance(QString(8, QChar(0x4E2D))) + 12;
+    m_findEdit->setMinimumWidth(findRoom);
+    m_findEdit->setMaximumWidth(qMax(160, findRoom));
     bar->addWidget(m_findEdit);
     QPushButton *find = button(QStringLiteral("FindButton"), QStringLiteral("查找(F3)"));
     connect(find, &QPushButton::clicked, this, &ReportPreview::findClicked);
