@@ -2,8 +2,10 @@
 // small shop with known figures, read back from the preview's PDF: each
 // printed row shows its values under their own headings, money with two
 // decimals and quantities as the grids show them, and the totals under
-// theirs. Beside it, the workbook the preview exports keeps the quantity
-// format on quantities and their sums and the money format on money.
+// theirs. The workbook each preview exports holds what its print shows, in
+// the same order, its figures numbers: the quantity format on quantities and
+// their sums, the money format on money. The preview's export opens the
+// workbook, and its find box keeps room beside all the buttons.
 
 #include "app/accounts/accountgoodspage.h"
 #include "app/accounts/accountsummarypage.h"
@@ -12,6 +14,7 @@
 #include "app/accounts/financereportspage.h"
 #include "app/accounts/runningaccountwindow.h"
 #include "app/common/datagrid.h"
+#include "app/common/desktoplinks.h"
 #include "app/common/dateedit.h"
 #include "app/common/pagedquerymodel.h"
 #include "app/common/messages.h"
@@ -38,7 +41,12 @@
 #include "xlsxread.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -99,6 +107,13 @@ const Opener Days = filled<BusinessAnalysisWindow>([](BusinessAnalysisWindow &w)
     w.queryDays();
 });
 
+// The salesman sales statistics' document list on March.
+const Opener SalesmanDocuments = filled<SalesmanSalesStatisticsWindow>([](SalesmanSalesStatisticsWindow &w) {
+    w.showPeriod(March);
+    w.statistics();
+    w.showView(0);
+});
+
 // A running account on March: the partner's documents, then the page `page`
 // (a goods page, or the summary page after them) queried for the partner.
 Opener account(PartnerKind kind, qint64 partner, const QString &name, int page)
@@ -134,6 +149,100 @@ Press goodsView(int page, const char *radio, const char *print)
     };
 }
 
+// A workbook cell as the print shows it: a number in its format (money with
+// two decimals, any other as short as it goes), a text as it stands.
+QString shownText(const XlsxCell &cell, const QString &format)
+{
+    if (!cell.number)
+        return cell.text;
+    const Money value = Money::parse(cell.text).value_or(Money());
+    return format == QLatin1String("#,##0.00") ? value.toString(2) : value.toPlain();
+}
+
+// The words of a print or a workbook run together as they read: without
+// spaces, thousands separators and page numbers.
+QString runTogether(QString text)
+{
+    static const QRegularExpression spaces(QStringLiteral("[\\s,]"));
+    static const QRegularExpression pageNumbers(QStringLiteral("第\\d+页(/共\\d+页)?"));
+    return text.remove(spaces).remove(pageNumbers);
+}
+
+// The workbook's words in their order, as runTogether() gives them.
+QString workbookWords(const QString &xlsx)
+{
+    const QList<QList<XlsxCell>> cells = sheetCells(xlsx, 1);
+    const QList<QStringList> formats = sheetFormats(xlsx, 1);
+    QString text;
+    for (qsizetype r = 0; r < cells.size(); ++r) {
+        for (qsizetype c = 0; c < cells[r].size(); ++c)
+            text += shownText(cells[r][c], formats.value(r).value(c)) + u' ';
+        text += u'\n';
+    }
+    return text;
+}
+
+// Whether `shown` and `printed` differ; where they do, with some of each.
+QString differenceOf(const QString &shown, const QString &printed)
+{
+    qsizetype at = 0;
+    while (at < shown.size() && at < printed.size() && shown[at] == printed[at])
+        ++at;
+    if (at == shown.size() && at == printed.size())
+        return {};
+    return QStringLiteral("the workbook reads \"…%1\" where the print reads \"…%2\"")
+        .arg(shown.mid(qMax(0, at - 20), 60), printed.mid(qMax(0, at - 20), 60));
+}
+
+// Whether the workbook has the cells "heading=value" on one row below the
+// rows holding their headings, each in its heading's column, and each
+// figure among them a number. Empty when it does, else what is wrong.
+QString rowOfWorkbook(const QString &xlsx, const QStringList &expected)
+{
+    QStringList headings;
+    for (const QString &cell : expected) {
+        if (!cell.section(u'=', 0, 0).isEmpty())
+            headings << cell.section(u'=', 0, 0);
+    }
+    const QList<QList<XlsxCell>> cells = sheetCells(xlsx, 1);
+    const QList<QStringList> texts = sheetTexts(xlsx, 1);
+    const QList<QStringList> formats = sheetFormats(xlsx, 1);
+    // Each heading's column, from the first row that holds it (a heading may
+    // stand over others, in a row of its own).
+    QHash<QString, qsizetype> columns;
+    qsizetype head = 0;
+    for (; head < texts.size() && columns.size() < headings.size(); ++head) {
+        for (const QString &h : std::as_const(headings)) {
+            if (!columns.contains(h) && texts[head].contains(h))
+                columns.insert(h, texts[head].indexOf(h));
+        }
+    }
+    if (columns.size() < headings.size())
+        return QStringLiteral("no rows hold the headings ") + headings.join(u',');
+    for (qsizetype r = head; r < cells.size(); ++r) {
+        QString wrong;
+        for (const QString &cell : expected) {
+            const QString heading = cell.section(u'=', 0, 0);
+            if (heading.isEmpty())
+                continue;
+            const qsizetype at = columns.value(heading);
+            const QString value = cell.section(u'=', 1);
+            const XlsxCell found = cells[r].value(at);
+            if (shownText(found, formats[r].value(at)) != value) {
+                wrong = QStringLiteral("none");
+                break;
+            }
+            if (Money::parse(value) && !found.number)
+                wrong = heading + QStringLiteral(" is text, not a number: ") + value;
+        }
+        if (wrong.isEmpty())
+            return {};
+        if (wrong != QLatin1String("none"))
+            return wrong;
+    }
+    return QStringLiteral("no row below the headings holds ") + expected.join(u',');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ListPrint)
@@ -149,6 +258,10 @@ private Q_SLOTS:
     void everyListPrintShowsValuesUnderTheirHeadings();
     void quantitySumsKeepTheQuantityFormat_data();
     void quantitySumsKeepTheQuantityFormat();
+    void findBoxKeepsRoomForAFewCharacters_data();
+    void findBoxKeepsRoomForAFewCharacters();
+    void exportOpensTheWorkbookOrSaysWhereItIs_data();
+    void exportOpensTheWorkbookOrSaysWhereItIs();
 
 private:
     Database &db() { return m_t->db(); }
@@ -195,7 +308,12 @@ void TestListPrints::cleanupTestCase()
     m_t.reset();
 }
 
-void TestListPrints::init() { m_messages = std::make_unique<MessageRecorder>(); }
+void TestListPrints::init()
+{
+    // The old recorder lets go of the boxes before the new one takes them.
+    m_messages.reset();
+    m_messages = std::make_unique<MessageRecorder>();
+}
 
 QString TestListPrints::printed(const QString &name, const std::function<void()> &press, const QString &xlsx,
                                QStringList *fields, QString *templateName)
@@ -377,6 +495,20 @@ void TestListPrints::everyListPrintShowsValuesUnderTheirHeadings_data()
         << QStringList{"商品编号=A", "商品名称=商品A", "库存数量=15.5", "销售总数=12.50", "成本均价=5.00",
                        "库存总价=77.50", "预设售价=10.00", "单位=个"}
         << QStringList{} << QStringList{"品种合计：5", "库存总数量：44.5", "库存总成本：181.50"};
+    // Two of its columns unticked in "打印内容": the print and its workbook
+    // leave them out.
+    QTest::newRow("库存商品统计 两列不打印")
+        << ListPrint{filled<StockQueryWindow>([](StockQueryWindow &w) { w.prepare(QStringLiteral("当前库存查询 ")); }),
+                     [](QWidget *w) {
+                         whenModal<PrintColumnsDialog>([](PrintColumnsDialog *d) {
+                             d->box(1)->setChecked(false);
+                             d->box(4)->setChecked(false);
+                             d->accept();
+                         });
+                         pressIn(w, "SpeedButton1");
+                     }}
+        << QStringList{"商品编号=A", "商品名称=商品A", "库存数量=15.5", "成本均价=5.00", "库存总价=77.50", "单位=个"}
+        << QStringList{} << QStringList{"品种合计：5", "库存总数量：44.5", "库存总成本：181.50", "!销售总数", "!预设售价"};
     QTest::newRow("商品变动统计")
         << ListPrint{filled<StockQueryWindow>([](StockQueryWindow &w) {
                          w.prepare(QStringLiteral("库存商品变动查询 "));
@@ -437,6 +569,26 @@ void TestListPrints::everyListPrintShowsValuesUnderTheirHeadings_data()
                      button(&FinanceHubWindow::reportsPage, "Button42")}
         << QStringList{"单号=" + xs, "日期=2005-03-05", "应付金额=460.20", "实付金额=400.00", "经办人=张三"}
         << QStringList{"应付金额=应付合计:460.20", "实付金额=实付合计:400.00"} << QStringList{"往来单位:城东超市"};
+
+    // The business statement and the balance sheet of the reports page.
+    QTest::newRow("经营情况表")
+        << ListPrint{hub(FinanceHubWindow::ReportsPage,
+                         [](FinanceHubWindow &w) { w.reportsPage()->tabs()->setCurrentIndex(1); }),
+                     button(&FinanceHubWindow::reportsPage, "SpeedButton41")}
+        << QStringList{"科目名称=销售收入", "发生金额=460.20", "累计金额=460.20"} << QStringList{}
+        << QStringList{"统计日期:" + from + "至" + to, "销售成本62.5062.50", "[利润]247.70247.70"};
+    QTest::newRow("资产负债表")
+        << ListPrint{hub(FinanceHubWindow::ReportsPage,
+                         [](FinanceHubWindow &w) {
+                             FinanceReportsPage *page = w.reportsPage();
+                             page->tabs()->setCurrentIndex(2);
+                             child<QSpinBox>(page, "SpinEdit41")->setValue(2005);
+                             child<QSpinBox>(page, "SpinEdit42")->setValue(3);
+                             page->showBalanceSheet();
+                         }),
+                     button(&FinanceHubWindow::reportsPage, "SpeedButton41")}
+        << QStringList{"科目名称=库存商品总值", "期末金额=181.50"} << QStringList{}
+        << QStringList{"应收款合计60.20", "[资产合计]1686.20"};
 
     // --- The running accounts: the documents, the goods pages and the summary.
     const QString supplierName = QStringLiteral("东方批发");
@@ -513,8 +665,9 @@ void TestListPrints::everyListPrintShowsValuesUnderTheirHeadings()
     QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(u'\n')));
     QStringList fields;
     QString templateName;
-    const QString pdf =
-        printed(QString::fromUtf8(QTest::currentDataTag()), [&] { print.press(w.get()); }, {}, &fields, &templateName);
+    const QString name = QString::fromUtf8(QTest::currentDataTag());
+    const QString xlsx = m_out.filePath(name + QStringLiteral(".xlsx"));
+    const QString pdf = printed(name, [&] { print.press(w.get()); }, xlsx, &fields, &templateName);
     QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no preview: ") + m_messages->texts().join(u'\n')));
     // The fields the designer offers for the window's template are the list's own.
     if (const report::TemplateInfo *info = report::findWindowTemplate(templateName)) {
@@ -534,12 +687,23 @@ void TestListPrints::everyListPrintShowsValuesUnderTheirHeadings()
         t.remove(u' ').remove(QRegularExpression(QStringLiteral("^!")));
         QVERIFY2(text.contains(t) != absent, qPrintable(t + QStringLiteral(" wrongly (not) in:\n") + pdfText(pdf)));
     }
+
+    // The preview's workbook holds what the print shows, in its order: the
+    // title, the header lines, the printed headings, the rows, the totals
+    // and the footer lines (page numbers aside); its figures are numbers.
+    const QString difference = differenceOf(runTogether(workbookWords(xlsx)), runTogether(pdfText(pdf)));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral("\nworkbook:\n") + workbookWords(xlsx)
+                                               + QStringLiteral("\nprint:\n") + pdfText(pdf)));
+    for (const QStringList &line : {row, totals}) {
+        const QString inWorkbook = line.isEmpty() ? QString() : rowOfWorkbook(xlsx, line);
+        QVERIFY2(inWorkbook.isEmpty(), qPrintable(inWorkbook + QStringLiteral("\n") + workbookWords(xlsx)));
+    }
 }
 
 void TestListPrints::quantitySumsKeepTheQuantityFormat_data()
 {
     QTest::addColumn<ListPrint>("print");
-    QTest::addColumn<QStringList>("quantities"); // headings of quantity columns, with their sums
+    QTest::addColumn<QStringList>("quantities"); // headings of quantity columns, with the sums the print shows
     QTest::addColumn<QStringList>("money");      // of money columns, with their sums
     QTest::addColumn<QStringList>("totals");     // the printed totals line
 
@@ -550,11 +714,11 @@ void TestListPrints::quantitySumsKeepTheQuantityFormat_data()
     QTest::newRow("供货商商品采购汇总表")
         << ListPrint{account(PartnerKind::Supplier, m_supplier, QStringLiteral("东方批发"), 1),
                      goodsView(1, "RadioButton1", "SpeedButton12")}
-        << QStringList{"数量=8", "库存数量=15.5"} << QStringList{"总金额=40"}
+        << QStringList{"数量=8", "库存数量"} << QStringList{"总金额=40"}
         << QStringList{"商品编号=合计", "数量=8", "总金额=40.00"};
 }
 
-// The list's workbook writes quantities and their sums in the quantity
+// The preview's workbook writes quantities and their sums in the quantity
 // format, amounts and their sums in the money format; the print shows the
 // sums as the list does.
 void TestListPrints::quantitySumsKeepTheQuantityFormat()
@@ -581,18 +745,103 @@ void TestListPrints::quantitySumsKeepTheQuantityFormat()
     QVERIFY(head + 2 < cells.size());
     const QStringList headings = sheetTexts(xlsx, 1).at(head);
     const qsizetype row = head + 1;
-    const qsizetype total = cells.size() - 1;
+    // The totals line: the first below the headings that holds its label.
+    const qsizetype labelAt = headings.indexOf(totals.first().section(u'=', 0, 0));
+    qsizetype total = row;
+    while (total < cells.size() && cells.at(total).value(labelAt).text != totals.first().section(u'=', 1))
+        ++total;
+    QVERIFY(total < cells.size());
     auto expect = [&](const QStringList &columns, const QString &format) {
         for (const QString &c : columns) {
             const qsizetype at = headings.indexOf(c.section(u'=', 0, 0));
             QVERIFY2(at >= 0, qPrintable(c));
             QCOMPARE(formats.at(row).value(at), format);
+            if (!c.contains(u'='))
+                continue; // a column the print does not sum
             QCOMPARE(formats.at(total).value(at), format);
             QCOMPARE(cells.at(total).value(at), (XlsxCell{c.section(u'=', 1), true}));
         }
     };
     expect(quantities, QStringLiteral("0.####"));
     expect(money, QStringLiteral("#,##0.00"));
+}
+
+void TestListPrints::findBoxKeepsRoomForAFewCharacters_data()
+{
+    QTest::addColumn<ListPrint>("print");
+    QTest::addColumn<bool>("reportFiles"); // the preview offers 打开 and 保存
+
+    QTest::newRow("销售明细单据表") << ListPrint{SalesmanDocuments, button("SpeedButton3")} << true;
+    QTest::newRow("营业(每日)分析") << ListPrint{Days, button("SpeedButton2")} << false;
+}
+
+// At the preview's default size, however many buttons share its bar, the
+// find box shows several characters (its caption "查找内容" and more).
+void TestListPrints::findBoxKeepsRoomForAFewCharacters()
+{
+    QFETCH(ListPrint, print);
+    QFETCH(bool, reportFiles);
+    std::unique_ptr<QWidget> w = print.open(ctx());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    bool shown = false;
+    whenModal<ReportPreview>([&](ReportPreview *preview) {
+        shown = true;
+        QCOMPARE(child<QPushButton>(preview, "SaveReportButton")->isVisible(), reportFiles);
+        QCOMPARE(child<QPushButton>(preview, "OpenReportButton")->isVisible(), reportFiles);
+        auto *find = child<QLineEdit>(preview, "FindEdit");
+        const int sixCharacters = find->fontMetrics().horizontalAdvance(QString(6, QChar(0x4E2D)));
+        QVERIFY2(find->width() >= sixCharacters + 8,
+                 qPrintable(QStringLiteral("%1 px wide in a preview of %2 px").arg(find->width()).arg(preview->width())));
+        preview->reject();
+    });
+    print.press(w.get());
+    QVERIFY(shown);
+}
+
+void TestListPrints::exportOpensTheWorkbookOrSaysWhereItIs_data()
+{
+    QTest::addColumn<bool>("desktopOpens");
+    QTest::newRow("the desktop opens it") << true;
+    QTest::newRow("nothing opens it") << false;
+}
+
+// "导出Excel" writes the workbook and hands it to the desktop's program for
+// workbooks; where the desktop opens nothing, a box says where it is.
+void TestListPrints::exportOpensTheWorkbookOrSaysWhereItIs()
+{
+    QFETCH(bool, desktopOpens);
+    if (!desktopOpens)
+        DesktopLinks::setOpener([](const QUrl &) { return false; });
+    const auto restore = qScopeGuard([] { DesktopLinks::setOpener({}); });
+    std::unique_ptr<QWidget> w = SalesmanDocuments(ctx());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const QString xlsx = m_out.filePath(QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".xlsx"));
+    const qsizetype opened = desktopFiles().size();
+    bool shown = false;
+    whenModal<ReportPreview>([&](ReportPreview *preview) {
+        shown = true;
+        whenModal<QFileDialog>([&xlsx](QFileDialog *dialog) {
+            auto *name = qobject_cast<QLineEdit *>(dialog->focusWidget());
+            QVERIFY(name);
+            name->setText(xlsx);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        click(preview, "ExcelButton");
+        preview->reject();
+    });
+    pressIn(w.get(), "SpeedButton3");
+    QVERIFY(shown);
+    QVERIFY(sheetTexts(xlsx, 1).value(0).value(0).endsWith(QStringLiteral("销售明细单据表")));
+    if (desktopOpens) {
+        QCOMPARE(desktopFiles().size(), opened + 1);
+        QCOMPARE(desktopFiles().last(), QUrl::fromLocalFile(xlsx));
+        QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(u'\n')));
+    } else {
+        QCOMPARE(desktopFiles().size(), opened);
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("数据已导出到：") + QDir::toNativeSeparators(xlsx)});
+    }
 }
 
 QTEST_MAIN(TestListPrints)

@@ -24,6 +24,7 @@
 #include "chartchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
+#include "xlsxread.h"
 
 #include <QBarSet>
 #include <QComboBox>
@@ -563,10 +564,12 @@ void TestReportKit::listPrintPassesPeriodAndRows()
     const report::Report r = print.build(ctx().folder(), grid);
     QCOMPARE(r.variable(QStringLiteral("rq1")), Messages::shortDate(QDate(2024, 3, 1)));
     QCOMPARE(r.variable(QStringLiteral("rq2")), Messages::shortDate(QDate(2024, 3, 31)));
-    // Each field is the column of its name, quantities and their sum as the grid shows them.
+    // Each field is the column of its name, quantities and their sum as the
+    // grid shows them, marked as quantities for the workbook.
     const QString html = r.renderHtml();
-    QVERIFY2(html.contains(QStringLiteral("<td>铅笔</td><td>5</td>")) &&
-                 html.contains(QStringLiteral("<td>橡皮</td><td>-2.5</td>")) && html.contains(QStringLiteral("合计3.5")),
+    QVERIFY2(html.contains(QStringLiteral("<td>铅笔</td><td><span title=\"q\">5</span></td>"))
+                 && html.contains(QStringLiteral("<td>橡皮</td><td><span title=\"q\">-2.5</span></td>"))
+                 && html.contains(QStringLiteral("合计<span title=\"q\">3.5</span>")),
              qPrintable(html));
     QVERIFY(html.contains(QStringLiteral("admin")));
 
@@ -591,17 +594,23 @@ void TestReportKit::listPrintPassesPeriodAndRows()
     print.groupBy = QStringLiteral("dw");
     QVERIFY_THROWS_EXCEPTION(EngineError, print.build(ctx().folder(), grid));
 
-    // The preview exports the grid.
+    // The preview, under the list's title, exports the report it shows: the
+    // period line too, and the quantities as numbers.
     print.templateName = QStringLiteral("kittest");
     print.groupBy.clear();
     QTemporaryDir out;
     const QString xlsx = out.filePath(QStringLiteral("list.xlsx"));
     whenModal<ReportPreview>([&xlsx](ReportPreview *preview) {
+        QCOMPARE(preview->title(), QStringLiteral("测试统计"));
         preview->exportXlsx(xlsx);
         preview->reject();
     });
     print.preview(nullptr, ctx().folder(), grid);
-    QVERIFY(QFileInfo(xlsx).size() > 0);
+    QCOMPARE(test::sheetNames(xlsx), QStringList{QStringLiteral("测试统计")});
+    const QList<QList<test::XlsxCell>> cells = test::sheetCells(xlsx, 1);
+    QCOMPARE(cells.value(1).value(0).text, QStringLiteral("统计日期%1至%2 admin")
+                                               .arg(Messages::shortDate(QDate(2024, 3, 1)), Messages::shortDate(QDate(2024, 3, 31))));
+    QCOMPARE(cells.value(2), (QList<test::XlsxCell>{{QStringLiteral("铅笔"), false}, {QStringLiteral("5"), true}}));
 }
 
 void TestReportKit::windowTemplatesRenderWithSampleData()

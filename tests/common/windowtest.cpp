@@ -1,6 +1,7 @@
 #include "windowtest.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
@@ -232,6 +233,39 @@ void setModalWatchSink(std::function<void(const QByteArray &)> to) { sink() = st
 
 void setModalWatchPatience(int ms) { patienceMs = ms > 0 ? ms : unansweredModalMs; }
 
+namespace {
+
+// The receiver of the desktop's file: URLs in a window test program.
+class DesktopFiles : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+DesktopFiles *&desktopFilesCatcher()
+{
+    static DesktopFiles *catcher = nullptr;
+    return catcher;
+}
+
+} // namespace
+
+void catchDesktopFiles()
+{
+    desktopFilesCatcher() = new DesktopFiles;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), desktopFilesCatcher(), "open");
+    qAddPostRoutine([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        delete desktopFilesCatcher();
+        desktopFilesCatcher() = nullptr;
+    });
+}
+
 void startModalWatch()
 {
     // The watch needs widgets and an event loop; an engine test has neither.
@@ -294,4 +328,12 @@ void whenModal(std::function<bool(QWidget *)> isWanted, std::function<void(QWidg
 
 } // namespace detail
 
+const QList<QUrl> &desktopFiles()
+{
+    static const QList<QUrl> none;
+    return detail::desktopFilesCatcher() ? detail::desktopFilesCatcher()->urls : none;
+}
+
 } // namespace lcjxc::test
+
+#include "windowtest.moc"

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -91,6 +92,11 @@ QString focusedName();
 // ASCII key by key, other text in one piece as an input method delivers it.
 void typeInto(QWidget *w, const char *name, const QString &text);
 
+// The files the program asked the desktop to open since the test program
+// started, oldest first; none of them was opened (see
+// detail::catchDesktopFiles).
+const QList<QUrl> &desktopFiles();
+
 // The active modal window when it is a T, else null.
 template <typename T>
 T *activeModal()
@@ -141,6 +147,12 @@ private:
 // Runs once for every program that includes this header.
 void startModalWatch();
 inline const bool modalWatchRegistered = (qAddPreRoutine(&startModalWatch), true);
+// Catches every file the program hands to the desktop (QDesktopServices::
+// openUrl of a file: URL, such as a workbook after its export), so that a
+// window test never starts a real program. Runs once for every program
+// that includes this header.
+void catchDesktopFiles();
+inline const bool desktopFilesCaught = (qAddPreRoutine(&catchDesktopFiles), true);
 // Where the watch reports a window left open: the running test fails (the
 // default, and with an empty `sink`), or `sink` hears of it (the watch's own
 // tests).

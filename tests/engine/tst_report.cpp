@@ -408,10 +408,55 @@ void TestReport::documentWorkbookShowsFiguresAsPrinted()
     Report report = Report::fromSource(QStringLiteral("<table><tr><td>12.5</td><td>460.20</td><td>1,234.50</td>"
                                                       "<td>0001</td><td>-0.125</td></tr></table>"));
     const QString path = m_home->filePath(QStringLiteral("slip.xlsx"));
-    writeDocumentXlsx(path, report.render()->body());
+    writeDocumentXlsx(path, *report.render());
     QCOMPARE(lcjxc::test::sheetFormats(path, 1).value(0),
              (QStringList{"0.####", "#,##0.00", "#,##0.00", "", "0.####"}));
     QCOMPARE(lcjxc::test::sheetTexts(path, 1).value(0), (QStringList{"12.5", "460.2", "1234.5", "0001", "-0.125"}));
+
+    // A list: its page header once at the top and its footer once at the
+    // end, without the page numbers; the rows' quantities and amounts, whole
+    // ones too, and their sums are numbers in their formats; goods numbers,
+    // phone numbers and a sum among words stay text.
+    Report list = Report::fromSource(QStringLiteral(
+        "<html><body>"
+        "<pageheader><table><tr><td>查询日期：{{rq1}}</td><td>第 {{page}} 页</td></tr></table></pageheader>"
+        "<pagefooter><table><tr><td>打印日期：{{printdate}}</td><td>第 {{page}} 页 / 共 {{pages}} 页</td></tr>"
+        "</table></pagefooter>"
+        "<p>库存清单</p>"
+        "<table><thead><tr><th>商品编号</th><th>数量</th><th>金额</th></tr></thead>"
+        "{{#rows}}<tr><td>{{spid}}</td><td>{{sl}}</td><td>{{zje}}</td></tr>{{/rows}}"
+        "<tr><td>合计</td><td><b>{{rows_sum.sl}}</b></td><td>{{rows_sum.zje}}</td></tr></table>"
+        "<p>金额合计：{{rows_sum.zje}}元</p></body></html>"));
+    list.setVariable(QStringLiteral("rq1"), QStringLiteral("2005-03-01"));
+    list.setVariable(QStringLiteral("printdate"), QStringLiteral("2005-03-05"));
+    ReportDataset rows;
+    rows.addField(QStringLiteral("spid"), Format::Text);
+    rows.addField(QStringLiteral("sl"));
+    rows.addField(QStringLiteral("zje"));
+    rows.addRow(QVariantList{QStringLiteral("0001"), QVariant::fromValue(Money(8)), QVariant::fromValue(Money(40))});
+    rows.addRow(QVariantList{QStringLiteral("13800138000"), 12.5, QVariant::fromValue(Money::of("460.2"))});
+    list.addDataset(rows);
+    const auto document = list.render();
+    // The print shows the figures as before, the marks nowhere.
+    const QString shown = document->body().toPlainText();
+    QVERIFY2(shown.contains(QStringLiteral("0001\n8\n40.00")) && shown.contains(QStringLiteral("合计\n20.5\n500.20")),
+             qPrintable(shown));
+    const QString listPath = m_home->filePath(QStringLiteral("list.xlsx"));
+    writeDocumentXlsx(listPath, *document);
+    QCOMPARE(lcjxc::test::sheetTexts(listPath, 1),
+             (QList<QStringList>{{"查询日期：2005-03-01"},
+                                 {"库存清单"},
+                                 {"商品编号", "数量", "金额"},
+                                 {"0001", "8", "40"},
+                                 {"13800138000", "12.5", "460.2"},
+                                 {"合计", "20.5", "500.2"},
+                                 {"金额合计：500.20元"},
+                                 {"打印日期：2005-03-05"}}));
+    const QStringList figures{"", "0.####", "#,##0.00"};
+    QCOMPARE(lcjxc::test::sheetFormats(listPath, 1),
+             (QList<QStringList>{{""}, {""}, {"", "", ""}, figures, figures, figures, {""}, {""}}));
+    QCOMPARE(lcjxc::test::sheetCells(listPath, 1).value(3).value(1), (lcjxc::test::XlsxCell{"8", true}));
+    QCOMPARE(lcjxc::test::sheetCells(listPath, 1).value(4).value(0), (lcjxc::test::XlsxCell{"13800138000", false}));
 }
 
 void TestReport::workbookInMissingFolderFails()

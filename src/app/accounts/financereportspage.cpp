@@ -6,7 +6,6 @@
 #include "app/common/captionlabels.h"
 #include "app/common/datagrid.h"
 #include "app/common/entermovesfocus.h"
-#include "app/common/listreport.h"
 #include "app/common/messages.h"
 #include "app/common/pagedquerymodel.h"
 #include "app/common/periodfields.h"
@@ -480,11 +479,11 @@ void FinanceReportsPage::print()
         break;
     case StatementTab:
         if (m_statementTree->rowCount() > 0)
-            previewTree(statementPrintout(), m_statementTree, QStringLiteral("经营情况表"));
+            previewStatement(statementPrintout(), QStringLiteral("经营情况表"));
         break;
     case BalanceSheetTab:
         if (m_sheetTree->rowCount() > 0)
-            previewTree(balanceSheetPrintout(), m_sheetTree, QStringLiteral("资产负债表"));
+            previewStatement(balanceSheetPrintout(), QStringLiteral("资产负债表"));
         break;
     default:
         break;
@@ -536,11 +535,10 @@ report::Report FinanceReportsPage::balanceSheetPrintout() const
     return r;
 }
 
-void FinanceReportsPage::previewTree(const report::Report &report, const StatementTree *tree, const QString &title)
+void FinanceReportsPage::previewStatement(const report::Report &report, const QString &title)
 {
-    ReportPreview::preview(this, report, [tree, title](const QString &path) {
-        exportGridToXlsx(*tree->model(), path, title);
-    });
+    // Its workbook is the statement as printed: period and print time too.
+    ReportPreview::preview(this, report, {}, ReportPreview::Options{.title = title});
 }
 
 } // namespace lcjxc

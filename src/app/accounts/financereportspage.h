@@ -98,7 +98,7 @@ private:
     void print();
     void printReceivables();
     void printPartnerDetail();
-    void previewTree(const report::Report &report, const StatementTree *tree, const QString &title);
+    void previewStatement(const report::Report &report, const QString &title);
 
     Context &m_context;
     QTabWidget *m_tabs = nullptr;

@@ -7,8 +7,10 @@
 namespace lcjxc {
 
 // Hands a web address or a local file to the desktop's default program
-// (browser, HTML viewer), as the system's shell does. Tests install an opener
-// that records the address instead.
+// (browser, HTML viewer, the program for workbooks) through
+// QDesktopServices, as the system's shell does. Tests install an opener that
+// records the address instead, or catch it with QDesktopServices'
+// setUrlHandler.
 namespace DesktopLinks {
 
 using Opener = std::function<bool(const QUrl &)>;

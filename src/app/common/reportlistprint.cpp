@@ -50,10 +50,11 @@ void ReportListPrint::preview(QWidget *parent, const ProgramFolder &folder, cons
         Messages::info(parent, e.message());
         return;
     }
-    const QString workbookTitle = title;
-    ReportPreview::preview(
-        parent, *r, [&grid, workbookTitle](const QString &path) { exportGridToXlsx(grid, path, workbookTitle); },
-        options);
+    // The preview exports the report it shows, under the list's title.
+    ReportPreview::Options named = options;
+    if (named.title.isEmpty())
+        named.title = title;
+    ReportPreview::preview(parent, *r, {}, named);
 }
 
 } // namespace lcjxc

@@ -19,7 +19,9 @@ class ProgramFolder;
 // edits the copy in the program folder), rq1 and rq2 the period in the
 // short date format, dysj the time of printing, further variables of the
 // window, and the grid's rows (every row: a paged list is read whole first)
-// as the dataset "rows"; the preview exports the grid to Excel.
+// as the dataset "rows". Its preview carries the list's title and exports
+// the report as it shows it (title, header lines, the printed columns under
+// their headings, rows, footer), never the grid behind it.
 //
 // Each field the template reads is the model's column of that name (a
 // query's column name), wherever the query puts it; a field the model does
@@ -34,7 +36,7 @@ class ProgramFolder;
 struct ReportListPrint
 {
     QString templateName;
-    QString title; // the workbook's title
+    QString title; // the preview's name for its files, the workbook's sheet
     ListPeriod period;
     QMap<QString, QString> variables;
     ReportPreview::Options options;

@@ -1,6 +1,7 @@
 #include "reportpreview.h"
 
 #include "app/common/busycursor.h"
+#include "app/common/desktoplinks.h"
 #include "app/common/messages.h"
 #include "app/common/reportdesigner.h"
 #include "app/common/shortcuts.h"
@@ -239,7 +240,10 @@ void ReportPreview::buildUi()
     m_findEdit = new QLineEdit(this);
     m_findEdit->setObjectName(QStringLiteral("FindEdit"));
     m_findEdit->setPlaceholderText(QStringLiteral("查找内容"));
-    m_findEdit->setMaximumWidth(160);
+    // Room for a few characters, however many buttons share the bar.
+    const int findRoom = m_findEdit->fontMetrics().horizontalAdvance(QString(8, QChar(0x4E2D))) + 12;
+    m_findEdit->setMinimumWidth(findRoom);
+    m_findEdit->setMaximumWidth(qMax(160, findRoom));
     bar->addWidget(m_findEdit);
     QPushButton *find = button(QStringLiteral("FindButton"), QStringLiteral("查找(F3)"));
     connect(find, &QPushButton::clicked, this, &ReportPreview::findClicked);
@@ -309,6 +313,7 @@ void ReportPreview::setDesignOffered(bool offered)
 
 void ReportPreview::setOptions(const Options &options)
 {
+    m_title = options.title;
     setReportFiles(options.files);
     setExcelExportOffered(options.excelExport);
     setDesignOffered(options.design);
@@ -318,6 +323,8 @@ QString ReportPreview::title() const
 {
     if (m_fromFile)
         return m_fileTitle;
+    if (!m_title.isEmpty())
+        return m_title;
     if (!m_report.templateName().isEmpty())
         return m_report.templateName();
     return m_report.variable(QStringLiteral("title"));
@@ -378,7 +385,7 @@ void ReportPreview::exportXlsx(const QString &path)
     if (m_exporter)
         m_exporter(path);
     else
-        report::writeDocumentXlsx(path, m_document->body(), title());
+        report::writeDocumentXlsx(path, *m_document, title());
 }
 
 void ReportPreview::pageSetupClicked()
@@ -445,13 +452,19 @@ void ReportPreview::excelClicked()
                                                 QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty())
         return;
-    path = withSuffix(path, QStringLiteral(".xlsx"));
+    exportAndOpen(withSuffix(path, QStringLiteral(".xlsx")));
+}
+
+void ReportPreview::exportAndOpen(const QString &path)
+{
     try {
         exportXlsx(path);
-        Messages::info(this, QStringLiteral("数据已导出到：%1").arg(QDir::toNativeSeparators(path)));
     } catch (const EngineError &e) {
         Messages::info(this, e.message());
+        return;
     }
+    if (!DesktopLinks::open(QUrl::fromLocalFile(path)))
+        Messages::info(this, QStringLiteral("数据已导出到：%1").arg(QDir::toNativeSeparators(path)));
 }
 
 void ReportPreview::saveReportFile(const QString &path)

@@ -94,6 +94,9 @@ public:
         ReportFiles files = ReportFiles::NotOffered;
         bool excelExport = true; // "导出Excel"
         bool design = true;      // "设计" (only for a report with a template)
+        // The report's name for its files, sheet and print job; empty: the
+        // template's name.
+        QString title;
     };
 
     // Renders the report; throws EngineError for a missing or broken template.
@@ -121,11 +124,12 @@ public:
     // report with a template).
     void setExcelExportOffered(bool offered);
     void setDesignOffered(bool offered);
-    // Applies all three.
+    // Applies them all.
     void setOptions(const Options &options);
 
-    // The report's name: its template's, or the title a list report carries;
-    // for a report opened from a file, the title saved with it.
+    // The report's name: the title its opener gives, else its template's, or
+    // the title a list report carries; for a report opened from a file, the
+    // title saved with it.
     QString title() const;
     // Whether the pages shown come from a report file.
     bool isFromFile() const { return m_fromFile; }
@@ -141,7 +145,13 @@ public:
     // top) and shows its page; false when the text is nowhere.
     bool findText(const QString &text);
     void savePdf(const QString &path);
+    // Writes the workbook: the exporter's, or the prepared report as shown
+    // (report::writeDocumentXlsx). Throws EngineError when it cannot.
     void exportXlsx(const QString &path);
+    // "导出Excel" after its file dialog: writes the workbook and opens it in
+    // the desktop's program for workbooks; where the desktop opens nothing,
+    // says where it was written. A failure is shown.
+    void exportAndOpen(const QString &path);
     // Saves the prepared report, as laid out now, to a report file; throws
     // EngineError when it cannot be written.
     void saveReportFile(const QString &path);
@@ -183,6 +193,7 @@ private:
     QPushButton *m_saveFileButton = nullptr;
     bool m_fromFile = false;
     QString m_fileTitle;
+    QString m_title;
     QTextCursor m_found;
     QString m_findText;
 };

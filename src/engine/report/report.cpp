@@ -41,6 +41,29 @@ mu::data valueData(const QString &text)
 // as the quantities print; texts and dates have no sum.
 bool isSummed(Format format) { return format != Format::Text && format != Format::Date; }
 
+// A printed figure with its mark (Report::MoneyMark, QuantityMark); a text
+// that is not a number (a field's words, "------") goes unmarked.
+mu::data figureData(const QString &text, QLatin1StringView mark)
+{
+    if (!Money::parse(text.trimmed()))
+        return valueData(text);
+    return mu::data(utf8(QStringLiteral("<span title=\"%1\">%2</span>").arg(mark, Report::escapeValue(text))));
+}
+
+// A value of a dataset field: money and quantities as marked figures.
+mu::data fieldData(const QString &text, Format format)
+{
+    switch (format) {
+    case Format::Money:
+        return figureData(text, Report::MoneyMark);
+    case Format::Quantity:
+    case Format::Integer:
+        return figureData(text, Report::QuantityMark);
+    default:
+        return valueData(text);
+    }
+}
+
 // The fields a template reads from its datasets that they do not give: a
 // name inside a dataset's band that is neither one of its fields, "_no",
 // a variable nor a name every report has; a sum ("rows_sum.zje") of a field
@@ -260,7 +283,7 @@ QString Report::renderHtml() const
         for (int r = 0; r < set.rowCount(); ++r) {
             mu::data row(mu::data::type::object);
             for (const QString &field : set.fields())
-                row.set(utf8(field), valueData(set.text(r, field)));
+                row.set(utf8(field), fieldData(set.text(r, field), set.format(field)));
             row.set("_no", mu::data(std::to_string(r + 1)));
             rows.push_back(row);
         }
@@ -269,10 +292,10 @@ QString Report::renderHtml() const
         for (const QString &field : set.fields()) {
             const Format f = set.format(field);
             if (f == Format::Money) {
-                sums.set(utf8(field), mu::data(utf8(set.sum(field).toString(2))));
+                sums.set(utf8(field), figureData(set.sum(field).toString(2), MoneyMark));
                 words.set(utf8(field), mu::data(utf8(DXRmb(set.sum(field)))));
             } else if (isSummed(f)) {
-                sums.set(utf8(field), mu::data(utf8(set.sum(field).toPlain())));
+                sums.set(utf8(field), figureData(set.sum(field).toPlain(), QuantityMark));
             }
         }
         root.set(utf8(set.name()), rows);

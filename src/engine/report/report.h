@@ -31,9 +31,19 @@ namespace lcjxc::report {
 // and footer on every page, in the body where they stand; `{{printdate}}` is
 // today ("yyyy-MM-dd"). See ReportDocument for the page size, margins,
 // header and footer.
+//
+// A figure of a dataset's money or quantity field, and a sum, is rendered
+// marked as such: <span title="m">1234.50</span> (money), <span title="q">12</span>
+// (quantities and other numbers). The mark neither prints nor shows; the
+// prepared report keeps it as the text's tool tip (MoneyMark, QuantityMark),
+// so that its workbook writes the figure as a number in its format.
 class Report
 {
 public:
+    // The marks a rendered figure carries, as QTextCharFormat::toolTip().
+    static constexpr QLatin1StringView MoneyMark{"m"};
+    static constexpr QLatin1StringView QuantityMark{"q"};
+
     // The template `name` ("rmcgjh", "RMcgjh", "report\\RMcgjh.mtf" all
     // mean report/rmcgjh.html) of the program folder.
     Report(const ProgramFolder &folder, const QString &templateName);

@@ -272,6 +272,14 @@ void ReportDocument::numberBodyPages()
     }
 }
 
+std::unique_ptr<QTextDocument> ReportDocument::fragmentText(const QString &fragment) const
+{
+    if (fragment.trimmed().isEmpty())
+        return nullptr;
+    return makeDocument(QStringLiteral("<html><head><style>") + m_styleSheet + QStringLiteral("</style></head><body>")
+                        + fragment + QStringLiteral("</body></html>"));
+}
+
 void ReportDocument::setPageLayout(const QPageLayout &layout)
 {
     m_layout = layout;

@@ -53,6 +53,11 @@ public:
     const QString &html() const { return m_html; }
     QTextDocument &body() { return *m_body; }
     const QTextDocument &body() const { return *m_body; }
+    // The page header and footer laid out once, for a medium without pages
+    // (a workbook); null when the template has none. PageToken and
+    // PageCountToken stand where the page number and count print.
+    std::unique_ptr<QTextDocument> pageHeaderText() const { return fragmentText(m_headerFragment); }
+    std::unique_ptr<QTextDocument> pageFooterText() const { return fragmentText(m_footerFragment); }
 
     // No page when the body holds nothing to print.
     int pageCount() const { return m_pageCount; }
@@ -96,6 +101,7 @@ private:
     void markPageNumbers();
     void numberBodyPages();
     std::unique_ptr<QTextDocument> makeDocument(const QString &html) const;
+    std::unique_ptr<QTextDocument> fragmentText(const QString &fragment) const;
 
     QString m_html;
     QString m_baseDir;

@@ -1,6 +1,8 @@
 #include "xlsxexport.h"
 
 #include "engine/errors.h"
+#include "engine/report/report.h"
+#include "engine/report/reportdocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -299,49 +301,146 @@ void writeXlsx(const QString &path, const SheetTable &table)
 
 namespace {
 
-// Text of a prepared report as rows of cells.
-void collectFrame(const QTextFrame *frame, QList<QVariantList> &rows, QList<bool> &bold)
+// A line of a prepared report as a row of the workbook: a paragraph is one
+// cell, a table row its cells.
+struct DocumentCell
+{
+    QString text;
+    QString mark; // Report::MoneyMark or QuantityMark: a figure that fills the cell
+};
+struct DocumentRow
+{
+    QList<DocumentCell> cells;
+    bool head = false; // a table's heading row
+};
+
+const QChar PageTokens[] = {ReportDocument::PageToken, ReportDocument::PageCountToken};
+
+bool hasPageNumber(const QString &text)
+{
+    return text.contains(ReportDocument::PageToken) || text.contains(ReportDocument::PageCountToken);
+}
+
+// A text without its page number and page count, which mean nothing in a
+// workbook: "第 1 页 / 共 2 页" goes, "打印日期：… 第 1 页" keeps its date.
+QString withoutPageNumbers(QString text)
+{
+    static const QRegularExpression caption(QStringLiteral("(?:第|共)?\\s*[%1%2]\\s*页?")
+                                                .arg(PageTokens[0])
+                                                .arg(PageTokens[1]));
+    static const QRegularExpression separators(QStringLiteral("^[\\s/|／]+|[\\s/|／]+$"));
+    return text.remove(caption).remove(separators);
+}
+
+// Reads a cell or paragraph as the workbook writes it: its text on one
+// line, without pictures and page numbers, and the mark of a figure when a
+// marked figure is all it holds.
+class CellReader
+{
+public:
+    void add(const QTextBlock &block)
+    {
+        separate();
+        for (auto f = block.begin(); !f.atEnd(); ++f) {
+            const QTextFragment fragment = f.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QString tip = fragment.charFormat().toolTip();
+            if (tip == Report::MoneyMark || tip == Report::QuantityMark) {
+                m_mark = tip;
+                ++m_marked;
+            } else if (!fragment.text().trimmed().isEmpty()) {
+                m_words = true;
+            }
+            m_text += fragment.text();
+        }
+    }
+    // A table inside a cell: its words.
+    void add(const QTextFrame *frame)
+    {
+        separate();
+        QTextCursor cursor = frame->firstCursorPosition();
+        cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+        m_text += cursor.selectedText();
+        m_words = true;
+    }
+    DocumentCell cell() const
+    {
+        QString text = m_text;
+        text.replace(QChar::ParagraphSeparator, u' ')
+            .replace(QChar::LineSeparator, u' ')
+            .remove(QChar::ObjectReplacementCharacter);
+        if (hasPageNumber(text))
+            return {withoutPageNumbers(text).trimmed(), QString()};
+        return {text.trimmed(), m_words || m_marked != 1 ? QString() : m_mark};
+    }
+
+private:
+    void separate()
+    {
+        if (!m_text.isEmpty())
+            m_text += u' ';
+    }
+
+    QString m_text;
+    QString m_mark;
+    int m_marked = 0;
+    bool m_words = false;
+};
+
+// The lines of a frame (the body, a page header or footer) in their order;
+// lines with nothing left to show are dropped.
+void collectFrame(const QTextFrame *frame, QList<DocumentRow> &rows)
 {
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         if (const QTextFrame *child = it.currentFrame()) {
             if (const auto *table = qobject_cast<const QTextTable *>(child)) {
                 const int headerRows = table->format().headerRowCount();
                 for (int r = 0; r < table->rows(); ++r) {
-                    QVariantList cells;
+                    DocumentRow row{{}, r < headerRows};
+                    bool any = false;
                     for (int c = 0; c < table->columns(); ++c) {
                         const QTextTableCell cell = table->cellAt(r, c);
                         if (cell.row() != r || cell.column() != c) {
-                            cells.append(QVariant());
+                            row.cells.append(DocumentCell());
                             continue;
                         }
-                        QTextCursor cursor = cell.firstCursorPosition();
-                        cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                        cells.append(cursor.selectedText().replace(QChar::ParagraphSeparator, u' ').trimmed());
+                        CellReader reader;
+                        for (auto inside = cell.begin(); !inside.atEnd(); ++inside) {
+                            if (const QTextFrame *inner = inside.currentFrame())
+                                reader.add(inner);
+                            else
+                                reader.add(inside.currentBlock());
+                        }
+                        row.cells.append(reader.cell());
+                        any = any || !row.cells.last().text.isEmpty();
                     }
-                    rows.append(cells);
-                    bold.append(r < headerRows);
+                    if (any)
+                        rows.append(row);
                 }
             } else {
-                collectFrame(child, rows, bold);
+                collectFrame(child, rows);
             }
         } else {
-            const QTextBlock block = it.currentBlock();
-            const QString text = block.text().trimmed();
-            if (!text.isEmpty()) {
-                rows.append({text});
-                bold.append(false);
-            }
+            CellReader reader;
+            reader.add(it.currentBlock());
+            const DocumentCell line = reader.cell();
+            if (!line.text.isEmpty())
+                rows.append({{line}, false});
         }
     }
 }
 
 } // namespace
 
-void writeDocumentXlsx(const QString &path, const QTextDocument &document, const QString &sheetName)
+void writeDocumentXlsx(const QString &path, const ReportDocument &document, const QString &sheetName)
 {
-    QList<QVariantList> rows;
-    QList<bool> bold;
-    collectFrame(document.rootFrame(), rows, bold);
+    QList<DocumentRow> rows;
+    if (const auto header = document.pageHeaderText())
+        collectFrame(header->rootFrame(), rows);
+    collectFrame(document.body().rootFrame(), rows);
+    if (const auto footer = document.pageFooterText())
+        collectFrame(footer->rootFrame(), rows);
 
     Workbook workbook(path);
     lxw_workbook *book = workbook.book();
@@ -355,34 +454,43 @@ void writeDocumentXlsx(const QString &path, const QTextDocument &document, const
     lxw_format *quantityFormat = workbook_add_format(book);
     format_set_num_format(quantityFormat, "0.####");
 
-    // Only texts that are plainly amounts become numbers: "1,234.50",
-    // "-12.5". Numbers without a decimal point stay text, so that goods
-    // numbers such as "0001" and phone numbers keep their digits. A number
-    // shows as printed: with two decimals as money, any other (a quantity
-    // such as "12.5") in the quantity format.
+    // A marked figure is a number in its format. Of the texts without a
+    // mark (a template's own words, a variable) only those that are plainly
+    // amounts become numbers: "1,234.50", "-12.5". Numbers without a
+    // decimal point stay text, so that goods numbers such as "0001" and
+    // phone numbers keep their digits. Such a number shows as printed: with
+    // two decimals as money, any other (a quantity such as "12.5") in the
+    // quantity format.
     static const QRegularExpression amount(QStringLiteral("^[-+]?(\\d{1,3}(,\\d{3})+|\\d+)\\.\\d+$"));
     QList<double> widths;
     for (int r = 0; r < rows.size(); ++r) {
-        const QVariantList &cells = rows[r];
-        for (int c = 0; c < cells.size(); ++c) {
-            const QString text = cells[c].toString();
+        const DocumentRow &row = rows[r];
+        for (int c = 0; c < row.cells.size(); ++c) {
+            const QString &text = row.cells[c].text;
+            const QString &mark = row.cells[c].mark;
             if (widths.size() <= c)
                 widths.append(6);
             if (text.isEmpty())
                 continue;
-            if (!bold[r] && amount.match(text).hasMatch()) {
-                if (const auto m = Money::parse(text)) {
-                    const bool money = text.size() - text.lastIndexOf(u'.') == 3;
-                    check(worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), m->toDouble(),
-                                                 money ? moneyFormat : quantityFormat));
-                    widths[c] = qMax(widths[c], textWidth(text) + 2);
-                    continue;
-                }
+            std::optional<Money> figure;
+            bool money = false;
+            if (!mark.isEmpty()) {
+                figure = Money::parse(text);
+                money = mark == Report::MoneyMark;
+            } else if (!row.head && amount.match(text).hasMatch()) {
+                figure = Money::parse(text);
+                money = text.size() - text.lastIndexOf(u'.') == 3;
+            }
+            if (figure) {
+                check(worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), figure->toDouble(),
+                                             money ? moneyFormat : quantityFormat));
+                widths[c] = qMax(widths[c], textWidth(text) + 2);
+                continue;
             }
             check(worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), utf8(text).c_str(),
-                                         bold[r] ? boldFormat : nullptr));
+                                         row.head ? boldFormat : nullptr));
             // A single-cell line (title, note) does not widen its column.
-            if (cells.size() > 1)
+            if (row.cells.size() > 1)
                 widths[c] = qMax(widths[c], textWidth(text) + 2);
         }
     }

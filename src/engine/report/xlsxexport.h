@@ -6,9 +6,9 @@
 #include <QString>
 #include <QVariant>
 
-class QTextDocument;
-
 namespace lcjxc::report {
+
+class ReportDocument;
 
 // One column of an exported table.
 struct SheetColumn
@@ -48,8 +48,15 @@ void writeXlsx(const QString &path, const QList<SheetTable> &tables, ExistingFil
 // A workbook of one sheet.
 void writeXlsx(const QString &path, const SheetTable &table);
 
-// Writes a prepared report to a workbook: each paragraph as one line, each
-// table row as a row of cells; numbers with decimals become numbers.
-void writeDocumentXlsx(const QString &path, const QTextDocument &document, const QString &sheetName = {});
+// Writes a prepared report to a workbook of one sheet as the report shows
+// it: the page header once at the top, the body, the page footer once at the
+// end; each paragraph as one line, each table row as a row of cells (heading
+// rows in bold). Page numbers and counts are left out: a workbook has no
+// pages. A figure the report marks (Report::MoneyMark, QuantityMark) that
+// fills its cell or line is a number in the money ("#,##0.00") or quantity
+// format ("0.####"); so is an unmarked text that is plainly an amount with
+// decimals ("460.20" money, "12.5" a quantity). Any other text stays text:
+// "0001", a phone number, "应付金额合计：12.00元".
+void writeDocumentXlsx(const QString &path, const ReportDocument &document, const QString &sheetName = {});
 
 } // namespace lcjxc::report
