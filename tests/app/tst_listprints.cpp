@@ -762,7 +762,8 @@ void TestListPrints::quantitySumsKeepTheQuantityFormat()
             QCOMPARE(cells.at(total).value(at), (XlsxCell{c.section(u'=', 1), true}));
         }
     };
-    expect(quantities, QStringLiteral("0.####"));
+    // Quantities in the general format: 8 and 12.5 as printed, never "8.".
+    expect(quantities, QString());
     expect(money, QStringLiteral("#,##0.00"));
 }
 

@@ -410,7 +410,7 @@ void TestReport::documentWorkbookShowsFiguresAsPrinted()
     const QString path = m_home->filePath(QStringLiteral("slip.xlsx"));
     writeDocumentXlsx(path, *report.render());
     QCOMPARE(lcjxc::test::sheetFormats(path, 1).value(0),
-             (QStringList{"0.####", "#,##0.00", "#,##0.00", "", "0.####"}));
+             (QStringList{"", "#,##0.00", "#,##0.00", "", ""}));
     QCOMPARE(lcjxc::test::sheetTexts(path, 1).value(0), (QStringList{"12.5", "460.2", "1234.5", "0001", "-0.125"}));
 
     // A list: its page header once at the top and its footer once at the
@@ -452,7 +452,7 @@ void TestReport::documentWorkbookShowsFiguresAsPrinted()
                                  {"合计", "20.5", "500.2"},
                                  {"金额合计：500.20元"},
                                  {"打印日期：2005-03-05"}}));
-    const QStringList figures{"", "0.####", "#,##0.00"};
+    const QStringList figures{"", "", "#,##0.00"};
     QCOMPARE(lcjxc::test::sheetFormats(listPath, 1),
              (QList<QStringList>{{""}, {""}, {"", "", ""}, figures, figures, figures, {""}, {""}}));
     QCOMPARE(lcjxc::test::sheetCells(listPath, 1).value(3).value(1), (lcjxc::test::XlsxCell{"8", true}));

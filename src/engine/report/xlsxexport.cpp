@@ -163,9 +163,10 @@ SheetFormats::SheetFormats(lxw_workbook *book)
     moneyFormat = workbook_add_format(book);
     format_set_border(moneyFormat, LXW_BORDER_THIN);
     format_set_num_format(moneyFormat, "#,##0.00");
+    // Quantities in the general format, which shows each as printed: 8 and
+    // 12.5 (a pattern such as "0.####" would show the whole one as "8.").
     quantityFormat = workbook_add_format(book);
     format_set_border(quantityFormat, LXW_BORDER_THIN);
-    format_set_num_format(quantityFormat, "0.####");
     integerFormat = workbook_add_format(book);
     format_set_border(integerFormat, LXW_BORDER_THIN);
     format_set_num_format(integerFormat, "0");
@@ -181,7 +182,6 @@ SheetFormats::SheetFormats(lxw_workbook *book)
     totalQuantity = workbook_add_format(book);
     format_set_bold(totalQuantity);
     format_set_border(totalQuantity, LXW_BORDER_THIN);
-    format_set_num_format(totalQuantity, "0.####");
 }
 
 void writeSheet(lxw_workbook *book, const SheetFormats &formats, const SheetTable &table)
@@ -451,8 +451,7 @@ void writeDocumentXlsx(const QString &path, const ReportDocument &document, cons
     format_set_bold(boldFormat);
     lxw_format *moneyFormat = workbook_add_format(book);
     format_set_num_format(moneyFormat, "#,##0.00");
-    lxw_format *quantityFormat = workbook_add_format(book);
-    format_set_num_format(quantityFormat, "0.####");
+    lxw_format *quantityFormat = nullptr; // general: 8 and 12.5 as printed
 
     // A marked figure is a number in its format. Of the texts without a
     // mark (a template's own words, a variable) only those that are plainly

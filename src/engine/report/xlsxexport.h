@@ -15,7 +15,8 @@ struct SheetColumn
 {
     QString heading;
     // Auto writes numbers (and Money) as numbers and anything else as text;
-    // Money and Quantity write numbers with "#,##0.00" / "0.####"; Text
+    // Money and Quantity write numbers, money with "#,##0.00", quantities
+    // in the general format (8 and 12.5 as printed); Text
     // keeps "0001" as typed.
     Format format = Format::Auto;
     double width = 0; // characters; 0 fits the heading and the values
@@ -54,7 +55,7 @@ void writeXlsx(const QString &path, const SheetTable &table);
 // rows in bold). Page numbers and counts are left out: a workbook has no
 // pages. A figure the report marks (Report::MoneyMark, QuantityMark) that
 // fills its cell or line is a number in the money ("#,##0.00") or quantity
-// format ("0.####"); so is an unmarked text that is plainly an amount with
+// format (general: 8 and 12.5 as printed); so is an unmarked text that is plainly an amount with
 // decimals ("460.20" money, "12.5" a quantity). Any other text stays text:
 // "0001", a phone number, "应付金额合计：12.00元".
 void writeDocumentXlsx(const QString &path, const ReportDocument &document, const QString &sheetName = {});
