@@ -231,7 +231,12 @@ QString ReportDocument::headerFooterHtml(const QString &fragment, int page) cons
     QString inside = fragment;
     inside.replace(PageToken, QString::number(page + 1));
     inside.replace(PageCountToken, QString::number(qMax(m_pageCount, 1)));
-    return QStringLiteral("<html><head><style>") + m_styleSheet + QStringLiteral("</style></head><body>") + inside
+    return fragmentHtml(inside);
+}
+
+QString ReportDocument::fragmentHtml(const QString &fragment) const
+{
+    return QStringLiteral("<html><head><style>") + m_styleSheet + QStringLiteral("</style></head><body>") + fragment
            + QStringLiteral("</body></html>");
 }
 
@@ -276,8 +281,7 @@ std::unique_ptr<QTextDocument> ReportDocument::fragmentText(const QString &fragm
 {
     if (fragment.trimmed().isEmpty())
         return nullptr;
-    return makeDocument(QStringLiteral("<html><head><style>") + m_styleSheet + QStringLiteral("</style></head><body>")
-                        + fragment + QStringLiteral("</body></html>"));
+    return makeDocument(fragmentHtml(fragment));
 }
 
 void ReportDocument::setPageLayout(const QPageLayout &layout)
@@ -299,8 +303,7 @@ void ReportDocument::layoutPages()
         QString sample = fragment;
         sample.replace(PageToken, QStringLiteral("888"));
         sample.replace(PageCountToken, QStringLiteral("888"));
-        auto doc = makeDocument(QStringLiteral("<html><head><style>") + m_styleSheet
-                                + QStringLiteral("</style></head><body>") + sample + QStringLiteral("</body></html>"));
+        auto doc = makeDocument(fragmentHtml(sample));
         doc->setTextWidth(width);
         return doc->size().height() + HeaderGap;
     };

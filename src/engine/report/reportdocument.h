@@ -98,6 +98,9 @@ private:
     ReportDocument(const QString &html, const QString &baseDir, Resources resources);
     void layoutPages();
     QString headerFooterHtml(const QString &fragment, int page) const;
+    // A header or footer fragment as a document of its own, with the
+    // template's style sheet.
+    QString fragmentHtml(const QString &fragment) const;
     void markPageNumbers();
     void numberBodyPages();
     std::unique_ptr<QTextDocument> makeDocument(const QString &html) const;
