@@ -12,6 +12,7 @@
 #include "engine/documents/itemstaging.h"
 #include "engine/documents/numbering.h"
 #include "engine/report/reportdocument.h"
+#include "gridchecks.h"
 #include "testdb.h"
 #include "windowtest.h"
 
@@ -22,7 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
-#include <QTreeWidget>
+#include <QTableView>
 
 using namespace lcjxc;
 using namespace lcjxc::test;
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void switchAnsweredYesThenDeclinedStaysOnTheOldKind();
     void surplusPreviewShowsEachLinesRemark();
     void switchNumbersForTheDateShown();
+    void reviewListShowsEveryLine_data();
+    void reviewListShowsEveryLine();
 
 private:
     Database &db() { return m_t->db(); }
@@ -176,7 +179,7 @@ void TestLossAndSurplusWindow::changeAndSave()
     QString total;
     whenModal<LossReviewDialog>([&total](LossReviewDialog *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("报损确认"));
-        QCOMPARE(child<QTreeWidget>(dlg, "ListView1")->topLevelItem(0)->text(1), QStringLiteral("5.00"));
+        QCOMPARE(child<DataGrid>(dlg, "ListView1")->cellText(0, 1), QStringLiteral("5.00"));
         total = child<QLabel>(dlg, "Label6")->text();
         pressIn(dlg, Qt::Key_F5);
     });
@@ -380,6 +383,46 @@ void TestLossAndSurplusWindow::switchNumbersForTheDateShown()
     chooseKind(w, 1);
     QCOMPARE(w.number(), QStringLiteral("BY") + yesterday.toString(QStringLiteral("yyMMdd")) + QStringLiteral("010001"));
     w.close();
+}
+
+void TestLossAndSurplusWindow::reviewListShowsEveryLine_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("报损确认") << int(DocumentKind::Loss);
+    QTest::newRow("报溢确认") << int(DocumentKind::Surplus);
+}
+
+// Every line of the confirmation list reads, the one under the cursor too,
+// wherever the cursor stands; the current line is marked.
+void TestLossAndSurplusWindow::reviewListShowsEveryLine()
+{
+    QFETCH(int, kind);
+    LossReview review;
+    review.kind = DocumentKind(kind);
+    review.warehouseName = QStringLiteral("W1");
+    review.rows = {{1, QStringLiteral("矿泉水"), Money(5), Quantity(3)},
+                   {2, QStringLiteral("农夫山泉550ml"), Money::of("1.2345"), Quantity(12)},
+                   {3, QStringLiteral("散装花生"), Money(9), Money::of("0.5")}};
+    review.total = Money::of("44.314");
+    LossReviewDialog dlg(review);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto *list = child<DataGrid>(&dlg, "ListView1");
+    QTableView *view = list->view();
+    view->setFocus();
+    QCOMPARE(list->rowCount(), 3);
+    QCOMPARE(list->cellText(1, 1), QStringLiteral("1.23"));
+    for (int row = 0; row < 3; ++row) {
+        if (row > 0)
+            QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(list->currentSourceRow(), row);
+        const QStringList blank = blankCells(view);
+        QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("cursor on line %1: %2").arg(row).arg(blank.join(u','))));
+        const int other = (row + 1) % 3;
+        QVERIFY(cellBackground(view, row, 0) != cellBackground(view, other, 0));
+    }
+    QVERIFY(view->showGrid());
+    dlg.close();
 }
 
 QTEST_MAIN(TestLossAndSurplusWindow)

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void unknownSupplierShowsTheEmptyResult();
     void managementWindowRunsTheQueryByName();
     void documentNumbersShowWhole();
+    void everyRowReadsUnderTheCursor();
     void receiptWindowOpensItsSupplier();
     void settlingVoucherFromTheList();
     void modifyPartnerChecksTheRight();
@@ -164,6 +165,25 @@ void TestRunningAccountWindow::documentNumbersShowWhole()
     const int number = w.list()->columnOf(QStringLiteral("id"));
     for (const QString &shown : {payment, m_receipt})
         QVERIFY2(showsWhole(w.list(), number, shown), qPrintable(shown));
+}
+
+// The list colours its rows by kind and marks the current one with red
+// text: every row reads wherever the cursor stands.
+void TestRunningAccountWindow::everyRowReadsUnderTheCursor()
+{
+    SupplierAccountWindow w(ctx());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    child<QLineEdit>(&w, "Edit1")->setText(QStringLiteral("顺达"));
+    click(&w, "Button10");
+    DataGrid *list = w.list();
+    QVERIFY(list->rowCount() >= 2);
+    list->view()->setFocus();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        QVERIFY(list->selectSourceRow(list->sourceRowAt(row)));
+        const QStringList blank = blankCells(list->view());
+        QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("cursor on row %1: %2").arg(row).arg(blank.join(u','))));
+    }
 }
 
 void TestRunningAccountWindow::receiptWindowOpensItsSupplier()

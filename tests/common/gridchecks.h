@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemView;
+class QColor;
+
 namespace lcjxc {
 class DataGrid;
 }
@@ -19,5 +22,14 @@ bool showsWhole(const DataGrid *grid, int column, const QString &text);
 // Each finding names the column by its caption; none when every figure
 // shows whole.
 QStringList hiddenFigures(const DataGrid *grid);
+
+// The cells of a list that show nothing as the list stands on screen: a
+// cell holding text whose grab has no pixels that stand out from the cell's
+// own background (text in the colour of what it is drawn on). Cells not
+// wholly in sight are left out. Each finding reads "row R column C".
+QStringList blankCells(QAbstractItemView *view);
+
+// The colour most of a cell's pixels have on screen, grid lines aside.
+QColor cellBackground(QAbstractItemView *view, int row, int column);
 
 } // namespace lcjxc::test

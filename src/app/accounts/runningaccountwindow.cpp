@@ -183,7 +183,6 @@ void RunningAccountWindow::buildDocumentsPage()
     const PartnerKind kind = m_kind;
     m_list->setRowColorizer(
         [this, kind](int row) { return documentRowColor(kind, m_rows->text(row, QStringLiteral("id"))); });
-    m_list->view()->setStyleSheet(QStringLiteral("QTableView { selection-color: red; }"));
     groupLayout->addWidget(m_list, 2);
     connect(m_list, &DataGrid::currentRowChanged, this, [this] { showLines(); });
     connect(m_list, &DataGrid::rowActivated, this, [this] { showLines(); });

@@ -1,13 +1,12 @@
 #include "lossreviewdialog.h"
 
+#include "app/common/datagrid.h"
 #include "app/common/numberformat.h"
+#include "app/common/querymodel.h"
 #include "app/common/windowparts.h"
 
-#include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace lcjxc {
@@ -38,19 +37,21 @@ LossReviewDialog::LossReviewDialog(const LossReview &review, QWidget *parent) : 
     layout->addLayout(warehouse);
     layout->addWidget(label(this, "Label4", word + QStringLiteral("商品信息:")));
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHeaderLabels({word + QStringLiteral("商品名称"), QStringLiteral("成本价"), word + QStringLiteral("数量")});
-    m_list->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }")); // grid lines
+    // The shop's one list: grid lines, the current line in the selection's
+    // colours, no sorting (the lines stay in the document's order).
+    auto *rows = new QueryModel(this);
+    QList<QVariantList> values;
     for (const LossReviewRow &row : review.rows)
-        new QTreeWidgetItem(m_list, {row.goodsName, formatNumber(row.cost, NumberPattern::TwoDecimals),
-                                     row.quantity.toPlain()});
-    m_list->header()->resizeSection(0, 200);
-    if (m_list->topLevelItemCount() > 0)
-        m_list->setCurrentItem(m_list->topLevelItem(0));
+        values.append({row.goodsName, row.cost.toPlain(), row.quantity.toPlain()});
+    rows->setRows({QStringLiteral("spmc"), QStringLiteral("cbj"), QStringLiteral("sl")}, values);
+    m_list = new DataGrid(this);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setColumns({GridColumn(QStringLiteral("spmc"), word + QStringLiteral("商品名称"), 200),
+                        GridColumn(QStringLiteral("cbj"), QStringLiteral("成本价"), 80).amount(),
+                        GridColumn(QStringLiteral("sl"), word + QStringLiteral("数量"), 80).quantity()});
+    m_list->setSortingEnabled(false);
+    m_list->setFooterVisible(false);
+    m_list->setModel(rows);
     layout->addWidget(m_list, 1);
 
     auto *total = new QHBoxLayout;

@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
-class QTreeWidget;
-
 namespace lcjxc {
+
+class DataGrid;
 
 // LossReviewDialog "报损确认" / "报溢确认": the confirmation list of a loss or
 // surplus report before its save, one row per line with the cost the save
@@ -24,7 +24,7 @@ public:
     static bool ask(QWidget *parent, const LossReview &review);
 
 private:
-    QTreeWidget *m_list = nullptr;
+    DataGrid *m_list = nullptr;
 };
 
 } // namespace lcjxc
