@@ -145,6 +145,17 @@ void TestStockTransfer::movesTheStockRows_data()
     // Into owed stock the goods come at their own cost: there is nothing to
     // average with.
     QTest::newRow("destination owes goods") << "10@5" << "-2@7" << "4" << "6@5" << "2@5" << false;
+    // A destination with nothing to average with takes the source's cost as
+    // it stands, however small the quantity, not one recomputed from an
+    // amount rounded to four places.
+    QTest::newRow("half a unit into a row holding 0")
+        << "10@1.2345" << "0@9" << "0.5" << "9.5@1.2345" << "0.5@1.2345" << true;
+    QTest::newRow("a ten-thousandth into a row holding 0")
+        << "10@1.2345" << "0@9" << "0.0001" << "9.9999@1.2345" << "0.0001@1.2345" << true;
+    QTest::newRow("half a unit into a row owing goods")
+        << "10@1.2345" << "-2@9" << "0.5" << "9.5@1.2345" << "-1.5@1.2345" << false;
+    QTest::newRow("a ten-thousandth into a row owing goods")
+        << "10@1.2345" << "-2@9" << "0.0001" << "9.9999@1.2345" << "-1.9999@1.2345" << false;
 }
 
 void TestStockTransfer::movesTheStockRows()

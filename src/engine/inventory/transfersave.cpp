@@ -51,8 +51,8 @@ QString writeOnce(Database &db, const Session &session, const Transfer &t)
         const QString &goods = l.line.goodsId;
         const Quantity q = l.line.quantity;
         // Goods keep their value when they move: the warehouse they leave
-        // keeps its cost, the one they reach takes them in at that cost by
-        // the receipt's moving average. A negative line moves them back.
+        // keeps its cost, the one they reach takes them in at that cost
+        // (StockRows::takeIn). A negative line moves them back.
         const bool outward = !q.isNegative();
         const Quantity moved = q.abs();
         const int from = outward ? t.sourceId : t.destinationId;
@@ -66,7 +66,7 @@ QString writeOnce(Database &db, const Session &session, const Transfer &t)
         const Money fromCost = toBefore ? toBefore->cost : l.purchasePrice;
         const StockRow fromAfter = stock.add(fromBefore, goods, from, -moved, {}, fromCost);
         rows.insert(fromKey, fromAfter);
-        const StockRow toAfter = stock.receive(toBefore, goods, to, moved, fromAfter.cost, moved * fromAfter.cost);
+        const StockRow toAfter = stock.takeIn(toBefore, goods, to, moved, fromAfter.cost);
         rows.insert(toKey, toAfter);
 
         const WarehouseStock fromChange = WarehouseStock::change(fromBefore, fromAfter);

@@ -100,10 +100,12 @@ TransferSaveResult save(Database &db, const Session &session, const Transfer &tr
 //
 // Per line, in the order listed: the source row loses the quantity at its
 // own cost, which it keeps, and the destination row takes the goods in at
-// that cost by the receipt's moving average (StockRows::receive: into zero
-// or negative stock at that cost alone), so that the goods' value over
-// their warehouses stays what it was. A missing source row is created with
-// the destination's cost, or at the goods' purchase price `spxx.jj` when
+// that cost (StockRows::takeIn): averaged with the stock it holds, or that
+// cost itself when it holds nothing or owes goods. The goods' value over
+// their warehouses stays what it was while the receiving row does not owe
+// goods; a row owing goods takes the source's cost, as a receipt into it
+// takes the receipt's price. A missing source row is created with the
+// destination's cost, or at the goods' purchase price `spxx.jj` when
 // neither warehouse has a row; a missing destination row takes the source's
 // cost. A line of negative quantity moves the goods back the same way, from
 // the destination to the source.

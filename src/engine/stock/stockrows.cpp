@@ -106,6 +106,19 @@ StockRow StockRows::receive(const std::optional<StockRow> &locked, const QString
     return update(row);
 }
 
+StockRow StockRows::takeIn(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
+                           Quantity quantity, Money sourceCost)
+{
+    const QString id = goodsId.trimmed();
+    const std::optional<StockRow> old = rowToUpdate(locked, id, warehouse, quantity, sourceCost);
+    if (!old)
+        return require(id, warehouse);
+    StockRow row = *old;
+    row.cost = takeInCost(old->quantity, old->cost, quantity, sourceCost);
+    row.quantity = old->quantity + quantity;
+    return update(row);
+}
+
 Money StockRows::returnCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount)
 {
     if (takenBeyondStock(oldQuantity, quantity))

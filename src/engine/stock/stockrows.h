@@ -71,6 +71,15 @@ public:
     StockRow receive(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse, Quantity quantity,
                      Money price, Money amount);
 
+    // Goods moved in from another warehouse's row at that row's cost
+    // `sourceCost` (a transfer): a row holding stock averages them in by the
+    // receipt's rule (takeInCost()); a new row, or one holding nothing or
+    // owing goods, takes `sourceCost` itself. Locks the row as receive()
+    // does; `locked` is the row as read under the save's lock, or nothing
+    // when the goods had no row in the warehouse. Returns the row afterwards.
+    StockRow takeIn(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse, Quantity quantity,
+                    Money sourceCost);
+
     // The purchase return's rule for one line of quantity q and amount a
     // going back to the supplier: an existing row gets sl − q and cost
     // returnCost(), or keeps its cost when that would be negative; a missing
@@ -115,6 +124,16 @@ public:
     // no stock to average with, and averaging with the goods owed would take
     // the cost further from the prices paid with every receipt.
     static Money receiptCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount);
+
+    // The cost of a row taking in `quantity` at `sourceCost`: the receipt's
+    // moving average with an amount of quantity × sourceCost where the row
+    // holds stock; else `sourceCost` as it stands, not recomputed from an
+    // amount rounded to four places (0.5 at 1.2345 stays 1.2345).
+    static Money takeInCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money sourceCost)
+    {
+        return hasStockToAverage(oldQuantity) ? receiptCost(oldQuantity, oldCost, quantity, quantity * sourceCost)
+                                              : sourceCost;
+    }
 
     // The purchase return's cost: (|sl × cbj| − |amount|) ÷ (|sl| − |q|) with sl
     // and cbj the row before the line; 0 when the divisor is 0. A result
