@@ -1,4 +1,5 @@
 #include "engine/db/database.h"
+#include "engine/documents/journals.h"
 #include "engine/reports/consistencycheck.h"
 #include "engine/sales/salesdeletion.h"
 #include "engine/shell/context.h"
@@ -7,6 +8,7 @@
 #include "shopday.h"
 #include "testdb.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace lcjxc;
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void changedFigureIsNamed_data();
     void changedFigureIsNamed();
     void deletionAndClosingAddUp();
+    void costsFollowTheSaveOrder_data();
+    void costsFollowTheSaveOrder();
 
 private:
     QStringList found(const ConsistencyCheck::Snapshot &since)
@@ -162,6 +166,74 @@ void TestConsistencyCheck::deletionAndClosingAddUp()
     m_t->db().exec(QStringLiteral("UPDATE yhzh SET zje = zje + 1 WHERE kmmc = '工行'"));
     const QStringList afterClosing = found(beforeClosing);
     QVERIFY2(afterClosing.contains(QStringLiteral("yhzh 工行 zje: stored -38, computed -39")), qPrintable(afterClosing.join(u'\n')));
+}
+
+void TestConsistencyCheck::costsFollowTheSaveOrder_data()
+{
+    // Each save: "sale W 11", "transfer W 11" (一号仓 to 二号仓) or
+    // "receipt W 10@11 1" (into warehouse 1 or 2).
+    QTest::addColumn<QStringList>("saves");
+    QTest::addColumn<int>("warehouse"); // the row of W checked
+    QTest::addColumn<QString>("row");   // its "sl|cbj" afterwards
+
+    // W 矿泉水: 21 at 4.7619 in 一号仓, 1 at 1.00 in 二号仓. A receipt averages
+    // with what the row holds when it is saved: 10 at 4.7619 and 10 at 11.
+    QTest::newRow("a sale, then a receipt")
+        << QStringList{QStringLiteral("sale W 11"), QStringLiteral("receipt W 10@11 1")} << 1
+        << QStringLiteral("20|7.881");
+    QTest::newRow("a transfer out, then a receipt")
+        << QStringList{QStringLiteral("transfer W 11"), QStringLiteral("receipt W 10@11 1")} << 1
+        << QStringLiteral("20|7.881");
+    // 2 at 1.25, then 1 at 4.7619 comes in; the other way round the cost
+    // would round through 2.881 to 2.4207. The receipt's line stands above
+    // the transfer's in a table numbering its lines apart.
+    QTest::newRow("a receipt, then a transfer in")
+        << QStringList{QStringLiteral("receipt A 2@5 1"), QStringLiteral("receipt W 1@1.5 2"),
+                       QStringLiteral("transfer W 1")}
+        << 2 << QStringLiteral("3|2.4206");
+}
+
+// The cost is replayed over every movement since the snapshot in the order
+// of the saves: a right cost is no difference, and a cost raised by 0.01
+// behind the saves' back is one.
+void TestConsistencyCheck::costsFollowTheSaveOrder()
+{
+    QFETCH(QStringList, saves);
+    QFETCH(int, warehouse);
+    QFETCH(QString, row);
+    Database &db = m_t->db();
+    db.exec(QStringLiteral("INSERT INTO spxx (id, spmc, dw, kc, jj, sj) VALUES ('W', '矿泉水', '瓶', 22, 3, 6)"));
+    db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES ('W', ?, 21, 4.7619)"), {m_day->w1()});
+    db.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES ('W', ?, 1, 1)"), {m_day->w2()});
+    MonthlyStock monthly(db);
+    monthly.record(QDate::currentDate(), m_day->w1(), {Quantity(21), Money::of("99.9999")});
+    monthly.record(QDate::currentDate(), m_day->w2(), {Quantity(1), Money(1)});
+    const ConsistencyCheck::Snapshot since = ConsistencyCheck::snapshot(db);
+    for (const QString &save : std::as_const(saves)) {
+        const QStringList words = save.split(u' ');
+        const QString goods = words.value(1);
+        const QStringList figures = words.value(2).split(u'@');
+        const Quantity quantity = Money::of(figures.value(0).toUtf8().constData());
+        if (words[0] == QLatin1String("sale")) {
+            m_day->sale({{goods, quantity, Money(6)}}, quantity * Money(6));
+        } else if (words[0] == QLatin1String("transfer")) {
+            m_day->transfer({{goods, quantity, {}}});
+        } else {
+            const Money price = Money::of(figures.value(1).toUtf8().constData());
+            const int into = words.value(3) == QLatin1String("2") ? m_day->w2() : 0;
+            m_day->receipt({{goods, quantity, price}}, quantity * price, into);
+        }
+    }
+    const int ck = warehouse == 1 ? m_day->w1() : m_day->w2();
+    QCOMPARE(queryRows(db, QStringLiteral("SELECT sl, cbj FROM kc WHERE spid = 'W' AND ck = ?"), {ck}),
+             QStringList{row});
+    QCOMPARE(found(since), QStringList());
+
+    db.exec(QStringLiteral("UPDATE kc SET cbj = cbj + 0.01 WHERE spid = 'W' AND ck = ?"), {ck});
+    const QString cost = row.section(u'|', 1);
+    const QString raised = (Money::of(cost.toUtf8().constData()) + Money::of("0.01")).toPlain();
+    QCOMPARE(found(since).filter(QRegularExpression(QStringLiteral("^kc .* cbj:"))),
+             QStringList{QStringLiteral("kc W/%1 cbj: stored %2, computed %3").arg(ck).arg(raised, cost)});
 }
 
 QTEST_GUILESS_MAIN(TestConsistencyCheck)

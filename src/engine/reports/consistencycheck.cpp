@@ -7,15 +7,20 @@
 #include "engine/documents/documentkind.h"
 #include "engine/documents/goodstotalsrebuild.h"
 #include "engine/documents/journals.h"
+#include "engine/documents/numbering.h"
 #include "engine/documents/soldquantities.h"
 #include "engine/documents/suppliergoods.h"
+#include "engine/inventory/splitbundlesave.h"
+#include "engine/sales/lendingledger.h"
 #include "engine/stock/stockrows.h"
 
-#include <QSet>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace lcjxc::ConsistencyCheck {
 
@@ -47,42 +52,54 @@ QString stockKey(const QString &goodsId, int warehouse)
 }
 
 // Every saved document line as the stock movements it made: (ref, spid, ck,
-// signed quantity, amount, date, cost rule, the warehouse a transfer moved
-// the goods between). Pending lines and held sales have moved no stock row
-// yet; a lending line moves its outstanding quantity (what was converted
-// went on as a sale line, what came back returned to the row).
+// signed quantity, amount, price, date, cost rule, the warehouse a transfer
+// moved the goods between, the document, the line, and a sale's reference).
+// Pending lines and held sales have moved no stock row yet. A lending line
+// moves what it took, each return of lent goods brings its quantity back,
+// and a conversion's settlement row and sale cancel out.
 QString movementsSql()
 {
-    const QString receipt = QString::number(int(Movement::Receipt));
-    const QString giveBack = QString::number(int(Movement::Return));
-    const QString own = QString::number(int(Movement::OwnCost));
-    const QString moved = QString::number(int(Movement::Transfer));
+    const auto rule = [](Movement::Cost cost) { return QString::number(int(cost)); };
     const auto line = [](const char *ref, const char *table, const char *number, const char *header,
-                         const char *warehouse, const char *sign, const char *amount, const char *date,
-                         const QString &cost, const QString &where = {}, const char *other = "0") {
-        return QStringLiteral("SELECT '%1:' || CAST(l.id AS VARCHAR(20)), l.spid, h.%5, %6l.sl, %7, h.%8, %9, %11 "
-                              "FROM %2 l JOIN %4 h ON h.id = l.%3%10")
+                         const char *warehouse, const char *sign, const char *amount, const char *price,
+                         const char *date, const QString &cost, const QString &where = {}, const char *other = "0",
+                         const char *reference = "''") {
+        return QStringLiteral("SELECT '%1:' || CAST(l.id AS VARCHAR(20)), l.spid, h.%5, %6l.sl, %7, %8, h.%9, %10, "
+                              "%12, h.id, l.id, %13 FROM %2 l JOIN %4 h ON h.id = l.%3%11")
             .arg(QLatin1String(ref), QLatin1String(table), QLatin1String(number), QLatin1String(header),
-                 QLatin1String(warehouse), QLatin1String(sign), QLatin1String(amount), QLatin1String(date), cost,
-                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, QLatin1String(other));
+                 QLatin1String(warehouse), QLatin1String(sign), QLatin1String(amount), QLatin1String(price),
+                 QLatin1String(date), cost, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                 QLatin1String(other), QLatin1String(reference));
     };
-    const QString keeps = QStringLiteral("0");
-    QStringList parts{
-        line("jhsp", "jhsp", "jhid", "jhd", "ck", "", "l.zje", "jhrq", receipt),
-        line("thsp", "thsp", "thid", "thd", "ck", "-", "l.zje", "thrq", giveBack),
-        line("lsxssp", "lsxssp", "xsid", "lsxsd", "ck", "-", "0", "xsrq", keeps,
-             DocumentKinds::savedSaleCondition(QStringLiteral("h"))),
-        line("xsthsp", "xsthsp", "xsid", "xsthd", "ck", "", "0", "xsrq", keeps),
-        line("dbsp-out", "dbsp", "dbid", "kcdbd", "dcck", "-", "0", "dbrq", moved, {}, "h.drck"),
-        line("dbsp-in", "dbsp", "dbid", "kcdbd", "drck", "", "0", "dbrq", moved, {}, "h.dcck"),
-        line("bssp", "bssp", "bsid", "bsd", "ck", "-", "0", "bsrq", keeps),
-        line("bysp", "bysp", "byid", "byd", "ck", "", "0", "byrq", keeps),
-        line("cfsp", "cfsp", "cfid", "cfd", "ck", "", "0", "cfrq", own),
-        line("kbsp", "kbsp", "kbid", "kbd", "ck", "-", "0", "kbrq", own),
-        QStringLiteral("SELECT 'cfd:' || h.id, h.spid, h.ck, -h.sl, 0, h.cfrq, %1, 0 FROM cfd h").arg(own),
-        QStringLiteral("SELECT 'kbd:' || h.id, h.spid, h.ck, h.sl, 0, h.kbrq, %1, 0 FROM kbd h").arg(own),
-        QStringLiteral("SELECT 'jhgl:' || CAST(l.id AS VARCHAR(20)), l.spid, l.ckid, -l.sl, 0, l.rq, 0, 0 "
-                       "FROM jhgl l WHERE l.jh = 'j'"),
+    const auto header = [](const char *ref, const char *table, const char *lines, const char *number,
+                           const char *sign, const char *date, const QString &cost) {
+        return QStringLiteral("SELECT '%1:' || h.id, h.spid, h.ck, %4h.sl, (SELECT COALESCE(SUM(p.zje), 0) FROM %3 p "
+                              "WHERE p.%5 = h.id), 0, h.%6, %7, 0, h.id, 0, '' FROM %2 h")
+            .arg(QLatin1String(ref), QLatin1String(table), QLatin1String(lines), QLatin1String(sign),
+                 QLatin1String(number), QLatin1String(date), cost);
+    };
+    const QString keeps = rule(Movement::Keeps);
+    const QString moved = rule(Movement::Transfer);
+    const QStringList parts{
+        line("jhsp", "jhsp", "jhid", "jhd", "ck", "", "l.zje", "l.dj", "jhrq", rule(Movement::Receipt)),
+        line("thsp", "thsp", "thid", "thd", "ck", "-", "l.zje", "l.dj", "thrq", rule(Movement::Return)),
+        line("lsxssp", "lsxssp", "xsid", "lsxsd", "ck", "-", "0", "0", "xsrq", keeps,
+             DocumentKinds::savedSaleCondition(QStringLiteral("h")), "0", "h.bid"),
+        line("xsthsp", "xsthsp", "xsid", "xsthd", "ck", "", "0", "0", "xsrq", keeps),
+        line("dbsp-out", "dbsp", "dbid", "kcdbd", "dcck", "-", "0", "0", "dbrq", moved, {}, "h.drck"),
+        line("dbsp-in", "dbsp", "dbid", "kcdbd", "drck", "", "0", "0", "dbrq", moved, {}, "h.dcck"),
+        line("bssp", "bssp", "bsid", "bsd", "ck", "-", "0", "0", "bsrq", keeps),
+        line("bysp", "bysp", "byid", "byd", "ck", "", "0", "0", "byrq", keeps),
+        line("cfsp", "cfsp", "cfid", "cfd", "ck", "", "l.zje", "l.dj", "cfrq", rule(Movement::SplitPart)),
+        line("kbsp", "kbsp", "kbid", "kbd", "ck", "-", "l.zje", "l.dj", "kbrq", rule(Movement::BundlePart)),
+        header("cfd", "cfd", "cfsp", "cfid", "-", "cfrq", rule(Movement::Split)),
+        header("kbd", "kbd", "kbsp", "kbid", "", "kbrq", rule(Movement::Bundle)),
+        QStringLiteral("SELECT 'jhgl:' || CAST(l.id AS VARCHAR(20)), l.spid, l.ckid, -%1, 0, 0, l.rq, %2, 0, l.jhid, "
+                       "l.id, '' FROM jhgl l WHERE l.jh = 'j'")
+            .arg(LendingLedger::takenSql(QStringLiteral("l")), rule(Movement::Lending)),
+        QStringLiteral("SELECT 'jhgl:' || CAST(l.id AS VARCHAR(20)), l.spid, l.ckid, -l.sl, 0, 0, l.rq, "
+                       "CASE WHEN l.bz LIKE %1 THEN %2 ELSE %3 END, 0, l.jhid, l.id, '' FROM jhgl l WHERE l.jh = 'h'")
+            .arg(LendingLedger::conversionRemarkPattern(), rule(Movement::Conversion), rule(Movement::Lending)),
     };
     return parts.join(QStringLiteral(" UNION ALL "));
 }
@@ -97,10 +114,49 @@ QHash<QString, Movement> readMovements(Database &db)
         m.warehouse = q.value(2).toInt();
         m.quantity = Money::fromVariant(q.value(3));
         m.amount = Money::fromVariant(q.value(4));
-        m.date = q.value(5).toString();
-        m.cost = Movement::Cost(q.value(6).toInt());
-        m.otherWarehouse = q.value(7).toInt();
+        m.price = Money::fromVariant(q.value(5));
+        m.date = q.value(6).toString();
+        m.cost = Movement::Cost(q.value(7).toInt());
+        m.otherWarehouse = q.value(8).toInt();
+        m.number = q.value(9).toString().trimmed();
+        m.line = q.value(10).toLongLong();
+        // A sale that converts a lending names it as its reference; its
+        // goods left with the lending.
+        if (m.cost == Movement::Keeps && DocumentNumbering::hasLendingForm(q.value(11).toString()))
+            m.cost = Movement::Conversion;
         out.insert(q.value(0).toString(), m);
+    }
+    return out;
+}
+
+// Where a document's save stands among the saves: the place of its entry in
+// the operation log, and the operator who saved it.
+struct SavePlace
+{
+    qint64 place = 0;
+    QString operatorName;
+};
+
+// The saves the operation log records ("增加进货单CJ…,共2种商品"), by number.
+// The log is written inside each save's transaction, so its order is the
+// order of the saves: on SQLite the order the rows were written, one writer
+// at a time; on PostgreSQL the order of the transactions that wrote them,
+// which is the order of the saves of one workstation, but not always of
+// saves from several at once.
+QHash<QString, SavePlace> readSavePlaces(Database &db)
+{
+    static const QRegularExpression saved(QStringLiteral("([A-Z]{2}[0-9]{6}.{2}[0-9]{4}),共[0-9]+种商品$"));
+    const QString place = db.isPostgres() ? QStringLiteral("-age(xmin)") : QStringLiteral("rowid");
+    QHash<QString, SavePlace> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1, czy, nr FROM rz WHERE nr LIKE '%种商品'").arg(place));
+    while (q.next()) {
+        const QRegularExpressionMatch match = saved.match(q.value(2).toString());
+        if (!match.hasMatch())
+            continue;
+        const SavePlace p{q.value(0).toLongLong(), q.value(1).toString()};
+        const auto found = out.constFind(match.captured(1));
+        if (found == out.constEnd() || found->place > p.place)
+            out.insert(match.captured(1), p);
     }
     return out;
 }
@@ -161,23 +217,156 @@ QHash<QString, Money> readAccounts(Database &db)
     return out;
 }
 
+// The stock rows' costs replayed over the movements since a snapshot, in
+// the order they were saved, by the rules of the saves that made them. A
+// cost that cannot be told (a row made at the goods' purchase price of the
+// day, a row moved by a save whose place is unknown) is nothing, and so is
+// every cost taken from it.
+class CostReplay
+{
+public:
+    // `byOneWorkstation`: the save order is known only among the saves of
+    // one workstation, told apart by their operator.
+    CostReplay(const QHash<QString, Snapshot::Row> &since, bool byOneWorkstation)
+        : m_byOneWorkstation(byOneWorkstation)
+    {
+        for (auto it = since.begin(); it != since.end(); ++it)
+            m_rows.insert(it.key(), Row{true, it->quantity, it->cost, {}, false});
+    }
+
+    // A row moved at an unknown place among the saves.
+    void untold(const QString &key) { m_rows[key].untold = true; }
+
+    void apply(const Movement &m, const QString &operatorName)
+    {
+        const QString key = stockKey(m.goodsId, m.warehouse);
+        Row &row = m_rows[key];
+        if (m_byOneWorkstation && !row.operatorName.isEmpty() && row.operatorName != operatorName)
+            row.untold = true;
+        row.operatorName = operatorName;
+        const Row before = row;
+        row.cost = costAfter(m, before);
+        row.quantity = before.quantity + m.quantity;
+        row.exists = true;
+    }
+
+    std::optional<Money> cost(const QString &key) const
+    {
+        const auto found = m_rows.constFind(key);
+        return found == m_rows.constEnd() ? std::nullopt : known(*found);
+    }
+
+private:
+    struct Row
+    {
+        bool exists = false;
+        Quantity quantity;
+        std::optional<Money> cost;
+        QString operatorName; // of the last save that moved it
+        bool untold = false;
+    };
+
+    static std::optional<Money> known(const Row &row)
+    {
+        return row.exists && !row.untold ? row.cost : std::nullopt;
+    }
+
+    // The cost by `rule` of the row as it was; `needsCost` whether the rule
+    // reads that cost (it does not for goods meeting no stock).
+    template<typename Rule>
+    static std::optional<Money> from(const Row &before, bool needsCost, Rule rule)
+    {
+        if (needsCost && !before.cost)
+            return std::nullopt;
+        return rule(before.cost.value_or(Money()));
+    }
+
+    static std::optional<SplitBundleSave::StockFigures> figures(const Row &before, Money cost)
+    {
+        using Figures = SplitBundleSave::StockFigures;
+        return before.exists ? std::optional<Figures>(Figures{before.quantity, cost}) : std::nullopt;
+    }
+
+    std::optional<Money> costAfter(const Movement &m, const Row &before) const
+    {
+        const Quantity q = m.quantity;
+        switch (m.cost) {
+        case Movement::Keeps:
+            return before.exists ? before.cost : std::nullopt;
+        case Movement::Lending:
+            return before.exists ? before.cost : Money();
+        case Movement::Receipt:
+            if (!before.exists)
+                return m.price;
+            return from(before, StockRows::hasStockToAverage(before.quantity),
+                        [&](Money c) { return StockRows::receiptCost(before.quantity, c, q, m.amount); });
+        case Movement::Return:
+            if (!before.exists)
+                return std::nullopt;
+            return from(before, !StockRows::takenBeyondStock(before.quantity, -q),
+                        [&](Money c) { return StockRows::returnCost(before.quantity, c, -q, m.amount); });
+        case Movement::Transfer: {
+            const auto other = m_rows.constFind(stockKey(m.goodsId, m.otherWarehouse));
+            const std::optional<Money> otherCost = other == m_rows.constEnd() ? std::nullopt : known(*other);
+            if (q.isNegative()) // leaving: a missing row takes the other side's cost
+                return before.exists ? before.cost : otherCost;
+            if (!otherCost)
+                return std::nullopt;
+            if (!before.exists)
+                return otherCost;
+            return from(before, StockRows::hasStockToAverage(before.quantity),
+                        [&](Money c) { return StockRows::takeInCost(before.quantity, c, q, *otherCost); });
+        }
+        case Movement::Split:
+        case Movement::Bundle: {
+            const SplitBundleKind kind = m.cost == Movement::Split ? SplitBundleKind::Split : SplitBundleKind::Bundle;
+            return from(before, before.exists, [&](Money c) {
+                return SplitBundleSave::mainRowAfter(kind, figures(before, c), q.abs(), m.amount).cost;
+            });
+        }
+        case Movement::SplitPart:
+        case Movement::BundlePart: {
+            const SplitBundleKind kind =
+                m.cost == Movement::SplitPart ? SplitBundleKind::Split : SplitBundleKind::Bundle;
+            return from(before, before.exists, [&](Money c) {
+                return SplitBundleSave::lineRowAfter(kind, figures(before, c), q.abs(), m.price, m.amount).cost;
+            });
+        }
+        case Movement::Conversion:
+            break;
+        }
+        return before.cost;
+    }
+
+    QHash<QString, Row> m_rows;
+    bool m_byOneWorkstation = false;
+};
+
 // Every stock row against its quantity in `since` moved by the lines written,
-// changed or removed since; its cost against the one the receipts and
-// returns since give, when no saved line was removed and no document
-// deleted meanwhile.
+// changed or removed since; its cost against the replay of the movements
+// since, when no saved line was removed and no document deleted meanwhile.
 void compareStockRows(Database &db, QList<Difference> &found, const Snapshot &since,
                       const QList<std::pair<QString, QString>> &closed)
 {
     const QHash<QString, Snapshot::Row> stock = readStock(db);
     const QHash<QString, Movement> now = readMovements(db);
+    const QHash<QString, SavePlace> places = readSavePlaces(db);
     QHash<QString, Quantity> moved;
-    QHash<QString, QList<std::pair<qint64, Movement>>> costLines; // new receipt and return lines per row
-    QHash<QString, QList<std::pair<qint64, Movement>>> transfersIn;
-    QSet<QString> ownCost;
+    CostReplay replay(since.stock, db.isPostgres());
+    // The movements since, in the order of their saves; within one save in
+    // the order of its lines, a transfer's goods leaving before they arrive.
+    struct Step
+    {
+        qint64 place;
+        qint64 line;
+        bool arriving;
+        const Movement *movement;
+        const QString *operatorName;
+    };
+    QList<Step> steps;
     bool removed = readDeletions(db) != since.deletions;
     for (auto it = since.movements.begin(); it != since.movements.end(); ++it) {
-        const auto current = now.constFind(it.key());
-        if (current != now.end())
+        if (now.contains(it.key()))
             continue;
         // Removed since: by a deletion, or folded away by a year-end closing.
         removed = true;
@@ -187,38 +376,28 @@ void compareStockRows(Database &db, QList<Difference> &found, const Snapshot &si
     for (auto it = now.begin(); it != now.end(); ++it) {
         const QString key = stockKey(it->goodsId, it->warehouse);
         const auto before = since.movements.constFind(it.key());
-        moved[key] += it->quantity - (before == since.movements.end() ? Quantity() : before->quantity);
-        if (before != since.movements.end())
+        const Quantity change = it->quantity - (before == since.movements.end() ? Quantity() : before->quantity);
+        moved[key] += change;
+        if (before != since.movements.end()) {
+            if (!change.isZero())
+                replay.untold(key); // a line changed at no known place
             continue;
-        const qint64 id = it.key().section(u':', 1).toLongLong();
-        if (it->cost == Movement::OwnCost)
-            ownCost.insert(key);
-        else if (it->cost == Movement::Transfer && it->quantity > Quantity())
-            transfersIn[key].append({id, *it});
-        else if (it->cost == Movement::Receipt || it->cost == Movement::Return)
-            costLines[key].append({id, *it});
-    }
-    // Goods a transfer brought in came at the cost of the row they left. That
-    // cost is known when the row's own cost has not moved since the snapshot:
-    // it is the cost it had then. Otherwise the row they reached is left
-    // unchecked.
-    QSet<QString> unknownCost;
-    QList<std::pair<QString, std::pair<qint64, Movement>>> transferReceipts;
-    for (auto it = transfersIn.begin(); it != transfersIn.end(); ++it) {
-        for (auto [id, m] : std::as_const(it.value())) {
-            const QString from = stockKey(m.goodsId, m.otherWarehouse);
-            if (costLines.contains(from) || transfersIn.contains(from) || ownCost.contains(from)
-                || !since.stock.contains(from)) {
-                unknownCost.insert(it.key());
-                continue;
-            }
-            m.cost = Movement::Receipt;
-            m.amount = m.quantity * since.stock.value(from).cost;
-            transferReceipts.append({it.key(), {id, m}});
         }
+        if (it->cost == Movement::Conversion)
+            continue;
+        const auto place = places.constFind(it->number);
+        if (place == places.constEnd()) {
+            replay.untold(key);
+            continue;
+        }
+        steps.append({place->place, it->line, it->cost == Movement::Transfer && it->quantity > Quantity(), &*it,
+                      &place->operatorName});
     }
-    for (const auto &[key, line] : std::as_const(transferReceipts))
-        costLines[key].append(line);
+    std::sort(steps.begin(), steps.end(), [](const Step &a, const Step &b) {
+        return std::tuple(a.place, a.line, a.arriving) < std::tuple(b.place, b.line, b.arriving);
+    });
+    for (const Step &step : std::as_const(steps))
+        replay.apply(*step.movement, *step.operatorName);
 
     QStringList keys = stock.keys() + since.stock.keys();
     std::sort(keys.begin(), keys.end());
@@ -229,30 +408,10 @@ void compareStockRows(Database &db, QList<Difference> &found, const Snapshot &si
         const Snapshot::Row after = row == stock.end() ? Snapshot::Row{} : *row;
         compare(found, QStringLiteral("kc"), key, QStringLiteral("sl"), after.quantity,
                 before.quantity + moved.value(key));
-        if (removed || ownCost.contains(key) || unknownCost.contains(key) || row == stock.end())
+        const std::optional<Money> cost = replay.cost(key);
+        if (removed || row == stock.end() || !cost)
             continue;
-        const bool existed = since.stock.contains(key);
-        QList<std::pair<qint64, Movement>> lines = costLines.value(key);
-        if (!existed && lines.isEmpty())
-            continue; // a row made by a move takes a cost from elsewhere
-        // Receipts first, then returns, each in line order: the order within
-        // one document.
-        std::sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) {
-            return std::pair(a.second.cost, a.first) < std::pair(b.second.cost, b.first);
-        });
-        Quantity quantity = before.quantity;
-        Money cost = before.cost;
-        for (const auto &[id, m] : lines) {
-            if (m.cost == Movement::Receipt) {
-                cost = StockRows::receiptCost(quantity, cost, m.quantity, m.amount);
-            } else if (!existed && quantity.isZero()) {
-                cost = after.cost; // a missing row takes the goods' purchase price
-            } else {
-                cost = StockRows::returnCost(quantity, cost, -m.quantity, m.amount);
-            }
-            quantity += m.quantity;
-        }
-        compare(found, QStringLiteral("kc"), key, QStringLiteral("cbj"), after.cost, cost);
+        compare(found, QStringLiteral("kc"), key, QStringLiteral("cbj"), after.cost, *cost);
     }
 }
 

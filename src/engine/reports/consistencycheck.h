@@ -24,10 +24,13 @@ class Database;
 // over lines).
 // Given a snapshot taken earlier, also every stock row (its quantity then
 // and the document lines written, changed or removed since) and its
-// moving-average cost (replayed over the receipts, purchase returns and
-// transfers in since, when no document was deleted meanwhile; a transfer in
-// from a row whose own cost moved meanwhile leaves the cost unchecked). Reads only; a difference
-// names the table, the row's key, the column and both values.
+// moving-average cost, replayed over every movement of the documents saved
+// since, in and out, in the order they were saved (their operation log
+// entries), when no document was deleted meanwhile. A cost whose replay
+// cannot be told is left unchecked: a row moved by a save the log does not
+// name, and on PostgreSQL, where only one workstation's saves are known in
+// order, a row moved since by the saves of two operators. Reads only; a
+// difference names the table, the row's key, the column and both values.
 namespace ConsistencyCheck {
 
 struct Difference
@@ -44,25 +47,37 @@ struct Difference
 };
 
 // One stock movement of a saved document line: what it moves in which
-// stock row, on which day, and by which rule it changes the row's cost.
+// stock row, on which day, under which document, and by which rule it
+// changes the row's cost.
 struct Movement
 {
     enum Cost {
-        Keeps,   // moves the quantity only (a new row takes a cost from elsewhere)
-        Receipt, // the receipt's moving average (StockRows::receiptCost)
-        Return,  // the purchase return's (StockRows::returnCost)
-        OwnCost, // split and bundle documents set costs by their own formulas
-        Transfer, // goods moved between two warehouses: the row they reach takes
-                  // them in by the receipt's rule at the cost of the row they
-                  // left, which keeps its cost
+        Keeps,      // moves the quantity only (a new row takes a cost from elsewhere)
+        Receipt,    // the receipt's moving average (StockRows::receiptCost); a new
+                    // row at the line's price
+        Return,     // the purchase return's (StockRows::returnCost)
+        Transfer,   // goods moved between two warehouses: the row they leave keeps
+                    // its cost, the one they reach takes them in at it
+                    // (StockRows::takeInCost)
+        Lending,    // a lending line or a return of lent goods: the quantity only;
+                    // a new row at cost 0
+        Conversion, // a lending's conversion: its sale and its settlement row, which
+                    // cancel out in the one save that writes both
+        Split,      // the goods taken apart, split parts, the goods made by a
+        SplitPart,  // bundle and its parts: the formulas of SplitBundleSave
+        Bundle,
+        BundlePart,
     };
     QString goodsId;
     int warehouse = 0;
     Quantity quantity; // signed: goods in are positive
-    Money amount;      // the line's amount (receipts and returns)
+    Money amount;      // the line's amount (receipts, returns, split and bundle)
+    Money price;       // the line's price (receipts, split and bundle parts)
     QString date;      // "yyyy-MM-dd"
     Cost cost = Keeps;
     int otherWarehouse = 0; // a transfer's other side
+    QString number;         // the document saved with it
+    qint64 line = 0;        // its place in that save: the line id (0: the header)
 };
 
 // The stock rows, the stock movements of every saved document line (by

@@ -114,35 +114,20 @@ QString transfers(const Conditions &c, QVariantList &params)
 // Lending: each lending line ("客户借货") takes its goods out of its
 // warehouse, each return ("借货还货") brings them back, and a conversion
 // ("借货转销售") brings back what was still out to leave again with the sale
-// it made, which is listed as a sale. The ledger keeps a line's quantity
-// still out, not what it took: that is the quantity still out and what the
-// returns and conversions settled of it. A settlement row names no line. A
-// conversion's sale names its lending (lsxsd.bid); a return counts with the
-// customer's first line of the goods in that warehouse lent on or before
-// its day. Either way the list's in minus out follows the stock.
+// it made, which is listed as a sale. A lending line shows what it took
+// (LendingLedger::takenSql), so the list's in minus out follows the stock.
 QString lendings(const Conditions &c, QVariantList &params)
 {
-    const QString sameGoods =
-        QStringLiteral("f.jh = 'j' AND f.khid = s.khid AND f.spid = s.spid AND f.ckid = s.ckid");
-    const QString converted = QStringLiteral("s.bz LIKE ? AND f.jhid IN (SELECT x.bid FROM lsxsd x JOIN lsxssp xl "
-                                             "ON xl.xsid = x.id WHERE x.kh = s.khid AND x.ck = s.ckid "
-                                             "AND x.xsrq = s.rq AND xl.spid = s.spid)");
-    const QString settledLine = QStringLiteral("COALESCE((SELECT MIN(f.id) FROM jhgl f WHERE %1 AND %2), "
-                                               "(SELECT MIN(f.id) FROM jhgl f WHERE %1 AND f.rq <= s.rq), "
-                                               "(SELECT MIN(f.id) FROM jhgl f WHERE %1))")
-                                    .arg(sameGoods, converted);
     QString sql = QStringLiteral(
                       "SELECT h.rq AS rq, h.jhid AS id, CASE WHEN h.jh = 'j' THEN '客户借货' WHEN h.bz LIKE ? "
                       "THEN '借货转销售' ELSE '借货还货' END AS sm, p.khmc AS gk, "
                       "CASE WHEN h.jh = 'j' THEN 0 ELSE -h.sl END AS js, "
-                      "CASE WHEN h.jh = 'j' THEN h.sl + COALESCE((SELECT -SUM(s.sl) FROM jhgl s WHERE s.jh = 'h' "
-                      "AND s.khid = h.khid AND s.spid = h.spid AND s.ckid = h.ckid AND %1 = h.id), 0) ELSE 0 END "
-                      "AS cs, 0 AS dj, 0 AS zje, c.ckmc AS ckmc, y.ygmc AS ygmc, h.czy AS czy FROM jhgl h "
+                      "CASE WHEN h.jh = 'j' THEN %1 ELSE 0 END AS cs, 0 AS dj, 0 AS zje, c.ckmc AS ckmc, "
+                      "y.ygmc AS ygmc, h.czy AS czy FROM jhgl h "
                       "JOIN khxx p ON p.id = h.khid JOIN ygxx y ON y.id = h.jbr JOIN ckxx c ON c.id = h.ckid "
                       "WHERE h.jh IN ('j', 'h') AND h.spid = ? AND h.rq BETWEEN ? AND ?")
-                      .arg(settledLine);
-    const QString conversion = QStringLiteral("%") + LendingLedger::conversionRemark();
-    params << conversion << conversion << c.goodsId << c.from << c.to;
+                      .arg(LendingLedger::takenSql(QStringLiteral("h")));
+    params << QStringLiteral("%") + LendingLedger::conversionRemark() << c.goodsId << c.from << c.to;
     if (c.warehouse) {
         sql += QStringLiteral(" AND c.ckmc = ?");
         params << *c.warehouse;

@@ -55,6 +55,24 @@ std::optional<LendingLine> LendingLedger::line(qint64 id) const
     return lineFrom(q);
 }
 
+QString LendingLedger::takenSql(const QString &line)
+{
+    // s: a settlement row; f: the lending line it settles.
+    const QString sameGoods =
+        QStringLiteral("f.jh = 'j' AND f.khid = s.khid AND f.spid = s.spid AND f.ckid = s.ckid");
+    const QString converted = QStringLiteral("s.bz LIKE %1 AND f.jhid IN (SELECT x.bid FROM lsxsd x JOIN lsxssp xl "
+                                             "ON xl.xsid = x.id WHERE x.kh = s.khid AND x.ck = s.ckid "
+                                             "AND x.xsrq = s.rq AND xl.spid = s.spid)")
+                                  .arg(conversionRemarkPattern());
+    const QString settledLine = QStringLiteral("COALESCE((SELECT MIN(f.id) FROM jhgl f WHERE %1 AND %2), "
+                                               "(SELECT MIN(f.id) FROM jhgl f WHERE %1 AND f.rq <= s.rq), "
+                                               "(SELECT MIN(f.id) FROM jhgl f WHERE %1))")
+                                    .arg(sameGoods, converted);
+    return QStringLiteral("(%1.sl + COALESCE((SELECT -SUM(s.sl) FROM jhgl s WHERE s.jh = 'h' AND s.khid = %1.khid "
+                          "AND s.spid = %1.spid AND s.ckid = %1.ckid AND %2 = %1.id), 0))")
+        .arg(line, settledLine);
+}
+
 Quantity LendingLedger::stillOut(qint64 customer, const QString &goodsId) const
 {
     return Money::fromVariant(

@@ -134,6 +134,19 @@ public:
 
     // The suffix of a conversion row's remark.
     static QString conversionRemark() { return QStringLiteral("还货：借货转销售"); }
+    // A LIKE pattern as SQL text that the remark of a conversion row meets
+    // (a constant of ours, written into statements as it stands).
+    static QString conversionRemarkPattern() { return QStringLiteral("'%") + conversionRemark() + QLatin1Char('\''); }
+
+    // SQL for the quantity that the lending line `line` (an alias of `jhgl`
+    // on a row with `jh` "j") took out of its warehouse. The ledger keeps
+    // what is still out; what the line took is that and what its returns
+    // and conversions settled. A settlement row names no line: a
+    // conversion's sale names its lending (lsxsd.bid), and a return counts
+    // with the customer's first line of the goods in that warehouse lent on
+    // or before its day, else the first one. The totals over a customer's
+    // lines of one goods and warehouse are always exact.
+    static QString takenSql(const QString &line);
 
 private:
     // The lending line, locked until the transaction ends.
