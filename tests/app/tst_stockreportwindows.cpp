@@ -21,6 +21,7 @@
 #include "app/shell/mainentries.h"
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
+#include "engine/sales/lendingreturnsave.h"
 #include "engine/shell/context.h"
 #include "shopday.h"
 #include "storeddocuments.h"
@@ -489,18 +490,53 @@ void TestStockReportWindows::detailOfTheMovementPage()
 void TestStockReportWindows::lendingRowsPrintTheirLending()
 {
     TestDb t;
+    ProgramFolder(t.folder()).prepare();
     ShopDay day(t.db(), t.context().session());
     const qint64 line = day.lend({{QStringLiteral("A"), Money(7), {}}});
     const QString number = t.db().scalar(QStringLiteral("SELECT jhid FROM jhgl WHERE id = ?"), {line}).toString();
+    LendingReturn back;
+    back.lineId = line;
+    back.shownOutstanding = Money(7);
+    back.quantityText = QStringLiteral("2");
+    back.date = QDate::currentDate();
+    back.handlerId = t.db().scalar(QStringLiteral("SELECT id FROM ygxx WHERE ygmc = '张三'")).toLongLong();
+    back.handlerName = QStringLiteral("张三");
+    const LendingReturnResult returned = LendingReturnSave::save(t.db(), t.context().session(), back, {});
+    QCOMPARE(returned.outcome, LendingReturnResult::Saved);
+
     StockDetailWindow d(t.context());
     d.prepare(QStringLiteral("A"), QStringLiteral("商品A"), {QDate::currentDate(), QDate::currentDate()},
               QStringLiteral("所有仓库"), false);
-    QCOMPARE(d.grid()->rowCount(), 1);
-    QVERIFY(d.grid()->selectSourceRow(0));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(d.grid()->rowCount(), 2);
+    QCOMPARE(d.grid()->footerText(4), QStringLiteral("2")); // in: the return
     QCOMPARE(d.grid()->footerText(5), QStringLiteral("7")); // out: the lending
-    const std::optional<report::Report> printout = d.documentPrintout();
-    QVERIFY(printout);
-    QCOMPARE(printout->variable(QStringLiteral("id")), number);
+    const int id = d.grid()->columnOf(QStringLiteral("id"));
+    for (int row = 0; row < 2; ++row) {
+        QVERIFY(d.grid()->selectSourceRow(d.grid()->sourceRowAt(row)));
+        const QString shown = d.grid()->cellText(row, id);
+        if (shown == number) {
+            // The lending prints as its own window prints it.
+            const std::optional<report::Report> printout = d.documentPrintout();
+            QVERIFY(printout);
+            QCOMPARE(printout->variable(QStringLiteral("id")), number);
+            QString printed;
+            whenModal<ReportPreview>([&printed](ReportPreview *p) {
+                printed = p->report().variable(QStringLiteral("id"));
+                p->close();
+            });
+            click(&d, "SpeedButton2");
+            QCOMPARE(printed, number);
+        } else {
+            // The return has no printout: 查看单据 opens nothing and says
+            // nothing.
+            QCOMPARE(shown, returned.number);
+            QVERIFY(!d.documentPrintout());
+            click(&d, "SpeedButton2");
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+    }
     QVERIFY(m_boxes->texts().isEmpty());
 }
 
