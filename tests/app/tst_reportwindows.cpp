@@ -381,7 +381,7 @@ void TestReportWindows::listReportOfGridAsShown()
 
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("goods.xlsx"));
-    exportGridToXlsx(*grid, path, QStringLiteral("商品信息"));
+    list.writeXlsx(path); // what the preview's export writes
     const QString sheet = zipMember(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     const QString strings = zipMember(path, QStringLiteral("xl/sharedStrings.xml"));
     QVERIFY(strings.contains(QStringLiteral("<t>0001</t>")));
@@ -414,7 +414,7 @@ void TestReportWindows::modelListReportAndExport()
 
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("ck.xlsx"));
-    exportGridToXlsx(model, path, QStringLiteral("仓库信息"));
+    list.writeXlsx(path);
     QVERIFY(zipMember(path, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("门市 &amp; 仓")));
 }
 

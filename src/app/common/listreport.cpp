@@ -1,15 +1,10 @@
 #include "listreport.h"
 
-#include "app/common/busycursor.h"
 #include "app/common/datagrid.h"
-#include "app/common/messages.h"
 #include "app/common/reportpreview.h"
 #include "engine/errors.h"
 
 #include <QAbstractItemModel>
-#include <QDir>
-#include <QFileDialog>
-#include <QStandardPaths>
 
 namespace lcjxc {
 
@@ -298,38 +293,6 @@ void ListReport::preview(QWidget *parent, const QString &title, const QAbstractI
                          const QList<ListReportColumn> &columns, const QMap<int, QString> &totals)
 {
     fromModel(title, model, columns, totals).preview(parent);
-}
-
-void exportGridToXlsx(const DataGrid &grid, const QString &path, const QString &title)
-{
-    ListReport::fromGrid(title, grid).writeXlsx(path);
-}
-
-void exportGridToXlsx(const QAbstractItemModel &model, const QString &path, const QString &title)
-{
-    ListReport::fromModel(title, model).writeXlsx(path);
-}
-
-bool exportGridToXlsx(QWidget *parent, const DataGrid &grid, const QString &title)
-{
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出到Excel文件"),
-                                                dir + u'/' + (title.isEmpty() ? QStringLiteral("列表") : title)
-                                                    + QStringLiteral(".xlsx"),
-                                                QStringLiteral("Excel 工作簿 (*.xlsx)"));
-    if (path.isEmpty())
-        return false;
-    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        path += QStringLiteral(".xlsx");
-    try {
-        BusyCursor busy;
-        exportGridToXlsx(grid, path, title);
-    } catch (const EngineError &e) {
-        Messages::info(parent, e.message());
-        return false;
-    }
-    Messages::info(parent, QStringLiteral("数据已导出到：%1").arg(QDir::toNativeSeparators(path)));
-    return true;
 }
 
 } // namespace lcjxc

@@ -104,12 +104,4 @@ private:
     bool m_reportFiles = false;
 };
 
-// Writes a grid (visible columns, rows as shown, footer as totals line) or a
-// model to a real .xlsx workbook. Throws EngineError "导出Excel文件失败！".
-void exportGridToXlsx(const DataGrid &grid, const QString &path, const QString &title = {});
-void exportGridToXlsx(const QAbstractItemModel &model, const QString &path, const QString &title = {});
-// Asks for the file (suggesting `title`.xlsx), writes it and reports the
-// outcome in a box. Returns whether the file was written.
-bool exportGridToXlsx(QWidget *parent, const DataGrid &grid, const QString &title);
-
 } // namespace lcjxc
