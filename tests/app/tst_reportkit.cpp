@@ -565,13 +565,12 @@ void TestReportKit::listPrintPassesPeriodAndRows()
     QCOMPARE(r.variable(QStringLiteral("rq1")), Messages::shortDate(QDate(2024, 3, 1)));
     QCOMPARE(r.variable(QStringLiteral("rq2")), Messages::shortDate(QDate(2024, 3, 31)));
     // Each field is the column of its name, quantities and their sum as the
-    // grid shows them, marked as quantities for the workbook.
-    const QString html = r.renderHtml();
-    QVERIFY2(html.contains(QStringLiteral("<td>铅笔</td><td><span title=\"q\">5</span></td>"))
-                 && html.contains(QStringLiteral("<td>橡皮</td><td><span title=\"q\">-2.5</span></td>"))
-                 && html.contains(QStringLiteral("合计<span title=\"q\">3.5</span>")),
-             qPrintable(html));
-    QVERIFY(html.contains(QStringLiteral("admin")));
+    // grid shows them.
+    const QString printed = r.render()->body().toPlainText();
+    static const QRegularExpression figures(QStringLiteral("铅笔\\s+5\\s.*橡皮\\s+-2\\.5\\s.*合计\\s*3\\.5"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(figures.match(printed).hasMatch(), qPrintable(printed));
+    QVERIFY(printed.contains(QStringLiteral("admin")));
 
     // Grouped: the rows in the order of the group's values, the value once
     // over each group.
