@@ -93,30 +93,31 @@ StockRow StockRows::update(StockRow row)
     return row;
 }
 
-StockRow StockRows::receive(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
-                            Quantity quantity, Money price, Money amount)
+StockRow StockRows::move(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
+                         Quantity quantityDelta, Money costIfNew, const std::function<Money(const StockRow &)> &costAfter)
 {
     const QString id = goodsId.trimmed();
-    const std::optional<StockRow> old = rowToUpdate(locked, id, warehouse, quantity, price);
+    const std::optional<StockRow> old = rowToUpdate(locked, id, warehouse, quantityDelta, costIfNew);
     if (!old)
         return require(id, warehouse);
     StockRow row = *old;
-    row.cost = receiptCost(old->quantity, old->cost, quantity, amount);
-    row.quantity = old->quantity + quantity;
+    row.cost = costAfter(*old);
+    row.quantity = old->quantity + quantityDelta;
     return update(row);
+}
+
+StockRow StockRows::receive(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
+                            Quantity quantity, Money price, Money amount)
+{
+    return move(locked, goodsId, warehouse, quantity, price,
+                [&](const StockRow &old) { return receiptCost(old.quantity, old.cost, quantity, amount); });
 }
 
 StockRow StockRows::takeIn(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
                            Quantity quantity, Money sourceCost)
 {
-    const QString id = goodsId.trimmed();
-    const std::optional<StockRow> old = rowToUpdate(locked, id, warehouse, quantity, sourceCost);
-    if (!old)
-        return require(id, warehouse);
-    StockRow row = *old;
-    row.cost = takeInCost(old->quantity, old->cost, quantity, sourceCost);
-    row.quantity = old->quantity + quantity;
-    return update(row);
+    return move(locked, goodsId, warehouse, quantity, sourceCost,
+                [&](const StockRow &old) { return takeInCost(old.quantity, old.cost, quantity, sourceCost); });
 }
 
 Money StockRows::returnCost(Quantity oldQuantity, Money oldCost, Quantity quantity, Money amount)
@@ -133,14 +134,8 @@ Money StockRows::returnCost(Quantity oldQuantity, Money oldCost, Quantity quanti
 StockRow StockRows::giveBack(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse,
                              Quantity quantity, Money amount, Money costIfNew)
 {
-    const QString id = goodsId.trimmed();
-    const std::optional<StockRow> old = rowToUpdate(locked, id, warehouse, -quantity, costIfNew);
-    if (!old)
-        return require(id, warehouse);
-    StockRow row = *old;
-    row.cost = returnCost(old->quantity, old->cost, quantity, amount);
-    row.quantity = old->quantity - quantity;
-    return update(row);
+    return move(locked, goodsId, warehouse, -quantity, costIfNew,
+                [&](const StockRow &old) { return returnCost(old.quantity, old.cost, quantity, amount); });
 }
 
 StockRow StockRows::add(const QString &goodsId, int warehouse, Quantity quantityDelta, Quantity soldDelta, Money costIfNew)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QSqlQuery;
@@ -164,6 +165,11 @@ private:
     // was missing and has been inserted with the given figures.
     std::optional<StockRow> rowToUpdate(const std::optional<StockRow> &locked, const QString &id, int warehouse,
                                         Quantity quantityIfNew, Money costIfNew);
+    // Moves the row by `quantityDelta` to the cost `costAfter` gives for the
+    // row as it was: the row inserted with the delta at `costIfNew` where
+    // it was missing.
+    StockRow move(const std::optional<StockRow> &locked, const QString &goodsId, int warehouse, Quantity quantityDelta,
+                  Money costIfNew, const std::function<Money(const StockRow &)> &costAfter);
     // Stores the row's quantity and cost; returns it.
     StockRow update(StockRow row);
 
