@@ -21,7 +21,6 @@
 #include "app/shell/mainentries.h"
 #include "engine/db/database.h"
 #include "engine/db/programfolder.h"
-#include "engine/sales/lendingreturnsave.h"
 #include "engine/shell/context.h"
 #include "shopday.h"
 #include "storeddocuments.h"
@@ -494,15 +493,7 @@ void TestStockReportWindows::lendingRowsPrintTheirLending()
     ShopDay day(t.db(), t.context().session());
     const qint64 line = day.lend({{QStringLiteral("A"), Money(7), {}}});
     const QString number = t.db().scalar(QStringLiteral("SELECT jhid FROM jhgl WHERE id = ?"), {line}).toString();
-    LendingReturn back;
-    back.lineId = line;
-    back.shownOutstanding = Money(7);
-    back.quantityText = QStringLiteral("2");
-    back.date = QDate::currentDate();
-    back.handlerId = t.db().scalar(QStringLiteral("SELECT id FROM ygxx WHERE ygmc = '张三'")).toLongLong();
-    back.handlerName = QStringLiteral("张三");
-    const LendingReturnResult returned = LendingReturnSave::save(t.db(), t.context().session(), back, {});
-    QCOMPARE(returned.outcome, LendingReturnResult::Saved);
+    const QString returned = day.returnLending(line, Money(7), Money(2));
 
     StockDetailWindow d(t.context());
     d.prepare(QStringLiteral("A"), QStringLiteral("商品A"), {QDate::currentDate(), QDate::currentDate()},
@@ -531,7 +522,7 @@ void TestStockReportWindows::lendingRowsPrintTheirLending()
         } else {
             // The return has no printout: 查看单据 opens nothing and says
             // nothing.
-            QCOMPARE(shown, returned.number);
+            QCOMPARE(shown, returned);
             QVERIFY(!d.documentPrintout());
             click(&d, "SpeedButton2");
             QVERIFY(!QApplication::activeModalWidget());

@@ -14,6 +14,7 @@
 #include "engine/purchase/returnsave.h"
 #include "engine/sales/customerreturnsave.h"
 #include "engine/sales/lendingconversionsave.h"
+#include "engine/sales/lendingreturnsave.h"
 #include "engine/sales/lendingsave.h"
 #include "engine/sales/salelines.h"
 #include "engine/sales/salesave.h"
@@ -165,6 +166,19 @@ QString ShopDay::convertLending(qint64 lineId, Quantity quantity, Money price, M
     c.account = Bank;
     const LendingConversionResult r = LendingConversionSave::save(m_db, m_session, c, [] { return true; });
     return saved(r.saved, r.saleNumber, "lending conversion");
+}
+
+QString ShopDay::returnLending(qint64 lineId, Quantity outstanding, Quantity quantity)
+{
+    LendingReturn r;
+    r.lineId = lineId;
+    r.shownOutstanding = outstanding;
+    r.quantityText = quantity.toPlain();
+    r.date = m_day;
+    r.handlerId = m_staff;
+    r.handlerName = Staff;
+    const LendingReturnResult result = LendingReturnSave::save(m_db, m_session, r, {});
+    return saved(result.outcome == LendingReturnResult::Saved, result.number, "return of lent goods");
 }
 
 QString ShopDay::transfer(const QList<Line> &lines)

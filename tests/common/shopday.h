@@ -48,6 +48,9 @@ public:
     QString customerReturn(const QList<Line> &lines, Money refund);
     qint64 lend(const QList<Line> &lines);
     QString convertLending(qint64 lineId, Quantity quantity, Money price, Money paid);
+    // The customer gives `quantity` of a lending line back (`outstanding`:
+    // the line's quantity still out as its window shows it).
+    QString returnLending(qint64 lineId, Quantity outstanding, Quantity quantity);
     QString transfer(const QList<Line> &lines);
     QString loss(const QList<Line> &lines);
     QString split(const QString &goods, Quantity quantity, const QList<Line> &lines);

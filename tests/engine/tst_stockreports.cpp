@@ -3,7 +3,6 @@
 #include "engine/reports/stockcost.h"
 #include "engine/reports/stocklist.h"
 #include "engine/reports/stockmovements.h"
-#include "engine/sales/lendingreturnsave.h"
 #include "engine/shell/context.h"
 #include "shopday.h"
 #include "storeddocuments.h"
@@ -319,14 +318,7 @@ void TestStockReports::lendingFollowsTheStock()
     const qint64 first = day.lend({{QStringLiteral("A"), Money(7), {}}});
     QCOMPARE(listed(std::nullopt), stock() - opening);
     const qint64 second = day.lend({{QStringLiteral("A"), Money(3), {}}});
-    LendingReturn r;
-    r.lineId = first;
-    r.shownOutstanding = Money(7);
-    r.quantityText = QStringLiteral("2");
-    r.date = QDate::currentDate();
-    r.handlerId = t.db().scalar(QStringLiteral("SELECT id FROM ygxx WHERE ygmc = '张三'")).toLongLong();
-    r.handlerName = QStringLiteral("张三");
-    QCOMPARE(LendingReturnSave::save(t.db(), t.context().session(), r, {}).outcome, LendingReturnResult::Saved);
+    day.returnLending(first, Money(7), Money(2));
     QCOMPARE(listed(std::nullopt), stock() - opening);
     day.convertLending(second, Money(3), Money(9), Money(27));
     QCOMPARE(stock(), opening - Money(8));
